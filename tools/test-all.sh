@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything with AddressSanitizer and UBSan,
+# and runs every test, fuzz target (bounded) and benchmark smoke run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+PKGS=(cmake ninja-build clang libclang-rt-14-dev ccache pkg-config
+      libsdl2-dev libfreetype-dev libfontconfig-dev fonts-liberation fonts-dejavu-core
+      googletest libgtest-dev libgmock-dev libbenchmark-dev)
+missing=()
+for p in "${PKGS[@]}"; do
+  dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  echo "== installing: ${missing[*]}"
+  SUDO=""
+  [ "$(id -u)" = 0 ] || SUDO=sudo
+  $SUDO apt-get update -q
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+BUILD=${KOVO_BUILD_DIR:-build-test}
+JOBS=$(nproc)
+export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/kovo-ccache}
+export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-5G}
+
+echo "== configuring $BUILD (clang, ASan + UBSan, fuzz targets)"
+cmake -S . -B "$BUILD" -G Ninja \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DKOVO_SANITIZE=ON -DKOVO_FUZZ=ON -DKOVO_FUZZ_SECONDS="${KOVO_FUZZ_SECONDS:-10}"
+
+echo "== building with $JOBS jobs"
+cmake --build "$BUILD" -j "$JOBS"
+
+echo "== running tests"
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+ctest --test-dir "$BUILD" -j "$JOBS" --output-on-failure --progress "$@"
