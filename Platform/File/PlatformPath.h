@@ -1,0 +1,16 @@
+// Maps the Windows-style paths the game builds (".\Levels\Level1_1.bsp",
+// "C:\...", mixed case) onto the Linux file system of the data tree.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Returns the host path for a game path: `\` and `/` both separate names, a
+// leading ".\" is the working directory, a drive letter ("C:") maps to the
+// working directory, and each name is matched without regard to case against
+// what exists. Names that do not exist yet are kept as given, so the result
+// also serves to create files and folders.
+std::string PlatformResolvePath(std::string_view a_Path);
+
+// True when a_A and a_B name the same file name without regard to ASCII case.
+bool PlatformSameName(std::string_view a_A, std::string_view a_B);

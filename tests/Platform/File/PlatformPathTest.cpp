@@ -1,0 +1,63 @@
+#include "File/PlatformPath.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+class PlatformPathTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_Old = fs::current_path();
+        m_Root = fs::temp_directory_path() /
+                 ("kovo_path_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                  "_" + std::to_string(reinterpret_cast<uintptr_t>(this)));
+        fs::create_directories(m_Root / "Levels" / "Sub");
+        std::ofstream(m_Root / "Levels" / "Level1_1.bsp") << "x";
+        std::ofstream(m_Root / "Levels" / "Sub" / "Spark_a_01.bmp") << "x";
+        fs::current_path(m_Root);
+    }
+    void TearDown() override
+    {
+        fs::current_path(m_Old);
+        fs::remove_all(m_Root);
+    }
+    fs::path m_Old, m_Root;
+};
+
+TEST_F(PlatformPathTest, ResolvesWindowsPathsWithoutRegardToCase)
+{
+    struct Case
+    {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {".\\Levels\\Level1_1.bsp", "Levels/Level1_1.bsp"},
+        {".\\LEVELS\\level1_1.BSP", "Levels/Level1_1.bsp"},
+        {"levels/sub/SPARK_A_01.bmp", "Levels/Sub/Spark_a_01.bmp"},
+        {"C:\\Levels\\Level1_1.bsp", "Levels/Level1_1.bsp"},
+        {".\\Levels\\New\\File.ini", "Levels/New/File.ini"}, // missing names kept for creation
+        {".\\levels\\Missing.bsp", "Levels/Missing.bsp"},
+        {".\\", "."},
+        {"", "."},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PlatformResolvePath(c.in), c.out) << c.in;
+}
+
+TEST_F(PlatformPathTest, AbsolutePathsStayAbsolute)
+{
+    const std::string lower = (m_Root / "levels" / "level1_1.bsp").string();
+    EXPECT_EQ(PlatformResolvePath(lower), (m_Root / "Levels" / "Level1_1.bsp").string());
+}
+
+TEST(PlatformSameName, ComparesAsciiWithoutCase)
+{
+    EXPECT_TRUE(PlatformSameName("Spark_a_01", "SPARK_A_01"));
+    EXPECT_FALSE(PlatformSameName("Spark_a_01", "Spark_a_0"));
+    EXPECT_FALSE(PlatformSameName("a", "b"));
+}
