@@ -1,5 +1,5 @@
 // Command that writes one of the built-in demo actors to an actor file.
-#include "DemoActors.h"
+#include "ActorWriter/DemoActors.h"
 
 #include <cstdio>
 #include <cstring>

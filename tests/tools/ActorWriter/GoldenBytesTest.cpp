@@ -1,6 +1,6 @@
 // Golden bytes: small bodies, motions, bitmaps and a whole actor file written
 // by the library must equal bytes laid out here by hand from the formats.
-#include "ActorFile.h"
+#include "ActorWriter/ActorFile.h"
 #include "TestBytes.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The packed container parsed back by a small parser of the test's own:
 // header, directory tree, names, attributes and the data ranges of files.
-#include "DemoActors.h"
-#include "PackedFileWriter.h"
+#include "ActorWriter/DemoActors.h"
+#include "ActorWriter/PackedFileWriter.h"
 #include "TestBytes.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Text forms of string blocks, events, key blocks, paths and motions compared
 // with hand-written texts, and the rules the builders enforce.
-#include "ActorFile.h"
+#include "ActorWriter/ActorFile.h"
 
 #include <gtest/gtest.h>
 

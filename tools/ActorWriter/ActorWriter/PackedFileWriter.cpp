@@ -1,8 +1,8 @@
 // Lays out a packed file: 24-byte header, file data in creation order, then
 // the directory tree written depth first.
-#include "PackedFileWriter.h"
+#include "ActorWriter/PackedFileWriter.h"
 
-#include "ByteWriter.h"
+#include "ActorWriter/ByteWriter.h"
 
 #include <cctype>
 #include <limits>

@@ -1,6 +1,6 @@
 // The demo figures. Sizes are in world units with +y up and the figures
 // facing -z; motion translations are offsets from each bone's rest place.
-#include "DemoActors.h"
+#include "ActorWriter/DemoActors.h"
 
 #include <cmath>
 #include <numbers>

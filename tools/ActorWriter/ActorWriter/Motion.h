@@ -3,9 +3,9 @@
 // motion file.
 #pragma once
 
-#include "Events.h"
-#include "Path.h"
-#include "StringBlock.h"
+#include "ActorWriter/Events.h"
+#include "ActorWriter/Path.h"
+#include "ActorWriter/StringBlock.h"
 
 #include <string>
 #include <vector>

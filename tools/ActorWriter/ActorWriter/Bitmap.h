@@ -2,7 +2,7 @@
 // one level of "24bit RGB" pixels, no palette, colour key or alpha.
 #pragma once
 
-#include "ByteWriter.h"
+#include "ActorWriter/ByteWriter.h"
 
 #include <cstdint>
 #include <vector>

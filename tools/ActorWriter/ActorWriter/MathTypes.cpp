@@ -1,5 +1,5 @@
 // Float arithmetic of the actor writer's own vector and quaternion types.
-#include "AwMath.h"
+#include "ActorWriter/MathTypes.h"
 
 #include <cmath>
 

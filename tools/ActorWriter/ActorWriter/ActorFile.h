@@ -3,8 +3,8 @@
 // "Motions" with one motion file per motion, named "0", "1", ...
 #pragma once
 
-#include "Body.h"
-#include "Motion.h"
+#include "ActorWriter/Body.h"
+#include "ActorWriter/Motion.h"
 
 #include <optional>
 #include <string>

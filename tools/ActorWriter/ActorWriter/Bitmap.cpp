@@ -1,6 +1,6 @@
 // Engine bitmap file of one level: tag, version, header (size as exponents,
 // as single bytes or as 16-bit words), the level's pixels and the end byte.
-#include "Bitmap.h"
+#include "ActorWriter/Bitmap.h"
 
 namespace ActorWriter
 {

@@ -1,9 +1,9 @@
 // Body builder and writer. The geometry record is written field by field in
 // the order the body reader takes it; bone records keep their two padding
 // bytes, written as zeros.
-#include "Body.h"
+#include "ActorWriter/Body.h"
 
-#include "PackedFileWriter.h"
+#include "ActorWriter/PackedFileWriter.h"
 
 #include <cmath>
 

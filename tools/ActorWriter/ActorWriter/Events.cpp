@@ -1,8 +1,8 @@
 // Event layout: the texts back to back with their zeros, then one key per
 // event holding its time and the offset of its text.
-#include "Events.h"
+#include "ActorWriter/Events.h"
 
-#include "KeyFrames.h"
+#include "ActorWriter/KeyFrames.h"
 
 namespace ActorWriter
 {

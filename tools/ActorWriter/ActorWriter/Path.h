@@ -2,7 +2,7 @@
 // each with its interpolation, in the path file forms (binary and "PATH" text).
 #pragma once
 
-#include "KeyFrames.h"
+#include "ActorWriter/KeyFrames.h"
 
 namespace ActorWriter
 {

@@ -2,7 +2,7 @@
 // figure, each made of boxes on bones with an "Idle" and a "Walk" motion.
 #pragma once
 
-#include "ActorFile.h"
+#include "ActorWriter/ActorFile.h"
 
 namespace ActorWriter
 {

@@ -2,7 +2,7 @@
 // event file forms: binary "TKEB" and text "TKEV".
 #pragma once
 
-#include "ByteWriter.h"
+#include "ActorWriter/ByteWriter.h"
 
 #include <string>
 #include <vector>

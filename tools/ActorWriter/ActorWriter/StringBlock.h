@@ -2,7 +2,7 @@
 // file forms: binary "SBKB" and text "SBLK".
 #pragma once
 
-#include "ByteWriter.h"
+#include "ActorWriter/ByteWriter.h"
 
 #include <string>
 #include <vector>

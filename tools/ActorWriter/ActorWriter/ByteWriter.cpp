@@ -1,5 +1,5 @@
 // Little-endian field writers over a byte vector.
-#include "ByteWriter.h"
+#include "ActorWriter/ByteWriter.h"
 
 #include <cstdarg>
 #include <cstdio>

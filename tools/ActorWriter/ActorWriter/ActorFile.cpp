@@ -1,8 +1,8 @@
 // Actor file layout, in the order the entries are created: "Header", then
 // "Body" when there is one, then "Motions" and its entries.
-#include "ActorFile.h"
+#include "ActorWriter/ActorFile.h"
 
-#include "PackedFileWriter.h"
+#include "ActorWriter/PackedFileWriter.h"
 
 #include <fstream>
 

@@ -1,7 +1,7 @@
 // Key-block writers. Both forms give the key count, kind, compression flags
 // and looped flag, then the times (start and step when uniform) and the
 // values (axis and angles when all rotations share one axis).
-#include "KeyFrames.h"
+#include "ActorWriter/KeyFrames.h"
 
 #include <cmath>
 #include <string>

@@ -4,9 +4,9 @@
 // "Geometry" and the directory "Bitmaps").
 #pragma once
 
-#include "AwMath.h"
-#include "Bitmap.h"
-#include "StringBlock.h"
+#include "ActorWriter/MathTypes.h"
+#include "ActorWriter/Bitmap.h"
+#include "ActorWriter/StringBlock.h"
 
 #include <optional>
 #include <vector>

@@ -1,7 +1,7 @@
 // Path writers. The binary form opens with a header word (channels present,
 // both interpolations, 0x1001 in the top half) and stores translation keys
 // before rotation keys; the text form lists rotation first.
-#include "Path.h"
+#include "ActorWriter/Path.h"
 
 namespace ActorWriter
 {

@@ -1,6 +1,6 @@
 // String-block layout: a table of offsets counted from the table's start,
 // followed by the zero-terminated strings in index order.
-#include "StringBlock.h"
+#include "ActorWriter/StringBlock.h"
 
 namespace ActorWriter
 {

@@ -1,6 +1,6 @@
 // Motion writers: header (name, names flag, type), then for a leaf the path
 // count, name checksum, events, path names and the paths themselves.
-#include "Motion.h"
+#include "ActorWriter/Motion.h"
 
 namespace ActorWriter
 {

@@ -3,8 +3,8 @@
 // times and, for rotations, one common axis.
 #pragma once
 
-#include "AwMath.h"
-#include "ByteWriter.h"
+#include "ActorWriter/MathTypes.h"
+#include "ActorWriter/ByteWriter.h"
 
 #include <vector>
 
