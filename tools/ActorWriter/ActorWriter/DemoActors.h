@@ -1,0 +1,27 @@
+// Built-in actors for demo data and tests: a box figure and a walking
+// figure, each made of boxes on bones with an "Idle" and a "Walk" motion.
+#pragma once
+
+#include "ActorWriter/ActorFile.h"
+
+namespace ActorWriter
+{
+
+// Three bones "Root", "Body", "Head" (56 units tall, feet at the origin),
+// materials "Red", "Checker" (textured) and "Skin"; motions "Idle", "Walk"
+// and "Turn".
+ActorFile BuildBoxActor();
+
+// Seven bones ("Pelvis", "Spine", "Head", "LeftLeg", "RightLeg", "LeftArm",
+// "RightArm"), 64 units tall; motions "Idle" and "Walk" with the events
+// "FootLeft" and "FootRight".
+ActorFile BuildWalkerActor();
+
+// Twelve triangles of an axis-aligned box in the bone's space, faces
+// turned outwards, each side mapped with the whole texture.
+void AddBox(Body& a_Body, int a_Bone, Vec3 a_Min, Vec3 a_Max, int a_Material);
+
+// A square checkerboard of two colours in 2 × 2 pixel cells.
+Bitmap CheckerBitmap(int a_Size, const uint8_t (&a_First)[3], const uint8_t (&a_Second)[3]);
+
+} // namespace ActorWriter
