@@ -186,7 +186,7 @@ LONG FontFace::Advance(uint8_t a_Char)
     FT_Face face = static_cast<FT_Face>(m_Face);
     LONG advance = 0;
     const FT_UInt index = FT_Get_Char_Index(face, Windows1252ToUnicode(a_Char));
-    if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) == 0) {
+    if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) == 0) {
         advance = static_cast<LONG>((face->glyph->advance.x + 32) >> 6);
     }
     m_Advances[a_Char] = advance;
@@ -199,13 +199,19 @@ bool FontFace::Render(uint8_t a_Char, UINT a_Format, FontGlyph* a_Glyph)
     const bool mono = a_Format == GGO_METRICS || a_Format == GGO_BITMAP;
     const LONG advance = Advance(a_Char);
     const FT_UInt index = FT_Get_Char_Index(face, Windows1252ToUnicode(a_Char));
-    if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT | (mono ? FT_LOAD_TARGET_MONO : FT_LOAD_TARGET_NORMAL)) != 0) {
+    // Outlines only: an embedded bitmap could come in another pixel mode.
+    const FT_Int32 flags = FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP | (mono ? FT_LOAD_TARGET_MONO : FT_LOAD_TARGET_NORMAL);
+    if (FT_Load_Glyph(face, index, flags) != 0) {
         return false;
     }
     if (FT_Render_Glyph(face->glyph, mono ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL) != 0) {
         return false;
     }
     const FT_Bitmap& bitmap = face->glyph->bitmap;
+    if (bitmap.rows != 0 && bitmap.width != 0 &&
+        bitmap.pixel_mode != (mono ? FT_PIXEL_MODE_MONO : FT_PIXEL_MODE_GRAY)) {
+        return false;
+    }
     FontGlyph& g = *a_Glyph;
     g.m_Advance = advance;
     g.m_OriginX = face->glyph->bitmap_left;

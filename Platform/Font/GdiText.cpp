@@ -1,6 +1,7 @@
 // Text metrics, extents, glyph bitmaps and DrawTextA into 8-bit DIB sections.
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -21,9 +22,9 @@ bool IsIdentity(const MAT2& a_Matrix)
            a_Matrix.eM22.value == 1 && a_Matrix.eM22.fract == 0;
 }
 
-LONG Width(FontFace& a_Face, const std::string& a_Text)
+int64_t Width(FontFace& a_Face, const std::string& a_Text)
 {
-    LONG width = 0;
+    int64_t width = 0;
     for (char c : a_Text) {
         width += a_Face.Advance(static_cast<uint8_t>(c));
     }
@@ -77,7 +78,7 @@ std::vector<std::string> Lines(FontFace& a_Face, const std::string& a_Text, LONG
             while (pos < n) {
                 const size_t lineStart = pos;
                 size_t lastSpace = std::string::npos;
-                LONG x = 0;
+                int64_t x = 0;
                 size_t i = pos;
                 while (i < n) {
                     const LONG advance = a_Face.Advance(static_cast<uint8_t>(paragraph[i]));
@@ -141,11 +142,11 @@ BOOL GetTextExtentPoint32A(HDC a_Dc, LPCSTR a_Text, int a_Length, SIZE* a_Size)
     if (face == nullptr || a_Size == nullptr || a_Length < 0 || (a_Text == nullptr && a_Length > 0)) {
         return FALSE;
     }
-    LONG width = 0;
+    int64_t width = 0;
     for (int i = 0; i < a_Length; ++i) {
         width += face->Advance(static_cast<uint8_t>(a_Text[i]));
     }
-    a_Size->cx = width;
+    a_Size->cx = static_cast<LONG>(std::min<int64_t>(width, INT32_MAX));
     a_Size->cy = face->Metrics().tmHeight;
     return TRUE;
 }
@@ -237,73 +238,81 @@ int DrawTextA(HDC a_Dc, LPCSTR a_Text, int a_Length, RECT* a_Rect, UINT a_Format
         text += c;
     }
     const TEXTMETRICA& tm = face->Metrics();
-    const LONG rectWidth = a_Rect->right - a_Rect->left;
-    const std::vector<std::string> lines = Lines(*face, text, rectWidth, a_Format);
-    const LONG height = static_cast<LONG>(lines.size()) * tm.tmHeight;
+    // 64-bit positions: rectangles come from callers' arithmetic and may lie
+    // anywhere in the 32-bit range.
+    const int64_t rectLeft = a_Rect->left;
+    const int64_t rectTop = a_Rect->top;
+    const int64_t rectRight = a_Rect->right;
+    const int64_t rectBottom = a_Rect->bottom;
+    const int64_t rectWidth = rectRight - rectLeft;
+    const LONG wrapWidth = static_cast<LONG>(std::clamp<int64_t>(rectWidth, INT32_MIN, INT32_MAX));
+    const std::vector<std::string> lines = Lines(*face, text, wrapWidth, a_Format);
+    const int64_t height64 = static_cast<int64_t>(lines.size()) * tm.tmHeight;
+    const int height = static_cast<int>(std::min<int64_t>(height64, INT32_MAX));
     if ((a_Format & DT_CALCRECT) != 0) {
-        LONG widest = 0;
+        int64_t widest = 0;
         for (const std::string& line : lines) {
             widest = std::max(widest, Width(*face, line));
         }
-        a_Rect->right = a_Rect->left + widest;
-        a_Rect->bottom = a_Rect->top + height;
+        a_Rect->right = static_cast<LONG>(std::clamp<int64_t>(rectLeft + widest, INT32_MIN, INT32_MAX));
+        a_Rect->bottom = static_cast<LONG>(std::clamp<int64_t>(rectTop + height64, INT32_MIN, INT32_MAX));
         return height;
     }
     GdiBitmap* bitmap = dc->m_Bitmap;
     if (bitmap == nullptr) {
         return 0; // the screen context has no surface here
     }
-    LONG clipLeft = 0;
-    LONG clipTop = 0;
-    LONG clipRight = bitmap->m_Width;
-    LONG clipBottom = bitmap->m_Height;
+    int64_t clipLeft = 0;
+    int64_t clipTop = 0;
+    int64_t clipRight = bitmap->m_Width;
+    int64_t clipBottom = bitmap->m_Height;
     if ((a_Format & DT_NOCLIP) == 0) {
-        clipLeft = std::max(clipLeft, a_Rect->left);
-        clipTop = std::max(clipTop, a_Rect->top);
-        clipRight = std::min(clipRight, a_Rect->right);
-        clipBottom = std::min(clipBottom, a_Rect->bottom);
+        clipLeft = std::max(clipLeft, rectLeft);
+        clipTop = std::max(clipTop, rectTop);
+        clipRight = std::min(clipRight, rectRight);
+        clipBottom = std::min(clipBottom, rectBottom);
     }
     const uint8_t textIndex = NearestIndex(bitmap->m_Colors, dc->m_TextColor);
     const uint8_t bkIndex = NearestIndex(bitmap->m_Colors, dc->m_BkColor);
-    auto plot = [&](LONG a_X, LONG a_Y, uint8_t a_Index) {
+    auto plot = [&](int64_t a_X, int64_t a_Y, uint8_t a_Index) {
         if (a_X >= clipLeft && a_X < clipRight && a_Y >= clipTop && a_Y < clipBottom) {
-            bitmap->Row(a_Y)[a_X] = a_Index;
+            bitmap->Row(static_cast<LONG>(a_Y))[a_X] = a_Index;
         }
     };
-    LONG y = a_Rect->top;
+    int64_t y = rectTop;
     if ((a_Format & DT_SINGLELINE) != 0) {
         if ((a_Format & DT_VCENTER) != 0) {
-            y = a_Rect->top + (a_Rect->bottom - a_Rect->top - tm.tmHeight) / 2;
+            y = rectTop + (rectBottom - rectTop - tm.tmHeight) / 2;
         } else if ((a_Format & DT_BOTTOM) != 0) {
-            y = a_Rect->bottom - tm.tmHeight;
+            y = rectBottom - tm.tmHeight;
         }
     }
     FontGlyph glyph;
     for (const std::string& line : lines) {
-        const LONG lineWidth = Width(*face, line);
-        LONG x = a_Rect->left;
+        const int64_t lineWidth = Width(*face, line);
+        int64_t x = rectLeft;
         if ((a_Format & DT_CENTER) != 0) {
             x += (rectWidth - lineWidth) / 2;
         } else if ((a_Format & DT_RIGHT) != 0) {
             x += rectWidth - lineWidth;
         }
         if (dc->m_BkMode == OPAQUE) {
-            for (LONG py = std::max(y, clipTop); py < std::min(y + tm.tmHeight, clipBottom); ++py) {
-                for (LONG px = std::max(x, clipLeft); px < std::min(x + lineWidth, clipRight); ++px) {
-                    bitmap->Row(py)[px] = bkIndex;
+            for (int64_t py = std::max(y, clipTop); py < std::min(y + tm.tmHeight, clipBottom); ++py) {
+                for (int64_t px = std::max(x, clipLeft); px < std::min(x + lineWidth, clipRight); ++px) {
+                    bitmap->Row(static_cast<LONG>(py))[px] = bkIndex;
                 }
             }
         }
-        LONG pen = x;
+        int64_t pen = x;
         for (char c : line) {
             if (face->Render(static_cast<uint8_t>(c), GGO_BITMAP, &glyph) && !glyph.m_Data.empty()) {
-                const LONG left = pen + glyph.m_OriginX;
-                const LONG top = y + tm.tmAscent - glyph.m_OriginY;
+                const int64_t left = pen + glyph.m_OriginX;
+                const int64_t top = y + tm.tmAscent - glyph.m_OriginY;
                 for (UINT gy = 0; gy < glyph.m_BlackBoxY; ++gy) {
                     const uint8_t* row = glyph.m_Data.data() + static_cast<size_t>(gy) * glyph.m_Pitch;
                     for (UINT gx = 0; gx < glyph.m_BlackBoxX; ++gx) {
                         if ((row[gx >> 3] & (0x80 >> (gx & 7))) != 0) {
-                            plot(left + static_cast<LONG>(gx), top + static_cast<LONG>(gy), textIndex);
+                            plot(left + gx, top + gy, textIndex);
                         }
                     }
                 }

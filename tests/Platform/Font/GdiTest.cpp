@@ -3,6 +3,7 @@
 // enumeration, drawing into 8-bit DIB sections, and handle safety.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -449,6 +450,28 @@ TEST_F(GdiDrawTextTest, PrefixMarksAreDroppedUnlessAsked)
     ASSERT_TRUE(GetTextExtentPoint32A(m_Dc, "A&", 2, &plain));
     EXPECT_EQ(a.right, plain.cx);
     EXPECT_GT(b.right, a.right);
+}
+
+TEST_F(GdiDrawTextTest, ExtremeRectanglesAndSizesAreSafe)
+{
+    RECT huge{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX};
+    EXPECT_EQ(DrawTextA(m_Dc, "Far away", -1, &huge, DT_CENTER | DT_WORDBREAK), m_LineHeight);
+    RECT inverted{80, 60, 10, 5};
+    DrawTextA(m_Dc, "Nothing", -1, &inverted, DT_WORDBREAK);
+    EXPECT_EQ(Any(), 0);
+    RECT calc{INT32_MAX - 5, 0, INT32_MAX, 0};
+    DrawTextA(m_Dc, "Long text", -1, &calc, DT_CALCRECT);
+    EXPECT_EQ(calc.right, INT32_MAX);
+    // Heights far beyond any screen are capped, not turned into huge glyphs.
+    for (int height : {INT32_MIN, INT32_MAX, -100000}) {
+        HFONT font = CreateFontA(height, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, "Arial");
+        HGDIOBJ old = SelectObject(m_Dc, font);
+        TEXTMETRICA tm{};
+        EXPECT_TRUE(GetTextMetricsA(m_Dc, &tm));
+        EXPECT_LE(tm.tmHeight, 4 * 2048);
+        SelectObject(m_Dc, old);
+        EXPECT_TRUE(DeleteObject(font));
+    }
 }
 
 TEST(GdiHandleTest, StaleAndForeignHandlesAreRefused)
