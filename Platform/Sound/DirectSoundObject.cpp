@@ -13,6 +13,7 @@
 namespace {
 
 std::atomic<bool> g_SimulateNoDevice{false};
+std::atomic<PlatformDirectSoundCreateFn> g_CreateOverride{nullptr};
 std::mutex g_CurrentMutex;
 DirectSoundObject* g_Current = nullptr;
 
@@ -153,6 +154,9 @@ HRESULT DirectSoundObject::SetCooperativeLevel(HWND /*a_Window*/, DWORD a_Level)
 
 HRESULT DirectSoundCreate(LPCGUID a_Device, LPDIRECTSOUND* a_DirectSound, LPUNKNOWN a_Outer)
 {
+    if (PlatformDirectSoundCreateFn create = g_CreateOverride.load()) {
+        return create(a_Device, a_DirectSound, a_Outer);
+    }
     if (a_DirectSound == nullptr) {
         return DSERR_INVALIDPARAM;
     }
@@ -175,6 +179,11 @@ HRESULT DirectSoundCreate(LPCGUID a_Device, LPDIRECTSOUND* a_DirectSound, LPUNKN
 void PlatformSoundSimulateNoDevice(bool a_NoDevice)
 {
     g_SimulateNoDevice = a_NoDevice;
+}
+
+void PlatformSoundSetCreateOverride(PlatformDirectSoundCreateFn a_Create)
+{
+    g_CreateOverride = a_Create;
 }
 
 LPDIRECTSOUND PlatformSoundCurrentDevice()

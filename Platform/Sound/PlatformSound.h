@@ -14,6 +14,12 @@ constexpr DWORD PLATFORM_SOUND_NULL_RATE = 44100;
 // variable KOVO_NO_SOUND_DEVICE (any value but "0") has the same effect.
 void PlatformSoundSimulateNoDevice(bool a_NoDevice);
 
+// Replaces what DirectSoundCreate does (null restores the real device), so
+// a test can hand code above this layer a device of its own that fails or
+// answers as the test needs.
+typedef HRESULT (*PlatformDirectSoundCreateFn)(LPCGUID a_Device, LPDIRECTSOUND* a_DirectSound, LPUNKNOWN a_Outer);
+void PlatformSoundSetCreateOverride(PlatformDirectSoundCreateFn a_Create);
+
 // The most recently created DirectSound object that is still alive, or null.
 // No reference is added. Lets tests of code above this layer drive the mixer.
 LPDIRECTSOUND PlatformSoundCurrentDevice();

@@ -477,4 +477,36 @@ TEST(DirectSoundCreateTest, FailsWithoutASoundDevice)
     EXPECT_EQ(DirectSoundCreate(nullptr, nullptr, nullptr), DSERR_INVALIDPARAM);
 }
 
+// A device of the test's own, refusing the cooperative level.
+struct RefusingDevice final : IDirectSound {
+    ULONG AddRef() override { return ++refs; }
+    ULONG Release() override { return --refs; }
+    HRESULT CreateSoundBuffer(LPCDSBUFFERDESC, LPDIRECTSOUNDBUFFER*, LPUNKNOWN) override { return DSERR_GENERIC; }
+    HRESULT DuplicateSoundBuffer(LPDIRECTSOUNDBUFFER, LPDIRECTSOUNDBUFFER*) override { return DSERR_GENERIC; }
+    HRESULT SetCooperativeLevel(HWND, DWORD) override { return DSERR_PRIOLEVELNEEDED; }
+    ULONG refs = 1;
+};
+RefusingDevice g_Refusing;
+
+HRESULT CreateRefusing(LPCGUID, LPDIRECTSOUND* a_Out, LPUNKNOWN)
+{
+    *a_Out = &g_Refusing;
+    return DS_OK;
+}
+
+TEST(DirectSoundCreateTest, TestsCanSubstituteTheDevice)
+{
+    PlatformSoundSetCreateOverride(&CreateRefusing);
+    LPDIRECTSOUND ds = nullptr;
+    ASSERT_EQ(DirectSoundCreate(nullptr, &ds, nullptr), DS_OK);
+    EXPECT_EQ(ds, &g_Refusing);
+    EXPECT_EQ(ds->SetCooperativeLevel(nullptr, DSSCL_NORMAL), DSERR_PRIOLEVELNEEDED);
+    EXPECT_FALSE(PlatformSoundIsNullSink(ds));
+    EXPECT_EQ(PlatformSoundMix(ds, 10, nullptr), DSERR_INVALIDPARAM);
+    PlatformSoundSetCreateOverride(nullptr);
+    ASSERT_EQ(DirectSoundCreate(nullptr, &ds, nullptr), DS_OK);
+    EXPECT_TRUE(PlatformSoundIsNullSink(ds));
+    ds->Release();
+}
+
 } // namespace
