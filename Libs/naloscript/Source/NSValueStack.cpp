@@ -4,6 +4,7 @@
 #include "NSRuntimeError.h"
 
 #include <cstring>
+#include <new>
 
 int32_t NSSizeOfType(int32_t a_Type)
 {
@@ -11,7 +12,7 @@ int32_t NSSizeOfType(int32_t a_Type)
 }
 
 CNSValueStack::CNSValueStack()
-    : m_Buffer(new uint8_t[INITIAL_CAPACITY]()), m_Top(0), m_Capacity(INITIAL_CAPACITY), m_LiveTexts(0)
+    : m_Buffer(new uint8_t[INITIAL_CAPACITY]()), m_Top(0), m_Capacity(INITIAL_CAPACITY), m_LiveTexts(0), m_LiveBlocks(0)
 {
 }
 
@@ -277,6 +278,97 @@ CNSIndexList CNSValueStack::PopIndices(int32_t a_Count)
     return indices;
 }
 
+bool CNSValueStack::PushBlock(int32_t a_Type, int64_t a_Count)
+{
+    if (a_Count < 0 || a_Count > MAX_BLOCK_ELEMENTS)
+        return false;
+    Ensure(4);
+    CNSVnt initial;
+    switch (a_Type)
+    {
+    case NST_DOUBLE: initial = CNSVnt(0.0); break;
+    case NST_STRING: initial = CNSVnt(std::string()); break;
+    case NST_CLASS: initial = CNSVnt(NSHandle{0}); break;
+    default: initial = CNSVnt(static_cast<int32_t>(0)); break;
+    }
+    std::unique_ptr<std::vector<CNSVnt>> elements;
+    try
+    {
+        elements = std::make_unique<std::vector<CNSVnt>>(static_cast<size_t>(a_Count), initial);
+    }
+    catch (const std::bad_alloc&)
+    {
+        return false;
+    }
+    uint32_t id;
+    if (!m_FreeBlockIds.empty())
+    {
+        id = m_FreeBlockIds.back();
+        m_FreeBlockIds.pop_back();
+    }
+    else
+    {
+        m_Blocks.emplace_back();
+        id = static_cast<uint32_t>(m_Blocks.size());
+    }
+    BlockEntry& entry = m_Blocks[id - 1];
+    entry.elements = std::move(elements);
+    entry.type = a_Type;
+    entry.owner = m_Top;
+    ++m_LiveBlocks;
+    StoreWord(m_Top, id);
+    m_Top += 4;
+    return true;
+}
+
+void CNSValueStack::PopBlock()
+{
+    CheckPop(4);
+    m_Top -= 4;
+    FreeBlock(LoadWord(m_Top), m_Top);
+}
+
+void CNSValueStack::FreeBlock(uint32_t a_Id, int32_t a_Owner)
+{
+    if (a_Id == 0 || a_Id > m_Blocks.size())
+        return;
+    BlockEntry& entry = m_Blocks[a_Id - 1];
+    if (!entry.elements || entry.owner != a_Owner)
+        return;
+    entry.elements.reset();
+    entry.owner = -1;
+    m_FreeBlockIds.push_back(a_Id);
+    --m_LiveBlocks;
+}
+
+const CNSValueStack::BlockEntry& CNSValueStack::BlockAt(int32_t a_Offset, int64_t a_Index) const
+{
+    CheckAccess(a_Offset, 4);
+    const uint32_t id = LoadWord(a_Offset);
+    if (id == 0 || id > m_Blocks.size() || !m_Blocks[id - 1].elements || a_Index < 0 ||
+        static_cast<uint64_t>(a_Index) >= m_Blocks[id - 1].elements->size())
+        RaiseRuntimeError(NSERR_STACK_ACCESS, "Stack access out of range", "", "");
+    return m_Blocks[id - 1];
+}
+
+CNSVnt CNSValueStack::GetElement(int32_t a_Offset, int64_t a_Index) const
+{
+    return (*BlockAt(a_Offset, a_Index).elements)[static_cast<size_t>(a_Index)];
+}
+
+void CNSValueStack::SetElement(int32_t a_Offset, int64_t a_Index, const CNSVnt& a_Value)
+{
+    const BlockEntry& entry = BlockAt(a_Offset, a_Index);
+    CNSVnt& element = (*entry.elements)[static_cast<size_t>(a_Index)];
+    switch (entry.type)
+    {
+    case NST_DOUBLE: element = CNSVnt(a_Value.GetRawDouble()); break;
+    case NST_STRING: element = CNSVnt(a_Value.GetString()); break;
+    case NST_CLASS: element = CNSVnt(static_cast<NSHandle>(a_Value.GetWord())); break;
+    default: element = CNSVnt(static_cast<int32_t>(a_Value.GetWord())); break;
+    }
+}
+
 void CNSValueStack::Unwind(int32_t a_Top)
 {
     if (a_Top < 0 || a_Top >= m_Top)
@@ -285,6 +377,11 @@ void CNSValueStack::Unwind(int32_t a_Top)
     {
         if (m_Texts[i].text && m_Texts[i].owner >= a_Top)
             FreeText(static_cast<uint32_t>(i + 1), m_Texts[i].owner);
+    }
+    for (size_t i = 0; i < m_Blocks.size(); ++i)
+    {
+        if (m_Blocks[i].elements && m_Blocks[i].owner >= a_Top)
+            FreeBlock(static_cast<uint32_t>(i + 1), m_Blocks[i].owner);
     }
     m_Top = a_Top;
 }

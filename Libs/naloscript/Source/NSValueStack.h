@@ -6,7 +6,8 @@
 // the offsets the compiler computed with 4-byte slots stay valid. Every access
 // is checked against the values on the stack, and a text is freed only through
 // the slot that owns it, so a damaged unit gets a runtime error instead of
-// corrupt memory.
+// corrupt memory. The element blocks of script arrays are kept the same way: the
+// array's slot holds a 32-bit block id, and the stack owns the block.
 #pragma once
 
 #include "NSVnt.h"
@@ -65,8 +66,24 @@ public:
     // Pops n words; the list holds them in the order they were pushed.
     CNSIndexList PopIndices(int32_t a_Count);
 
+    // Array element blocks. PushBlock makes a block of a_Count elements of
+    // the element type, each at its default (0, 0.0, empty text, handle 0),
+    // and pushes its id; false (nothing pushed) when the count is negative or
+    // above MAX_BLOCK_ELEMENTS, so the caller raises its allocation error.
+    static constexpr int64_t MAX_BLOCK_ELEMENTS = 1 << 20;
+    bool PushBlock(int32_t a_Type, int64_t a_Count);
+    // Pops the id and frees the block with its texts.
+    void PopBlock();
+    // Element access through the block id stored at the offset. Reading gives
+    // a value of the element type; writing stores the value converted to it
+    // (a Double's 8 bytes, a copy of the text, or the 32-bit word). A missing
+    // block or an element outside it is runtime error 3015.
+    CNSVnt GetElement(int32_t a_Offset, int64_t a_Index) const;
+    void SetElement(int32_t a_Offset, int64_t a_Index, const CNSVnt& a_Value);
+    int32_t GetBlockCount() const { return m_LiveBlocks; }
+
     // Cuts the stack back to an earlier top (after a runtime error left a
-    // call's values behind), freeing the texts of the slots removed.
+    // call's values behind), freeing the texts and blocks of the slots removed.
     void Unwind(int32_t a_Top);
 
     // Number of texts the stack holds (for checks that nothing leaks).
@@ -79,6 +96,15 @@ private:
         int32_t owner = -1;                 // offset of the slot that owns it
     };
 
+    struct BlockEntry
+    {
+        std::unique_ptr<std::vector<CNSVnt>> elements;  // null when the id is free
+        int32_t type = NST_INT;
+        int32_t owner = -1;
+    };
+
+    const BlockEntry& BlockAt(int32_t a_Offset, int64_t a_Index) const;
+    void FreeBlock(uint32_t a_Id, int32_t a_Owner);
     void CheckAccess(int32_t a_Offset, int32_t a_Size) const;
     void CheckPop(int32_t a_Size) const;
     uint32_t NewText(const std::string& a_Text, int32_t a_Owner);
@@ -93,4 +119,7 @@ private:
     std::vector<TextEntry> m_Texts;
     std::vector<uint32_t> m_FreeIds;
     int32_t m_LiveTexts;
+    std::vector<BlockEntry> m_Blocks;
+    std::vector<uint32_t> m_FreeBlockIds;
+    int32_t m_LiveBlocks;
 };

@@ -60,6 +60,16 @@ CNSVnt::CNSVnt(const char* a_Text) : m_Type(NST_STRING), m_Bits(0)
     m_Text = new std::string(a_Text ? a_Text : "");
 }
 
+CNSVnt CNSVnt::FromWord(int32_t a_Type, uint32_t a_Word)
+{
+    if (a_Type == NST_DOUBLE || a_Type == NST_STRING)
+        NSAssertFailed("a_Type != NST_DOUBLE && a_Type != NST_STRING", __FILE__, __LINE__);
+    CNSVnt value;
+    value.m_Type = a_Type;
+    value.m_Word = a_Type == NST_VOID ? 0 : a_Word;
+    return value;
+}
+
 CNSVnt::CNSVnt(const CNSVnt& a_Other) : m_Type(NST_VOID), m_Bits(0)
 {
     CopyFrom(a_Other);

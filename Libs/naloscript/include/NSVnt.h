@@ -44,6 +44,11 @@ public:
     CNSVnt& operator=(CNSVnt&& a_Other) noexcept;
     virtual ~CNSVnt();
 
+    // A value of any tag other than Double and String holding a 32-bit word:
+    // object files may carry such tags, which behave like Ints with their own
+    // tag. A Double or String tag fails the check "a_Type != NST_DOUBLE && a_Type != NST_STRING".
+    static CNSVnt FromWord(int32_t a_Type, uint32_t a_Word);
+
     int32_t GetType() const { return m_Type; }
     bool IsDbl() const { return m_Type == NST_DOUBLE; }
     bool IsInt() const { return m_Type == NST_INT; }

@@ -49,13 +49,14 @@ private:
 
 CNSVnt Value(ByteSource& a_Bytes)
 {
-    switch (a_Bytes.Byte() % 6)
+    switch (a_Bytes.Byte() % 7)
     {
     case 0: return CNSVnt();
     case 1: return CNSVnt(a_Bytes.Double());
     case 2: return CNSVnt(static_cast<int32_t>(a_Bytes.Word()));
     case 3: return CNSVnt(a_Bytes.Text());
     case 4: return CNSVnt(static_cast<NSHandle>(a_Bytes.Word()));
+    case 5: return CNSVnt::FromWord(5 + a_Bytes.Byte() % 4, a_Bytes.Word());
     default: return CNSVnt(static_cast<int32_t>(static_cast<int8_t>(a_Bytes.Byte())));
     }
 }
@@ -64,8 +65,16 @@ void StackStep(CNSValueStack& a_Stack, ByteSource& a_Bytes)
 {
     const int32_t type = a_Bytes.Byte() % 6;
     const int32_t offset = static_cast<int32_t>(a_Bytes.Word() % 64) - 4;
-    switch (a_Bytes.Byte() % 8)
+    switch (a_Bytes.Byte() % 11)
     {
+    case 8: a_Stack.PushBlock(type, static_cast<int8_t>(a_Bytes.Byte())); break;
+    case 9: a_Stack.PopBlock(); break;
+    case 10:
+        if (a_Bytes.Byte() & 1)
+            a_Stack.SetElement(offset, static_cast<int8_t>(a_Bytes.Byte()), Value(a_Bytes));
+        else
+            a_Stack.GetElement(offset, static_cast<int8_t>(a_Bytes.Byte()));
+        break;
     case 0: a_Stack.PushValue(Value(a_Bytes)); break;
     case 1: a_Stack.PopValue(type); break;
     case 2: a_Stack.GetValue(offset, type); break;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 
 namespace
 {
@@ -181,4 +182,39 @@ TEST(NSSizeOfType, DoubleTakesEightBytes)
     EXPECT_EQ(NSSizeOfType(NST_DOUBLE), 8);
     for (int32_t type : {int32_t{NST_VOID}, int32_t{NST_INT}, int32_t{NST_STRING}, int32_t{NST_CLASS}, int32_t{17}})
         EXPECT_EQ(NSSizeOfType(type), 4);
+}
+
+TEST(CNSValueStack, ArrayBlocksHoldElementsOfTheirType)
+{
+    CNSValueStack stack;
+    ASSERT_TRUE(stack.PushBlock(NST_STRING, 3));
+    ASSERT_TRUE(stack.PushBlock(NST_DOUBLE, 2));
+    ASSERT_TRUE(stack.PushBlock(NST_INT, 0));
+    EXPECT_EQ(stack.GetTop(), 12);
+    EXPECT_EQ(stack.GetBlockCount(), 3);
+
+    // Never-written elements read as the type's default.
+    EXPECT_TRUE(stack.GetElement(0, 2).Equals(CNSVnt("")));
+    EXPECT_TRUE(stack.GetElement(4, 1).Equals(CNSVnt(0.0)));
+    stack.SetElement(0, 1, CNSVnt("abc"));
+    EXPECT_TRUE(stack.GetElement(0, 1).Equals(CNSVnt("abc")));
+    stack.SetElement(4, 0, CNSVnt(2.5));
+    EXPECT_TRUE(stack.GetElement(4, 0).Equals(CNSVnt(2.5)));
+
+    for (int64_t index : {int64_t{-1}, int64_t{3}, int64_t{1} << 40})
+        EXPECT_EQ(ErrorCode([&] { stack.GetElement(0, index); }), NSERR_STACK_ACCESS) << index;
+    EXPECT_EQ(ErrorCode([&] { stack.GetElement(8, 0); }), NSERR_STACK_ACCESS);  // empty block
+    EXPECT_THROW(stack.SetElement(0, 0, CNSVnt(1)), std::logic_error);         // a String element needs a text
+
+    stack.PopBlock();
+    stack.PopBlock();
+    EXPECT_EQ(stack.GetBlockCount(), 1);
+    EXPECT_FALSE(stack.PushBlock(NST_INT, -1));
+    EXPECT_FALSE(stack.PushBlock(NST_INT, CNSValueStack::MAX_BLOCK_ELEMENTS + 1));
+    EXPECT_EQ(stack.GetTop(), 4);
+
+    stack.PushWord(0);  // no block behind this slot
+    EXPECT_EQ(ErrorCode([&] { stack.GetElement(4, 0); }), NSERR_STACK_ACCESS);
+    stack.Unwind(0);
+    EXPECT_EQ(stack.GetBlockCount(), 0);
 }

@@ -135,6 +135,21 @@ TEST(CNSVnt, RawReadsIgnoreTheTag)
     EXPECT_EQ(CNSVnt().GetRawDouble(), 0.0);
 }
 
+TEST(CNSVnt, OtherTagsHoldAWord)
+{
+    const CNSVnt odd = CNSVnt::FromWord(9, 77);
+    EXPECT_EQ(odd.GetType(), 9);
+    EXPECT_EQ(odd.GetWord(), 77u);
+    EXPECT_TRUE(odd.Equals(CNSVnt::FromWord(9, 77)));
+    EXPECT_FALSE(odd.Equals(CNSVnt(77)));
+    EXPECT_EQ(odd.FormatForListing(), "77");
+    EXPECT_EQ(Printed(odd), "77");
+    EXPECT_TRUE(CNSVnt::FromWord(NST_CLASS, 3).Equals(CNSVnt(NSHandle{3})));
+    EXPECT_EQ(CNSVnt::FromWord(NST_VOID, 3).GetWord(), 0u);
+    EXPECT_THROW(CNSVnt::FromWord(NST_STRING, 1), std::logic_error);
+    EXPECT_THROW(CNSVnt::FromWord(NST_DOUBLE, 1), std::logic_error);
+}
+
 TEST(CNSVnt, TypeNames)
 {
     EXPECT_STREQ(NSTypeName(NST_VOID), "Void");
