@@ -1,0 +1,42 @@
+// Clocks on top of the C++ steady clock and the C library's local time.
+#include "Runtime/PlatformTime.h"
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+
+namespace
+{
+using Clock = std::chrono::steady_clock;
+
+// Taken during static initialisation, so it is the program's start.
+const Clock::time_point g_Start = Clock::now();
+} // namespace
+
+DWORD timeGetTime()
+{
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+        Clock::now().time_since_epoch());
+    return static_cast<DWORD>(static_cast<uint64_t>(ms.count()));
+}
+
+long PlatformClock()
+{
+    return static_cast<long>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - g_Start).count());
+}
+
+std::string PlatformCTime()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    static const char* const days[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    char buf[64];
+    std::snprintf(buf, sizeof(buf), "%s %s %2d %02d:%02d:%02d %d\n", days[local.tm_wday % 7],
+                  months[local.tm_mon % 12], local.tm_mday, local.tm_hour, local.tm_min,
+                  local.tm_sec, local.tm_year + 1900);
+    return buf;
+}
