@@ -42,9 +42,14 @@ void CNaloCriticalSectionManager::WriteStatus(const std::string& a_SectionName)
 
 void CNaloCriticalSectionManager::WriteLegend()
 {
-    // Each is written only when its key is missing; edited values stay.
-    CNaloSetting crash("SR_CRASH", "Legend", SR_CRASH, m_IniFileName);
-    CNaloSetting failure("SR_FAILURE", "Legend", SR_FAILURE, m_IniFileName);
-    CNaloSetting success("SR_SUCCESS", "Legend", SR_SUCCESS, m_IniFileName);
-    CNaloSetting unknown("SR_UNKNOWN", "Legend", SR_UNKNOWN, m_IniFileName);
+    // Each is written only when its key is missing; edited values stay. One
+    // at a time, so a new file lists them in the order of their codes.
+    static const struct
+    {
+        const char* name;
+        int code;
+    } legend[] = {{"SR_CRASH", SR_CRASH}, {"SR_FAILURE", SR_FAILURE},
+                  {"SR_SUCCESS", SR_SUCCESS}, {"SR_UNKNOWN", SR_UNKNOWN}};
+    for (const auto& entry : legend)
+        CNaloSetting(entry.name, "Legend", entry.code, m_IniFileName);
 }
