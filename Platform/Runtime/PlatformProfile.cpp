@@ -362,10 +362,13 @@ BOOL WritePrivateProfileStringA(LPCSTR a_Section, LPCSTR a_Key, LPCSTR a_Value, 
             }
             if (found >= 0)
             {
+                // The file's own spelling of the key stays.
+                std::string_view key, value;
+                KeyOf(lines[static_cast<size_t>(found)].text, key, value);
                 if (a_Value == nullptr)
                     lines.erase(lines.begin() + found);
                 else
-                    lines[static_cast<size_t>(found)].text = entry;
+                    lines[static_cast<size_t>(found)].text = std::string(key) + "=" + a_Value;
                 changed = true;
             }
             else if (a_Value != nullptr)
