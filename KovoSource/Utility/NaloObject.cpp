@@ -22,11 +22,12 @@ int MODULE_NaloObjectSerial = 0;
 int MODULE_NaloObjectCounterCreated = 0;
 int MODULE_NaloObjectCounterDeleted = 0;
 
-// Clears the busy flag on every way out, exceptions included.
+// Sets the busy flag and puts the old state back on every way out.
 struct BusyGuard
 {
-    BusyGuard() { MODULE_NaloObjectBusy = true; }
-    ~BusyGuard() { MODULE_NaloObjectBusy = false; }
+    BusyGuard() : m_Old(MODULE_NaloObjectBusy) { MODULE_NaloObjectBusy = true; }
+    ~BusyGuard() { MODULE_NaloObjectBusy = m_Old; }
+    bool m_Old;
 };
 } // namespace
 
@@ -53,17 +54,27 @@ void CNaloObject::Link()
 
 CNaloObject::~CNaloObject()
 {
-    // A destructor must not throw; a broken list is reported and left alone.
+    // A destructor must not throw: a failed check is reported, and the object
+    // still leaves the list, so the list never keeps a dead object.
+    if (MODULE_NaloObjectBusy)
+    {
+        try
+        {
+            NaloAssertFailed("! MODULE_NaloObjectBusy", __FILE__, __LINE__, std::string());
+        }
+        catch (...)
+        {
+        }
+    }
+    BusyGuard busy;
     try
     {
-        NALO_ASSERT(! MODULE_NaloObjectBusy);
-        BusyGuard busy;
         MODULE_NaloObjectList->Remove(&m_Link);
-        ++MODULE_NaloObjectCounterDeleted;
     }
     catch (...)
     {
     }
+    ++MODULE_NaloObjectCounterDeleted;
 }
 
 std::string CNaloObject::ClassNameOf(const CNaloObject& a_Object)

@@ -2,6 +2,8 @@
 // iterators, with their assertion texts.
 #include "NaloAssert.h"
 #include "NaloCompare.h"
+#include "NaloDebugSwitches.h"
+#include "NaloSetting.h"
 #include "NaloException.h"
 #include "NaloIterator.h"
 #include "NaloLinkedList.h"
@@ -158,6 +160,27 @@ TEST_F(Containers, CountedPointersShareAndDeleteOnce)
     holder->SetUseCount(0);
     holder->DeleteObject(true);
     EXPECT_EQ(deaths, 3);
+}
+
+TEST_F(Containers, DeletionIsTracedWhenDebugCleanupIsOn)
+{
+    ASSERT_EQ(kovotest::RunInChild(m_Folder,
+                                   [] {
+                                       // The switch may exist already (made by
+                                       // an earlier test in this process).
+                                       GET_GLOBAL_SETTING_DebugCleanup().SetValue("1");
+                                       AddTraceSink(AppendToDebugLog);
+                                       int deaths = 0;
+                                       CNaloRCPointer<Counted> p(new Counted(&deaths));
+                                       p.Release();
+                                       Counted* forced = new Counted(&deaths);
+                                       forced->DeleteObject(true);
+                                       EXPECT_EQ(deaths, 2);
+                                   }),
+              0);
+    EXPECT_EQ(kovotest::ReadFile(m_Folder / "KovoDebug01.log"),
+              "CNaloRC<(anonymous namespace)::Counted>deletes the object (forced 0)\n"
+              "CNaloRC<(anonymous namespace)::Counted>deletes the object (forced 1)\n");
 }
 
 TEST_F(Containers, ListRemovalMovesTheLastElementAndChecksTheIndex)
