@@ -43,3 +43,8 @@ CNaloSetting& GET_GLOBAL_SETTING_DebugCriticalSection()
     }();
     return *setting;
 }
+
+CNaloSetting& GetDebugCriticalSectionSetting()
+{
+    return GET_GLOBAL_SETTING_DebugCriticalSection();
+}

@@ -11,3 +11,5 @@ CNaloSetting& GET_GLOBAL_SETTING_DebugMouse();
 CNaloSetting& GET_GLOBAL_SETTING_DebugDInput();
 // Default 1 and write-back on: traces of the guard sections.
 CNaloSetting& GET_GLOBAL_SETTING_DebugCriticalSection();
+// The same switch under the name the shell's driver checks use.
+CNaloSetting& GetDebugCriticalSectionSetting();

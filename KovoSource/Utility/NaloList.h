@@ -35,6 +35,12 @@ public:
         m_Items.pop_back();
     }
 
+    T& GetLast()
+    {
+        NALO_ASSERT(Count()>0);
+        return m_Items.back();
+    }
+
     void Clear() { m_Items.clear(); }
 
 protected:

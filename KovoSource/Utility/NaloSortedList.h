@@ -4,6 +4,7 @@
 
 #include "NaloAssert.h"
 
+#include <type_traits>
 #include <vector>
 
 template <class T, class K = T>
@@ -111,10 +112,14 @@ public:
         return m_Items[static_cast<size_t>(index)];
     }
 
-    // Drops every element (counted elements release their objects).
+    // Drops every element: counted elements release their objects, plain
+    // pointers are deleted.
     void DeleteAll()
     {
         NALO_ASSERT(!GetIsLocked());
+        if constexpr (std::is_pointer_v<T>)
+            for (T item : m_Items)
+                delete item;
         m_Items.clear();
     }
 

@@ -212,6 +212,12 @@ void CNaloTrace::AssertHandler(const char* a_Expression, const char* a_File, int
     Instance().ReportAssertion(a_Expression, a_File, a_Line, a_Message);
 }
 
+void NaloAssertHandler(const char* a_Expression, const char* a_File, int a_Line,
+                       const std::string& a_Message)
+{
+    CNaloTrace::AssertHandler(a_Expression, a_File, a_Line, a_Message);
+}
+
 int CNaloTrace::SetAssertMode(int a_Mode)
 {
     m_AssertMode = a_Mode;

@@ -41,6 +41,12 @@ int AdvanceDebugFileNumber();
 std::string GetDebugLogFileName();
 std::string GetErrorLogFileName();
 
+class CNaloTrace;
+
+// The handler the program entry installs; the same as CNaloTrace::AssertHandler.
+void NaloAssertHandler(const char* a_Expression, const char* a_File, int a_Line,
+                       const std::string& a_Message);
+
 class CNaloTrace
 {
 public:

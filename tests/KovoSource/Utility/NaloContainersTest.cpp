@@ -197,6 +197,9 @@ TEST_F(Containers, ListRemovalMovesTheLastElementAndChecksTheIndex)
     EXPECT_ASSERTION(list.RemoveAt(2), "a_Index>=0 && a_Index<Count()");
     EXPECT_ASSERTION(list[-1], "a_Index>=0 && a_Index<Count()");
     EXPECT_EQ(list.Count(), 2);
+    EXPECT_EQ(list.GetLast(), 30);
+    list.Clear();
+    EXPECT_ASSERTION(list.GetLast(), "Count()>0");
 }
 
 int CompareIntKeys(const int& a_Key, const int& a_Element)
@@ -260,6 +263,14 @@ TEST_F(Containers, SortedListOfCountedPointersReleasesOnDestruction)
         EXPECT_EQ(list[0]->GetUseCount(), 1);
     }
     EXPECT_EQ(deaths, 1);
+
+    // Plain pointers are deleted (the leak checker would see them otherwise).
+    CNaloSortedList<Counted*, int> plain(
+        [](const int& a_Key, Counted* const&) { return NaloCompareInts(a_Key, 1); });
+    plain.Insert(1, new Counted(&deaths));
+    plain.DeleteAll();
+    EXPECT_EQ(deaths, 2);
+    EXPECT_EQ(plain.Count(), 0);
 }
 
 TEST_F(Containers, IteratorsWalkListsAndCheckTheirBounds)
