@@ -9,8 +9,14 @@ namespace
 {
 using Clock = std::chrono::steady_clock;
 
-// Taken during static initialisation, so it is the program's start.
-const Clock::time_point g_Start = Clock::now();
+// The program's start: taken during static initialisation at the latest,
+// and at the first call if that comes earlier (from another initialiser).
+Clock::time_point StartTime()
+{
+    static const Clock::time_point start = Clock::now();
+    return start;
+}
+const bool g_StartTaken = (StartTime(), true);
 } // namespace
 
 DWORD timeGetTime()
@@ -23,7 +29,7 @@ DWORD timeGetTime()
 long PlatformClock()
 {
     return static_cast<long>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - g_Start).count());
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - StartTime()).count());
 }
 
 std::string PlatformCTime()
