@@ -41,7 +41,7 @@ CNaloIniFileSystem::~CNaloIniFileSystem()
 CNaloIniFile* CNaloIniFileSystem::GetFile(const std::string& a_FileName)
 {
     const std::string full = NaloFullPath(a_FileName);
-    // The full path must fit the 512-byte path buffer of the original.
+    // Full paths are limited to what a 512-byte path buffer holds.
     NALO_ASSERT_TEXT(full.size() < 511, "strlen( buf ) < sizeof( buf ) - 1", std::string());
     for (int i = 0; i < m_Files.Count(); ++i)
         if (NaloSameNoCase(m_Files[i]->GetName(), full))

@@ -189,7 +189,7 @@ float CNaloSetting::ParseFloat(const std::string& a_Text, bool& a_Failed)
 {
     float value = 0.0f;
     a_Failed = std::sscanf(a_Text.c_str(), "%f", &value) != 1;
-    // "nan" and "inf" are no numbers here, as in the original runtime's scanner.
+    // "nan" and "inf" are no numbers here, as with the Windows runtime's scanner.
     if (!a_Failed && !std::isfinite(value))
         a_Failed = true;
     return a_Failed ? 0.0f : value;

@@ -6,7 +6,7 @@
 
 #include <string>
 
-// Monotonic milliseconds (wraps at 2^32 like the original counter).
+// Monotonic milliseconds (wraps at 2^32, as winmm's counter does).
 DWORD timeGetTime();
 
 // Milliseconds since the program started; what clock() means in the game.
