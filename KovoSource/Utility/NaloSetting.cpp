@@ -6,6 +6,7 @@
 #include "NaloFormat.h"
 #include "NaloIniFileSystem.h"
 #include "NaloPath.h"
+#include "NaloText.h"
 #include "NaloTrace.h"
 
 #include "Runtime/PlatformProfile.h"
@@ -265,10 +266,20 @@ void CNaloSetting::SetChangeCallback(NaloSettingCallback a_Callback)
 
 bool CNaloSetting::WriteToIniFile()
 {
+    // The parsed copy follows every write, a new entry included, so a setting
+    // made later in the run reads what is in the file, not its own default
+    // (which it would then write over the value).
     CNaloIniFile* file = CNaloIniFileSystem::Instance()->GetFile(m_IniFilePath);
-    if (CNaloIniSection* section = file->FindSection(m_Section))
+    CNaloIniSection* section = file->FindSection(m_Section);
+    if (section == nullptr && !EmptyOrSpacesOnly(m_Section))
+        section = file->GetOrAddSection(m_Section);
+    if (section != nullptr)
+    {
         if (CNaloIniSetting* entry = section->FindSetting(m_Name))
             entry->SetValue(m_Value);
+        else
+            section->GetOrAddSetting(m_Name, m_Value);
+    }
     if (WritePrivateProfileStringA(m_Section.c_str(), m_Name.c_str(), m_Value.c_str(),
                                    m_IniFilePath.c_str()))
         return true;

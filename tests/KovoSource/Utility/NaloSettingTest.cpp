@@ -93,6 +93,20 @@ TEST_F(Setting, ChangedValuesAreWrittenAtOnceWithWriteBackOrAtDestruction)
     }
 }
 
+TEST_F(Setting, ASettingMadeLaterInTheRunReadsAKeyWrittenEarlier)
+{
+    {
+        CNaloSetting first("Result", "Sound", 3, "later.ini");
+        first.SetWriteBack(true); // the key was missing: written at once
+        first.SetValue("2");
+    }
+    CNaloSetting second("Result", "Sound", 3, "later.ini");
+    EXPECT_EQ(second.GetInt(), 2);
+    EXPECT_FALSE(second.IsChanged());
+    second.SetWriteBack(true);
+    EXPECT_EQ(ReadFile(m_Folder / "later.ini"), "[Sound]\r\nResult=2\r\n");
+}
+
 TEST_F(Setting, AFileValueOfAnEqualsSignIsAValue)
 {
     WriteFile(m_Folder / "eq.ini", "[S]\nKey = =\n");
