@@ -49,3 +49,11 @@ bool NaloSameNoCase(const std::string& a_First, const std::string& a_Second)
             return false;
     return true;
 }
+
+std::string NaloLowerCase(const std::string& a_Text)
+{
+    std::string lower = a_Text;
+    for (char& c : lower)
+        c = static_cast<char>(LowerAscii(static_cast<unsigned char>(c)));
+    return lower;
+}

@@ -10,3 +10,6 @@ int NaloCompareInts(const int& a_First, const int& a_Second);
 
 // Equality without regard to ASCII case (names of files, sections, keys).
 bool NaloSameNoCase(const std::string& a_First, const std::string& a_Second);
+
+// The text with ASCII capitals made small (keys of case-free lookups).
+std::string NaloLowerCase(const std::string& a_Text);

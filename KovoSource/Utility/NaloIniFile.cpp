@@ -40,10 +40,8 @@ CNaloIniFile::~CNaloIniFile()
 
 CNaloIniSection* CNaloIniFile::FindSection(const std::string& a_Name) const
 {
-    for (int i = 0; i < m_Sections.Count(); ++i)
-        if (NaloSameNoCase(m_Sections[i]->GetName(), a_Name))
-            return m_Sections[i];
-    return nullptr;
+    const auto found = m_Index.find(NaloLowerCase(a_Name));
+    return found == m_Index.end() ? nullptr : found->second;
 }
 
 CNaloIniSection* CNaloIniFile::GetOrAddSection(const std::string& a_Name)
@@ -71,6 +69,7 @@ bool CNaloIniFile::AddSection(CNaloIniSection* a_Section)
     }
     NALO_ASSERT(a_Section->m_File==0);
     m_Sections.Add(a_Section);
+    m_Index.emplace(NaloLowerCase(a_Section->GetName()), a_Section);
     a_Section->m_File = this;
     return true;
 }
@@ -89,7 +88,14 @@ void CNaloIniFile::Parse()
     int lineNumber = 0;
     CNaloIniSection* current = nullptr;
     while (std::fgets(buffer, 2047, f) != nullptr)
+    {
+        if (std::ftell(f) > NALO_INI_MAX_FILE_SIZE)
+        {
+            m_Errors.push_back(NaloFormat("File too large '%s'; the rest is not read", m_Name.c_str()));
+            break;
+        }
         ParseLine(buffer, ++lineNumber, current);
+    }
     std::fclose(f);
 }
 

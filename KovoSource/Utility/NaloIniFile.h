@@ -7,9 +7,14 @@
 #include "NaloObject.h"
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class CNaloIniFileSystem;
+
+// Larger files are not parsed beyond this many bytes (settings files are a
+// few kilobytes; this bounds what a damaged or hostile file can cost).
+constexpr long NALO_INI_MAX_FILE_SIZE = 4L * 1024 * 1024;
 
 class CNaloIniFile : public CNaloObject
 {
@@ -41,5 +46,6 @@ private:
 
     std::string m_Name;
     CNaloList<CNaloIniSection*> m_Sections;
+    std::unordered_map<std::string, CNaloIniSection*> m_Index; // by lower-case name
     std::vector<std::string> m_Errors;
 };

@@ -14,10 +14,8 @@ CNaloIniSection::~CNaloIniSection()
 
 CNaloIniSetting* CNaloIniSection::FindSetting(const std::string& a_Name) const
 {
-    for (int i = 0; i < m_Settings.Count(); ++i)
-        if (NaloSameNoCase(m_Settings[i]->GetName(), a_Name))
-            return m_Settings[i];
-    return nullptr;
+    const auto found = m_Index.find(NaloLowerCase(a_Name));
+    return found == m_Index.end() ? nullptr : found->second;
 }
 
 std::string CNaloIniSection::GetOrAddSetting(const std::string& a_Name, const std::string& a_Value)
@@ -44,6 +42,7 @@ bool CNaloIniSection::AddSetting(CNaloIniSetting* a_Setting)
     }
     NALO_ASSERT(a_Setting->m_Section==0);
     m_Settings.Add(a_Setting);
+    m_Index.emplace(NaloLowerCase(a_Setting->GetName()), a_Setting);
     a_Setting->m_Section = this;
     return true;
 }

@@ -5,6 +5,7 @@
 #include "NaloList.h"
 
 #include <string>
+#include <unordered_map>
 
 class CNaloIniFile;
 
@@ -35,5 +36,7 @@ public:
 private:
     std::string m_Name;
     CNaloList<CNaloIniSetting*> m_Settings;
+    // Settings by lower-case name, so large files parse in linear time.
+    std::unordered_map<std::string, CNaloIniSetting*> m_Index;
     std::string m_LastError;
 };

@@ -43,6 +43,10 @@ bool SameNoCase(std::string_view a_A, std::string_view a_B)
     return PlatformSameName(a_A, a_B);
 }
 
+// Settings files are a few kilobytes; larger ones are refused rather than
+// read into memory whole.
+constexpr size_t MAX_PROFILE_SIZE = 4u * 1024 * 1024;
+
 bool ReadWhole(const std::string& a_Path, std::string& a_Out, bool& a_Exists)
 {
     a_Out.clear();
@@ -54,7 +58,15 @@ bool ReadWhole(const std::string& a_Path, std::string& a_Out, bool& a_Exists)
     char buf[8192];
     size_t n;
     while ((n = std::fread(buf, 1, sizeof(buf), f)) > 0)
+    {
+        if (a_Out.size() + n > MAX_PROFILE_SIZE)
+        {
+            std::fclose(f);
+            a_Out.clear();
+            return false;
+        }
         a_Out.append(buf, n);
+    }
     const bool ok = !std::ferror(f);
     std::fclose(f);
     return ok;

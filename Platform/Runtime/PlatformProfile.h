@@ -19,5 +19,6 @@ DWORD GetPrivateProfileStringA(LPCSTR a_Section, LPCSTR a_Key, LPCSTR a_Default,
 // section and key when they are missing; a null a_Value removes the key, a
 // null a_Key the whole section. Returns FALSE when the file could not be
 // written (the old file is then left as it was), or when a name or value
-// holds a line break or a section name holds "]".
+// holds a line break or a section name holds "]". Files above 4 MiB are
+// neither read (the default is returned) nor written (FALSE).
 BOOL WritePrivateProfileStringA(LPCSTR a_Section, LPCSTR a_Key, LPCSTR a_Value, LPCSTR a_File);

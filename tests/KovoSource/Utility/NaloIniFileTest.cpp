@@ -113,6 +113,25 @@ TEST_F(IniFile, OverlongLinesAreReadInPiecesOfTheirOwn)
     EXPECT_EQ(file->GetErrors(), (std::vector<std::string>{"Syntax error at line 3; expected '='"}));
 }
 
+TEST_F(IniFile, LargeFilesParseInLinearTimeUpToTheirLimit)
+{
+    std::string text = "[Many]\n";
+    for (int i = 0; i < 200000; ++i)
+        text += "K" + std::to_string(i) + "=" + std::to_string(i) + "\n";
+    CNaloIniFile* file = Load(text);
+    EXPECT_EQ(file->GetSection(0)->GetSettingCount(), 200000);
+    EXPECT_EQ(Value(file, "many", "k199999"), "199999");
+    EXPECT_TRUE(file->GetErrors().empty());
+
+    // Beyond the limit the rest is not read.
+    std::string big = "[A]\nfirst=1\n" + std::string(NALO_INI_MAX_FILE_SIZE, ';') + "\n[B]\nlast=1\n";
+    CNaloIniFile* bigFile = Load(big, "big.ini");
+    EXPECT_EQ(Value(bigFile, "A", "first"), "1");
+    EXPECT_EQ(bigFile->FindSection("B"), nullptr);
+    EXPECT_EQ(bigFile->GetErrors(),
+              (std::vector<std::string>{"File too large '" + bigFile->GetName() + "'; the rest is not read"}));
+}
+
 TEST_F(IniFile, BinaryJunkLoadsWithoutHarm)
 {
     std::string junk;

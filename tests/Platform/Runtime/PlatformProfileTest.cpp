@@ -161,6 +161,13 @@ TEST_F(Profile, AWriterKilledMidWayLeavesTheOldFileIntact)
 
 TEST_F(Profile, AnUnwritableTargetFailsWithoutHarm)
 {
+    // An oversized file (sparse, so it costs no disk) is left alone.
+    Write(m_Root / "huge.ini", "[S]\nK=1\n");
+    fs::resize_file(m_Root / "huge.ini", 5u * 1024 * 1024);
+    EXPECT_FALSE(WritePrivateProfileStringA("S", "K", "2", "huge.ini"));
+    EXPECT_EQ(Get("S", "K", "huge.ini"), "dflt");
+    EXPECT_EQ(fs::file_size(m_Root / "huge.ini"), 5u * 1024 * 1024);
+
     fs::create_directories(m_Root / "dir.ini");
     EXPECT_FALSE(WritePrivateProfileStringA("S", "K", "1", "dir.ini"));
     Write(m_Root / "file", "x");
