@@ -261,3 +261,22 @@ TEST_F(Trace, DefaultHandlerReportsAndThrows)
               std::string::npos);
     EXPECT_NE(ReadFile(m_Folder / "KovoError01.log").find("a_Func!=0"), std::string::npos);
 }
+
+TEST_F(Trace, ModeZeroShowsAMessageBoxAndAbortsAndOtherModesAreReported)
+{
+    EXPECT_DEATH(
+        {
+            CNaloTrace::SetAssertMode(0);
+            NaloAssertHandler("x > 0", "Mode.cpp", 3, "");
+        },
+        "\\[MessageBox\\] NaloTrace exception: \nNaloAssert\\(x > 0\\)");
+
+    ASSERT_EQ(RunInChild(m_Folder,
+                         [] {
+                             EXPECT_EQ(CNaloTrace::SetAssertMode(7), 7);
+                             EXPECT_THROW(NaloAssertHandler("y", "Mode.cpp", 4, ""), CNaloException);
+                         }),
+              0);
+    EXPECT_NE(ReadFile(m_Folder / "KovoError01.log").find(" : Invalid value for CNaloTrace::m_AssertMode\n"),
+              std::string::npos);
+}
