@@ -4,6 +4,7 @@
 #include "NaloAssert.h"
 
 #include "File/PlatformPath.h"
+#include "Runtime/PlatformFileTime.h"
 
 #include <filesystem>
 
@@ -101,6 +102,16 @@ bool FileExistsWithExtension(std::string& a_Path, const std::string& a_Extension
         return false;
     a_Path = extended;
     return true;
+}
+
+bool FileTimeNotEarlier(const std::string& a_First, const std::string& a_Second)
+{
+    int64_t first = 0, second = 0;
+    if (!PlatformGetFileAccessTime(a_Second.c_str(), second))
+        return false;
+    if (!PlatformGetFileAccessTime(a_First.c_str(), first))
+        return true;
+    return second >= first;
 }
 
 std::string NaloFullPath(const std::string& a_Path)

@@ -24,6 +24,10 @@ bool FileExists(const std::string& a_Path);
 // becomes that and the result is true.
 bool FileExistsWithExtension(std::string& a_Path, const std::string& a_Extension);
 
+// False when the second file cannot be examined; true when the first cannot;
+// else true when the second was last accessed no earlier than the first.
+bool FileTimeNotEarlier(const std::string& a_First, const std::string& a_Second);
+
 // The absolute, normalised host path of a game path (names resolved without
 // regard to case where they exist).
 std::string NaloFullPath(const std::string& a_Path);

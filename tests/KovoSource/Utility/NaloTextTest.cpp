@@ -8,6 +8,9 @@
 
 #include "UtilityTestSupport.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <string>
 #include <vector>
 
@@ -92,6 +95,18 @@ TEST_F(Text, FilesAreFoundWithAndWithoutTheExtension)
     EXPECT_FALSE(FileExistsWithExtension(path, ".BSP"));
     EXPECT_TRUE(FileExists(".\\LEVELS\\level2_1.bsp"));
     EXPECT_FALSE(FileExists(""));
+    // Access times: set by hand, as file systems may not keep them.
+    kovotest::WriteFile(m_Folder / "old.txt", "x");
+    kovotest::WriteFile(m_Folder / "new.txt", "x");
+    const timespec times[2][2] = {{{1000, 0}, {1000, 0}}, {{2000, 0}, {2000, 0}}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, "old.txt", times[0], 0), 0);
+    ASSERT_EQ(::utimensat(AT_FDCWD, "new.txt", times[1], 0), 0);
+    EXPECT_TRUE(FileTimeNotEarlier("old.txt", "new.txt"));
+    EXPECT_FALSE(FileTimeNotEarlier("new.txt", "OLD.TXT"));
+    EXPECT_TRUE(FileTimeNotEarlier("new.txt", "new.txt"));
+    EXPECT_TRUE(FileTimeNotEarlier("missing.txt", "new.txt"));
+    EXPECT_FALSE(FileTimeNotEarlier("new.txt", "missing.txt"));
+
     EXPECT_TRUE(ContainsLetter("12a"));
     EXPECT_FALSE(ContainsLetter("12 3"));
     EXPECT_FALSE(ContainsLetter(nullptr));
