@@ -1,0 +1,168 @@
+// The ini parser: a forgiving line reader that records what it skips.
+#include "NaloIniFile.h"
+
+#include "NaloAssert.h"
+#include "NaloCompare.h"
+#include "NaloFormat.h"
+#include "NaloText.h"
+
+#include <cstdio>
+
+namespace
+{
+bool IsSpace(char a_C)
+{
+    return a_C == ' ' || a_C == '\t' || a_C == '\n' || a_C == '\r' || a_C == '\v' || a_C == '\f';
+}
+
+bool IsLetter(char a_C)
+{
+    return (a_C >= 'a' && a_C <= 'z') || (a_C >= 'A' && a_C <= 'Z');
+}
+
+bool IsLineEnd(char a_C)
+{
+    return a_C == '\0' || a_C == '\r' || a_C == '\n';
+}
+
+void DropTrailingSpace(std::string& a_Text)
+{
+    while (!a_Text.empty() && IsSpace(a_Text.back()))
+        a_Text.pop_back();
+}
+} // namespace
+
+CNaloIniFile::~CNaloIniFile()
+{
+    for (int i = 0; i < m_Sections.Count(); ++i)
+        delete m_Sections[i];
+}
+
+CNaloIniSection* CNaloIniFile::FindSection(const std::string& a_Name) const
+{
+    const auto found = m_Index.find(NaloLowerCase(a_Name));
+    return found == m_Index.end() ? nullptr : found->second;
+}
+
+CNaloIniSection* CNaloIniFile::GetOrAddSection(const std::string& a_Name)
+{
+    if (CNaloIniSection* found = FindSection(a_Name))
+        return found;
+    CNaloIniSection* section = new CNaloIniSection(a_Name);
+    const bool result = AddSection(section);
+    if (!result)
+        delete section;
+    NALO_ASSERT(result);
+    return section;
+}
+
+bool CNaloIniFile::AddSection(CNaloIniSection* a_Section)
+{
+    NALO_ASSERT(a_Section != 0);
+    NALO_ASSERT_MSG(!EmptyOrSpacesOnly(a_Section->GetName()),
+                    NaloFormat("File '%s'", m_Name.c_str()));
+    if (FindSection(a_Section->GetName()) != nullptr)
+    {
+        m_Errors.push_back(NaloFormat("Section '%s' already exists in file '%s'",
+                                      a_Section->GetName().c_str(), m_Name.c_str()));
+        return false;
+    }
+    NALO_ASSERT(a_Section->m_File==0);
+    m_Sections.Add(a_Section);
+    m_Index.emplace(NaloLowerCase(a_Section->GetName()), a_Section);
+    a_Section->m_File = this;
+    return true;
+}
+
+void CNaloIniFile::Parse()
+{
+    FILE* f = std::fopen(m_Name.c_str(), "r");
+    if (f == nullptr)
+    {
+        m_Errors.push_back(NaloFormat("File not found '%s'", m_Name.c_str()));
+        return;
+    }
+    // Lines are read in pieces of at most 2,046 characters; each piece of a
+    // longer line counts as a line of its own.
+    char buffer[2048];
+    int lineNumber = 0;
+    CNaloIniSection* current = nullptr;
+    while (std::fgets(buffer, 2047, f) != nullptr)
+    {
+        if (std::ftell(f) > NALO_INI_MAX_FILE_SIZE)
+        {
+            m_Errors.push_back(NaloFormat("File too large '%s'; the rest is not read", m_Name.c_str()));
+            break;
+        }
+        ParseLine(buffer, ++lineNumber, current);
+    }
+    std::fclose(f);
+}
+
+void CNaloIniFile::ParseLine(char* a_Line, int a_LineNumber, CNaloIniSection*& a_Current)
+{
+    const char* p = a_Line;
+    while (*p != '\0' && IsSpace(*p))
+        ++p;
+    if (*p == '\0' || *p == ';')
+        return;
+
+    if (*p == '[')
+    {
+        ++p;
+        std::string name;
+        while (!IsLineEnd(*p) && *p != ']')
+            name += *p++;
+        if (*p != ']')
+        {
+            m_Errors.push_back(NaloFormat("Syntax error at line %d; expected ']'", a_LineNumber));
+            return;
+        }
+        DropTrailingSpace(name);
+        if (EmptyOrSpacesOnly(name))
+        {
+            m_Errors.push_back(NaloFormat("Syntax error at line %d; empty section name", a_LineNumber));
+            return;
+        }
+        CNaloIniSection* section = new CNaloIniSection(name);
+        if (AddSection(section))
+            a_Current = section;
+        else
+        {
+            delete section;
+            m_Errors.push_back(NaloFormat("Syntax error at line %d; duplicate section", a_LineNumber));
+        }
+        return;
+    }
+
+    if (!IsLetter(*p))
+        return;
+    if (a_Current == nullptr)
+    {
+        m_Errors.push_back(NaloFormat("Syntax error at line %d; setting without section", a_LineNumber));
+        return;
+    }
+    std::string name;
+    while (!IsLineEnd(*p) && *p != '=')
+        name += *p++;
+    DropTrailingSpace(name);
+    if (*p != '=')
+    {
+        m_Errors.push_back(NaloFormat("Syntax error at line %d; expected '='", a_LineNumber));
+        return;
+    }
+    ++p;
+    while (!IsLineEnd(*p) && IsSpace(*p))
+        ++p;
+    std::string value;
+    while (!IsLineEnd(*p))
+        value += *p++;
+    DropTrailingSpace(value);
+    CNaloIniSetting* setting = new CNaloIniSetting(name, value);
+    if (!a_Current->AddSetting(setting))
+    {
+        m_Errors.push_back(NaloFormat("Syntax error at line %d; %s", a_LineNumber,
+                                      a_Current->GetLastError().c_str()));
+        delete setting;
+    }
+}

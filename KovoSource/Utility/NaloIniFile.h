@@ -1,0 +1,51 @@
+// A parsed ini file: sections of name = value lines, parsed once, and the
+// syntax errors met on the way.
+#pragma once
+
+#include "NaloIniSection.h"
+#include "NaloList.h"
+#include "NaloObject.h"
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+class CNaloIniFileSystem;
+
+// Larger files are not parsed beyond this many bytes (settings files are a
+// few kilobytes; this bounds what a damaged or hostile file can cost).
+constexpr long NALO_INI_MAX_FILE_SIZE = 4L * 1024 * 1024;
+
+class CNaloIniFile : public CNaloObject
+{
+public:
+    // a_Name is the file's full path.
+    explicit CNaloIniFile(std::string a_Name) : m_Name(std::move(a_Name)) {}
+    ~CNaloIniFile() override;
+    CNaloIniFile(const CNaloIniFile&) = delete;
+    CNaloIniFile& operator=(const CNaloIniFile&) = delete;
+
+    const std::string& GetName() const { return m_Name; }
+    int GetSectionCount() const { return m_Sections.Count(); }
+    CNaloIniSection* GetSection(int a_Index) const { return m_Sections[a_Index]; }
+    const std::vector<std::string>& GetErrors() const { return m_Errors; }
+
+    CNaloIniSection* FindSection(const std::string& a_Name) const;
+    CNaloIniSection* GetOrAddSection(const std::string& a_Name);
+    // Takes ownership on success; false (error listed) for a duplicate name,
+    // and the caller keeps a_Section then.
+    bool AddSection(CNaloIniSection* a_Section);
+
+    // Reads the file from disk; never fails (problems go to the error list).
+    void Parse();
+
+    CNaloIniFileSystem* m_System = nullptr;
+
+private:
+    void ParseLine(char* a_Line, int a_LineNumber, CNaloIniSection*& a_Current);
+
+    std::string m_Name;
+    CNaloList<CNaloIniSection*> m_Sections;
+    std::unordered_map<std::string, CNaloIniSection*> m_Index; // by lower-case name
+    std::vector<std::string> m_Errors;
+};

@@ -1,0 +1,48 @@
+// Settings of a parsed section, looked up without regard to case.
+#include "NaloIniSection.h"
+
+#include "NaloAssert.h"
+#include "NaloCompare.h"
+#include "NaloFormat.h"
+#include "NaloText.h"
+
+CNaloIniSection::~CNaloIniSection()
+{
+    for (int i = 0; i < m_Settings.Count(); ++i)
+        delete m_Settings[i];
+}
+
+CNaloIniSetting* CNaloIniSection::FindSetting(const std::string& a_Name) const
+{
+    const auto found = m_Index.find(NaloLowerCase(a_Name));
+    return found == m_Index.end() ? nullptr : found->second;
+}
+
+std::string CNaloIniSection::GetOrAddSetting(const std::string& a_Name, const std::string& a_Value)
+{
+    if (CNaloIniSetting* found = FindSetting(a_Name))
+        return found->GetValue();
+    CNaloIniSetting* setting = new CNaloIniSetting(a_Name, a_Value);
+    const bool result = AddSetting(setting);
+    if (!result)
+        delete setting;
+    NALO_ASSERT(result);
+    return a_Value;
+}
+
+bool CNaloIniSection::AddSetting(CNaloIniSetting* a_Setting)
+{
+    NALO_ASSERT(a_Setting != 0);
+    NALO_ASSERT(!EmptyOrSpacesOnly(a_Setting->GetName()));
+    if (FindSetting(a_Setting->GetName()) != nullptr)
+    {
+        m_LastError = NaloFormat("Setting '%s' already exists in section '%s'",
+                                 a_Setting->GetName().c_str(), m_Name.c_str());
+        return false;
+    }
+    NALO_ASSERT(a_Setting->m_Section==0);
+    m_Settings.Add(a_Setting);
+    m_Index.emplace(NaloLowerCase(a_Setting->GetName()), a_Setting);
+    a_Setting->m_Section = this;
+    return true;
+}

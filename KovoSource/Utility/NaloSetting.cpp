@@ -1,0 +1,314 @@
+// Settings: the global list, lazy parsing of the value text, and write-back
+// through the platform's profile-string writer.
+#include "NaloSetting.h"
+
+#include "NaloAssert.h"
+#include "NaloFormat.h"
+#include "NaloIniFileSystem.h"
+#include "NaloPath.h"
+#include "NaloText.h"
+#include "NaloTrace.h"
+
+#include "Runtime/PlatformProfile.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace
+{
+// Plain pointers: usable while static settings are still being constructed.
+CNaloSetting* g_First = nullptr;
+int g_FailedWrites = 0;
+
+std::string& DefaultIniFileName()
+{
+    static std::string name = ".\\DAREVED.INI";
+    return name;
+}
+} // namespace
+
+CNaloSetting::CNaloSetting(const std::string& a_Name, const std::string& a_Section, int a_Default,
+                           const std::string& a_IniFileName, NaloSettingCallback a_Callback)
+{
+    Init(a_Name, a_Section, a_IniFileName);
+    Construct(NaloFormat("%d", a_Default), a_Callback);
+}
+
+CNaloSetting::CNaloSetting(const std::string& a_Name, const std::string& a_Section,
+                           float a_Default, const std::string& a_IniFileName,
+                           NaloSettingCallback a_Callback)
+{
+    Init(a_Name, a_Section, a_IniFileName);
+    Construct(NaloFormat("%f", static_cast<double>(a_Default)), a_Callback);
+}
+
+CNaloSetting::CNaloSetting(const std::string& a_Name, const std::string& a_Section,
+                           const char* a_Default, const std::string& a_IniFileName,
+                           NaloSettingCallback a_Callback)
+{
+    Init(a_Name, a_Section, a_IniFileName);
+    Construct(a_Default ? a_Default : "", a_Callback);
+}
+
+CNaloSetting::CNaloSetting(const std::string& a_Name, const std::string& a_Section,
+                           const std::string& a_Default, const std::string& a_IniFileName,
+                           NaloSettingCallback a_Callback)
+{
+    Init(a_Name, a_Section, a_IniFileName);
+    Construct(a_Default, a_Callback);
+}
+
+CNaloSetting::CNaloSetting(const std::string& a_Name, const std::string& a_Section,
+                           const std::string& a_IniFileName, NaloSettingCallback a_Callback)
+{
+    Init(a_Name, a_Section, a_IniFileName);
+    try
+    {
+        Load();
+        SetChangeCallback(a_Callback);
+    }
+    catch (...)
+    {
+        Unlink();
+        throw;
+    }
+}
+
+CNaloSetting::CNaloSetting()
+{
+    NALO_ASSERT(false);
+}
+
+CNaloSetting::CNaloSetting(InitOnly, const std::string& a_Name, const std::string& a_Section,
+                           const std::string& a_IniFileName)
+{
+    Init(a_Name, a_Section, a_IniFileName);
+}
+
+CNaloSetting::~CNaloSetting()
+{
+    try
+    {
+        WriteIfChanged(true);
+    }
+    catch (...)
+    {
+        // A destructor cannot report further; the write was already traced.
+    }
+    Unlink();
+}
+
+void CNaloSetting::Init(const std::string& a_Name, const std::string& a_Section,
+                        const std::string& a_IniFileName)
+{
+    NALO_ASSERT(a_Name.length() > 0);
+    m_Callback = nullptr;
+    m_HasValue = m_Changed = m_WriteBack = false;
+    m_FloatCache = 0.0f;
+    m_IntCache = INT32_MIN;
+    m_Value.clear();
+    m_Section = a_Section;
+    m_Name = a_Name;
+    m_IniFileName = a_IniFileName;
+    if (m_IniFileName.empty())
+        m_IniFileName = DefaultIniFileName();
+    if (m_IniFileName.empty())
+        m_IniFileName = ".\\DAREVED.INI";
+    m_IniFilePath = NaloFullPath(m_IniFileName);
+
+    m_Next = nullptr;
+    if (g_First == nullptr)
+        g_First = this;
+    else
+    {
+        CNaloSetting* last = g_First;
+        while (last->m_Next != nullptr)
+            last = last->m_Next;
+        last->m_Next = this;
+    }
+    m_Linked = true;
+}
+
+void CNaloSetting::Unlink()
+{
+    if (!m_Linked)
+        return;
+    m_Linked = false;
+    CNaloSetting** link = &g_First;
+    while (*link != nullptr && *link != this)
+        link = &(*link)->m_Next;
+    if (*link == this)
+        *link = m_Next;
+    m_Next = nullptr;
+}
+
+void CNaloSetting::Construct(const std::string& a_Default, NaloSettingCallback a_Callback)
+{
+    try
+    {
+        SetValue(a_Default);
+        Load();
+        SetChangeCallback(a_Callback);
+    }
+    catch (...)
+    {
+        Unlink(); // the destructor does not run for a half-made object
+        throw;
+    }
+}
+
+int CNaloSetting::GetInt()
+{
+    if (m_IntCache == INT32_MIN)
+    {
+        // As atoi: blanks, a sign and digits; no digits read as 0. Values out
+        // of range are clamped rather than left undefined.
+        errno = 0;
+        long long value = std::strtoll(m_Value.c_str(), nullptr, 10);
+        if (value > INT32_MAX)
+            value = INT32_MAX;
+        if (value < INT32_MIN)
+            value = INT32_MIN;
+        m_IntCache = static_cast<int32_t>(value);
+    }
+    return m_IntCache;
+}
+
+float CNaloSetting::GetFloat()
+{
+    if (m_FloatCache == 0.0f)
+    {
+        bool failed = false;
+        m_FloatCache = ParseFloat(m_Value, failed);
+    }
+    return m_FloatCache;
+}
+
+float CNaloSetting::ParseFloat(const std::string& a_Text, bool& a_Failed)
+{
+    float value = 0.0f;
+    a_Failed = std::sscanf(a_Text.c_str(), "%f", &value) != 1;
+    // "nan" and "inf" are no numbers here, as with the Windows runtime's scanner.
+    if (!a_Failed && !std::isfinite(value))
+        a_Failed = true;
+    return a_Failed ? 0.0f : value;
+}
+
+int CNaloSetting::SetValue(const std::string& a_Value)
+{
+    const int result = StoreValue(a_Value);
+    if ((result == 1 || result == 3) && m_Callback != nullptr)
+        m_Callback(*this);
+    return result;
+}
+
+int CNaloSetting::StoreValue(const std::string& a_Value)
+{
+    NALO_ASSERT_TEXT(a_Value.size() <= static_cast<size_t>(MAX_LENGTH),
+                     "strlen( a_String ) <= MAX_LENGTH", std::string());
+    if (m_HasValue && a_Value == m_Value)
+        return 0;
+    if (!IsValidValue(a_Value))
+        return 4;
+    m_Value = a_Value;
+    m_FloatCache = 0.0f;
+    m_IntCache = INT32_MIN;
+    m_HasValue = true;
+    m_Changed = true;
+    WriteIfChanged(false);
+    return OnValueChanged() ? 1 : 3;
+}
+
+bool CNaloSetting::Load()
+{
+    CNaloIniFile* file = CNaloIniFileSystem::Instance()->GetFile(m_IniFilePath);
+    const CNaloIniSetting* entry = nullptr;
+    if (const CNaloIniSection* section = file->FindSection(m_Section))
+        entry = section->FindSetting(m_Name);
+    // A found entry counts, whatever its text: a value of exactly "=" is a
+    // value, not a missing key to be overwritten with the default.
+    if (entry == nullptr)
+    {
+        m_Changed = true;
+        WriteIfChanged(false);
+        return false;
+    }
+    const int result = StoreValue(entry->GetValue().substr(0, MAX_LENGTH));
+    if (result == 0 || result == 1)
+        m_Changed = false;
+    return true;
+}
+
+void CNaloSetting::WriteIfChanged(bool a_Force)
+{
+    if (!m_HasValue || !m_Changed)
+        return;
+    if (!a_Force && !m_WriteBack)
+        return;
+    WriteToIniFile();
+    m_Changed = false;
+}
+
+void CNaloSetting::SetWriteBack(bool a_On)
+{
+    m_WriteBack = a_On;
+    WriteIfChanged(false);
+}
+
+void CNaloSetting::SetChangeCallback(NaloSettingCallback a_Callback)
+{
+    m_Callback = a_Callback;
+    if (m_Callback != nullptr)
+        m_Callback(*this);
+}
+
+bool CNaloSetting::WriteToIniFile()
+{
+    // The parsed copy follows every write, a new entry included, so a setting
+    // made later in the run reads what is in the file, not its own default
+    // (which it would then write over the value).
+    CNaloIniFile* file = CNaloIniFileSystem::Instance()->GetFile(m_IniFilePath);
+    CNaloIniSection* section = file->FindSection(m_Section);
+    if (section == nullptr && !EmptyOrSpacesOnly(m_Section))
+        section = file->GetOrAddSection(m_Section);
+    if (section != nullptr)
+    {
+        if (CNaloIniSetting* entry = section->FindSetting(m_Name))
+            entry->SetValue(m_Value);
+        else
+            section->GetOrAddSetting(m_Name, m_Value);
+    }
+    if (WritePrivateProfileStringA(m_Section.c_str(), m_Name.c_str(), m_Value.c_str(),
+                                   m_IniFilePath.c_str()))
+        return true;
+    if (g_FailedWrites == 0)
+        NaloError(__FILE__, __LINE__,
+                  NaloFormat("Some INI file(s) cannot be updated (%s)", m_IniFileName.c_str()));
+    ++g_FailedWrites;
+    if (g_FailedWrites <= 5)
+        NaloTrace("Cannot write to INI file %s", m_IniFileName.c_str());
+    return false;
+}
+
+void CNaloSetting::SetDefaultIniFileName(const std::string& a_IniFileName)
+{
+    NALO_ASSERT(a_IniFileName.length() > 0);
+    DefaultIniFileName() = a_IniFileName;
+}
+
+const std::string& CNaloSetting::GetDefaultIniFileName()
+{
+    return DefaultIniFileName();
+}
+
+CNaloSetting* CNaloSetting::GetFirst()
+{
+    return g_First;
+}
+
+std::string GetGameIniFileName()
+{
+    return ".\\Settings\\GAME.INI";
+}

@@ -1,0 +1,165 @@
+// The ini parser and the ini file system, including hostile files.
+#include "NaloIniFile.h"
+#include "NaloIniFileSystem.h"
+#include "NaloPath.h"
+
+#include "UtilityTestSupport.h"
+
+#include <string>
+#include <vector>
+
+using kovotest::WriteFile;
+
+namespace
+{
+class IniFile : public kovotest::TempFolderTest
+{
+protected:
+    void TearDown() override
+    {
+        CNaloIniFileSystem::DeleteInstance();
+        TempFolderTest::TearDown();
+    }
+
+    CNaloIniFile* Load(const std::string& a_Text, const std::string& a_Name = "test.ini")
+    {
+        WriteFile(m_Folder / a_Name, a_Text);
+        return CNaloIniFileSystem::Instance()->GetFile(a_Name);
+    }
+
+    static std::string Value(CNaloIniFile* a_File, const char* a_Section, const char* a_Name)
+    {
+        CNaloIniSection* section = a_File->FindSection(a_Section);
+        if (section == nullptr)
+            return "<no section>";
+        CNaloIniSetting* setting = section->FindSetting(a_Name);
+        return setting ? setting->GetValue() : "<no setting>";
+    }
+};
+} // namespace
+
+TEST_F(IniFile, ParsesSectionsAndSettingsWithTheLineRules)
+{
+    CNaloIniFile* file = Load("; comment\r\n"
+                              "[Sound]\r\n"
+                              "Allowed = 1\r\n"
+                              "allowed=2\r\n"
+                              "[ Video ] trailing\r\n"
+                              "Mode = 5 ; not a comment\r\n"
+                              "OnlyName\r\n"
+                              "7up = 3\r\n"
+                              "#hash = 1\r\n"
+                              "Empty =\r\n"
+                              "Eq = =\r\n"
+                              "[Broken\r\n"
+                              "After = broken header\r\n"
+                              "[sound]\r\n"
+                              "Late = in video\r\n");
+    ASSERT_EQ(file->GetSectionCount(), 2);
+    EXPECT_EQ(file->GetSection(1)->GetName(), " Video");
+    EXPECT_EQ(Value(file, "SOUND", "ALLOWED"), "1");
+    EXPECT_EQ(Value(file, " video", "Mode"), "5 ; not a comment");
+    EXPECT_EQ(Value(file, " Video", "Empty"), "");
+    EXPECT_EQ(Value(file, " Video", "Eq"), "=");
+    EXPECT_EQ(Value(file, " Video", "After"), "broken header");
+    EXPECT_EQ(Value(file, " Video", "Late"), "in video");
+    EXPECT_EQ(Value(file, "Video", "Mode"), "<no section>");
+    const std::string full = NaloFullPath("test.ini");
+    EXPECT_EQ(file->GetErrors(),
+              (std::vector<std::string>{
+                  "Syntax error at line 4; Setting 'allowed' already exists in section 'Sound'",
+                  "Syntax error at line 7; expected '='",
+                  "Syntax error at line 12; expected ']'",
+                  "Section 'sound' already exists in file '" + full + "'",
+                  "Syntax error at line 14; duplicate section",
+              }));
+}
+
+TEST_F(IniFile, RecordsSettingsWithoutSectionAndBlankSectionNames)
+{
+    CNaloIniFile* file = Load("Loose = 1\n[]\n[   ]\n[A]\nx=1\n");
+    EXPECT_EQ(file->GetErrors(),
+              (std::vector<std::string>{"Syntax error at line 1; setting without section",
+                                        "Syntax error at line 2; empty section name",
+                                        "Syntax error at line 3; empty section name"}));
+    EXPECT_EQ(Value(file, "A", "x"), "1");
+}
+
+TEST_F(IniFile, MissingFileIsEmptyWithOneMessage)
+{
+    CNaloIniFile* file = CNaloIniFileSystem::Instance()->GetFile(".\\Settings\\Missing.ini");
+    EXPECT_EQ(file->GetSectionCount(), 0);
+    EXPECT_EQ(file->GetErrors(),
+              (std::vector<std::string>{"File not found '" + NaloFullPath("Settings/Missing.ini") + "'"}));
+}
+
+TEST_F(IniFile, NamesOfOneFileShareOneParsedCopy)
+{
+    CNaloIniFile* file = Load("[A]\nx=1\n", "Shared.INI");
+    CNaloIniFileSystem* system = CNaloIniFileSystem::Instance();
+    EXPECT_EQ(system->GetFile(".\\shared.ini"), file);
+    EXPECT_EQ(system->GetFile((m_Folder / "SHARED.ini").string()), file);
+    EXPECT_EQ(system->GetFile("sub\\..\\Shared.INI"), file);
+}
+
+TEST_F(IniFile, OverlongLinesAreReadInPiecesOfTheirOwn)
+{
+    // 3000 characters: the first 2046 make a setting, the rest is a line of
+    // its own that starts with a letter and has no "=".
+    const std::string longValue = std::string(2040, 'v') + std::string(960, 'w');
+    CNaloIniFile* file = Load("[A]\nk = " + longValue + "\nnext=1\n");
+    EXPECT_EQ(Value(file, "A", "k"), longValue.substr(0, 2042));
+    EXPECT_EQ(Value(file, "A", "next"), "1");
+    EXPECT_EQ(file->GetErrors(), (std::vector<std::string>{"Syntax error at line 3; expected '='"}));
+}
+
+TEST_F(IniFile, LargeFilesParseInLinearTimeUpToTheirLimit)
+{
+    std::string text = "[Many]\n";
+    for (int i = 0; i < 200000; ++i)
+        text += "K" + std::to_string(i) + "=" + std::to_string(i) + "\n";
+    CNaloIniFile* file = Load(text);
+    EXPECT_EQ(file->GetSection(0)->GetSettingCount(), 200000);
+    EXPECT_EQ(Value(file, "many", "k199999"), "199999");
+    EXPECT_TRUE(file->GetErrors().empty());
+
+    // Beyond the limit the rest is not read.
+    std::string big = "[A]\nfirst=1\n" + std::string(NALO_INI_MAX_FILE_SIZE, ';') + "\n[B]\nlast=1\n";
+    CNaloIniFile* bigFile = Load(big, "big.ini");
+    EXPECT_EQ(Value(bigFile, "A", "first"), "1");
+    EXPECT_EQ(bigFile->FindSection("B"), nullptr);
+    EXPECT_EQ(bigFile->GetErrors(),
+              (std::vector<std::string>{"File too large '" + bigFile->GetName() + "'; the rest is not read"}));
+}
+
+TEST_F(IniFile, BinaryJunkLoadsWithoutHarm)
+{
+    std::string junk;
+    for (int i = 0; i < 5000; ++i)
+        junk += static_cast<char>((i * 7919) & 0xFF);
+    CNaloIniFile* file = Load("[A]\nx=1\n" + junk + std::string("\0[B]\ny=2\n", 9));
+    EXPECT_EQ(Value(file, "A", "x"), "1");
+    EXPECT_GE(file->GetSectionCount(), 1);
+}
+
+TEST_F(IniFile, AddingDuplicatesIsRefusedWithTheLastError)
+{
+    CNaloIniSection section("Sound");
+    CNaloIniSetting* first = new CNaloIniSetting("Allowed", "1");
+    ASSERT_TRUE(section.AddSetting(first));
+    CNaloIniSetting second("ALLOWED", "2");
+    EXPECT_FALSE(section.AddSetting(&second));
+    EXPECT_EQ(section.GetLastError(), "Setting 'ALLOWED' already exists in section 'Sound'");
+    EXPECT_EQ(section.GetOrAddSetting("allowed", "9"), "1");
+    EXPECT_EQ(section.GetOrAddSetting("New", "9"), "9");
+    EXPECT_EQ(section.GetSettingCount(), 2);
+
+    CNaloIniFileSystem* system = CNaloIniFileSystem::Instance();
+    CNaloIniFile* file = system->GetFile("a.ini");
+    CNaloIniFile duplicate(file->GetName());
+    EXPECT_FALSE(system->AddFile(&duplicate));
+    EXPECT_EQ(system->GetLastError(),
+              "File '" + file->GetName() + "' already exists in system 'Default system'");
+    CNaloIniSection* added = file->GetOrAddSection("Added");
+    EXPECT_EQ(file->GetOrAddSection("ADDED"), added);
+}

@@ -1,0 +1,176 @@
+// Profile strings: Windows rules for reading and writing, and writes that
+// never leave a half-written file, even when the writer dies mid-way.
+#include "Runtime/PlatformProfile.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+class Profile : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_Old = fs::current_path();
+        m_Root = fs::temp_directory_path() /
+                 ("kovo_profile_" + std::to_string(::getpid()) + "_" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(m_Root);
+        fs::create_directories(m_Root);
+        fs::current_path(m_Root);
+    }
+    void TearDown() override
+    {
+        fs::current_path(m_Old);
+        fs::remove_all(m_Root);
+    }
+    static std::string Read(const fs::path& a_Path)
+    {
+        std::ifstream in(a_Path, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    static void Write(const fs::path& a_Path, const std::string& a_Text)
+    {
+        std::ofstream(a_Path, std::ios::binary) << a_Text;
+    }
+    static std::string Get(const char* a_Section, const char* a_Key, const char* a_File,
+                           const char* a_Default = "dflt")
+    {
+        char buffer[256];
+        const DWORD n = GetPrivateProfileStringA(a_Section, a_Key, a_Default, buffer,
+                                                 sizeof(buffer), a_File);
+        return std::string(buffer, n);
+    }
+    // Files in the folder other than a_Keep (leftover temporary files).
+    int OtherFiles(const std::string& a_Keep) const
+    {
+        int n = 0;
+        for (const auto& e : fs::directory_iterator(m_Root))
+            n += e.path().filename() != a_Keep ? 1 : 0;
+        return n;
+    }
+    fs::path m_Old, m_Root;
+};
+} // namespace
+
+TEST_F(Profile, WritesFollowTheWindowsRules)
+{
+    // New file and missing folders are created; new files get CRLF.
+    EXPECT_TRUE(WritePrivateProfileStringA("Display", "Quality", "3", ".\\Settings\\Player1.ini"));
+    EXPECT_EQ(Read(m_Root / "Settings" / "Player1.ini"), "[Display]\r\nQuality=3\r\n");
+
+    Write(m_Root / "a.ini", "; keep me\n[Sound]\nAllowed = 1\n\n[Video]\nMode=2");
+    EXPECT_TRUE(WritePrivateProfileStringA("SOUND", "allowed", "0", "A.INI"));
+    EXPECT_TRUE(WritePrivateProfileStringA("sound", "Volume", "0.5", "a.ini"));
+    EXPECT_TRUE(WritePrivateProfileStringA("Video", "Depth", "16", "a.ini"));
+    EXPECT_TRUE(WritePrivateProfileStringA("New", "Key", "", "a.ini"));
+    EXPECT_EQ(Read(m_Root / "a.ini"),
+              "; keep me\n[Sound]\nAllowed=0\nVolume=0.5\n\n[Video]\nMode=2\nDepth=16\n[New]\nKey=\n");
+
+    EXPECT_TRUE(WritePrivateProfileStringA("Video", "Mode", nullptr, "a.ini"));
+    EXPECT_TRUE(WritePrivateProfileStringA("Sound", nullptr, nullptr, "a.ini"));
+    EXPECT_TRUE(WritePrivateProfileStringA("Gone", nullptr, nullptr, "a.ini"));
+    EXPECT_EQ(Read(m_Root / "a.ini"), "; keep me\n[Video]\nDepth=16\n[New]\nKey=\n");
+
+    // Texts that would break the file's lines are refused; nothing changes.
+    EXPECT_FALSE(WritePrivateProfileStringA("Video", "Depth", "1\n[Evil]", "a.ini"));
+    EXPECT_FALSE(WritePrivateProfileStringA("Vi]deo", "Depth", "1", "a.ini"));
+    EXPECT_FALSE(WritePrivateProfileStringA("Video", "De=pth", "1", "a.ini"));
+    EXPECT_FALSE(WritePrivateProfileStringA(nullptr, "Depth", "1", "a.ini"));
+    EXPECT_EQ(Read(m_Root / "a.ini"), "; keep me\n[Video]\nDepth=16\n[New]\nKey=\n");
+    EXPECT_EQ(OtherFiles("a.ini"), 1); // Settings/
+}
+
+TEST_F(Profile, ReadsValuesKeysAndSections)
+{
+    Write(m_Root / "r.ini", "[A]\r\n key = \"quoted\" \r\nplain=  x y  \r\n[b]\r\nk=1\r\n");
+    EXPECT_EQ(Get("a", "KEY", "R.ini"), "quoted");
+    EXPECT_EQ(Get("A", "plain", "r.ini"), "x y");
+    EXPECT_EQ(Get("A", "missing", "r.ini", "  def  "), "def");
+    EXPECT_EQ(Get("A", "k", "nofile.ini"), "dflt");
+    EXPECT_EQ(Get("A", nullptr, "r.ini"), std::string("key\0plain\0", 10));
+    EXPECT_EQ(Get(nullptr, nullptr, "r.ini"), std::string("A\0b\0", 4));
+
+    char small[4];
+    EXPECT_EQ(GetPrivateProfileStringA("A", "key", "", small, sizeof(small), "r.ini"), 3u);
+    EXPECT_STREQ(small, "quo");
+}
+
+TEST_F(Profile, AWriterKilledMidWayLeavesTheOldFileIntact)
+{
+    std::string old = "[Big]\n";
+    for (int i = 0; i < 200; ++i)
+        old += "Key" + std::to_string(i) + "=" + std::string(40, 'v') + "\n";
+    Write(m_Root / "big.ini", old);
+
+    // The writer may write at most 512 bytes per file: writing the new file
+    // kills it with SIGXFSZ part-way through the temporary file.
+    const pid_t pid = ::fork();
+    if (pid == 0)
+    {
+        rlimit limit{512, 512};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        WritePrivateProfileStringA("Big", "Key7", "changed", "big.ini");
+        std::_Exit(0);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGXFSZ);
+    EXPECT_EQ(Read(m_Root / "big.ini"), old);
+
+    // The same failure seen by a writer that lives on: FALSE, old file intact,
+    // and its temporary file is removed.
+    for (const auto& e : fs::directory_iterator(m_Root))
+        if (e.path().filename() != "big.ini")
+            fs::remove(e.path());
+    const pid_t pid2 = ::fork();
+    if (pid2 == 0)
+    {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{512, 512};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const BOOL ok = WritePrivateProfileStringA("Big", "Key7", "changed", "big.ini");
+        std::_Exit(ok ? 1 : 0);
+    }
+    ::waitpid(pid2, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(Read(m_Root / "big.ini"), old);
+    EXPECT_EQ(OtherFiles("big.ini"), 0);
+
+    // Without the limit the write goes through.
+    EXPECT_TRUE(WritePrivateProfileStringA("Big", "Key7", "changed", "big.ini"));
+    EXPECT_NE(Read(m_Root / "big.ini").find("\nKey7=changed\n"), std::string::npos);
+}
+
+TEST_F(Profile, AnUnwritableTargetFailsWithoutHarm)
+{
+    // An oversized file (sparse, so it costs no disk) is left alone.
+    Write(m_Root / "huge.ini", "[S]\nK=1\n");
+    fs::resize_file(m_Root / "huge.ini", 5u * 1024 * 1024);
+    EXPECT_FALSE(WritePrivateProfileStringA("S", "K", "2", "huge.ini"));
+    EXPECT_EQ(Get("S", "K", "huge.ini"), "dflt");
+    EXPECT_EQ(fs::file_size(m_Root / "huge.ini"), 5u * 1024 * 1024);
+
+    fs::create_directories(m_Root / "dir.ini");
+    EXPECT_FALSE(WritePrivateProfileStringA("S", "K", "1", "dir.ini"));
+    Write(m_Root / "file", "x");
+    EXPECT_FALSE(WritePrivateProfileStringA("S", "K", "1", "file\\sub.ini"));
+    EXPECT_EQ(Read(m_Root / "file"), "x");
+}
