@@ -725,6 +725,12 @@ private:
                 });
                 out.insert(out.end(), inner.begin(), inner.end());
             }
+            // Start one before the second corner, so that the first three
+            // vertices are never in line and give the face's normal.
+            const auto corner = std::find_if(out.begin(), out.end(), [&](const Vec3& v) {
+                return v.x == f.verts[1].x && v.y == f.verts[1].y && v.z == f.verts[1].z;
+            });
+            std::rotate(out.begin(), corner == out.begin() ? out.end() - 1 : corner - 1, out.end());
             f.verts = std::move(out);
         }
         return true;

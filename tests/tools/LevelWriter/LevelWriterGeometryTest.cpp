@@ -1,0 +1,321 @@
+// Geometric invariants of a generated world: two rooms, a corridor with a
+// door and a lift, read back through the tests' own reader.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "LevelWriter.h"
+#include "TestBspReader.h"
+
+namespace {
+
+using TestBsp::V3;
+
+const char TWO_ROOMS[] =
+    "texture stone checker 140 140 135 115 115 110\n"
+    "texture wood checker 150 105 60 120 80 45\n"
+    "room 0 0 0 512 256 512 stone\n"
+    "corridor 512 0 192 768 160 320\n"
+    "room 768 0 0 1280 320 600\n"
+    "door Door1 624 0 192 656 160 320 0 152 0 1.5 wood\n"
+    "elevator Lift 1024 0 128 1152 16 256 0 192 0 4 wood\n"
+    "light 256 200 256 255 235 210 520\n"
+    "light 640 140 256 200 200 255 220\n"
+    "light 1024 280 256 255 220 180 600\n"
+    "start 128 40 256 0\n";
+
+struct BoxF {
+    float mn[3], mx[3];
+};
+const BoxF EMPTY[] = {{{0, 0, 0}, {512, 256, 512}},
+                      {{512, 0, 192}, {768, 160, 320}},
+                      {{768, 0, 0}, {1280, 320, 600}}};
+const BoxF DOOR = {{624, 0, 192}, {656, 160, 320}};
+
+bool Inside(const BoxF& b, const V3& p)
+{
+    for (int a = 0; a < 3; ++a)
+        if (p[a] <= b.mn[a] || p[a] >= b.mx[a])
+            return false;
+    return true;
+}
+
+class TwoRooms : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        std::vector<uint8_t> bytes;
+        std::string error;
+        ASSERT_TRUE(LevelWriter::CompileLevel(TWO_ROOMS, "", bytes, error)) << error;
+        file = new TestBsp::File;
+        ASSERT_EQ(TestBsp::Load(bytes, *file), "");
+    }
+    static void TearDownTestSuite() { delete file; }
+    static TestBsp::File* file;
+};
+TestBsp::File* TwoRooms::file = nullptr;
+
+// A grid of points over the world and somewhat beyond it.
+std::vector<V3> SamplePoints()
+{
+    std::vector<V3> pts;
+    for (float x = -40; x <= 1320; x += 37)
+        for (float y = -40; y <= 360; y += 29)
+            for (float z = -40; z <= 640; z += 31)
+                pts.push_back({x, y, z});
+    return pts;
+}
+
+TEST_F(TwoRooms, IndicesAreInRange)
+{
+    const TestBsp::File& f = *file;
+    ASSERT_EQ(f.models.size(), 3u);
+    const int nodes = static_cast<int>(f.nodes.size());
+    const int leaves = static_cast<int>(f.leaves.size());
+    const int faces = static_cast<int>(f.faces.size());
+    for (size_t m = 0; m < f.models.size(); ++m) {
+        const TestBsp::Model& model = f.models[m];
+        ASSERT_GE(model.head, 0);
+        ASSERT_LT(model.head, nodes);
+        ASSERT_GE(model.firstLeaf, 0);
+        ASSERT_LE(model.firstLeaf + model.leafCount, leaves);
+        // Every child reached from the model's head stays in the model's leaves.
+        std::vector<int> todo{model.head};
+        std::set<int> seen;
+        while (!todo.empty()) {
+            int n = todo.back();
+            todo.pop_back();
+            ASSERT_TRUE(seen.insert(n).second) << "node reached twice";
+            for (int32_t child : {f.nodes[n].front, f.nodes[n].back}) {
+                if (child >= 0) {
+                    ASSERT_LT(child, nodes);
+                    todo.push_back(child);
+                } else {
+                    const int leaf = -(child + 1);
+                    ASSERT_GE(leaf, model.firstLeaf);
+                    ASSERT_LT(leaf, model.firstLeaf + model.leafCount);
+                }
+            }
+        }
+    }
+    std::vector<int> faceOwners(faces, 0);
+    for (const TestBsp::Node& n : f.nodes) {
+        ASSERT_GE(n.plane, 0);
+        ASSERT_LT(n.plane, static_cast<int>(f.planes.size()));
+        ASSERT_GE(n.firstFace, 0);
+        ASSERT_LE(n.firstFace + n.faceCount, faces);
+        for (int i = n.firstFace; i < n.firstFace + n.faceCount; ++i) {
+            ++faceOwners[i];
+            EXPECT_EQ(f.faces[i].plane, n.plane) << "a node's face lies on the node's plane";
+        }
+    }
+    for (int i = 0; i < faces; ++i)
+        EXPECT_EQ(faceOwners[i], 1) << "face " << i << " belongs to one node";
+    std::vector<int> listed(faces, 0);
+    for (const TestBsp::Leaf& l : f.leaves) {
+        ASSERT_GE(l.firstFace, 0);
+        ASSERT_LE(l.firstFace + l.faceCount, static_cast<int>(f.leafFaces.size()));
+        for (int i = l.firstFace; i < l.firstFace + l.faceCount; ++i) {
+            ASSERT_GE(f.leafFaces[i], 0);
+            ASSERT_LT(f.leafFaces[i], faces);
+            ++listed[f.leafFaces[i]];
+        }
+        ASSERT_GE(l.firstSide, 0);
+        ASSERT_LE(l.firstSide + l.sideCount, static_cast<int>(f.sidePlane.size()));
+    }
+    for (int i = 0; i < faces; ++i)
+        EXPECT_GT(listed[i], 0) << "face " << i << " is in some leaf's list";
+    for (int32_t p : f.sidePlane)
+        ASSERT_LT(static_cast<size_t>(p), f.planes.size());
+    for (const TestBsp::Face& fc : f.faces) {
+        ASSERT_LT(static_cast<size_t>(fc.texInfo), f.texInfos.size());
+        ASSERT_LE(static_cast<size_t>(fc.firstVert + fc.vertCount), f.faceVerts.size());
+        ASSERT_GE(fc.vertCount, 3);
+    }
+    for (int32_t v : f.faceVerts)
+        ASSERT_LT(static_cast<size_t>(v), f.verts.size());
+    EXPECT_EQ(f.colors.size(), f.faceVerts.size());
+    for (const TestBsp::TexInfo& t : f.texInfos)
+        ASSERT_LT(static_cast<size_t>(t.texture), f.textures.size());
+    for (const TestBsp::Texture& t : f.textures) {
+        ASSERT_LT(static_cast<size_t>(t.palette), f.paletteCount);
+        ASSERT_LE(static_cast<size_t>(t.offset) + static_cast<size_t>(t.w) * t.h, f.pixels.size());
+    }
+}
+
+TEST_F(TwoRooms, PlanesAreAxialWithPositiveNormals)
+{
+    for (const TestBsp::Plane& p : file->planes) {
+        ASSERT_GE(p.type, 0);
+        ASSERT_LE(p.type, 2);
+        for (int a = 0; a < 3; ++a)
+            EXPECT_EQ(p.n[a], a == p.type ? 1.0f : 0.0f);
+    }
+}
+
+TEST_F(TwoRooms, FacesLieOnTheirPlaneAndFaceTheirSide)
+{
+    const TestBsp::File& f = *file;
+    for (size_t i = 0; i < f.faces.size(); ++i) {
+        const TestBsp::Face& fc = f.faces[i];
+        const TestBsp::Plane& p = f.planes[fc.plane];
+        std::vector<V3> v;
+        for (int k = 0; k < fc.vertCount; ++k) {
+            v.push_back(f.verts[f.faceVerts[fc.firstVert + k]]);
+            EXPECT_NEAR(TestBsp::PlaneDist(p, v.back()), 0.0f, 1e-3f) << "face " << i;
+        }
+        // (v0 - v1) x (v2 - v1) points the way the face does.
+        const V3 a{v[0].x - v[1].x, v[0].y - v[1].y, v[0].z - v[1].z};
+        const V3 b{v[2].x - v[1].x, v[2].y - v[1].y, v[2].z - v[1].z};
+        const V3 c{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+        const float along = c.x * p.n.x + c.y * p.n.y + c.z * p.n.z;
+        EXPECT_GT(fc.side ? -along : along, 0.0f) << "face " << i;
+    }
+    // Node boxes hold their faces.
+    for (const TestBsp::Node& n : f.nodes)
+        for (int i = n.firstFace; i < n.firstFace + n.faceCount; ++i)
+            for (int k = 0; k < f.faces[i].vertCount; ++k) {
+                const V3 v = f.verts[f.faceVerts[f.faces[i].firstVert + k]];
+                for (int a = 0; a < 3; ++a) {
+                    EXPECT_GE(v[a], n.mn[a]);
+                    EXPECT_LE(v[a], n.mx[a]);
+                }
+            }
+}
+
+TEST_F(TwoRooms, PointsClassifyAsEmptyInsideAndSolidOutside)
+{
+    const TestBsp::File& f = *file;
+    int empty = 0, solid = 0;
+    for (const V3& p : SamplePoints()) {
+        bool inRoom = false, onBoundary = false;
+        for (const BoxF& b : EMPTY) {
+            inRoom |= Inside(b, p);
+            for (int a = 0; a < 3; ++a)
+                onBoundary |= p[a] == b.mn[a] || p[a] == b.mx[a];
+        }
+        if (onBoundary)
+            continue;
+        const int leaf = TestBsp::FindLeaf(f, f.models[0].head, p);
+        ASSERT_GE(leaf, 0);
+        const TestBsp::Leaf& l = f.leaves[leaf];
+        EXPECT_EQ(l.contents == 0, inRoom) << p.x << " " << p.y << " " << p.z;
+        (inRoom ? empty : solid)++;
+        // The leaf's sides, turned outwards by their flag, all have the point behind them.
+        for (int s = l.firstSide; s < l.firstSide + l.sideCount; ++s) {
+            float d = TestBsp::PlaneDist(f.planes[f.sidePlane[s]], p);
+            EXPECT_LE(f.sideFlip[s] ? -d : d, 0.0f) << "leaf " << leaf;
+        }
+        if (inRoom) {
+            EXPECT_EQ(l.cluster, 0);
+            EXPECT_GE(l.area, 1);
+        } else {
+            EXPECT_EQ(l.cluster, -1);
+        }
+    }
+    EXPECT_GT(empty, 1000);
+    EXPECT_GT(solid, 1000);
+}
+
+TEST_F(TwoRooms, DoorModelIsASolidBoxAndSeparatesTwoAreas)
+{
+    const TestBsp::File& f = *file;
+    const TestBsp::Model& door = f.models[1];
+    EXPECT_EQ(door.origin.x, 640.0f);
+    EXPECT_EQ(door.origin.y, 80.0f);
+    EXPECT_EQ(door.origin.z, 256.0f);
+    for (const V3& p : SamplePoints()) {
+        const int leaf = TestBsp::FindLeaf(f, door.head, p);
+        ASSERT_GE(leaf, door.firstLeaf);
+        bool edge = false;
+        for (int a = 0; a < 3; ++a)
+            edge |= p[a] == DOOR.mn[a] || p[a] == DOOR.mx[a];
+        if (!edge)
+            EXPECT_EQ((f.leaves[leaf].contents & 1) != 0, Inside(DOOR, p));
+    }
+    // The halls on either side are in the door's two areas, joined by one portal each way.
+    const int west = f.leaves[TestBsp::FindLeaf(f, f.models[0].head, {100, 100, 100})].area;
+    const int east = f.leaves[TestBsp::FindLeaf(f, f.models[0].head, {1000, 100, 100})].area;
+    EXPECT_NE(west, east);
+    EXPECT_EQ(std::set<int>({door.area0, door.area1}), std::set<int>({west, east}));
+    for (int area : {west, east}) {
+        ASSERT_EQ(f.areaPortalCount.at(area), 1);
+        const int p = f.areaFirstPortal[area];
+        EXPECT_EQ(f.portalModel.at(p), 1);
+        EXPECT_EQ(f.portalArea.at(p), area == west ? east : west);
+    }
+    EXPECT_EQ(f.areaPortalCount.at(0), 0);
+    // The lift does not separate anything.
+    EXPECT_EQ(f.models[2].area0, f.models[2].area1);
+    // One cluster sees itself.
+    EXPECT_EQ(f.models[0].clusters, 1);
+    EXPECT_EQ(f.visOffsets, std::vector<int32_t>{0});
+    EXPECT_EQ(f.vis.at(0) & 1, 1);
+}
+
+TEST_F(TwoRooms, LightmapsFitTheEngineLimits)
+{
+    const TestBsp::File& f = *file;
+    bool lit = false;
+    for (const TestBsp::Face& fc : f.faces) {
+        const TestBsp::TexInfo& t = f.texInfos[fc.texInfo];
+        float minU = 1e30f, maxU = -1e30f, minV = 1e30f, maxV = -1e30f;
+        for (int k = 0; k < fc.vertCount; ++k) {
+            const V3 v = f.verts[f.faceVerts[fc.firstVert + k]];
+            const float u = v.x * t.u.x + v.y * t.u.y + v.z * t.u.z;
+            const float w = v.x * t.v.x + v.y * t.v.y + v.z * t.v.z;
+            minU = std::min(minU, u);
+            maxU = std::max(maxU, u);
+            minV = std::min(minV, w);
+            maxV = std::max(maxV, w);
+        }
+        const int width = static_cast<int>(std::ceil(maxU / 16) - std::floor(minU / 16)) + 1;
+        const int height = static_cast<int>(std::ceil(maxV / 16) - std::floor(minV / 16)) + 1;
+        EXPECT_LE(width, 18);
+        EXPECT_LE(height, 18);
+        EXPECT_EQ(fc.lightW, width);
+        EXPECT_EQ(fc.lightH, height);
+        ASSERT_GE(fc.lightOfs, 0);
+        ASSERT_LE(static_cast<size_t>(fc.lightOfs) + 1 + static_cast<size_t>(width * height * 3),
+                  f.lightmaps.size());
+        EXPECT_EQ(fc.styles[0], 0);
+        EXPECT_EQ(fc.styles[1], 255);
+        for (int i = 1; i <= width * height * 3; ++i)
+            lit |= f.lightmaps[fc.lightOfs + i] > 100;
+    }
+    EXPECT_TRUE(lit) << "the lights brighten some texels above the ambient";
+}
+
+TEST_F(TwoRooms, MotionsGiveEachModelItsPath)
+{
+    const std::vector<uint8_t>& m = file->motions;
+    std::string text(m.begin(), m.end());
+    const std::string head = "Engine_Motion_File 1.0\nNumMotions 2\nModelNum 1\nMTNB";
+    ASSERT_EQ(text.substr(0, head.size()), head);
+    size_t o = head.size();
+    auto i32 = [&](size_t at) { return TestBsp::I32(m, at); };
+    auto f32 = [&](size_t at) { return TestBsp::F32(m, at); };
+    EXPECT_EQ(i32(o), 240);
+    // Name "Door1" with its zero (6), names not kept, leaf motion (type 2).
+    EXPECT_EQ(static_cast<uint32_t>(i32(o + 4)), 6u | (2u << 24));
+    EXPECT_EQ(text.substr(o + 8, 6), std::string("Door1\0", 6));
+    o += 14;
+    EXPECT_EQ(i32(o), 1); // one path
+    EXPECT_EQ(i32(o + 8), 0);
+    o += 12;
+    // Path word: 0x1001 tag, translation linear with keys, rotation linear without.
+    EXPECT_EQ(static_cast<uint32_t>(i32(o)), 0x10010000u | (3u << 2) | 2u);
+    EXPECT_EQ(i32(o + 4), 40);     // bytes of the key block after its size
+    EXPECT_EQ(i32(o + 8), 0);      // linear, not looped, not compressed
+    EXPECT_EQ(i32(o + 12), 2);     // keys
+    EXPECT_EQ(f32(o + 16), 0.0f);
+    EXPECT_EQ(f32(o + 20), 1.5f);
+    EXPECT_EQ(f32(o + 24 + 12 + 4), 152.0f); // y of the second key
+    o += 24 + 24;
+    EXPECT_EQ(text.substr(o, 15), "ModelNum 2\nMTNB");
+}
+
+} // namespace
