@@ -634,8 +634,13 @@ private:
                 const bool maxSide = step % 2 == 0;
                 NodeRecord n;
                 n.plane = PlaneIndex(a, maxSide ? B.max[a] : B.min[a]);
-                n.min = B.min;
-                n.max = B.max;
+                // A unit wider than the box: the model's box (taken from its head
+                // node) then overlaps the world leaves on both sides of a door,
+                // so the model counts as visible from either area.
+                for (int e = 0; e < 3; ++e) {
+                    n.min[e] = B.min[e] - 1;
+                    n.max[e] = B.max[e] + 1;
+                }
                 LeafRecord out;
                 out.min = B.min;
                 out.max = B.max;
@@ -689,10 +694,13 @@ private:
     // that faces meet without cracks.
     bool FixTJunctions()
     {
-        std::set<Vec3, VecLess> all;
+        // World vertices by the plane they lie on, per axis.
+        std::map<std::pair<int, float>, std::set<Vec3, VecLess>> onPlane;
         for (const PendingFace& f : m_Faces)
             if (f.model == 0)
-                all.insert(f.verts.begin(), f.verts.end());
+                for (const Vec3& v : f.verts)
+                    for (int a = 0; a < 3; ++a)
+                        onPlane[{a, v[a]}].insert(v);
         for (PendingFace& f : m_Faces) {
             if (f.model != 0)
                 continue;
@@ -709,7 +717,7 @@ private:
                 if (along < 0)
                     continue;
                 std::vector<Vec3> inner;
-                for (const Vec3& v : all) {
+                for (const Vec3& v : onPlane[{f.axis, p[f.axis]}]) {
                     bool onLine = true;
                     for (int a = 0; a < 3; ++a)
                         if (a != along && v[a] != p[a])
@@ -741,7 +749,7 @@ private:
     {
         const Vec3 d = Sub(to, from);
         const float len = std::sqrt(Dot(d, d));
-        const int steps = static_cast<int>(std::ceil(len / 4.0f));
+        const int steps = std::min(1024, static_cast<int>(std::ceil(len / 4.0f)));
         for (int i = 1; i < steps; ++i)
             if (m_G.SolidAt(Add(from, Scale(d, static_cast<float>(i) / steps))))
                 return true;
