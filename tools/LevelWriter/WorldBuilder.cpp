@@ -198,6 +198,8 @@ private:
             m_G.n[a] = static_cast<int>(c.size()) + 1;
         }
         const size_t cells = static_cast<size_t>(m_G.n[0]) * m_G.n[1] * m_G.n[2];
+        if (cells > MAX_GRID_CELLS)
+            return Fail("too many distinct box coordinates: the grid of cells is too large");
         m_G.key.assign(cells, SOLID_KEY);
         m_G.room.assign(cells, -1);
         m_G.model.assign(cells, 0);
@@ -217,6 +219,15 @@ private:
                         if (Contains(m_D.models[m].box, m_G, p))
                             m_G.model[i] = static_cast<int16_t>(m + 1);
                 }
+        // A model is seen through the world leaves it occupies; one that
+        // occupies none would never be drawn.
+        std::vector<bool> placed(m_D.models.size() + 1, false);
+        for (int16_t m : m_G.model)
+            placed[m] = true;
+        for (size_t m = 0; m < m_D.models.size(); ++m)
+            if (!placed[m + 1])
+                return Fail("model '" + m_D.models[m].name +
+                            "' has no part inside a room (or lies inside an earlier model)");
         return true;
     }
 

@@ -3,6 +3,7 @@
 // data, areas, visibility, entities and motions.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "LevelDescription.h"
@@ -14,6 +15,7 @@ namespace LevelWriter {
 constexpr int MAX_MODELS = 255;           // besides the world model
 constexpr int MAX_AREAS = 255;            // area numbers 1..255; 0 is "no area"
 constexpr int MAX_GRID_COORDINATES = 256; // distinct box coordinates per axis
+constexpr size_t MAX_GRID_CELLS = 2000000; // cells of the grid all box coordinates make
 constexpr float FACE_SPAN = 256.0f;       // faces are cut on this grid so lightmaps fit
 constexpr float LIGHTMAP_TEXEL = 16.0f;   // world units per lightmap texel
 constexpr int MAX_LIGHTMAP_SIDE = 18;
