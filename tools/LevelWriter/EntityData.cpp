@@ -249,6 +249,12 @@ bool CollectEntities(const Description& d, std::vector<EntityRecord>& out, std::
     const int modelCount = static_cast<int>(d.models.size()) + 1;
     for (const EntityRecord& e : entities) {
         const std::string& className = e.pairs[0].second;
+        // A lift works only between its two station doors.
+        if (SameNoCase(className, "ElevatorModel") &&
+            (!FindValue(e, "DoorAtBegin") || !FindValue(e, "DoorAtEnd"))) {
+            error = "an ElevatorModel entity needs DoorAtBegin and DoorAtEnd (its station doors)";
+            return false;
+        }
         const ClassDesc* cls = findClass(className);
         std::map<std::string, int> seen;
         for (size_t p = 1; p < e.pairs.size(); ++p) {

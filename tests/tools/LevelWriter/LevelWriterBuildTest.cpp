@@ -99,7 +99,7 @@ TEST(LevelWriterBuild, LargeWallsAreCutSoLightmapsFit)
         const TestBsp::Plane& p = f.planes[fc.plane];
         floors += p.type == 1 && p.d == 0 && fc.side == 0;
     }
-    EXPECT_EQ(floors, 25); // cuts at 0, 256, 512, 768 on x and z: 5 x 5 pieces
+    EXPECT_EQ(floors, 25); // cuts at 0, 256, 512, 768 on x and z: 5 x 5 faces
 }
 
 } // namespace

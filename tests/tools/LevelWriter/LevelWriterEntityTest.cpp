@@ -185,6 +185,7 @@ TEST(EntityChecks, ErrorsThatWouldFailALoaderAreRefused)
         {"entity X %Name%=a\nentity Y %Name%=A", "used twice"},
         {"entity PlayerStart Heading=1 Heading=2", "given twice"},
         {"class a\nclass A", "differ only in case"},
+        {"elevator L 8 0 8 16 8 16 0 8 0 1 DoorAtBegin=x", "needs DoorAtBegin and DoorAtEnd"},
     };
     for (const auto& c : cases) {
         std::string text = std::string("room 0 0 0 64 64 64\n") + c.extra + "\n";

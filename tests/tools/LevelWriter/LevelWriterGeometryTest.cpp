@@ -21,7 +21,7 @@ const char TWO_ROOMS[] =
     "corridor 512 0 192 768 160 320\n"
     "room 768 0 0 1280 320 600\n"
     "door Door1 624 0 192 656 160 320 0 152 0 1.5 wood\n"
-    "elevator Lift 1024 0 128 1152 16 256 0 192 0 4 wood\n"
+    "model Lift 1024 0 128 1152 16 256 0 192 0 4 wood\n"
     "light 256 200 256 255 235 210 520\n"
     "light 640 140 256 200 200 255 220\n"
     "light 1024 280 256 255 220 180 600\n"
