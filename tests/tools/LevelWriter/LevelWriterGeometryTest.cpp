@@ -69,10 +69,8 @@ std::vector<V3> SamplePoints()
     return pts;
 }
 
-TEST_F(TwoRooms, IndicesAreInRange)
+void CheckIndices(const TestBsp::File& f)
 {
-    const TestBsp::File& f = *file;
-    ASSERT_EQ(f.models.size(), 3u);
     const int nodes = static_cast<int>(f.nodes.size());
     const int leaves = static_cast<int>(f.leaves.size());
     const int faces = static_cast<int>(f.faces.size());
@@ -146,6 +144,12 @@ TEST_F(TwoRooms, IndicesAreInRange)
     }
 }
 
+TEST_F(TwoRooms, IndicesAreInRange)
+{
+    ASSERT_EQ(file->models.size(), 3u);
+    CheckIndices(*file);
+}
+
 TEST_F(TwoRooms, PlanesAreAxialWithPositiveNormals)
 {
     for (const TestBsp::Plane& p : file->planes) {
@@ -156,9 +160,8 @@ TEST_F(TwoRooms, PlanesAreAxialWithPositiveNormals)
     }
 }
 
-TEST_F(TwoRooms, FacesLieOnTheirPlaneAndFaceTheirSide)
+void CheckFaces(const TestBsp::File& f)
 {
-    const TestBsp::File& f = *file;
     for (size_t i = 0; i < f.faces.size(); ++i) {
         const TestBsp::Face& fc = f.faces[i];
         const TestBsp::Plane& p = f.planes[fc.plane];
@@ -186,13 +189,19 @@ TEST_F(TwoRooms, FacesLieOnTheirPlaneAndFaceTheirSide)
             }
 }
 
-TEST_F(TwoRooms, PointsClassifyAsEmptyInsideAndSolidOutside)
+TEST_F(TwoRooms, FacesLieOnTheirPlaneAndFaceTheirSide)
 {
-    const TestBsp::File& f = *file;
-    int empty = 0, solid = 0;
-    for (const V3& p : SamplePoints()) {
+    CheckFaces(*file);
+}
+
+// Classifies sample points through model 0 against the rooms' boxes.
+void CheckClassification(const TestBsp::File& f, const std::vector<BoxF>& rooms,
+                         const std::vector<V3>& points, int& empty, int& solid)
+{
+    empty = solid = 0;
+    for (const V3& p : points) {
         bool inRoom = false, onBoundary = false;
-        for (const BoxF& b : EMPTY) {
+        for (const BoxF& b : rooms) {
             inRoom |= Inside(b, p);
             for (int a = 0; a < 3; ++a)
                 onBoundary |= p[a] == b.mn[a] || p[a] == b.mx[a];
@@ -216,6 +225,13 @@ TEST_F(TwoRooms, PointsClassifyAsEmptyInsideAndSolidOutside)
             EXPECT_EQ(l.cluster, -1);
         }
     }
+}
+
+TEST_F(TwoRooms, PointsClassifyAsEmptyInsideAndSolidOutside)
+{
+    int empty, solid;
+    CheckClassification(*file, std::vector<BoxF>(std::begin(EMPTY), std::end(EMPTY)), SamplePoints(),
+                        empty, solid);
     EXPECT_GT(empty, 1000);
     EXPECT_GT(solid, 1000);
 }
@@ -256,9 +272,9 @@ TEST_F(TwoRooms, DoorModelIsASolidBoxAndSeparatesTwoAreas)
     EXPECT_EQ(f.vis.at(0) & 1, 1);
 }
 
-TEST_F(TwoRooms, LightmapsFitTheEngineLimits)
+// Lightmap sizes as a loader computes them from the face; true when some texel is bright.
+bool CheckLightmaps(const TestBsp::File& f)
 {
-    const TestBsp::File& f = *file;
     bool lit = false;
     for (const TestBsp::Face& fc : f.faces) {
         const TestBsp::TexInfo& t = f.texInfos[fc.texInfo];
@@ -278,15 +294,23 @@ TEST_F(TwoRooms, LightmapsFitTheEngineLimits)
         EXPECT_LE(height, 18);
         EXPECT_EQ(fc.lightW, width);
         EXPECT_EQ(fc.lightH, height);
-        ASSERT_GE(fc.lightOfs, 0);
-        ASSERT_LE(static_cast<size_t>(fc.lightOfs) + 1 + static_cast<size_t>(width * height * 3),
-                  f.lightmaps.size());
+        EXPECT_GE(fc.lightOfs, 0);
+        if (static_cast<size_t>(fc.lightOfs) + 1 + static_cast<size_t>(width * height * 3) >
+            f.lightmaps.size()) {
+            ADD_FAILURE() << "lightmap past the data";
+            return false;
+        }
         EXPECT_EQ(fc.styles[0], 0);
         EXPECT_EQ(fc.styles[1], 255);
         for (int i = 1; i <= width * height * 3; ++i)
             lit |= f.lightmaps[fc.lightOfs + i] > 100;
     }
-    EXPECT_TRUE(lit) << "the lights brighten some texels above the ambient";
+    return lit;
+}
+
+TEST_F(TwoRooms, LightmapsFitTheEngineLimits)
+{
+    EXPECT_TRUE(CheckLightmaps(*file)) << "the lights brighten some texels above the ambient";
 }
 
 TEST_F(TwoRooms, MotionsGiveEachModelItsPath)
@@ -316,6 +340,54 @@ TEST_F(TwoRooms, MotionsGiveEachModelItsPath)
     EXPECT_EQ(f32(o + 24 + 12 + 4), 152.0f); // y of the second key
     o += 24 + 24;
     EXPECT_EQ(text.substr(o, 15), "ModelNum 2\nMTNB");
+}
+
+// Overlapping random rooms on a 16-unit grid, some off the grid, built and
+// checked the same way.
+TEST(RandomWorlds, KeepTheInvariants)
+{
+    uint32_t state = 12345;
+    auto next = [&](int n) {
+        state = state * 1103515245u + 12345u;
+        return static_cast<int>((state >> 16) % static_cast<uint32_t>(n));
+    };
+    int emptyTotal = 0;
+    for (int world = 0; world < 12; ++world) {
+        std::string text = "light 300 100 300 255 255 255 700\n";
+        std::vector<BoxF> rooms;
+        const int count = 1 + next(6);
+        for (int r = 0; r < count; ++r) {
+            BoxF b;
+            for (int a = 0; a < 3; ++a) {
+                b.mn[a] = static_cast<float>(next(40) * 16) + (world % 3 == 2 ? 0.5f : 0.0f);
+                b.mx[a] = b.mn[a] + static_cast<float>(16 + next(30) * 16);
+            }
+            rooms.push_back(b);
+            text += "room " + std::to_string(b.mn[0]) + " " + std::to_string(b.mn[1]) + " " +
+                    std::to_string(b.mn[2]) + " " + std::to_string(b.mx[0]) + " " +
+                    std::to_string(b.mx[1]) + " " + std::to_string(b.mx[2]) + "\n";
+        }
+        std::vector<uint8_t> bytes;
+        std::string error;
+        ASSERT_TRUE(LevelWriter::CompileLevel(text, "", bytes, error)) << error << "\n" << text;
+        TestBsp::File f;
+        ASSERT_EQ(TestBsp::Load(bytes, f), "");
+        SCOPED_TRACE(text);
+        CheckIndices(f);
+        CheckFaces(f);
+        CheckLightmaps(f);
+        std::vector<V3> points;
+        for (int i = 0; i < 3000; ++i)
+            points.push_back({static_cast<float>(next(1200)) - 50.3f, static_cast<float>(next(1200)) - 50.3f,
+                              static_cast<float>(next(1200)) - 50.3f});
+        int empty, solid;
+        CheckClassification(f, rooms, points, empty, solid);
+        EXPECT_GT(solid, 0);
+        emptyTotal += empty;
+        if (HasFailure())
+            return;
+    }
+    EXPECT_GT(emptyTotal, 1000);
 }
 
 } // namespace
