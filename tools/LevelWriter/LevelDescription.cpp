@@ -414,11 +414,21 @@ private:
         return true;
     }
 
+    // Texture names are matched without regard to case, as the world's
+    // bitmap lookup does.
     int FindTexture(const std::string& name) const
     {
-        for (size_t i = 0; i < m_Out.textures.size(); ++i)
-            if (m_Out.textures[i].name == name)
+        for (size_t i = 0; i < m_Out.textures.size(); ++i) {
+            const std::string& t = m_Out.textures[i].name;
+            if (t.size() != name.size())
+                continue;
+            bool same = true;
+            for (size_t k = 0; k < t.size() && same; ++k)
+                same = std::tolower(static_cast<unsigned char>(t[k])) ==
+                       std::tolower(static_cast<unsigned char>(name[k]));
+            if (same)
                 return static_cast<int>(i);
+        }
         return -1;
     }
 

@@ -70,7 +70,7 @@ TEST(LevelDescription, MistakesNameTheirLine)
         {"room 0 0 0 10 10 nan", "within +-32768"},
         {"room 0 0 0 10 10 10 nosuch", "unknown texture"},
         {"texture a checker 1 2 3 4 5 256", "0..255"},
-        {"texture a checker 1 2 3 4 5 6\ntexture a checker 1 2 3 4 5 6", "defined twice"},
+        {"texture a checker 1 2 3 4 5 6\ntexture A checker 1 2 3 4 5 6", "defined twice"},
         {"texture abcdefghijklmnopqrstuvwxyz0123456 checker 1 2 3 4 5 6", "1 to 31"},
         {"texture a tga x.tga", "checker or bmp"},
         {"door D 0 0 0 8 8 8 0 8 0 0", "seconds above"},

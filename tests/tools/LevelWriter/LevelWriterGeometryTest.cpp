@@ -249,8 +249,9 @@ TEST_F(TwoRooms, DoorModelIsASolidBoxAndSeparatesTwoAreas)
         bool edge = false;
         for (int a = 0; a < 3; ++a)
             edge |= p[a] == DOOR.mn[a] || p[a] == DOOR.mx[a];
-        if (!edge)
+        if (!edge) {
             EXPECT_EQ((f.leaves[leaf].contents & 1) != 0, Inside(DOOR, p));
+        }
     }
     // The halls on either side are in the door's two areas, joined by one portal each way.
     const int west = f.leaves[TestBsp::FindLeaf(f, f.models[0].head, {100, 100, 100})].area;
