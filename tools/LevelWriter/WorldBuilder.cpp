@@ -114,9 +114,7 @@ public:
     bool Run()
     {
         m_W = WorldData{};
-        if (m_D.models.size() > static_cast<size_t>(MAX_MODELS))
-            return Fail("more than 255 models");
-        return Textures() && MakeGrid() && Areas() && WorldTree() && WorldFaces() && Models() &&
+        return Validate() && Textures() && MakeGrid() && Areas() && WorldTree() && WorldFaces() && Models() &&
                DoorFacesInLeaves() && FixTJunctions() && Finish() && EntitiesAndMotions();
     }
 
@@ -125,6 +123,37 @@ private:
     {
         m_Error = why;
         return false;
+    }
+
+    // The description may come from the parser or be made in code: check it.
+    bool Validate()
+    {
+        if (m_D.rooms.empty())
+            return Fail("the description has no room");
+        if (m_D.models.size() > static_cast<size_t>(MAX_MODELS))
+            return Fail("more than 255 models");
+        auto goodBox = [](const Box& b) {
+            for (int a = 0; a < 3; ++a)
+                if (!(b.min[a] >= -MAX_COORDINATE && b.max[a] <= MAX_COORDINATE &&
+                      b.max[a] - b.min[a] >= 1.0f))
+                    return false;
+            return true;
+        };
+        const int textures = static_cast<int>(std::max<size_t>(m_D.textures.size(), 1));
+        for (const RoomDesc& r : m_D.rooms)
+            if (!goodBox(r.box) || r.texture >= textures)
+                return Fail("a room has a bad box or texture");
+        for (const ModelDesc& m : m_D.models)
+            if (!goodBox(m.box) || m.texture >= textures || !(m.seconds > 0.001f) ||
+                m.name.empty() || m.name.size() > 63)
+                return Fail("model '" + m.name + "' has a bad box, texture, time or name");
+        for (const LightDesc& l : m_D.lights)
+            if (!(l.radius > 0 && l.radius <= 65536))
+                return Fail("a light has a bad radius");
+        for (const TextureDesc& t : m_D.textures)
+            if (t.name.empty() || t.name.size() > MAX_TEXTURE_NAME)
+                return Fail("a texture name must have 1 to 31 characters");
+        return true;
     }
 
     // ---- textures ----

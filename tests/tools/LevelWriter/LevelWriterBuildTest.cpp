@@ -83,6 +83,34 @@ TEST(LevelWriterBuild, RefusesWhatCannotBeWritten)
     }
 }
 
+TEST(LevelWriterBuild, DescriptionsMadeInCodeAreChecked)
+{
+    LevelWriter::Description d;
+    LevelWriter::WorldData w;
+    std::string error;
+    EXPECT_FALSE(LevelWriter::BuildWorld(d, w, error));
+    EXPECT_NE(error.find("no room"), std::string::npos);
+
+    LevelWriter::RoomDesc room;
+    room.box.max = {64, 64, 64};
+    d.rooms.push_back(room);
+    ASSERT_TRUE(LevelWriter::BuildWorld(d, w, error)) << error;
+
+    d.rooms[0].box.max.y = 0; // flat
+    EXPECT_FALSE(LevelWriter::BuildWorld(d, w, error));
+    d.rooms[0].box.max.y = 64;
+    d.rooms[0].texture = 1; // only the default texture exists
+    EXPECT_FALSE(LevelWriter::BuildWorld(d, w, error));
+    d.rooms[0].texture = 0;
+    LevelWriter::ModelDesc m;
+    m.name = "m";
+    m.box.max = {8, 8, 8};
+    m.seconds = 0;
+    d.models.push_back(m);
+    EXPECT_FALSE(LevelWriter::BuildWorld(d, w, error));
+    EXPECT_TRUE(w.faces.empty()) << "a failed build leaves no records";
+}
+
 TEST(LevelWriterBuild, LargeWallsAreCutSoLightmapsFit)
 {
     // A 1000-unit hall: its floor is cut on the 256-unit grid into 4 x 4 faces.
