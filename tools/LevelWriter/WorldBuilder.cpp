@@ -773,6 +773,10 @@ private:
                 });
                 out.insert(out.end(), inner.begin(), inner.end());
             }
+            // A face keeps few enough vertices for any clipper; the rare face
+            // with more neighbours keeps its corners and a crack.
+            if (out.size() > static_cast<size_t>(MAX_FACE_VERTICES))
+                continue;
             // Start one before the second corner, so that the first three
             // vertices are never in line and give the face's normal.
             const auto corner = std::find_if(out.begin(), out.end(), [&](const Vec3& v) {

@@ -19,6 +19,7 @@ constexpr size_t MAX_GRID_CELLS = 2000000; // cells of the grid all box coordina
 constexpr float FACE_SPAN = 256.0f;       // faces are cut on this grid so lightmaps fit
 constexpr float LIGHTMAP_TEXEL = 16.0f;   // world units per lightmap texel
 constexpr int MAX_LIGHTMAP_SIDE = 18;
+constexpr int MAX_FACE_VERTICES = 16;     // corners plus vertices added against cracks
 
 // Contents written into leaves.
 constexpr int32_t CONTENTS_EMPTY = 0;

@@ -132,6 +132,7 @@ void CheckIndices(const TestBsp::File& f)
         ASSERT_LT(static_cast<size_t>(fc.texInfo), f.texInfos.size());
         ASSERT_LE(static_cast<size_t>(fc.firstVert + fc.vertCount), f.faceVerts.size());
         ASSERT_GE(fc.vertCount, 3);
+        EXPECT_LE(fc.vertCount, 16);
     }
     for (int32_t v : f.faceVerts)
         ASSERT_LT(static_cast<size_t>(v), f.verts.size());
@@ -223,6 +224,47 @@ void CheckClassification(const TestBsp::File& f, const std::vector<BoxF>& rooms,
             EXPECT_GE(l.area, 1);
         } else {
             EXPECT_EQ(l.cluster, -1);
+        }
+    }
+}
+
+TEST_F(TwoRooms, NoVertexOfTheWorldLiesInsideAnEdge)
+{
+    const TestBsp::File& f = *file;
+    std::vector<int> faces;
+    std::vector<int> todo{f.models[0].head};
+    while (!todo.empty()) {
+        const TestBsp::Node& n = f.nodes[todo.back()];
+        todo.pop_back();
+        for (int i = n.firstFace; i < n.firstFace + n.faceCount; ++i)
+            faces.push_back(i);
+        for (int32_t c : {n.front, n.back})
+            if (c >= 0)
+                todo.push_back(c);
+    }
+    std::vector<V3> corners;
+    for (int i : faces)
+        for (int k = 0; k < f.faces[i].vertCount; ++k)
+            corners.push_back(f.verts[f.faceVerts[f.faces[i].firstVert + k]]);
+    for (int i : faces) {
+        const TestBsp::Face& fc = f.faces[i];
+        for (int k = 0; k < fc.vertCount; ++k) {
+            const V3 p = f.verts[f.faceVerts[fc.firstVert + k]];
+            const V3 q = f.verts[f.faceVerts[fc.firstVert + (k + 1) % fc.vertCount]];
+            for (const V3& v : corners) {
+                // Strictly between p and q on the segment (edges are axial).
+                bool between = true;
+                int moving = 0;
+                for (int a = 0; a < 3; ++a) {
+                    if (p[a] == q[a])
+                        between &= v[a] == p[a];
+                    else {
+                        ++moving;
+                        between &= v[a] > std::min(p[a], q[a]) && v[a] < std::max(p[a], q[a]);
+                    }
+                }
+                EXPECT_FALSE(between && moving == 1) << "face " << i << " has a crack";
+            }
         }
     }
 }
