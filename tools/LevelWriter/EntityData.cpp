@@ -1,6 +1,7 @@
 // Entity collection, checking and encoding. Built-in class definitions are
 // added for the classes the convenience statements make (PlayerStart, light,
-// DoorModel, ElevatorModel) unless the description defines them itself.
+// DoorModel, ElevatorModel) and for FogLight, unless the description defines
+// them itself.
 #include "EntityData.h"
 
 #include <algorithm>
@@ -29,6 +30,9 @@ const std::vector<BuiltinClass>& BuiltinClasses()
         {"PlayerStart",
          {{"Origin", "point"}, {"Reserved", "int"}, {"Heading", "float"}, {"Version1011", "int"}}},
         {"light", {{"Origin", "point"}, {"Color", "color"}, {"Radius", "float"}}},
+        // The engine makes a fog volume of every FogLight from these four fields.
+        {"FogLight",
+         {{"Origin", "point"}, {"Color", "color"}, {"Volume", "float"}, {"Radius", "float"}}},
         {"DoorModel",
          {{"Origin", "point"},
           {"NaloName", "string"},

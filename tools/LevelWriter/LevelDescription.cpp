@@ -41,8 +41,9 @@ const char HELP[] =
     "\n"
     "Every model NAME also gets an entity with \"%Name%\" NAME_model and \"Model\"\n"
     "*N, which \"model\" fields name (a door's Model field is set to it).\n"
-    "Classes PlayerStart, light, DoorModel and ElevatorModel are defined\n"
-    "automatically when used and not defined by a class line.\n";
+    "Classes PlayerStart, light, DoorModel, ElevatorModel and FogLight (Origin\n"
+    "point, Color color, Volume float, Radius float) are defined automatically\n"
+    "when used and not defined by a class line.\n";
 
 struct Tokens {
     std::vector<std::string> words;

@@ -83,7 +83,8 @@ const char LEVEL[] =
     "start 128 40 256 90\n"
     "class Marker Origin:point Label:string Target:DoorModel\n"
     "entity Marker %Name%=m1 Origin=\"1 2 3\" Label=hello Target=Door1\n"
-    "entity Untyped foo=bar\n";
+    "entity Untyped foo=bar\n"
+    "entity FogLight Origin=\"1 2 3\" Color=\"0 0 255\" Volume=0.5 Radius=100\n";
 
 class Entities : public ::testing::Test {
 protected:
@@ -123,6 +124,8 @@ TEST_F(Entities, ClassDefinitionsComeFirstWithTheirFieldsInOrder)
     EXPECT_EQ(Fields(classes.at("PlayerStart")),
               (F{{"Origin", "point"}, {"Reserved", "int"}, {"Heading", "float"}, {"Version1011", "int"}}));
     EXPECT_EQ(Fields(classes.at("light")), (F{{"Origin", "point"}, {"Color", "color"}, {"Radius", "float"}}));
+    EXPECT_EQ(Fields(classes.at("FogLight")),
+              (F{{"Origin", "point"}, {"Color", "color"}, {"Volume", "float"}, {"Radius", "float"}}));
     EXPECT_EQ(Fields(classes.at("Marker")),
               (F{{"Origin", "point"}, {"Label", "string"}, {"Target", "DoorModel"}}));
     const F door = Fields(classes.at("DoorModel"));
