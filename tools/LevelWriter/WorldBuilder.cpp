@@ -317,6 +317,7 @@ private:
             if (m_D.models[m].kind != ModelKind::Door)
                 continue;
             std::set<int> touching;
+            int touchingDoor = 0;
             for (size_t i = 0; i < cells; ++i) {
                 if (m_G.model[i] != static_cast<int16_t>(m + 1))
                     continue;
@@ -325,8 +326,15 @@ private:
                     size_t j = m_G.Index(q);
                     if (IsEmpty(j) && !IsPortalCell(j))
                         touching.insert(m_G.area[j]);
+                    else if (IsPortalCell(j) && m_G.model[j] != static_cast<int16_t>(m + 1))
+                        touchingDoor = m_G.model[j];
                 });
             }
+            // Two doors side by side would leave the space between their
+            // areas without a portal.
+            if (touchingDoor)
+                return Fail("doors '" + m_D.models[m].name + "' and '" +
+                            m_D.models[touchingDoor - 1].name + "' touch");
             if (touching.size() > 2)
                 return Fail("door '" + m_D.models[m].name + "' touches more than two areas");
             if (touching.empty()) {

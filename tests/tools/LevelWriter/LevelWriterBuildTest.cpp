@@ -74,6 +74,8 @@ TEST(LevelWriterBuild, RefusesWhatCannotBeWritten)
          "room 100 0 0 200 100 200\ndoor d 100 0 0 200 100 200 0 90 0 1",
          "more than two areas"},
         {manyModels, "more than 255 models"},
+        {"room 0 0 0 100 100 100\ndoor a 40 0 0 50 100 100 0 90 0 1\ndoor b 50 0 0 60 100 100 0 90 0 1",
+         "doors 'a' and 'b' touch"},
     };
     for (const auto& c : cases) {
         std::vector<uint8_t> bytes;
