@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -383,6 +386,42 @@ TEST_F(TwoRooms, MotionsGiveEachModelItsPath)
     EXPECT_EQ(f32(o + 24 + 12 + 4), 152.0f); // y of the second key
     o += 24 + 24;
     EXPECT_EQ(text.substr(o, 15), "ModelNum 2\nMTNB");
+}
+
+// The example level passes the same checks.
+TEST(DemoLevel, KeepsTheInvariants)
+{
+    const char* dir = std::getenv("KOVO_SOURCE_DIR");
+    const std::string source = std::string(dir ? dir : ".") + "/tools/LevelWriter/examples/Demo.level";
+    std::string error;
+    ASSERT_TRUE(LevelWriter::CompileLevelFile(source, "DemoChecked.bsp", error)) << error;
+    std::ifstream in("DemoChecked.bsp", std::ios::binary);
+    const std::vector<uint8_t> bytes(std::istreambuf_iterator<char>(in), {});
+    TestBsp::File f;
+    ASSERT_EQ(TestBsp::Load(bytes, f), "");
+    ASSERT_EQ(f.models.size(), 5u); // world, door, two gates, lift
+    CheckIndices(f);
+    CheckFaces(f);
+    EXPECT_TRUE(CheckLightmaps(f));
+    const std::vector<BoxF> rooms = {{{0, 0, 0}, {512, 256, 512}},
+                                     {{512, 0, 192}, {768, 160, 320}},
+                                     {{768, 0, 0}, {1280, 320, 512}},
+                                     {{1280, 192, 128}, {1536, 320, 384}}};
+    std::vector<V3> points;
+    for (float x = -20; x < 1560; x += 23)
+        for (float y = -20; y < 340; y += 19)
+            for (float z = -20; z < 540; z += 21)
+                points.push_back({x, y, z});
+    int empty, solid;
+    CheckClassification(f, rooms, points, empty, solid);
+    EXPECT_GT(empty, 1000);
+    EXPECT_GT(solid, 1000);
+    // The high gate closes off the ledge: the ledge and the east hall are two areas.
+    const int hall = f.leaves[TestBsp::FindLeaf(f, f.models[0].head, {1000, 100, 100})].area;
+    const int ledge = f.leaves[TestBsp::FindLeaf(f, f.models[0].head, {1400, 250, 256})].area;
+    EXPECT_NE(hall, ledge);
+    EXPECT_EQ(std::set<int>({f.models[3].area0, f.models[3].area1}), std::set<int>({hall, ledge}));
+    EXPECT_EQ(f.models[2].area0, f.models[2].area1); // the low gate stands inside the hall
 }
 
 // Overlapping random rooms on a 16-unit grid, some off the grid, built and
