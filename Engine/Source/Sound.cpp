@@ -519,7 +519,7 @@ geSound_Def geSound_LoadSoundDef(geSound_System* a_System, geVFile* a_File)
     }
     const Wave_Result parsed = Wave_Parse(image->Bytes, image->Size, &image->Info);
     if (parsed != WAVE_OK) {
-        ERRORLOG_ADD(SOUND_ERROR_WAVE + parsed);
+        ERRORLOG_ADD(SOUND_ERROR_WAVE + static_cast<int>(parsed));
         FreeImage(image);
         return 0;
     }
