@@ -657,10 +657,7 @@ int geSound_SoundIsPlaying(geSound_System* a_System, geSound a_Sound)
     if (a_System == nullptr) {
         return 0;
     }
+    // A released copy's id simply no longer plays; asking is no failure.
     const Channel* channel = FindChannel(a_System->Manager, a_Sound);
-    if (channel == nullptr) {
-        ERRORLOG_ADD(SOUND_ERROR_NO_CHANNEL);
-        return 0;
-    }
-    return IsPlaying(channel) ? 1 : 0;
+    return channel != nullptr && IsPlaying(channel) ? 1 : 0;
 }
