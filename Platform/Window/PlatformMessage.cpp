@@ -641,10 +641,6 @@ LRESULT DefWindowProcA(HWND a_Window, UINT a_Message, WPARAM a_WParam, LPARAM a_
             window->m_Class->m_Cursor != nullptr)
             SetCursor(window->m_Class->m_Cursor);
         return FALSE;
-    case WM_ACTIVATE:
-        if (LOWORD(a_WParam) != WA_INACTIVE && window != nullptr && GetState().m_Focus != a_Window)
-            SetFocus(a_Window);
-        return 0;
     case WM_SYSKEYDOWN:
         if (a_WParam == static_cast<WPARAM>(VK_F4) && (static_cast<uintptr_t>(a_LParam) & (1u << 29)) != 0)
             SendMessageA(a_Window, WM_SYSCOMMAND, SC_CLOSE, 0);

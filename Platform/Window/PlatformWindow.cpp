@@ -143,7 +143,7 @@ std::vector<HWND> TopLevelWindows()
 {
     std::vector<HWND> result;
     for (auto& [id, window] : GetState().m_Windows)
-        if (IsTopLevel(*window) && !window->m_Destroying)
+        if (IsTopLevel(*window))
             result.push_back(window->m_Handle);
     return result;
 }
@@ -165,9 +165,12 @@ void Activate(HWND a_Window, bool a_Sync)
         for (HWND top : TopLevelWindows())
             Deliver(a_Sync, top, WM_ACTIVATEAPP, TRUE, 0);
     Deliver(a_Sync, a_Window, WM_ACTIVATE, WA_ACTIVE, reinterpret_cast<LPARAM>(previous));
+    // The active window takes the keyboard focus (DefWindowProcA's part on Windows).
     const HWND oldFocus = state.m_Focus;
+    if (oldFocus == a_Window)
+        return;
     state.m_Focus = a_Window;
-    if (oldFocus != nullptr && oldFocus != a_Window)
+    if (oldFocus != nullptr)
         Deliver(a_Sync, oldFocus, WM_KILLFOCUS, reinterpret_cast<WPARAM>(a_Window), 0);
     Deliver(a_Sync, a_Window, WM_SETFOCUS, reinterpret_cast<WPARAM>(oldFocus), 0);
 }

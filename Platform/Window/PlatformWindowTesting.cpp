@@ -38,12 +38,9 @@ PlatformWindowState PlatformGetWindowState(HWND a_Window)
     result.m_Style = window->m_Style | (window->m_Visible ? WS_VISIBLE : 0);
     result.m_ExStyle = window->m_ExStyle;
     result.m_Title = window->m_Title;
-    if (window->m_Sdl != nullptr)
-    {
-        const Uint32 flags = SDL_GetWindowFlags(window->m_Sdl);
-        result.m_FullScreen = window->m_SdlFullScreen;
-        result.m_Bordered = !result.m_FullScreen && (flags & SDL_WINDOW_BORDERLESS) == 0;
-    }
+    // What the window asks of the desktop (headless SDL drivers keep no frame state).
+    result.m_FullScreen = window->m_SdlFullScreen;
+    result.m_Bordered = !result.m_FullScreen && (window->m_Style & (WS_CAPTION | WS_THICKFRAME)) != 0;
     return result;
 }
 
