@@ -106,7 +106,8 @@ void Deactivate(bool a_Sync);
 
 // Queues a message that PeekMessageA delivers to the window procedure itself.
 void QueueSent(HWND a_Window, UINT a_Message, WPARAM a_WParam, LPARAM a_LParam);
-void QueuePosted(HWND a_Window, UINT a_Message, WPARAM a_WParam, LPARAM a_LParam);
+// False when the queue is full (the message is dropped).
+bool QueuePosted(HWND a_Window, UINT a_Message, WPARAM a_WParam, LPARAM a_LParam);
 void PurgeWindowMessages(HWND a_Window);
 DWORD MessageTime();
 
