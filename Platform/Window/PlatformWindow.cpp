@@ -274,7 +274,7 @@ HWND CreateWindowExA(DWORD a_ExStyle, LPCSTR a_ClassName, LPCSTR a_WindowName, D
         SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
         return nullptr;
     }
-    if (a_Parent != nullptr && FindWindow(a_Parent) == nullptr)
+    if ((a_Parent != nullptr && FindWindow(a_Parent) == nullptr) || ((a_Style & WS_CHILD) != 0 && a_Parent == nullptr))
     {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return nullptr;
@@ -370,6 +370,7 @@ BOOL DestroyWindow(HWND a_Window)
     window = FindWindow(a_Window);
     if (window != nullptr)
     {
+        ReleasePresentation(*window);
         if (window->m_Sdl != nullptr)
         {
             state.m_BySdlId.erase(SDL_GetWindowID(window->m_Sdl));

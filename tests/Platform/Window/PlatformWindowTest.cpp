@@ -3,6 +3,7 @@
 #include "WindowFixture.h"
 
 #include "Window/PlatformDialog.h"
+#include "Window/PlatformPresent.h"
 
 namespace
 {
@@ -185,6 +186,30 @@ TEST_F(PlatformWindow, DialogsAnswerCancelWithoutADisplay)
         EXPECT_EQ(MessageBoxA(nullptr, "Er is een onverwachte fout opgetreden.\n", "", MB_ICONERROR), IDOK);
         EXPECT_EQ(MessageBoxA(nullptr, "?", "", MB_OKCANCEL), IDCANCEL);
     }
+}
+
+TEST_F(PlatformWindow, PresentedFramesAreKept)
+{
+    ShowActive();
+    // 3 x 2 pixels in rows 4 pixels apart.
+    const uint32_t pixels[] = {0x000001, 0x000002, 0x000003, 0xDEAD, 0x0000FF, 0x00FF00, 0xFF0000, 0xDEAD};
+    ASSERT_TRUE(PlatformPresentFrame(m_Window, pixels, 3, 2, 4));
+    std::vector<uint32_t> frame;
+    int width = 0;
+    int height = 0;
+    ASSERT_TRUE(PlatformGetPresentedFrame(m_Window, frame, width, height));
+    EXPECT_EQ(width, 3);
+    EXPECT_EQ(height, 2);
+    const std::vector<uint32_t> expected = {0x000001, 0x000002, 0x000003, 0x0000FF, 0x00FF00, 0xFF0000};
+    EXPECT_EQ(frame, expected);
+
+    EXPECT_FALSE(PlatformPresentFrame(m_Window, pixels, 3, 2, 2)); // pitch below width
+    EXPECT_FALSE(PlatformPresentFrame(m_Window, pixels, 0, 2, 4));
+    EXPECT_FALSE(PlatformPresentFrame(m_Window, nullptr, 3, 2, 4));
+    EXPECT_FALSE(PlatformPresentFrame(m_Window, pixels, 20000, 1, 20000));
+    DestroyWindow(m_Window);
+    EXPECT_FALSE(PlatformPresentFrame(m_Window, pixels, 3, 2, 4));
+    EXPECT_FALSE(PlatformGetPresentedFrame(m_Window, frame, width, height));
 }
 
 TEST(PlatformText, Windows1252AndUtf8)
