@@ -1,11 +1,13 @@
 // DirectInput: creation results, keyboard state by DIK code, mouse motion and
 // buttons, cooperative levels, acquisition and the input lost on deactivation.
 #include "Input/PlatformDirectInput.h"
+#include "Library/PlatformLibrary.h"
 #include "Window/PlatformWindowTesting.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 namespace
 {
@@ -282,5 +284,102 @@ TEST_F(PlatformDirectInput, OneExclusiveMouseAtATime)
     EXPECT_EQ(second->Acquire(), DI_OK);
     second->Release(); // releasing an acquired device unacquires it
     EXPECT_EQ(m_Mouse->Acquire(), DI_OK);
+}
+} // namespace
+
+namespace
+{
+// A main window the way the utility library drives it: devices made at the
+// first activation, unacquired on deactivation, re-acquired on activation.
+struct MainWindowDevices
+{
+    LPDIRECTINPUTA m_DirectInput = nullptr;
+    LPDIRECTINPUTDEVICEA m_Keyboard = nullptr;
+    LPDIRECTINPUTDEVICEA m_Mouse = nullptr;
+    int m_Creations = 0;
+    std::vector<HRESULT> m_AcquireResults;
+};
+MainWindowDevices g_Devices;
+
+LRESULT MainWindowProcedure(HWND a_Window, UINT a_Message, WPARAM a_WParam, LPARAM a_LParam)
+{
+    if (a_Message == WM_ACTIVATE)
+    {
+        const bool active = LOWORD(a_WParam) != WA_INACTIVE;
+        if (active && g_Devices.m_DirectInput == nullptr)
+        {
+            ++g_Devices.m_Creations;
+            DirectInputCreateA(GetModuleHandleA(nullptr), 0x700, &g_Devices.m_DirectInput, nullptr);
+            g_Devices.m_DirectInput->CreateDevice(GUID_SysKeyboard, &g_Devices.m_Keyboard, nullptr);
+            g_Devices.m_Keyboard->SetCooperativeLevel(a_Window, DISCL_NONEXCLUSIVE | DISCL_FOREGROUND);
+            g_Devices.m_Keyboard->SetDataFormat(&c_dfDIKeyboard);
+            g_Devices.m_AcquireResults.push_back(g_Devices.m_Keyboard->Acquire());
+            g_Devices.m_DirectInput->CreateDevice(GUID_SysMouse, &g_Devices.m_Mouse, nullptr);
+            g_Devices.m_Mouse->SetCooperativeLevel(a_Window, DISCL_EXCLUSIVE | DISCL_FOREGROUND);
+            g_Devices.m_Mouse->SetDataFormat(&c_dfDIMouse);
+            g_Devices.m_AcquireResults.push_back(g_Devices.m_Mouse->Acquire());
+        }
+        else if (active)
+        {
+            g_Devices.m_AcquireResults.push_back(g_Devices.m_Keyboard->Acquire());
+            g_Devices.m_AcquireResults.push_back(g_Devices.m_Mouse->Acquire());
+        }
+        else if (g_Devices.m_DirectInput != nullptr)
+        {
+            g_Devices.m_Keyboard->Unacquire();
+            g_Devices.m_Mouse->Unacquire();
+        }
+    }
+    return DefWindowProcA(a_Window, a_Message, a_WParam, a_LParam);
+}
+
+TEST(PlatformDirectInputMainWindow, DevicesFollowActivation)
+{
+    WNDCLASSA windowClass{};
+    windowClass.style = CS_HREDRAW | CS_VREDRAW;
+    windowClass.lpfnWndProc = MainWindowProcedure;
+    windowClass.lpszClassName = "Mirkel";
+    ASSERT_NE(RegisterClassA(&windowClass), 0);
+    HWND window = CreateWindowExA(0, "Mirkel", "Mirkel", 0, 0, 0, 640, 480, nullptr, nullptr,
+                                  GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(window, nullptr);
+    SetWindowPos(window, nullptr, 0, 0, 640, 480, SWP_NOZORDER | SWP_NOCOPYBITS);
+    ShowWindow(window, SW_SHOWNORMAL); // the first activation makes the devices
+    UpdateWindow(window);
+    SetFocus(window);
+    ASSERT_EQ(g_Devices.m_Creations, 1);
+    EXPECT_EQ(g_Devices.m_AcquireResults, (std::vector<HRESULT>{DI_OK, DI_OK}));
+
+    auto pump = [] {
+        MSG msg;
+        for (int i = 0; i < 100 && PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE); ++i)
+            if (!TranslateMessage(&msg))
+                DispatchMessageA(&msg);
+    };
+    BYTE keys[256];
+    ASSERT_TRUE(PlatformInjectKey(nullptr, VK_SHIFT, true, false));
+    pump();
+    ASSERT_EQ(g_Devices.m_Keyboard->GetDeviceState(sizeof(keys), keys), DI_OK);
+    EXPECT_EQ(keys[DIK_LSHIFT], 0x80);
+
+    PlatformInjectFocus(window, false);
+    pump();
+    EXPECT_EQ(g_Devices.m_Keyboard->GetDeviceState(sizeof(keys), keys), DIERR_NOTACQUIRED);
+    PlatformInjectFocus(window, true);
+    pump();
+    EXPECT_EQ(g_Devices.m_Creations, 1);
+    EXPECT_EQ(g_Devices.m_AcquireResults, (std::vector<HRESULT>{DI_OK, DI_OK, DI_OK, DI_OK}));
+    PlatformInjectMouseMove(window, 0, 0, 3, 4);
+    DIMOUSESTATE mouse;
+    ASSERT_EQ(g_Devices.m_Mouse->GetDeviceState(sizeof(mouse), &mouse), DI_OK);
+    EXPECT_EQ(mouse.lX, 3);
+    EXPECT_EQ(mouse.lY, 4);
+
+    g_Devices.m_Mouse->Release();
+    g_Devices.m_Keyboard->Release();
+    g_Devices.m_DirectInput->Release();
+    g_Devices = MainWindowDevices{};
+    EXPECT_EQ(PlatformDirectInputLiveObjects(), 0);
+    PlatformWindowShutdown();
 }
 } // namespace

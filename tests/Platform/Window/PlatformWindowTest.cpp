@@ -152,6 +152,40 @@ TEST_F(PlatformWindow, DestroyingTheActiveWindowDeactivatesFirst)
     EXPECT_FALSE(GetClientRect(m_Window, &rect));
 }
 
+TEST_F(PlatformWindow, RefusedCreationAndDefaultClose)
+{
+    WNDCLASSA windowClass{};
+    windowClass.lpfnWndProc = [](HWND a_Window, UINT a_Message, WPARAM a_WParam, LPARAM a_LParam) -> LRESULT {
+        return a_Message == WM_CREATE ? -1 : DefWindowProcA(a_Window, a_Message, a_WParam, a_LParam);
+    };
+    windowClass.lpszClassName = "Refuses";
+    ASSERT_NE(RegisterClassA(&windowClass), 0);
+    EXPECT_EQ(CreateWindowExA(0, "Refuses", "", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr), nullptr);
+    EXPECT_EQ(UnregisterClassA("refuses", nullptr), TRUE); // no window was left behind
+
+    // DefWindowProcA answers WM_CLOSE by destroying the window.
+    windowClass.lpfnWndProc = DefWindowProcA;
+    windowClass.lpszClassName = "Plain";
+    ASSERT_NE(RegisterClassA(&windowClass), 0);
+    HWND plain = CreateWindowExA(0, "Plain", "", WS_VISIBLE, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_TRUE(IsWindowVisible(plain));
+    EXPECT_EQ(GetForegroundWindow(), plain);
+    SendMessageA(plain, WM_CLOSE, 0, 0);
+    EXPECT_FALSE(IsWindow(plain));
+    // A child needs its parent.
+    EXPECT_EQ(CreateWindowExA(0, "Plain", "", WS_CHILD, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr), nullptr);
+    HWND child = CreateWindowExA(0, "Plain", "", WS_CHILD, 5, 6, 10, 10, m_Window, nullptr, nullptr, nullptr);
+    ASSERT_NE(child, nullptr);
+    SetWindowPos(m_Window, nullptr, 100, 200, 320, 200, SWP_NOZORDER);
+    POINT point{1, 1};
+    ASSERT_TRUE(ClientToScreen(child, &point));
+    EXPECT_EQ(point.x, 106);
+    EXPECT_EQ(point.y, 207);
+    DestroyWindow(m_Window); // takes the child along
+    EXPECT_FALSE(IsWindow(child));
+}
+
 TEST_F(PlatformWindow, TitleAndUserData)
 {
     SetWindowTextA(m_Window, "Mirkel \xE9t\xE9");
