@@ -195,6 +195,7 @@ void Deactivate(bool a_Sync)
     // Keys held while the focus leaves are released for the program.
     std::memset(state.m_VkDown, 0, sizeof(state.m_VkDown));
     std::memset(state.m_DikDown, 0, sizeof(state.m_DikDown));
+    std::memset(state.m_Mouse.m_Buttons, 0, sizeof(state.m_Mouse.m_Buttons));
 }
 } // namespace PlatformWindowDetail
 
