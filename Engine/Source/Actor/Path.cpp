@@ -280,10 +280,14 @@ bool ReadTranslationKeys(geVFile* a_File, bool a_Binary, gePath* a_Path)
 
 gePath* ReadBinary(geVFile* a_File, uint32_t a_Word)
 {
-    const int32_t rotationValue = static_cast<int32_t>((a_Word >> 2) & 0x7Fu);
-    const int32_t translationValue = static_cast<int32_t>((a_Word >> 9) & 0x7Fu);
-    if (!IsRotationValue(rotationValue) || !IsTranslationValue(translationValue))
-        return FailRead(nullptr, ACTOR_ERR_FORMAT, "binary path interpolation");
+    int32_t rotationValue = static_cast<int32_t>((a_Word >> 2) & 0x7Fu);
+    int32_t translationValue = static_cast<int32_t>((a_Word >> 9) & 0x7Fu);
+    // Key blocks name their own kind; a channel without keys whose value is
+    // not one of its own takes the linear one, so keys added later work.
+    if (!IsRotationValue(rotationValue))
+        rotationValue = kQLinear;
+    if (!IsTranslationValue(translationValue))
+        translationValue = kVLinear;
     gePath* path = NewPath(translationValue, rotationValue, false);
     if (path == nullptr)
         return nullptr;
@@ -449,14 +453,14 @@ gePath* ReadText(geVFile* a_File)
     // 0xF2 lines carry the flag and the interpolation, 0xF1 lines only the flag.
     const int numbers = version == 0xF2 ? 2 : 1;
     int32_t rotation[2] = {0, kQLinear}, translation[2] = {0, kVLinear};
-    if (!ReadKeyLine(a_File, "Rotation", numbers, rotation) || !IsRotationValue(rotation[1]))
+    if (!ReadKeyLine(a_File, "Rotation", numbers, rotation))
         return FailRead(path, ACTOR_ERR_FORMAT, "path \"Rotation\" line");
-    path->Rotation.InterpolationType = rotation[1];
+    path->Rotation.InterpolationType = IsRotationValue(rotation[1]) ? rotation[1] : kQLinear;
     if (rotation[0] && !ReadRotationKeys(a_File, false, path))
         return FailRead(path, ACTOR_ERR_READ, "path rotation keys");
-    if (!ReadKeyLine(a_File, "Translation", numbers, translation) || !IsTranslationValue(translation[1]))
+    if (!ReadKeyLine(a_File, "Translation", numbers, translation))
         return FailRead(path, ACTOR_ERR_FORMAT, "path \"Translation\" line");
-    path->Translation.InterpolationType = translation[1];
+    path->Translation.InterpolationType = IsTranslationValue(translation[1]) ? translation[1] : kVLinear;
     if (translation[0] && !ReadTranslationKeys(a_File, false, path))
         return FailRead(path, ACTOR_ERR_READ, "path translation keys");
     path->Flags |= kFlagDirty;
