@@ -5,6 +5,7 @@
 #include "ActorFileIO.h"
 #include "Engine/Mem.h"
 
+#include <cmath>
 #include <cstring>
 
 struct TKArray
@@ -119,6 +120,11 @@ int32_t TKArray_BinarySearch(const TKArray* a_Array, float a_Time)
 int TKArray_Insert(TKArray** a_Array, float a_Time, int32_t* a_Index)
 {
     TKArray* array = *a_Array;
+    if (!std::isfinite(a_Time))
+    {
+        ACTOR_ERROR(ACTOR_ERR_KEYTIME, "key time is not a finite number");
+        return 0;
+    }
     const int32_t i = TKArray_BinarySearch(array, a_Time);
     if (i >= 0 && a_Time - ActorIO::kKeyTimeGap < TKArray_ElementTime(array, i))
     {

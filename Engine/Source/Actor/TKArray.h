@@ -26,7 +26,8 @@ float TKArray_ElementTime(const TKArray* a_Array, int32_t a_Index);
 int32_t TKArray_BinarySearch(const TKArray* a_Array, float a_Time);
 
 // Makes room for an element at a_Time and sets its time (the rest is left to
-// the caller); fails for a time not more than 0.00001 after an existing key.
+// the caller); fails for a time that is not finite or lies within 0.00001 of
+// an existing key.
 int TKArray_Insert(TKArray** a_Array, float a_Time, int32_t* a_Index);
 int TKArray_Delete(TKArray** a_Array, int32_t a_Index);
 

@@ -62,6 +62,8 @@ TEST(TKArray, InsertKeepsOrderAndRefusesKeysWithinTheGap)
     EXPECT_FALSE(TKArray_Insert(&array, 0.000005f, &index)); // within 0.00001 after key 0
     EXPECT_FALSE(TKArray_Insert(&array, 0.5f, &index));
     EXPECT_FALSE(TKArray_Insert(&array, 0.999995f, &index)); // within 0.00001 before key 2
+    EXPECT_FALSE(TKArray_Insert(&array, std::nanf(""), &index));
+    EXPECT_FALSE(TKArray_Insert(&array, INFINITY, &index));
     EXPECT_TRUE(TKArray_Insert(&array, 0.00002f, &index));
     ASSERT_EQ(TKArray_Count(array), 4);
     const float expected[] = {0.0f, 0.00002f, 0.5f, 1.0f};
