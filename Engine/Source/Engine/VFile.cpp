@@ -95,6 +95,64 @@ geVFile* NewHandle(uint32_t a_Type, const VFile_SystemOps* a_Ops, void* a_Own,
     handle->OwnLink = link;
     return handle;
 }
+// Frees links listed through NextAdded.
+void FreeLinks(VFile_SearchLink* a_Links)
+{
+    while (a_Links != nullptr)
+    {
+        VFile_SearchLink* next = a_Links->NextAdded;
+        Mem_Free(a_Links);
+        a_Links = next;
+    }
+}
+
+// Copies a chain into new links; a_Made lists them (through NextAdded) for freeing.
+bool CopyChain(const VFile_SearchLink* a_From, VFile_SearchLink** a_First,
+               VFile_SearchLink** a_Last, VFile_SearchLink** a_Made)
+{
+    for (const VFile_SearchLink* link = a_From; link != nullptr; link = link->Next)
+    {
+        VFile_SearchLink* copy =
+            static_cast<VFile_SearchLink*>(Mem_AllocateClear(sizeof(VFile_SearchLink)));
+        if (copy == nullptr)
+        {
+            FreeLinks(*a_Made);
+            *a_Made = nullptr;
+            return false;
+        }
+        copy->Handle = link->Handle;
+        copy->NextAdded = *a_Made;
+        *a_Made = copy;
+        if (*a_Last == nullptr)
+            *a_First = copy;
+        else
+            (*a_Last)->Next = copy;
+        *a_Last = copy;
+    }
+    return true;
+}
+
+// The handle takes the links over: they are freed when it closes.
+void Adopt(geVFile* a_Handle, VFile_SearchLink* a_Made)
+{
+    if (a_Made == nullptr)
+        return;
+    VFile_SearchLink* tail = a_Made;
+    while (tail->NextAdded != nullptr)
+        tail = tail->NextAdded;
+    tail->NextAdded = a_Handle->AddedLinks;
+    a_Handle->AddedLinks = a_Made;
+}
+
+bool Owns(const geVFile* a_Handle, const VFile_SearchLink* a_Link)
+{
+    if (a_Link == a_Handle->OwnLink)
+        return true;
+    for (const VFile_SearchLink* link = a_Handle->AddedLinks; link != nullptr; link = link->NextAdded)
+        if (link == a_Link)
+            return true;
+    return false;
+}
 } // namespace
 
 int geVFile_RegisterFileSystem(const VFile_SystemOps* a_Ops, uint32_t* a_Type)
@@ -182,13 +240,7 @@ int geVFile_Close(geVFile* a_Handle)
     a_Handle->Ops->Close(a_Handle->Own);
     if (a_Handle->BaseFile != nullptr)
         geVFile_Close(a_Handle->BaseFile);
-    VFile_SearchLink* added = a_Handle->AddedLinks;
-    while (added != nullptr)
-    {
-        VFile_SearchLink* next = added->NextAdded;
-        Mem_Free(added);
-        added = next;
-    }
+    FreeLinks(a_Handle->AddedLinks);
     Mem_Free(a_Handle->OwnLink);
     Mem_Free(a_Handle);
     return 1;
@@ -203,52 +255,38 @@ int geVFile_AddPath(geVFile* a_Handle, const geVFile* a_Other, int a_Append)
 {
     if (a_Handle == nullptr || a_Other == nullptr)
         return 0;
-    VFile_SearchLink* first = nullptr;
-    VFile_SearchLink* last = nullptr;
-    VFile_SearchLink* made = nullptr; // newest first, for freeing
-    for (const VFile_SearchLink* link = a_Other->SearchList; link != nullptr; link = link->Next)
-    {
-        VFile_SearchLink* copy =
-            static_cast<VFile_SearchLink*>(Mem_AllocateClear(sizeof(VFile_SearchLink)));
-        if (copy == nullptr)
-        {
-            while (made != nullptr)
-            {
-                VFile_SearchLink* next = made->NextAdded;
-                Mem_Free(made);
-                made = next;
-            }
-            return 0;
-        }
-        copy->Handle = link->Handle;
-        copy->NextAdded = made;
-        made = copy;
-        if (last == nullptr)
-            first = copy;
-        else
-            last->Next = copy;
-        last = copy;
-    }
+    VFile_SearchLink *first = nullptr, *last = nullptr, *made = nullptr;
+    if (!CopyChain(a_Other->SearchList, &first, &last, &made))
+        return 0;
     if (first == nullptr)
         return 1;
-    // The handle owns its copies from now on.
-    VFile_SearchLink* tail = made;
-    while (tail->NextAdded != nullptr)
-        tail = tail->NextAdded;
-    tail->NextAdded = a_Handle->AddedLinks;
-    a_Handle->AddedLinks = made;
     if (a_Append)
     {
-        VFile_SearchLink* end = a_Handle->SearchList;
-        while (end->Next != nullptr)
-            end = end->Next;
-        end->Next = first;
+        // Links shared with the handle this one was opened in are copied
+        // first, so that appending never changes another handle's chain.
+        VFile_SearchLink** slot = &a_Handle->SearchList;
+        while (*slot != nullptr && Owns(a_Handle, *slot))
+            slot = &(*slot)->Next;
+        if (*slot != nullptr)
+        {
+            VFile_SearchLink *sharedFirst = nullptr, *sharedLast = nullptr, *sharedMade = nullptr;
+            if (!CopyChain(*slot, &sharedFirst, &sharedLast, &sharedMade))
+            {
+                FreeLinks(made);
+                return 0;
+            }
+            *slot = sharedFirst;
+            Adopt(a_Handle, sharedMade);
+            slot = &sharedLast->Next;
+        }
+        *slot = first;
     }
     else
     {
         last->Next = a_Handle->SearchList;
         a_Handle->SearchList = first;
     }
+    Adopt(a_Handle, made);
     return 1;
 }
 

@@ -157,9 +157,10 @@ bool LoadSystem(PackedFile* a_System, geVFile* a_Base, int32_t a_Start)
     // The directory lies right after the data, and the packed file ends
     // right after the directory: any other value is a damaged header.
     const int64_t directoryAt = static_cast<int64_t>(a_Start) + dataLength;
+    int32_t baseSize = 0;
     if (dataLength < static_cast<uint32_t>(kHeaderSize) || directoryAt != directory ||
-        directoryAt > INT32_MAX || end > INT32_MAX)
-        return false;
+        !geVFile_Size(a_Base, &baseSize) || directoryAt + 8 > baseSize || end > static_cast<uint32_t>(baseSize))
+        return false; // a seek past the end would lengthen a writable base
     if (!geVFile_Seek(a_Base, static_cast<int32_t>(directory), VFILE_SEEK_START))
         return false;
     a_System->Tree = DirTree_CreateFromFile(a_Base);

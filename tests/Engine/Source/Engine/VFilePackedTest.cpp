@@ -138,6 +138,28 @@ TEST(VFilePacked, WriterMatchesTheGoldenFile)
     geVFile_Close(base);
 }
 
+TEST(VFilePacked, EmptyPackedFileIsHeaderAndRootOnly)
+{
+    geVFile* base = NewMemoryFile();
+    geVFile* packed = geVFile_OpenNewSystem(base, VFILE_TYPE_PACKED, nullptr, nullptr,
+                                            VFILE_OPEN_CREATE | VFILE_OPEN_DIRECTORY);
+    ASSERT_NE(packed, nullptr);
+    geVFile_Close(packed);
+    // 24 header bytes, the 8-byte block head, the 33-byte root record and
+    // the two markers for its child and sibling.
+    const Bytes bytes = ContentsOf(base);
+    ASSERT_EQ(bytes.size(), 73u);
+    EXPECT_EQ(Bytes(bytes.begin() + 12, bytes.begin() + 24),
+              (Bytes{24, 0, 0, 0, 24, 0, 0, 0, 73, 0, 0, 0}));
+    geVFile_Close(base);
+    geVFile* reader = OpenBytes(bytes);
+    packed = OpenPacked(reader);
+    ASSERT_NE(packed, nullptr);
+    EXPECT_EQ(Find(packed, "*.*"), std::set<std::string>{});
+    geVFile_Close(packed);
+    geVFile_Close(reader);
+}
+
 TEST(VFilePacked, ReaderReadsTheGoldenFile)
 {
     const Bytes golden = GoldenPackedFile();

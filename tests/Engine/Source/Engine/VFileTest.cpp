@@ -105,6 +105,25 @@ TEST_F(VFileFrontTest, SearchChainFindsNamesInLaterHandles)
     geVFile_Close(third);
 }
 
+TEST_F(VFileFrontTest, AppendingToAnOpenedHandleLeavesItsParentAlone)
+{
+    geVFile* parent = Folder("Parent");
+    fs::create_directories(m_Root / "Parent" / "Child");
+    geVFile* other = Folder("Other");
+    WriteFile("Other/extra.txt", "e");
+    geVFile* child = geVFile_Open(parent, "Child", VFILE_OPEN_DIRECTORY);
+    ASSERT_NE(child, nullptr);
+    ASSERT_EQ(geVFile_AddPath(child, other, 1), 1);
+    geVFile* file = geVFile_Open(child, "extra.txt", VFILE_OPEN_READONLY);
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(geVFile_GetContext(file), other);
+    geVFile_Close(file);
+    geVFile_Close(child); // frees the links it made
+    EXPECT_EQ(geVFile_Open(parent, "extra.txt", VFILE_OPEN_READONLY), nullptr);
+    geVFile_Close(parent);
+    geVFile_Close(other);
+}
+
 TEST_F(VFileFrontTest, PrintfRefusesTextThatDoesNotFit)
 {
     geVFile* folder = Folder("");
