@@ -218,10 +218,22 @@ Palette* createPalGood(const geBitmap_Info* Info, const void* Bits)
         RGB_to_YUV(r, g, b, &y, &u, &v);
         tree.Add(std::clamp(y, 0, 255), std::clamp(u, 0, 255), std::clamp(v, 0, 255));
     });
-    MeansAndErrors(tree);
-    Prune(tree, 0);
     std::vector<int> leaves;
-    CollectLeaves(tree, 0, leaves);
+    if (tree.Distinct <= 256)
+    {
+        // Few colours: the exact colours are the best palette. (Pruning
+        // drops every colour seen only once, which would turn a small
+        // image of distinct pixels into one average gray.)
+        for (size_t i = 1; i < tree.Nodes.size(); ++i)
+            if (tree.Nodes[i].ChildCount == 0)
+                leaves.push_back(static_cast<int>(i));
+    }
+    else
+    {
+        MeansAndErrors(tree);
+        Prune(tree, 0);
+        CollectLeaves(tree, 0, leaves);
+    }
 
     std::vector<std::array<int, 3>> picked;
     int entries[256][3];
