@@ -4,10 +4,15 @@
 #include "BitmapFile.h"
 #include "Palette.h"
 #include "TestBmpWriter.h"
+#include "VFile.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
 
 namespace
 {
@@ -351,4 +356,47 @@ TEST(BitmapFile, EveryTruncatedPrefixFailsAndFlippedHeadersNeverCrash)
                 geBitmap_Destroy(&b);
             }
     }
+}
+
+TEST(BitmapFile, ThroughVirtualFiles)
+{
+    // Two bitmaps back to back in a memory file: each read ends where the
+    // next begins.
+    Bytes both = Tag({0x40, 0x01, 0x02, 0x01, 0x00, 0x00, 0x11, 0x0F});
+    const Bytes second = Tag({0x40, 0x01, 0x02, 0x01, 0x00, 0x00, 0x22, 0x0F});
+    both.insert(both.end(), second.begin(), second.end());
+    VFile_MemoryBlock block{both.data(), static_cast<int32_t>(both.size())};
+    geVFile* memory = geVFile_OpenNewSystem(nullptr, VFILE_TYPE_MEMORY, nullptr, &block, VFILE_OPEN_READONLY);
+    ASSERT_NE(memory, nullptr);
+    geBitmap* a = geBitmap_CreateFromFile(memory);
+    geBitmap* b = geBitmap_CreateFromFile(memory);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(PixelAt(a, 0, 0, 0), 0x11u);
+    EXPECT_EQ(PixelAt(b, 0, 0, 0), 0x22u);
+    EXPECT_EQ(geBitmap_CreateFromFile(memory), nullptr) << "nothing left";
+    geVFile_Close(memory);
+
+    // Truncated files fail through a virtual file too.
+    Bytes rich = RichGeBm();
+    for (size_t n = 1; n < rich.size(); n += 7)
+    {
+        VFile_MemoryBlock part{rich.data(), static_cast<int32_t>(n)};
+        geVFile* file = geVFile_OpenNewSystem(nullptr, VFILE_TYPE_MEMORY, nullptr, &part, VFILE_OPEN_READONLY);
+        ASSERT_NE(file, nullptr);
+        EXPECT_EQ(geBitmap_CreateFromFile(file), nullptr) << n;
+        geVFile_Close(file);
+    }
+
+    // A plain file by name, written and read back.
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("kovo_bitmap_" + std::to_string(::getpid()) + ".gebm")).string();
+    ASSERT_TRUE(geBitmap_WriteToFileName(b, nullptr, path.c_str()));
+    geBitmap* c = geBitmap_CreateFromFileName(nullptr, path.c_str());
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(PixelAt(c, 0, 0, 0), 0x22u);
+    std::filesystem::remove(path);
+    EXPECT_EQ(geBitmap_CreateFromFileName(nullptr, path.c_str()), nullptr);
+    for (geBitmap* x : {a, b, c})
+        geBitmap_Destroy(&x);
 }
