@@ -1204,7 +1204,8 @@ int geBitmap_AttachToDriver(geBitmap* Bitmap, DriverInterface* Driver, uint32_t 
         DRV_TextureInfo ti{};
         if (Driver->GetTextureInfo(texture, 0, &ti))
             Bitmap->DriverFlags = ti.PixelFormat.Flags; // the format's flags from now on
-        if (PixelFormat_IsPalettized(info.Format))
+        // Without an own palette the upload builds one from the pixels.
+        if (PixelFormat_IsPalettized(info.Format) && Bitmap->Info.Palette)
             ok = SetDriverPalette(Bitmap, Bitmap->Info.Palette);
     }
     if (ok)

@@ -273,3 +273,26 @@ TEST(Bitmap, AverageColorAndAlphaLoops)
     geBitmap_Destroy(&a);
     geBitmap_Destroy(&b);
 }
+
+TEST(Bitmap, DirectBitmapOnAPalettizedDriverFormat)
+{
+    RecordingDriver::Reset({F(GE_PIXELFORMAT_8BIT), F(GE_PIXELFORMAT_32BIT_XRGB, DRV_TEXTURE_PALETTE)});
+    const uint32_t colors[4] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00};
+    geBitmap* b = Make(4, 4, GE_PIXELFORMAT_32BIT_XRGB, [&](int x, int y) { return colors[(x / 2 + 2 * (y / 2)) % 4]; });
+    ASSERT_TRUE(geBitmap_AttachToDriver(b, RecordingDriver::Interface(), 0));
+    const RecordingDriver::Texture* t = TextureOf(b);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->Format.PixelFormat, GE_PIXELFORMAT_8BIT);
+    const RecordingDriver::Texture* pal = RecordingDriver::Find(t->Palette);
+    ASSERT_NE(pal, nullptr) << "the driver was told the texture's palette";
+    EXPECT_EQ(pal->Format.PixelFormat, GE_PIXELFORMAT_32BIT_XRGB);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            EXPECT_EQ(pal->Pixel(0, static_cast<int>(t->Pixel(0, x, y)), 0) & 0xFFFFFF, colors[(x / 2 + 2 * (y / 2)) % 4])
+                << x << "," << y;
+    // Detaching copies the driver palette back without harm.
+    ASSERT_TRUE(geBitmap_DetachDriver(b, 1));
+    EXPECT_EQ(Pixel(b, 0, 3, 3) & 0xFFFFFF, 0xFFFF00u);
+    geBitmap_Destroy(&b);
+    EXPECT_EQ(RecordingDriver::LiveTextures(), 0);
+}
