@@ -343,8 +343,9 @@ geBitmap* BufferLock(geBitmap* a_Parent, int a_Mip, gePixelFormat a_Format, int 
     lock->Info.ColorKey = a_Key;
     if (PixelFormat_IsPalettized(a_Format) && a_Parent->Info.Palette && Palette_CreateRef(a_Parent->Info.Palette))
         lock->Info.Palette = a_Parent->Info.Palette;
-    lock->Data[0] = static_cast<uint8_t*>(
-        Mem_AllocateClear(static_cast<uint32_t>(bpp * static_cast<uint64_t>(lock->Info.RowPixels) * lock->Info.Height)));
+    const uint64_t bytes = bpp * static_cast<uint64_t>(lock->Info.RowPixels) * lock->Info.Height;
+    lock->Data[0] = bytes && bytes <= 0x7FFFFFFF ? static_cast<uint8_t*>(Mem_AllocateClear(static_cast<uint32_t>(bytes)))
+                                                 : nullptr;
     lock->OwnsLockBuffer = 1;
     if (!lock->Data[0])
     {
