@@ -1297,6 +1297,8 @@ int geBitmap_SetFormat(geBitmap* Bitmap, gePixelFormat Format, int HasColorKey, 
         }
         info.HasColorKey = 1;
         info.ColorKey = ColorKey;
+        if (Bitmap->Driver && Bitmap->Data[m])
+            return BitmapInt_Upload(Bitmap);
         return 1;
     }
 
@@ -1482,6 +1484,13 @@ int geBitmap_SetColorKey(geBitmap* Bitmap, int HasColorKey, uint32_t ColorKey, i
 
 int geBitmap_SetPalette(geBitmap* Bitmap, Palette* Pal)
 {
+    if (Bitmap && Bitmap->LockOwner && Pal && Bitmap->Info.Palette != Pal)
+    {
+        // The lock carries the palette too, so its unlock keeps this one.
+        Palette_CreateRef(Pal);
+        Palette_Destroy(&Bitmap->Info.Palette);
+        Bitmap->Info.Palette = Pal;
+    }
     if (Bitmap && Bitmap->LockOwner)
         Bitmap = Bitmap->LockOwner;
     if (!Bitmap || !Pal)
