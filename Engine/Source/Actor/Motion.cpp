@@ -131,6 +131,14 @@ geMotion* FailRead(geMotion* a_Motion, int32_t a_Error, const char* a_Message)
     return nullptr;
 }
 
+// Bytes of a_Count records of a_Size bytes as a block size; 0 when it does not fit one.
+uint32_t ArrayBytes(int64_t a_Count, size_t a_Size)
+{
+    if (!ActorIO::FitsIn(a_Count, static_cast<int64_t>(a_Size), UINT32_MAX))
+        return 0;
+    return static_cast<uint32_t>(a_Count * static_cast<int64_t>(a_Size));
+}
+
 char* CopyText(const char* a_Text)
 {
     const size_t length = std::strlen(a_Text);
@@ -149,7 +157,10 @@ bool AllocatePaths(geMotion* a_Motion, int32_t a_Count)
     a_Motion->Count = 0;
     if (a_Count == 0)
         return true;
-    a_Motion->Paths = static_cast<gePath**>(Mem_AllocateClear(static_cast<uint32_t>(a_Count) * sizeof(gePath*)));
+    const uint32_t bytes = ArrayBytes(a_Count, sizeof(gePath*));
+    if (bytes == 0)
+        return false;
+    a_Motion->Paths = static_cast<gePath**>(Mem_AllocateClear(bytes));
     return a_Motion->Paths != nullptr;
 }
 
@@ -402,10 +413,8 @@ int geMotion_AddPath(geMotion* a_Motion, gePath* a_Path, const char* a_Name, int
         ACTOR_ERROR(ACTOR_ERR_NAME, "duplicate path name");
         return 0;
     }
-    if (a_Motion->Count == INT32_MAX)
-        return 0;
-    gePath** paths = static_cast<gePath**>(
-        Mem_Realloc(a_Motion->Paths, static_cast<uint32_t>(a_Motion->Count + 1) * sizeof(gePath*)));
+    const uint32_t bytes = ArrayBytes(static_cast<int64_t>(a_Motion->Count) + 1, sizeof(gePath*));
+    gePath** paths = bytes != 0 ? static_cast<gePath**>(Mem_Realloc(a_Motion->Paths, bytes)) : nullptr;
     if (paths == nullptr)
     {
         ACTOR_ERROR(ACTOR_ERR_MEMORY, "motion paths");
@@ -668,8 +677,12 @@ int geMotion_AppendSubMotion(geMotion* a_Motion, geMotion* a_SubMotion, float a_
         ACTOR_ERROR(ACTOR_ERR_ARGUMENT, "sub-motion with other names, or one that would hold itself");
         return 0;
     }
-    if (a_Motion->Count == INT32_MAX)
+    const uint32_t bytes = ArrayBytes(static_cast<int64_t>(a_Motion->Count) + 1, sizeof(SubMotion));
+    if (bytes == 0)
+    {
+        ACTOR_ERROR(ACTOR_ERR_MEMORY, "sub-motions full");
         return 0;
+    }
     gePath* blend = gePath_Create(GE_PATH_INTERPOLATE_HERMITE_ZERO_DERIV, GE_PATH_INTERPOLATE_SLERP, 0);
     if (blend == nullptr)
         return 0;
@@ -682,8 +695,7 @@ int geMotion_AppendSubMotion(geMotion* a_Motion, geMotion* a_SubMotion, float a_
     SubMotion* subs = nullptr;
     if (ok)
     {
-        subs = static_cast<SubMotion*>(
-            Mem_Realloc(a_Motion->SubMotions, static_cast<uint32_t>(a_Motion->Count + 1) * sizeof(SubMotion)));
+        subs = static_cast<SubMotion*>(Mem_Realloc(a_Motion->SubMotions, bytes));
         if (subs == nullptr)
             ACTOR_ERROR(ACTOR_ERR_MEMORY, "sub-motions");
     }
@@ -731,7 +743,7 @@ int geMotion_DropSubMotion(geMotion* a_Motion, int32_t a_Index)
     else
     {
         SubMotion* subs = static_cast<SubMotion*>(
-            Mem_Realloc(a_Motion->SubMotions, static_cast<uint32_t>(a_Motion->Count) * sizeof(SubMotion)));
+            Mem_Realloc(a_Motion->SubMotions, ArrayBytes(a_Motion->Count, sizeof(SubMotion))));
         if (subs != nullptr)
             a_Motion->SubMotions = subs;
     }
