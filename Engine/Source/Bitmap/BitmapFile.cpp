@@ -310,9 +310,9 @@ geBitmap* ReadGeBm(Reader& a_R, int a_Depth)
 // A BMP whose first four bytes were already read.
 geBitmap* ReadBMP(Reader& a_R)
 {
-    uint16_t reserved1, reserved2;
+    uint16_t sizeHigh, reserved1, reserved2;
     uint32_t pixelOffset;
-    if (!a_R.U16(&reserved1) || !a_R.U16(&reserved2) || !a_R.U32(&pixelOffset))
+    if (!a_R.U16(&sizeHigh) || !a_R.U16(&reserved1) || !a_R.U16(&reserved2) || !a_R.U32(&pixelOffset))
         return nullptr;
     uint32_t headerSize, compression, imageSize, used, important;
     int32_t width, height, xppm, yppm;

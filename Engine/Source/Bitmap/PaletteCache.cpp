@@ -45,7 +45,8 @@ PaletteCache* PaletteCache_Create(const uint8_t* PaletteRGB)
         cache->RGB[i * 3] = e[0];
         cache->RGB[i * 3 + 1] = e[1];
         cache->RGB[i * 3 + 2] = e[2];
-        cache->Exact[Key(e[0], e[1], e[2])] = i;
+        // The lowest index keeps an exact colour, as the fallback search does.
+        cache->Exact.emplace(Key(e[0], e[1], e[2]), i);
         const int cell = (e[0] / 16) * 256 + (e[1] / 16) * 16 + e[2] / 16;
         for (int n : neighbours)
             if (cell + n <= 4096)
