@@ -26,6 +26,8 @@ Presenter g_P;
 bool HeadlessVideo()
 {
     const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (SDL_WasInit(SDL_INIT_VIDEO) && SDL_GetCurrentVideoDriver())
+        driver = SDL_GetCurrentVideoDriver();
     return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
 }
 
