@@ -856,3 +856,19 @@ TEST_F(SoftDrv, OddPolygonsAreHandledWithoutHarm)
     EXPECT_FALSE(D->DrawBitmap(t, nullptr, 0, 0));
     Shown();
 }
+
+TEST_F(SoftDrv, PolygonsClampedToTheScreenCoverItsLastRowAndColumn)
+{
+    // The camera clamps points to 0..width-1 and 0..height-1.
+    const float r = static_cast<float>(W - 1), b = static_cast<float>(H - 1);
+    ScreenVertex t1[3] = {V(0, 0, 1, 0, 0, 0, 0, 0, 128), V(r, 0, 1, 0, 0, 0, 0, 0, 128),
+                          V(r, b, 1, 0, 0, 0, 0, 0, 128)};
+    ScreenVertex t2[3] = {V(0, 0, 1, 0, 0, 0, 0, 0, 128), V(r, b, 1, 0, 0, 0, 0, 0, 128),
+                          V(0, b, 1, 0, 0, 0, 0, 0, 128)};
+    Rect(0, 0, r, b, 5.0f, Rgb(255, 255, 255));
+    ASSERT_TRUE(D->RenderColoredPoly(t1, 3, NO_ZTEST));
+    ASSERT_TRUE(D->RenderColoredPoly(t2, 3, NO_ZTEST));
+    const std::vector<uint32_t> p = Shown();
+    for (size_t i = 0; i < p.size(); ++i)
+        ASSERT_NEAR(static_cast<int>(p[i] & 255), 127, 1) << "pixel " << i % W << "," << i / W;
+}
