@@ -70,6 +70,8 @@ using SoftSpanFunc = void (*)(const SoftSpanSetup& Setup, const SoftTarget& Targ
                               int32_t X1);
 void SoftSpan_Reference(const SoftSpanSetup& Setup, const SoftTarget& Target, int32_t Y, int32_t X0, int32_t X1);
 void SoftSpan_Fast(const SoftSpanSetup& Setup, const SoftTarget& Target, int32_t Y, int32_t X0, int32_t X1);
+// The fast form specialised for one set-up, chosen once per polygon.
+SoftSpanFunc SoftSpan_PickFast(const SoftSpanSetup& Setup);
 
 // Fills the planes and alpha from the vertices (z > 0 is the depth); false for
 // a polygon that covers nothing or holds a value that is not finite.
