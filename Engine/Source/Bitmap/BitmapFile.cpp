@@ -16,7 +16,7 @@ namespace
 {
 // An alpha bitmap may itself carry one; deeper nesting is refused.
 constexpr int MAX_ALPHA_DEPTH = 4;
-constexpr uint64_t MAX_EMPTY_LEVEL_BYTES = 64ull << 20;
+constexpr uint64_t MAX_EMPTY_LEVEL_BYTES = 16ull << 20;
 
 constexpr uint8_t GEBM_SIZE_EXPONENTS = 1;
 constexpr uint8_t GEBM_COLORKEY = 2;

@@ -9,6 +9,7 @@
 
 struct geBitmap;
 struct Palette;
+struct geVFile;
 
 // A byte source that knows how much is left: reads are all or nothing.
 class geBitmap_Source
@@ -53,6 +54,13 @@ geBitmap* geBitmap_CreateFromSource(geBitmap_Source* Source);
 // Writes the bitmap as GeBm; 1 or 0.
 int geBitmap_WriteToSink(const geBitmap* Bitmap, geBitmap_Sink* Sink);
 geBitmap* geBitmap_CreateFromMemory(const void* Data, size_t Size);
+
+// The same through virtual files. The file's position ends after the bitmap.
+geBitmap* geBitmap_CreateFromFile(geVFile* File);
+int geBitmap_WriteToFile(const geBitmap* Bitmap, geVFile* File);
+// Opens the name inside the file system, or as a plain file without one.
+geBitmap* geBitmap_CreateFromFileName(geVFile* FileSystem, const char* Name);
+int geBitmap_WriteToFileName(const geBitmap* Bitmap, geVFile* FileSystem, const char* Name);
 
 // The palette block of a GeBm file.
 Palette* Palette_ReadFromSource(geBitmap_Source* Source);

@@ -41,6 +41,8 @@ uint8_t* EntryData(const Palette* a_Pal)
     return a_Pal->Data ? a_Pal->Data : static_cast<uint8_t*>(a_Pal->DriverBits);
 }
 
+bool UnLockPass(Palette* a_Pal, bool a_KeyPass);
+
 // Locks a palette for a moment; answers its entries or null.
 uint8_t* LockData(Palette* a_Pal)
 {
@@ -231,35 +233,43 @@ int Palette_Lock(Palette* Pal, void** Data, gePixelFormat* Format, int* Size)
 
 int Palette_UnLock(Palette* Pal)
 {
-    if (!Pal || !Pal->LockCount)
+    return UnLockPass(Pal, true) ? 1 : 0;
+}
+
+namespace
+{
+bool UnLockPass(Palette* a_Pal, bool a_KeyPass)
+{
+    if (!a_Pal || !a_Pal->LockCount)
     {
         ERRORLOG_ADD(7);
-        return 0;
+        return false;
     }
-    Pal->LockCount = 0;
+    a_Pal->LockCount = 0;
     // Keep the key where it belongs and nowhere else.
-    if (Pal->HasColorKey && Pal->ColorKeyIndex >= 0 && Pal->ColorKeyIndex < Pal->Size)
+    if (a_KeyPass && a_Pal->HasColorKey && a_Pal->ColorKeyIndex >= 0 && a_Pal->ColorKeyIndex < a_Pal->Size)
     {
-        uint8_t* data = EntryData(Pal);
-        for (int i = 0; i < Pal->Size; ++i)
+        uint8_t* data = EntryData(a_Pal);
+        for (int i = 0; i < a_Pal->Size; ++i)
         {
-            if (i == Pal->ColorKeyIndex)
-                WriteEntry(Pal->Format, data, i, Pal->ColorKey);
-            else if (ReadEntry(Pal->Format, data, i) == Pal->ColorKey)
-                WriteEntry(Pal->Format, data, i, Pal->ColorKey ^ 1);
+            if (i == a_Pal->ColorKeyIndex)
+                WriteEntry(a_Pal->Format, data, i, a_Pal->ColorKey);
+            else if (ReadEntry(a_Pal->Format, data, i) == a_Pal->ColorKey)
+                WriteEntry(a_Pal->Format, data, i, a_Pal->ColorKey ^ 1);
         }
     }
-    if (!Pal->Data)
+    if (!a_Pal->Data)
     {
-        Pal->DriverBits = nullptr;
-        if (!Pal->Driver->UnLockTexture(Pal->DriverHandle, 0))
+        a_Pal->DriverBits = nullptr;
+        if (!a_Pal->Driver->UnLockTexture(a_Pal->DriverHandle, 0))
         {
             ERRORLOG_ADD(7);
-            return 0;
+            return false;
         }
     }
-    return 1;
+    return true;
 }
+} // namespace
 
 gePixelFormat Palette_GetFormat(const Palette* Pal)
 {
@@ -306,7 +316,7 @@ int Palette_GetData(const Palette* Pal, void* Data, gePixelFormat Format, int Si
         return 0;
     const int ok = Palette_ConvertEntries(Pal->Format, entries, Pal, Format,
                                           static_cast<uint8_t*>(Data), nullptr, std::min(Size, Pal->Size));
-    return Palette_UnLock(pal) && ok;
+    return UnLockPass(pal, false) && ok;
 }
 
 int Palette_SetData(Palette* Pal, const void* Data, gePixelFormat Format, int Size)
@@ -344,7 +354,8 @@ int Palette_SetEntryColor(Palette* Pal, int Index, int R, int G, int B, int A)
     else
         WriteEntry(Pal->Format, entries, Index,
                    Pal->HasColorKey ? Pal->ColorKey : PixelFormat_ComposePixel(Pal->Format, R, G, B, A));
-    return Palette_UnLock(Pal);
+    // A transparent entry keeps the key value it was just given.
+    return UnLockPass(Pal, false) ? 1 : 0;
 }
 
 int Palette_GetEntryColor(const Palette* Pal, int Index, int* R, int* G, int* B, int* A)
@@ -372,7 +383,7 @@ int Palette_SetEntry(Palette* Pal, int Index, uint32_t Pixel)
     if (!entries)
         return 0;
     WriteEntry(Pal->Format, entries, Index, Pixel);
-    return Palette_UnLock(Pal);
+    return UnLockPass(Pal, false) ? 1 : 0;
 }
 
 int Palette_GetEntry(const Palette* Pal, int Index, uint32_t* Pixel)
@@ -387,7 +398,7 @@ int Palette_GetEntry(const Palette* Pal, int Index, uint32_t* Pixel)
     if (!entries)
         return 0;
     *Pixel = ReadEntry(Pal->Format, entries, Index);
-    return Palette_UnLock(pal);
+    return UnLockPass(pal, false) ? 1 : 0;
 }
 
 int Palette_Copy(const Palette* Source, Palette* Target)
@@ -406,13 +417,13 @@ int Palette_Copy(const Palette* Source, Palette* Target)
     uint8_t* to = LockData(Target);
     if (!to)
     {
-        Palette_UnLock(source);
+        UnLockPass(source, false);
         return 0;
     }
     const int ok = Palette_ConvertEntries(Source->Format, from, Source, Target->Format, to, Target,
                                           Source->Size);
     const int a = Palette_UnLock(Target);
-    const int b = Palette_UnLock(source);
+    const int b = UnLockPass(source, false);
     return ok && a && b;
 }
 
@@ -476,5 +487,5 @@ int Palette_GetRGB(const Palette* Pal, uint8_t* RGB)
         RGB[i * 3 + 1] = static_cast<uint8_t>(g);
         RGB[i * 3 + 2] = static_cast<uint8_t>(b);
     }
-    return Palette_UnLock(pal);
+    return UnLockPass(pal, false) ? 1 : 0;
 }

@@ -21,6 +21,7 @@ struct OctNode
     uint32_t Count;
     int ChildCount;
     int C[3];
+    int RGB[3]; // the exact colour of a leaf, before any colour-space change
     uint64_t Error;
 };
 
@@ -39,7 +40,7 @@ struct Octree
         return n;
     }
 
-    void Add(int a, int b, int c)
+    void Add(int a, int b, int c, const int* a_RGB = nullptr)
     {
         int node = 0;
         Nodes[0].Count++;
@@ -61,6 +62,8 @@ struct Octree
         if (leaf.Count == 1)
         {
             leaf.C[0] = a, leaf.C[1] = b, leaf.C[2] = c;
+            for (int k = 0; k < 3; ++k)
+                leaf.RGB[k] = a_RGB ? a_RGB[k] : leaf.C[k];
             ++Distinct;
         }
     }
@@ -216,15 +219,28 @@ Palette* createPalGood(const geBitmap_Info* Info, const void* Bits)
     ForEachPixel(Info, Bits, [&](int r, int g, int b) {
         int y, u, v;
         RGB_to_YUV(r, g, b, &y, &u, &v);
-        tree.Add(std::clamp(y, 0, 255), std::clamp(u, 0, 255), std::clamp(v, 0, 255));
+        const int rgb[3] = {r, g, b};
+        tree.Add(std::clamp(y, 0, 255), std::clamp(u, 0, 255), std::clamp(v, 0, 255), rgb);
     });
+    int entries[256][3];
+    if (tree.Distinct <= 256)
+    {
+        // Few colours: the exact colours are the best palette. (Pruning
+        // drops every colour seen only once, which would turn a small
+        // image of distinct pixels into one average gray.)
+        std::vector<std::array<int, 3>> exact;
+        for (size_t i = 1; i < tree.Nodes.size(); ++i)
+            if (tree.Nodes[i].ChildCount == 0)
+                exact.push_back({tree.Nodes[i].RGB[0], tree.Nodes[i].RGB[1], tree.Nodes[i].RGB[2]});
+        ChooseEntries(exact, entries);
+        return MakeRGBPalette(entries);
+    }
     MeansAndErrors(tree);
     Prune(tree, 0);
     std::vector<int> leaves;
     CollectLeaves(tree, 0, leaves);
 
     std::vector<std::array<int, 3>> picked;
-    int entries[256][3];
     if (leaves.size() < 256)
     {
         for (int l : leaves)

@@ -6,7 +6,7 @@
 
 namespace
 {
-constexpr size_t kPieceMax = 128;
+constexpr size_t kFieldMax = 128;
 
 struct ErrorLogEntry
 {
@@ -18,12 +18,12 @@ ErrorLogEntry s_Entries[ERRORLOG_MAX_ENTRIES];
 int s_Count = 0;
 bool s_FirstWrite = true;
 
-// Appends at most a_Max characters of a_Piece, never passing the buffer.
-void AppendCut(char* a_Text, const char* a_Piece, size_t a_Max)
+// Appends at most a_Max characters of a_Field, never passing the buffer.
+void AppendCut(char* a_Text, const char* a_Field, size_t a_Max)
 {
     size_t length = std::strlen(a_Text);
-    for (size_t i = 0; i < a_Max && a_Piece[i] != '\0' && length + 1 < ERRORLOG_TEXT_SIZE; ++i)
-        a_Text[length++] = a_Piece[i];
+    for (size_t i = 0; i < a_Max && a_Field[i] != '\0' && length + 1 < ERRORLOG_TEXT_SIZE; ++i)
+        a_Text[length++] = a_Field[i];
     a_Text[length] = '\0';
 }
 } // namespace
@@ -40,8 +40,8 @@ int ErrorLog_Add(int32_t a_Number, const char* a_Context, const char* a_File, in
     ErrorLogEntry& entry = s_Entries[s_Count];
     entry.Number = a_Number;
     entry.Text[0] = '\0';
-    AppendCut(entry.Text, a_Context != nullptr ? a_Context : "", kPieceMax);
-    AppendCut(entry.Text, " ", kPieceMax);
+    AppendCut(entry.Text, a_Context != nullptr ? a_Context : "", kFieldMax);
+    AppendCut(entry.Text, " ", kFieldMax);
     if (a_File != nullptr)
     {
         // Only the name after the last separator: paths of the build say nothing.
@@ -49,21 +49,21 @@ int ErrorLog_Add(int32_t a_Number, const char* a_Context, const char* a_File, in
         for (const char* p = a_File; *p != '\0'; ++p)
             if (*p == '\\' || *p == '/')
                 name = p + 1;
-        AppendCut(entry.Text, name, kPieceMax);
-        AppendCut(entry.Text, " ", kPieceMax);
+        AppendCut(entry.Text, name, kFieldMax);
+        AppendCut(entry.Text, " ", kFieldMax);
     }
     char number[16];
     std::snprintf(number, sizeof number, "%d", a_Line);
-    AppendCut(entry.Text, number, kPieceMax);
+    AppendCut(entry.Text, number, kFieldMax);
     if (a_Message != nullptr && a_Message[0] != '\0')
     {
-        AppendCut(entry.Text, " ", kPieceMax);
-        AppendCut(entry.Text, a_Message, kPieceMax);
+        AppendCut(entry.Text, " ", kFieldMax);
+        AppendCut(entry.Text, a_Message, kFieldMax);
     }
     if (std::strlen(entry.Text) > 129)
         entry.Text[129] = '\0';
     if (a_Extra != nullptr && a_Extra[0] != '\0')
-        AppendCut(entry.Text, a_Extra, kPieceMax);
+        AppendCut(entry.Text, a_Extra, kFieldMax);
     return ++s_Count;
 }
 
@@ -71,7 +71,7 @@ int ErrorLog_AppendToLast(const char* a_Text)
 {
     if (a_Text == nullptr || s_Count == 0)
         return 0;
-    AppendCut(s_Entries[s_Count - 1].Text, a_Text, kPieceMax);
+    AppendCut(s_Entries[s_Count - 1].Text, a_Text, kFieldMax);
     return 1;
 }
 

@@ -56,7 +56,7 @@ MemPool_Chunk* NewChunk(int32_t a_ItemSize, int32_t a_Count)
     return chunk;
 }
 
-bool AddChunk(MemPool* a_Pool, int32_t a_Count)
+bool AddChunkTo(MemPool* a_Pool, int32_t a_Count)
 {
     for (MemPool_Chunk* chunk = a_Pool->Chunks; chunk != nullptr; chunk = chunk->Next)
     {
@@ -114,7 +114,7 @@ void* MemPool_Allocate(MemPool* a_Pool)
     }
     else
     {
-        if (a_Pool->Current->Remaining < a_Pool->ItemSize && !AddChunk(a_Pool, a_Pool->GrowCount))
+        if (a_Pool->Current->Remaining < a_Pool->ItemSize && !AddChunkTo(a_Pool, a_Pool->GrowCount))
             return nullptr;
         MemPool_Chunk* chunk = a_Pool->Current;
         item = chunk->Cursor;
@@ -123,6 +123,11 @@ void* MemPool_Allocate(MemPool* a_Pool)
     }
     ++a_Pool->UsedCount;
     return item;
+}
+
+int MemPool_AddChunk(MemPool* a_Pool, int32_t a_Count)
+{
+    return AddChunkTo(a_Pool, a_Count) ? 1 : 0;
 }
 
 int MemPool_Free(MemPool* a_Pool, void* a_Item)

@@ -9,6 +9,9 @@ struct MemPool_Chunk;
 
 MemPool* MemPool_Create(int32_t a_ItemSize, int32_t a_InitialCount, int32_t a_GrowCount);
 void* MemPool_Allocate(MemPool* a_Pool);
+// Makes a chunk with room current: an existing one with room left, else a
+// new chunk of a_Count items.
+int MemPool_AddChunk(MemPool* a_Pool, int32_t a_Count);
 int MemPool_Free(MemPool* a_Pool, void* a_Item);
 void MemPool_Reset(MemPool* a_Pool);
 void MemPool_Destroy(MemPool** a_Pool);

@@ -183,6 +183,24 @@ void Xform_GetForward(const Xform* a_X, Vec3d* a_Forward)
     Vec3d_Set(a_Forward, -a_X->M[2], -a_X->M[5], -a_X->M[8]);
 }
 
+void Xform_SetLeft(Xform* a_X, const Vec3d* a_Left)
+{
+    const Vec3d column = {-a_Left->x, -a_Left->y, -a_Left->z};
+    SetColumn(a_X, 0, &column);
+}
+
+void Xform_SetUp(Xform* a_X, const Vec3d* a_Up)
+{
+    const Vec3d column = *a_Up;
+    SetColumn(a_X, 1, &column);
+}
+
+void Xform_SetForward(Xform* a_X, const Vec3d* a_Forward)
+{
+    const Vec3d column = {-a_Forward->x, -a_Forward->y, -a_Forward->z};
+    SetColumn(a_X, 2, &column);
+}
+
 void Xform_SetFromLeftUpForward(Xform* a_X, const Vec3d* a_Left, const Vec3d* a_Up,
                                 const Vec3d* a_Forward)
 {

@@ -36,6 +36,11 @@ void Xform_Copy(const Xform* a_X, Xform* a_Result);
 void Xform_GetLeft(const Xform* a_X, Vec3d* a_Left);
 void Xform_GetUp(const Xform* a_X, Vec3d* a_Up);
 void Xform_GetForward(const Xform* a_X, Vec3d* a_Forward);
+// Write one column: column 0 = -left, column 1 = up, column 2 = -forward;
+// the rest stays as it is.
+void Xform_SetLeft(Xform* a_X, const Vec3d* a_Left);
+void Xform_SetUp(Xform* a_X, const Vec3d* a_Up);
+void Xform_SetForward(Xform* a_X, const Vec3d* a_Forward);
 void Xform_SetFromLeftUpForward(Xform* a_X, const Vec3d* a_Left, const Vec3d* a_Up,
                                 const Vec3d* a_Forward);
 // Rx(angles.x) * Ry(angles.y) * Rz(angles.z), no translation.

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -86,7 +87,7 @@ TEST(BitmapProof, BmpToKeyedPaletteThroughGeBmToDriverWithGamma)
             int r, g, b, a;
             ASSERT_TRUE(Palette_GetEntryColor(info.Palette, index, &r, &g, &b, &a));
             const TestBmp::RGB& want = kColors[ColorAt(x, y)];
-            EXPECT_LE(std::abs(r - want.r) + std::abs(g - want.g) + std::abs(b - want.b), 6)
+            EXPECT_EQ((std::array{r, g, b}), (std::array<int, 3>{want.r, want.g, want.b}))
                 << x << "," << y << " index " << index;
         }
 

@@ -55,6 +55,16 @@ TEST(MemPool, ItemsAreRoundedZeroedAndReused)
     MemPool_Destroy(&pool); // null accepted
 }
 
+TEST(MemPool, AddChunkPrefersAChunkWithRoom)
+{
+    MemPool* pool = MemPool_Create(4, 4, 4);
+    void* first = MemPool_Allocate(pool);
+    ASSERT_EQ(MemPool_AddChunk(pool, 2), 1); // the first chunk still has room
+    uint8_t* next = static_cast<uint8_t*>(MemPool_Allocate(pool));
+    EXPECT_EQ(next, static_cast<uint8_t*>(first) + 4);
+    MemPool_Destroy(&pool);
+}
+
 TEST(MemPool, WalkUsedSkipsFreedItemsAndResetRewinds)
 {
     MemPool* pool = MemPool_Create(4, 4, 4);

@@ -184,6 +184,25 @@ TEST(Xform, LeftUpForwardAndOrthonormal)
     EXPECT_EQ(Xform_IsOrthogonal(&shear), 0);
 }
 
+TEST(Xform, SettingOneColumnKeepsTheRest)
+{
+    Xform x;
+    Xform_SetTranslation(&x, 1, 2, 3);
+    const Vec3d v = {0.5f, 0.25f, 2};
+    Xform_SetLeft(&x, &v);
+    EXPECT_EQ(x.M[0], -0.5f);
+    EXPECT_EQ(x.M[3], -0.25f);
+    EXPECT_EQ(x.M[6], -2.0f);
+    Xform_SetUp(&x, &v);
+    EXPECT_EQ(x.M[4], 0.25f);
+    Xform_SetForward(&x, &v);
+    EXPECT_EQ(x.M[8], -2.0f);
+    Vec3d back;
+    Xform_GetForward(&x, &back);
+    ExpectVec(back, 0.5f, 0.25f, 2);
+    ExpectVec(x.Translation, 1, 2, 3);
+}
+
 TEST(Xform, MirrorInFloorPlane)
 {
     Xform x;
