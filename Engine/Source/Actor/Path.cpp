@@ -342,6 +342,11 @@ bool ReadChannelKey(geVFile* a_File, bool a_Rotation, gePath_Channel* a_Channel)
         if (!ActorIO::ReadLine(a_File, line, kLineChars) || !ActorIO::ParseFloats(line, wanted, values))
             return false;
     }
+    // Keys come in time order (as the writer put them), so each one is
+    // appended and a long list costs no more than its size.
+    const int32_t count = TKArray_Count(a_Channel->Keys);
+    if (!std::isfinite(time) || (count > 0 && time - ActorIO::kKeyTimeGap < TKArray_ElementTime(a_Channel->Keys, count - 1)))
+        return false;
     // Derived data (controls, tangents) is recomputed from the keys.
     if (a_Rotation)
     {

@@ -8,6 +8,8 @@
 #include "Engine/Mem.h"
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 struct StrBlock
 {
@@ -157,19 +159,44 @@ StrBlock* ReadText(geVFile* a_File)
         StrBlock_Destroy(&block);
         return nullptr;
     }
-    // A missing or unusable line ends the list; what was read is kept.
+    // The names are gathered first and the block is built once, so a long
+    // list costs no more than its size.
+    std::vector<std::string> strings;
+    int64_t dataSize = 0;
     for (int32_t i = 0; i < count; ++i)
     {
+        // A missing or unusable line ends the list; what was read is kept.
         if (!ActorIO::ReadLine(a_File, line, kTextLineChars))
         {
             ACTOR_ERROR(ACTOR_ERR_READ, "string block ends before its count");
             break;
         }
         ActorIO::StripLineEnd(line);
-        if (!StrBlock_Append(&block, line))
+        const size_t length = std::strlen(line);
+        if (length >= static_cast<size_t>(STRBLOCK_MAX_STRING))
+        {
+            ACTOR_ERROR(ACTOR_ERR_FORMAT, "string too long for a string block");
             break;
+        }
+        strings.emplace_back(line, length);
+        dataSize += 4 + static_cast<int64_t>(length) + 1;
     }
-    return block;
+    StrBlock* full = Resize(block, dataSize);
+    if (full == nullptr)
+    {
+        ACTOR_ERROR(ACTOR_ERR_MEMORY, "string block");
+        StrBlock_Destroy(&block);
+        return nullptr;
+    }
+    full->Count = static_cast<int32_t>(strings.size());
+    int64_t offset = 4 * static_cast<int64_t>(strings.size());
+    for (size_t i = 0; i < strings.size(); ++i)
+    {
+        SetOffset(full, static_cast<int32_t>(i), static_cast<int32_t>(offset));
+        std::memcpy(Data(full) + offset, strings[i].c_str(), strings[i].size() + 1);
+        offset += static_cast<int64_t>(strings[i].size()) + 1;
+    }
+    return full;
 }
 } // namespace
 

@@ -6,9 +6,14 @@
 #include "StrBlock.h"
 #include "TKEvents.h"
 
+#include "ActorWriter/DemoActors.h"
 #include "ActorWriter/Motion.h"
 
+#include <string>
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace ActorTest;
 
@@ -235,4 +240,70 @@ TEST(ActorWriterFiles, PathsStringBlocksAndEventsLoad)
         EXPECT_FALSE(TKEvents_GetNextEvent(loaded, &time, &text));
         TKEvents_Destroy(&loaded);
     }
+}
+
+TEST(ActorWriterFiles, MotionsOfDemoActorFilesLoadThroughThePackedFileSystem)
+{
+    for (const AW::ActorFile& actor : {AW::BuildBoxActor(), AW::BuildWalkerActor()})
+    {
+        for (AW::MotionForm form : {AW::MotionForm::Binary, AW::MotionForm::Text})
+        {
+            ReadFile file(actor.Write(form));
+            geVFile* packed = geVFile_OpenNewSystem(file.File(), VFILE_TYPE_PACKED, nullptr, nullptr,
+                                                    VFILE_OPEN_READONLY | VFILE_OPEN_DIRECTORY);
+            ASSERT_NE(packed, nullptr);
+            geVFile* motions = geVFile_Open(packed, "Motions", VFILE_OPEN_READONLY | VFILE_OPEN_DIRECTORY);
+            ASSERT_NE(motions, nullptr);
+            for (size_t i = 0; i < actor.Motions().size(); ++i)
+            {
+                const AW::Motion& written = actor.Motions()[i];
+                geVFile* entry = geVFile_Open(motions, std::to_string(i).c_str(), VFILE_OPEN_READONLY);
+                ASSERT_NE(entry, nullptr);
+                geMotion* motion = geMotion_CreateFromFile(entry);
+                geVFile_Close(entry);
+                ASSERT_NE(motion, nullptr) << written.Name();
+                EXPECT_STREQ(geMotion_GetName(motion), written.Name().c_str());
+                EXPECT_EQ(geMotion_GetPathCount(motion), static_cast<int32_t>(written.PathCount()));
+                EXPECT_EQ(geMotion_GetNameChecksum(motion), written.NameChecksum());
+                float start = 0.0f, end = 0.0f;
+                if (written.PathCount() > 0)
+                    EXPECT_TRUE(geMotion_GetTimeExtents(motion, &start, &end));
+                for (int32_t p = 0; p < geMotion_GetPathCount(motion); ++p)
+                {
+                    Xform x;
+                    EXPECT_TRUE(geMotion_Sample(motion, geMotion_GetNameOfPath(motion, p), (start + end) / 2, &x));
+                    EXPECT_TRUE(Xform_IsOrthonormal(&x));
+                }
+                geMotion_Destroy(&motion);
+            }
+            geVFile_Close(motions);
+            geVFile_Close(packed);
+        }
+    }
+}
+
+TEST(ActorWriterFiles, WalkerStepsReportTheirFootEvents)
+{
+    const AW::ActorFile walker = AW::BuildWalkerActor();
+    const AW::Motion* walk = nullptr;
+    for (const AW::Motion& m : walker.Motions())
+        if (m.Name() == "Walk")
+            walk = &m;
+    ASSERT_NE(walk, nullptr);
+    AW::ByteWriter binary;
+    walk->WriteBinary(binary);
+    ReadFile in(BytesOf(binary));
+    geMotion* motion = geMotion_CreateFromFile(in.File());
+    ASSERT_NE(motion, nullptr);
+    float start, end;
+    ASSERT_TRUE(geMotion_GetTimeExtents(motion, &start, &end));
+    geMotion_SetupEventIterator(motion, start, end + 1.0f);
+    std::vector<std::string> texts;
+    float time;
+    const char* text;
+    while (geMotion_GetNextEvent(motion, &time, &text))
+        texts.emplace_back(text);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "FootLeft"), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "FootRight"), texts.end());
+    geMotion_Destroy(&motion);
 }

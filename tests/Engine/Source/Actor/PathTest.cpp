@@ -307,6 +307,7 @@ TEST(Path, TextFormsOfAllVersionsLoad)
         "PATH 0.F0\nLooped 0\nRotation 1\nCHNL 0.F0\nInterpolationType 1\nKeyList 0\n",           // unknown kind
         "PATH 0.F0\nLooped 0\nRotation 1\nCHNL 0.F0\nColour 3\n",                                 // unknown line
         "PATH 0.F0\nLooped 0\nRotation 1\nCHNL 0.F0\nKeyList 2\n0 QKFL 1 0 0 0\n0 QKFL 1 0 0 0\n", // same time
+        "PATH 0.F0\nLooped 0\nRotation 1\nCHNL 0.F0\nKeyList 2\n1 QKFL 1 0 0 0\n0 QKFL 1 0 0 0\n", // out of order
         "PATH 0.F0\nLooped 0\nRotation 1\nCHNX 0.F0\n",
     };
     for (const std::string& text : bad)
