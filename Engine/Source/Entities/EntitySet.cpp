@@ -138,17 +138,19 @@ bool ReadEntity(DataReader& a_Reader, geEntity** a_Entity)
             return false;
         }
     }
-    for (int32_t i = 0; i < pairs; ++i)
+    bool ok = true;
+    for (int32_t i = 0; ok && i < pairs; ++i)
     {
         EntityPair& pair = entity->Pairs[i];
         // Counted as soon as its key exists, so that freeing finds it.
-        if (!a_Reader.Text(&pair.Key))
-            break;
-        entity->NumPairs = i + 1;
-        if (!a_Reader.Text(&pair.Value))
-            break;
+        ok = a_Reader.Text(&pair.Key);
+        if (ok)
+        {
+            entity->NumPairs = i + 1;
+            ok = a_Reader.Text(&pair.Value);
+        }
     }
-    if (entity->NumPairs != pairs || (pairs > 0 && entity->Pairs[pairs - 1].Value == nullptr))
+    if (!ok)
     {
         FreeEntity(entity);
         return false;
