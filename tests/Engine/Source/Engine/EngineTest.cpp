@@ -411,6 +411,21 @@ TEST_F(DriverStart, ASecondDriverReplacesTheFirst)
     EXPECT_EQ(m_Engine->DriverInfo, nullptr);
 }
 
+TEST_F(DriverStart, OperationsPassedToTheRunningDriver)
+{
+    ASSERT_TRUE(StartWith(Named("Soft device")));
+    RecordingDriver::ClearCalls();
+    EXPECT_EQ(geEngine_Activate(m_Engine, 0), 1);
+    EXPECT_EQ(geEngine_ScreenShot(m_Engine, "shot.bmp"), 1);
+    EXPECT_EQ(geEngine_NotifyDriver(m_Engine), 1);
+    EXPECT_EQ(RecordingDriver::Calls(),
+              (std::vector<std::string>{"SetActive", "ScreenShot", "Notify"}));
+    geEngine_SetDriverStateWord(m_Engine, DRV_CAPS_NO_TRANSPARENCY);
+    EXPECT_EQ(geEngine_GetDriverStateWord(m_Engine), DRV_CAPS_NO_TRANSPARENCY);
+    EXPECT_EQ(EngineTestDrivers::RecordOf(1)->Capabilities[1], DRV_CAPS_NO_TRANSPARENCY);
+    EXPECT_EQ(EngineTestDrivers::RecordOf(1)->Capabilities[0], 0u);
+}
+
 class EngineGammaFog : public Fixture
 {
 };

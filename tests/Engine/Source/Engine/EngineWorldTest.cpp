@@ -32,6 +32,8 @@ int g_LightInits = 0;
 int g_LightShutdowns = 0;
 int g_UserInits = 0;
 int g_UserShutdowns = 0;
+bool g_FailLightInit = false;
+bool g_FailUserInit = false;
 geEngine* g_RenderEngine = nullptr;
 } // namespace
 
@@ -106,7 +108,7 @@ void Trace_ClearStatistics(void)
 int Light_EngineInit(geEngine*)
 {
     ++g_LightInits;
-    return 1;
+    return g_FailLightInit ? 0 : 1;
 }
 void Light_EngineShutdown(geEngine*)
 {
@@ -118,7 +120,7 @@ void Light_SetupLightmap(DRV_LightmapRequest*, int32_t*)
 int User_EngineInit(geEngine*)
 {
     ++g_UserInits;
-    return 1;
+    return g_FailUserInit ? 0 : 1;
 }
 void User_EngineShutdown(geEngine*)
 {
@@ -161,6 +163,25 @@ TEST_F(EngineWorlds, TheModulesStartAndEndWithTheEngine)
     m_Engine = nullptr;
     EXPECT_EQ(g_LightShutdowns, 1);
     EXPECT_EQ(g_UserShutdowns, 1);
+}
+
+TEST_F(EngineWorlds, AModuleThatCannotStartFailsTheCreationCleanly)
+{
+    EngineTestDrivers::Install(1, DriverSetup{});
+    g_LightInits = g_LightShutdowns = g_UserInits = g_UserShutdowns = 0;
+    g_FailLightInit = true;
+    ErrorLog_Clear();
+    EXPECT_EQ(Create(), nullptr);
+    EXPECT_GT(ErrorLog_Count(), 0);
+    EXPECT_EQ(g_UserInits, 0);
+    g_FailLightInit = false;
+    g_FailUserInit = true;
+    EXPECT_EQ(Create(), nullptr);
+    EXPECT_EQ(g_LightShutdowns, 1); // the light module that started is ended again
+    EXPECT_EQ(g_UserShutdowns, 0);
+    g_FailUserInit = false;
+    ASSERT_NE(Create(), nullptr); // nothing of the failed tries is left behind
+    EXPECT_EQ(DriverNames().size(), 1u);
 }
 
 TEST_F(EngineWorlds, AWorldAddedTwiceNeedsTwoRemovals)
