@@ -12,6 +12,10 @@ class CNSCallable : public CNSItem
 {
 public:
     explicit CNSCallable(int32_t a_Kind) : CNSItem(a_Kind) {}
+    CNSCallable(const CNSCallable& a_Other) : CNSItem(a_Other), m_Arguments(a_Other.m_Arguments)
+    {
+        m_Arguments.SetParentAll(this);
+    }
 
     bool IsCallable() const override { return true; }
     void Layout() override;
@@ -42,8 +46,15 @@ protected:
 class CNSFunction : public CNSCallable
 {
 public:
+    std::unique_ptr<CNSItem> Clone() const override { return std::unique_ptr<CNSItem>(new CNSFunction(*this)); }
     CNSFunction() : CNSCallable(NSK_FUNCTION) {}
     explicit CNSFunction(int32_t a_Kind) : CNSCallable(a_Kind) {}
+    CNSFunction(const CNSFunction& a_Other)
+        : CNSCallable(a_Other), m_Locals(a_Other.m_Locals), m_Constants(a_Other.m_Constants), m_Code(a_Other.m_Code)
+    {
+        m_Locals.SetParentAll(this);
+        m_Constants.SetParentAll(this);
+    }
 
     void Layout() override;
     void CheckUsage() override;
@@ -75,8 +86,13 @@ protected:
 class CNSEventHandler : public CNSFunction
 {
 public:
+    std::unique_ptr<CNSItem> Clone() const override { return std::unique_ptr<CNSItem>(new CNSEventHandler(*this)); }
     CNSEventHandler() : CNSFunction(NSK_EVENT_HANDLER) {}
     explicit CNSEventHandler(int32_t a_Kind) : CNSFunction(a_Kind) {}
+    CNSEventHandler(const CNSEventHandler& a_Other) : CNSFunction(a_Other), m_Overrides(a_Other.m_Overrides)
+    {
+        m_Overrides.SetParentAll(this);
+    }
 
     void Read(CNSObjectReader& a_Reader, CNSFixupList& a_Fixups, CNSItem* a_Parent, int32_t a_Index) override;
     void Write(CNSObjectWriter& a_Writer) const override;
@@ -104,6 +120,7 @@ protected:
 class CNSObjectEventHandler : public CNSEventHandler
 {
 public:
+    std::unique_ptr<CNSItem> Clone() const override { return std::unique_ptr<CNSItem>(new CNSObjectEventHandler(*this)); }
     CNSObjectEventHandler() : CNSEventHandler(NSK_OBJECT_EVENT_HANDLER) {}
 
     void Read(CNSObjectReader& a_Reader, CNSFixupList& a_Fixups, CNSItem* a_Parent, int32_t a_Index) override;
@@ -121,6 +138,7 @@ private:
 class CNSMethod : public CNSCallable
 {
 public:
+    std::unique_ptr<CNSItem> Clone() const override { return std::unique_ptr<CNSItem>(new CNSMethod(*this)); }
     CNSMethod() : CNSCallable(NSK_METHOD) {}
 
     void Print(std::ostream& a_Stream) const override;
@@ -137,6 +155,7 @@ private:
 class CNSNativeFunction : public CNSCallable
 {
 public:
+    std::unique_ptr<CNSItem> Clone() const override { return std::unique_ptr<CNSItem>(new CNSNativeFunction(*this)); }
     CNSNativeFunction() : CNSCallable(NSK_NATIVE_FUNCTION) {}
 
     void Link(const CNSLinkTable& a_Table) override;
@@ -149,6 +168,7 @@ private:
 class CNSBuiltinFunction : public CNSCallable
 {
 public:
+    std::unique_ptr<CNSItem> Clone() const override { return std::unique_ptr<CNSItem>(new CNSBuiltinFunction(*this)); }
     CNSBuiltinFunction() : CNSCallable(NSK_BUILTIN_FUNCTION) {}
 
     // Bound through the library's own table.

@@ -473,6 +473,13 @@ CNSVnt CNSConst::GetValue(CNSExecContext&)
 
 // Classes.
 
+CNSClass::CNSClass(const CNSClass& a_Other)
+    : CNSItem(a_Other), m_Members(a_Other.m_Members), m_Callables(a_Other.m_Callables)
+{
+    m_Members.SetParentAll(this);
+    m_Callables.SetParentAll(this);
+}
+
 void CNSClass::Link(const CNSLinkTable& a_Table)
 {
     m_Members.LinkAll(a_Table);

@@ -37,6 +37,7 @@ public:
 class CNSVariable : public CNSDataItem
 {
 public:
+    std::unique_ptr<CNSItem> Clone() const override { return std::unique_ptr<CNSItem>(new CNSVariable(*this)); }
     CNSVariable() : CNSDataItem(NSK_VARIABLE) {}
     explicit CNSVariable(int32_t a_Kind) : CNSDataItem(a_Kind) {}
 
@@ -66,6 +67,7 @@ protected:
 class CNSArrayVariable : public CNSVariable
 {
 public:
+    std::unique_ptr<CNSItem> Clone() const override { return std::unique_ptr<CNSItem>(new CNSArrayVariable(*this)); }
     CNSArrayVariable() : CNSVariable(NSK_ARRAY_VARIABLE) {}
 
     void Read(CNSObjectReader& a_Reader, CNSFixupList& a_Fixups, CNSItem* a_Parent, int32_t a_Index) override;
@@ -91,6 +93,7 @@ private:
 class CNSArgument : public CNSDataItem
 {
 public:
+    std::unique_ptr<CNSItem> Clone() const override { return std::unique_ptr<CNSItem>(new CNSArgument(*this)); }
     CNSArgument() : CNSDataItem(NSK_ARGUMENT) {}
 
     void Read(CNSObjectReader& a_Reader, CNSFixupList& a_Fixups, CNSItem* a_Parent, int32_t a_Index) override;
@@ -116,6 +119,7 @@ private:
 class CNSConstObject : public CNSDataItem
 {
 public:
+    std::unique_ptr<CNSItem> Clone() const override { return std::unique_ptr<CNSItem>(new CNSConstObject(*this)); }
     CNSConstObject() : CNSDataItem(NSK_CONST_OBJECT) {}
 
     void Print(std::ostream& a_Stream) const override;
@@ -146,6 +150,7 @@ protected:
 class CNSExternal : public CNSAccessorItem
 {
 public:
+    std::unique_ptr<CNSItem> Clone() const override { return std::unique_ptr<CNSItem>(new CNSExternal(*this)); }
     CNSExternal() : CNSAccessorItem(NSK_EXTERNAL) {}
     explicit CNSExternal(int32_t a_Kind) : CNSAccessorItem(a_Kind) {}
     CNSExternal(CNSItem* a_Parent, const std::string& a_Name, const CNSType& a_Type);
@@ -162,6 +167,7 @@ public:
 class CNSExternalArray : public CNSExternal
 {
 public:
+    std::unique_ptr<CNSItem> Clone() const override { return std::unique_ptr<CNSItem>(new CNSExternalArray(*this)); }
     CNSExternalArray() : CNSExternal(NSK_EXTERNAL_ARRAY) {}
 
     void Read(CNSObjectReader& a_Reader, CNSFixupList& a_Fixups, CNSItem* a_Parent, int32_t a_Index) override;
@@ -186,6 +192,7 @@ private:
 class CNSMember : public CNSAccessorItem
 {
 public:
+    std::unique_ptr<CNSItem> Clone() const override { return std::unique_ptr<CNSItem>(new CNSMember(*this)); }
     CNSMember() : CNSAccessorItem(NSK_MEMBER) {}
     explicit CNSMember(int32_t a_Kind) : CNSAccessorItem(a_Kind) {}
 
@@ -209,6 +216,7 @@ protected:
 class CNSMemberArray : public CNSMember
 {
 public:
+    std::unique_ptr<CNSItem> Clone() const override { return std::unique_ptr<CNSItem>(new CNSMemberArray(*this)); }
     CNSMemberArray() : CNSMember(NSK_MEMBER_ARRAY) {}
 
     void Read(CNSObjectReader& a_Reader, CNSFixupList& a_Fixups, CNSItem* a_Parent, int32_t a_Index) override;
@@ -234,6 +242,7 @@ private:
 class CNSConst : public CNSDataItem
 {
 public:
+    std::unique_ptr<CNSItem> Clone() const override { return std::unique_ptr<CNSItem>(new CNSConst(*this)); }
     CNSConst() : CNSDataItem(NSK_CONST) {}
 
     void Print(std::ostream& a_Stream) const override;
@@ -249,6 +258,8 @@ class CNSClass : public CNSItem
 {
 public:
     CNSClass() : CNSItem(NSK_CLASS) {}
+    CNSClass(const CNSClass& a_Other);
+    std::unique_ptr<CNSItem> Clone() const override { return std::unique_ptr<CNSItem>(new CNSClass(*this)); }
 
     bool IsClass() const override { return true; }
     void Layout() override { m_Callables.LayoutAll(); }

@@ -57,6 +57,11 @@ CNSItem::~CNSItem() = default;
 
 void CNSItem::Link(const CNSLinkTable&) {}
 
+std::unique_ptr<CNSItem> CNSItem::Clone() const
+{
+    throw std::logic_error("Nalo-Script: this item cannot be copied");
+}
+
 CNSItemList* CNSItem::ChildList(int32_t)
 {
     return nullptr;
@@ -105,6 +110,13 @@ std::string NSItemContextText(const CNSItem* a_Item)
 CNSItemList::CNSItemList()
 {
     m_Items.reserve(5);
+}
+
+CNSItemList::CNSItemList(const CNSItemList& a_Other)
+{
+    m_Items.reserve(a_Other.m_Items.size() < 5 ? 5 : a_Other.m_Items.size());
+    for (const auto& item : a_Other.m_Items)
+        Add(item->Clone());
 }
 
 CNSItem* CNSItemList::Add(std::unique_ptr<CNSItem> a_Item)

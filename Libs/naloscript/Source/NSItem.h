@@ -75,8 +75,11 @@ class CNSItem
 public:
     explicit CNSItem(int32_t a_Kind);
     virtual ~CNSItem();
-    CNSItem(const CNSItem&) = delete;
     CNSItem& operator=(const CNSItem&) = delete;
+
+    // A deep copy: owned lists and code are copied, references to other
+    // items (type classes, operands) still name the same items.
+    virtual std::unique_ptr<CNSItem> Clone() const;
 
     virtual void Layout() {}
     virtual bool IsClass() const { return false; }
@@ -105,6 +108,8 @@ public:
     void SetIndex(int16_t a_Index) { m_Index = a_Index; }
 
 protected:
+    // Copies the common part: kind, parent, name, type and index.
+    CNSItem(const CNSItem& a_Other) = default;
     void WriteCommon(CNSObjectWriter& a_Writer) const;
 
     int32_t m_Kind;
@@ -124,7 +129,8 @@ class CNSItemList
 {
 public:
     CNSItemList();
-    CNSItemList(const CNSItemList&) = delete;
+    // Clones every item into the new list (new indices as they are added).
+    CNSItemList(const CNSItemList& a_Other);
     CNSItemList& operator=(const CNSItemList&) = delete;
 
     // Appends and sets the item's index to its position (truncated to 16 bits).

@@ -331,3 +331,30 @@ TEST(InstructionTest, UpdateOnRegisterAndStackOrderOfBinaryOp)
     EXPECT_EQ(context.m_R0.GetInt(), 7);
     EXPECT_EQ(stack.GetTop(), 0);
 }
+
+TEST(ItemTest, CloneCopiesOwnedPartsDeeply)
+{
+    CNSRuntimeUnit unit;
+    CNSClass* cls = AddItem<CNSClass>(unit.GetClasses(), &unit, "Door", NST_VOID);
+    CNSEventHandler* handler = AddItem<CNSEventHandler>(cls->GetCallables(), cls, "OnOpen", NST_INT);
+    CNSArgument* self = AddItem<CNSArgument>(handler->GetArguments(), handler, "@self", NST_CLASS, cls);
+    Move(handler, R0(), Item(self));
+    Ret(handler);
+
+    const CNSItemList copy(unit.GetClasses());
+    ASSERT_EQ(copy.Count(), 1);
+    auto* clsCopy = static_cast<CNSClass*>(copy.At(0));
+    ASSERT_NE(clsCopy, cls);
+    auto* handlerCopy = static_cast<CNSEventHandler*>(clsCopy->FindEventHandler("onopen"));
+    ASSERT_NE(handlerCopy, nullptr);
+    EXPECT_NE(handlerCopy, handler);
+    EXPECT_EQ(handlerCopy->GetParent(), clsCopy);
+    EXPECT_EQ(handlerCopy->GetFullName(), "Door.OnOpen");
+    ASSERT_EQ(handlerCopy->GetArguments().Count(), 1);
+    EXPECT_EQ(handlerCopy->GetArguments().At(0)->GetParent(), handlerCopy);
+    EXPECT_EQ(handlerCopy->GetArguments().At(0)->GetType().GetClass(), cls);  // references stay
+    EXPECT_EQ(handlerCopy->GetCode().Count(), 2);
+    EXPECT_NE(handlerCopy->GetCode().At(0), handler->GetCode().At(0));
+    EXPECT_TRUE(OperandsEqual(*handlerCopy->GetCode().At(0)->GetSource(), *handler->GetCode().At(0)->GetSource()));
+    EXPECT_EQ(NSItemContextText(handlerCopy->GetArguments().At(0)), "class Door: function OnOpen: ");
+}
