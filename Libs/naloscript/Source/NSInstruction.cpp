@@ -65,8 +65,13 @@ void CNSExecContext::Run(const CNSCodeBlock& a_Code)
             m_Ip = at;
             throw std::out_of_range("invalid vector<T> subscript");
         }
-        if (s_StepBudget >= 0 && s_StepBudget-- == 0)
-            RaiseRuntimeError(NSERR_BAD_ACCESS, "Step budget exhausted", "", "");
+        if (s_StepBudget >= 0)
+        {
+            // An exhausted budget stays exhausted until the host sets a new one.
+            if (s_StepBudget == 0)
+                RaiseRuntimeError(NSERR_BAD_ACCESS, "Step budget exhausted", "", "");
+            --s_StepBudget;
+        }
         CNSInstruction* instruction = code[at].get();
         ip = at + 1;
         switch (instruction->GetKind())

@@ -39,7 +39,9 @@ const CNSLinkTable& Table()
     static CNSLinkTable* s_Table = [] {
         auto* table = new CNSLinkTable;
         table->AddFunction("Report", Report);
+        table->AddFunction("See", Report);
         table->AddMethod("CKovoScriptGameObject", "Say", Say);
+        table->AddMethod("CKovoScriptGameObject", "Open", Say);
         table->AddConstObject("Door", NSHandle{77});
         table->AddExternal("Level", ReadExternal, WriteExternal);
         return table;
@@ -77,6 +79,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_Data, size_t a_Size)
             if (CNSEventHandler* handler = unit.FindEventHandler("CKovoScriptGameObject", "OnHitCommand"))
                 unit.CallEventHandler(NSHandle{5}, handler, CNSArgList(CNSVnt(int32_t{1})));
         });
+        Guarded([&] {
+            if (CNSEventHandler* handler = unit.FindEventHandler("CKovoScriptGameObject", "OnHit"))
+                unit.CallEventHandler(NSHandle{77}, handler, CNSArgList(CNSVnt("hit")));
+        });
+        Guarded([&] { unit.CallEventHandlerByName(NSHandle{5}, "CKovoScriptGameObject", "Qualified"); });
         NSSetStepBudget(20000);
     }
     NSSetStepBudget(-1);

@@ -358,3 +358,39 @@ TEST(ItemTest, CloneCopiesOwnedPartsDeeply)
     EXPECT_TRUE(OperandsEqual(*handlerCopy->GetCode().At(0)->GetSource(), *handler->GetCode().At(0)->GetSource()));
     EXPECT_EQ(NSItemContextText(handlerCopy->GetArguments().At(0)), "class Door: function OnOpen: ");
 }
+
+TEST_F(ExecuteTest, ErrorInInitKeepsTheUnitAndAStepBudgetStopsEndlessLoops)
+{
+    CNSFunction* init = Function("@init");
+    Move(init, Stack(), Const(CNSVnt(int32_t{1})));
+    Emit(init, std::make_unique<CNSBinaryOp>(R0(), Const(CNSVnt(int32_t{0})), NSBOP_IDIV, Stack()));
+    Ret(init);
+    CNSFunction* spin = Function("Spin");
+    Emit(spin, std::make_unique<CNSJump>(0));
+    try
+    {
+        Load();
+        FAIL();
+    }
+    catch (const CNSRuntimeError& error)
+    {
+        EXPECT_EQ(error.GetCode(), 3013);
+    }
+    ASSERT_TRUE(m_Unit.IsOpen());
+    EXPECT_EQ(ValueStack().GetTop(), 0);
+
+    NSSetStepBudget(1000);
+    for (int run = 0; run < 2; ++run)
+    {
+        try
+        {
+            m_Unit.GetRuntimeUnit()->ExecuteFunction("Spin");
+            FAIL();
+        }
+        catch (const CNSRuntimeError& error)
+        {
+            EXPECT_EQ(error.GetCode(), 3017);
+        }
+    }
+    NSSetStepBudget(-1);
+}
