@@ -428,3 +428,18 @@ TEST_F(UnitTest, MalformedRecordsAreLoadErrors)
     for (const Case& c : cases)
         EXPECT_EQ(LoadErrorCode(c.bytes, m_Table), 3016) << c.name;
 }
+
+TEST_F(UnitTest, GoldenFilesOnDiskMatchTheBytesAndLoad)
+{
+    for (const auto& [name, bytes] : {std::pair<const char*, std::vector<uint8_t>>{"OnHitCommand.nso", GoldenUnit()},
+                                      std::pair<const char*, std::vector<uint8_t>>{"Empty.nso", EmptyUnit()}})
+    {
+        const std::string path = std::string(NS_GOLDEN_DIR) + "/" + name;
+        std::ifstream in(path, std::ios::binary);
+        const std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(file, bytes) << name;
+        CNSUnit unit;
+        unit.OpenObjectFile(path, m_Table);
+        EXPECT_TRUE(unit.IsOpen()) << name;
+    }
+}
