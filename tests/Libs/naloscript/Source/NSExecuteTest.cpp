@@ -3,6 +3,7 @@
 #include "ScriptLogFixture.h"
 #include "UnitBuilder.h"
 
+#include "NSObjectFile.h"
 #include "NSOperators.h"
 #include "NSValueStack.h"
 
@@ -393,4 +394,33 @@ TEST_F(ExecuteTest, ErrorInInitKeepsTheUnitAndAStepBudgetStopsEndlessLoops)
         }
     }
     NSSetStepBudget(-1);
+}
+
+TEST(ItemTest, ReferencesResolveThroughTheTree)
+{
+    CNSRuntimeUnit unit;
+    AddItem<CNSVariable>(unit.GetGlobals(), &unit, "first", NST_INT);
+    CNSVariable* second = AddItem<CNSVariable>(unit.GetGlobals(), &unit, "second", NST_INT);
+    AddItem<CNSFunction>(unit.GetFunctions(), &unit, "f", NST_VOID);
+    CNSFunction* g = AddItem<CNSFunction>(unit.GetFunctions(), &unit, "g", NST_VOID);
+    AddItem<CNSArgument>(g->GetArguments(), g, "x", NST_INT);
+    CNSArgument* y = AddItem<CNSArgument>(g->GetArguments(), g, "y", NST_INT);
+    EXPECT_EQ(second->GetIndex(), 1);
+
+    auto resolve = [&](std::vector<uint8_t> a_Bytes) {
+        CNSObjectReader reader(a_Bytes.data(), a_Bytes.size());
+        CNSItemRef ref;
+        ref.Read(reader);
+        return ref.Resolve(&unit);
+    };
+    EXPECT_EQ(resolve({1, 55, 1, 0}), second);
+    EXPECT_EQ(resolve({255}), nullptr);
+    EXPECT_EQ(resolve({0}), &unit);
+    EXPECT_EQ(resolve({2, 53, 1, 0, 59, 1, 0}), y);
+    EXPECT_THROW(resolve({1, 55, 2, 0}), CNSRuntimeError);
+    EXPECT_THROW(resolve({2, 56, 0, 0, 59, 1, 0}), CNSRuntimeError);  // g has no locals
+    // A reference built from an item names the same levels.
+    CNSObjectWriter writer;
+    CNSItemRef(y).Write(writer);
+    EXPECT_EQ(writer.GetBytes(), std::vector<uint8_t>({2, 53, 1, 0, 59, 1, 0}));
 }

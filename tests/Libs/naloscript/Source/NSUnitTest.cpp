@@ -272,6 +272,13 @@ TEST_F(UnitTest, EventCallChecksAndNilHandleLeaveTheStackAlone)
     EXPECT_EQ(code([&] { unit.SetConstObject("nothing", NSHandle{1}); }), 3012);
     EXPECT_EQ(stack.GetTop(), top);
     EXPECT_TRUE(s_Says.empty());
+    const std::string log = LogText();
+    EXPECT_NE(log.find("Args size: 0\nFormal args size: 2\nFormal arg 0: Int\nFormal arg 1: Class\n"
+                       "Nalo-script: incorrect number of arguments to eventhandler OnHitCommand"),
+              std::string::npos);
+    EXPECT_NE(log.find("RuntimeError Bad call to eventhandler arg 1: type: String, expected was type Int OnHitCommand "
+                       "CKovoScriptGameObject"),
+              std::string::npos);
 }
 
 TEST_F(UnitTest, EveryTruncatedPrefixFailsCleanly)
