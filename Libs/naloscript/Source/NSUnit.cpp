@@ -46,7 +46,9 @@ void CNSUnit::OpenObjectFile(const std::string& a_FileName, const CNSLinkTable& 
     file.seekg(0, std::ios::end);
     const std::streamoff size = file.tellg();
     file.seekg(0, std::ios::beg);
-    if (size < 0 || size > MAX_OBJECTFILE_SIZE)
+    if (size < 0)
+        RaiseRuntimeError(NSERR_OPEN_OBJECTFILE, "Cannot open objectfile", a_FileName, "");
+    if (size > MAX_OBJECTFILE_SIZE)
         RaiseRuntimeError(NSERR_LOAD_FORMAT, "Malformed objectfile", "file too large", a_FileName);
     std::vector<uint8_t> bytes(static_cast<size_t>(size));
     if (size > 0 && !file.read(reinterpret_cast<char*>(bytes.data()), size))

@@ -204,6 +204,17 @@ TEST_F(UnitTest, OpenObjectFileReadsFromDiskAndReportsMissingFile)
         EXPECT_EQ(error.GetMessage(), "Cannot open objectfile");
         EXPECT_EQ(error.GetFirstContext(), path);
     }
+    // A folder is no object file either.
+    try
+    {
+        CNSUnit folder;
+        folder.OpenObjectFile(std::string(NS_GOLDEN_DIR), m_Table);
+        FAIL();
+    }
+    catch (const CNSRuntimeError& error)
+    {
+        EXPECT_TRUE(error.GetCode() == 3006 || error.GetCode() == 3016) << error.GetCode();
+    }
 }
 
 TEST_F(UnitTest, SecondOpenUnloadsTheEarlierUnit)
