@@ -40,6 +40,23 @@ bool SetDeviceProperty(LPDIRECTINPUTDEVICEA a_Device, const GUID& a_Property, DW
     property.dwData = a_Value;
     return SUCCEEDED(a_Device->SetProperty(a_Property, &property.diph));
 }
+// A failed acquire is a failure: the caller must not count the device as usable.
+bool Reacquire(LPDIRECTINPUTDEVICEA a_Device, int a_Line, const char* a_Missing, const char* a_Failed)
+{
+    if (g_DirectInput == nullptr)
+        return false;
+    if (a_Device == nullptr)
+    {
+        Report(a_Line, a_Missing);
+        return false;
+    }
+    if (FAILED(a_Device->Acquire()))
+    {
+        Report(a_Line, a_Failed);
+        return false;
+    }
+    return true;
+}
 } // namespace
 
 bool InitInputDevices(HINSTANCE a_Instance, HWND a_Window, bool a_Keyboard, bool a_Mouse,
@@ -165,36 +182,14 @@ bool DInput_CreateMouse(HWND a_Window, DInputMouseState* a_MouseState)
 
 bool DInput_ReacquireKeyboard()
 {
-    if (g_DirectInput == nullptr)
-        return false;
-    if (g_Keyboard == nullptr)
-    {
-        Report(__LINE__, "Couldn't ReAcquire, keyboard device not created.\n");
-        return false;
-    }
-    if (FAILED(g_Keyboard->Acquire()))
-    {
-        Report(__LINE__, "Couldn't acquire DirectInput keyboard device\n");
-        return false;
-    }
-    return true;
+    return Reacquire(g_Keyboard, __LINE__, "Couldn't ReAcquire, keyboard device not created.\n",
+                     "Couldn't acquire DirectInput keyboard device\n");
 }
 
 bool DInput_ReacquireMouse()
 {
-    if (g_DirectInput == nullptr)
-        return false;
-    if (g_Mouse == nullptr)
-    {
-        Report(__LINE__, "Couldn't ReAcquire, Mouse device not created.\n");
-        return false;
-    }
-    if (FAILED(g_Mouse->Acquire()))
-    {
-        Report(__LINE__, "Couldn't acquire DirectInput mouse device\n");
-        return false;
-    }
-    return true;
+    return Reacquire(g_Mouse, __LINE__, "Couldn't ReAcquire, Mouse device not created.\n",
+                     "Couldn't acquire DirectInput mouse device\n");
 }
 
 bool DInput_ReadKeyboard()

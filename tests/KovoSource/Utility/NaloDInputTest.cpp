@@ -161,7 +161,7 @@ TEST_F(DInput, ReacquireWithoutADeviceReportsIt)
     EXPECT_TRUE(ReAcquireInputDevices(true, true)); // only existing devices count
 }
 
-TEST(DInputJoystick, PresentOnlyWithAJoystick)
+TEST_F(DInput, JoystickPresentOnlyWithOne)
 {
     EXPECT_FALSE(DInput_IsJoystickPresent());
 }

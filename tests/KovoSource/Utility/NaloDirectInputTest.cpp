@@ -14,7 +14,7 @@ class DirectInputWrapper : public InputTest
 {
 };
 
-TEST(DirectInputTexts, EachResultHasItsText)
+TEST_F(DirectInputWrapper, EachResultHasItsText)
 {
     struct Case
     {

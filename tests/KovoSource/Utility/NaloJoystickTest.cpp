@@ -119,7 +119,7 @@ TEST_F(Joystick, ADisabledJoystickIsNotPolled)
     EXPECT_FALSE(joystick.IsButtonDown(VK_LEFT));
 }
 
-TEST(JoystickDeadZone, IsKeptWithinItsLimits)
+TEST_F(Joystick, DeadZoneIsKeptWithinItsLimits)
 {
     CNaloJoystick joystick;
     EXPECT_DOUBLE_EQ(joystick.GetDeadZone(), 0.1);

@@ -455,7 +455,7 @@ TEST_F(MainWindow, AnExclusiveActiveHandleShutsOutTheOthers)
     EXPECT_EQ(input, nullptr);
 }
 
-TEST(MainWindowKeys, TranslationTable)
+TEST_F(MainWindow, KeyTranslationTable)
 {
     struct Case
     {
