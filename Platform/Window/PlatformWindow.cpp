@@ -49,6 +49,7 @@ bool EnsureVideo()
         return true;
     if (!StartVideo())
         return false;
+    // With a display, message boxes are shown; headless they are only logged.
     if (!IsHeadlessDriver())
         PlatformSetMessageBoxPresenter(&PresentMessageBox);
     return true;
