@@ -256,6 +256,9 @@ void Light_EngineShutdown(geEngine* Engine)
 {
     if (Engine == nullptr)
         return;
+    // The render state must not keep an engine that is going away.
+    if (World_GetRenderState()->Engine == Engine)
+        World_SetEngine(nullptr);
     Mem_Free(Engine->LightData);
     Engine->LightData = nullptr;
 }

@@ -351,6 +351,8 @@ void User_DestroyFrameList(geWorld* World)
 void User_DestroyLeafPolys(geWorld* World)
 {
     World_BSP* bsp = World->CurrentBSP;
+    if (bsp == nullptr || bsp->Leaves == nullptr)
+        return;
     for (int32_t i = 0; i < bsp->BSPData.NumLeaves; ++i)
         while (bsp->Leaves[i].PolyList != nullptr)
         {
