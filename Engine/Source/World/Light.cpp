@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -139,21 +140,25 @@ bool AddDynamicLights(Surf_Surface* a_Surf, const World_BSP* a_BSP, const Light_
         const float c = light.Radius - std::fabs(Plane_Distance(&plane, &light.Pos));
         if (c <= 0.0f)
             continue;
-        const int32_t ci = static_cast<int32_t>(c);
-        const int32_t s0 = (static_cast<int32_t>(Vec3d_DotProduct(&light.Pos, &ti.Vecs[0])) - a_Surf->Request.MinS) *
+        // 64-bit fixed point: light positions and texture axes come from
+        // the game and the file and may be far apart.
+        const int64_t ci = World_ToInt(c);
+        const int64_t s0 = (static_cast<int64_t>(World_ToInt(Vec3d_DotProduct(&light.Pos, &ti.Vecs[0]))) -
+                            a_Surf->Request.MinS) *
                            a_Surf->XStep;
-        const int32_t t0 = (static_cast<int32_t>(Vec3d_DotProduct(&light.Pos, &ti.Vecs[1])) - a_Surf->Request.MinT) *
+        const int64_t t0 = (static_cast<int64_t>(World_ToInt(Vec3d_DotProduct(&light.Pos, &ti.Vecs[1]))) -
+                            a_Surf->Request.MinT) *
                            a_Surf->YStep;
         int32_t* acc = g_Accum;
-        int32_t tv = t0;
+        int64_t tv = t0;
         for (int t = 0; t < a_H; ++t, tv -= a_Surf->YStep16)
         {
-            int32_t sv = s0;
+            int64_t sv = s0;
             for (int s = 0; s < a_W; ++s, sv -= a_Surf->XStep16, acc += 3)
             {
-                const int32_t du = std::abs(sv) >> 10;
-                const int32_t dv = std::abs(tv) >> 10;
-                const int32_t dist = std::max(du, dv) + std::min(du, dv) / 2;
+                const int64_t du = (sv < 0 ? -sv : sv) >> 10;
+                const int64_t dv = (tv < 0 ? -tv : tv) >> 10;
+                const int64_t dist = std::max(du, dv) + std::min(du, dv) / 2;
                 if (dist >= ci)
                     continue;
                 if (light.CastShadow)
@@ -164,10 +169,12 @@ bool AddDynamicLights(Surf_Surface* a_Surf, const World_BSP* a_BSP, const Light_
                     if (Trace_ShadowRay(&light.Pos, &texel))
                         continue;
                 }
-                const int32_t k = ci - dist;
-                acc[0] += k * light.IR;
-                acc[1] += k * light.IG;
-                acc[2] += k * light.IB;
+                const int64_t k = ci - dist;
+                for (int c3 = 0; c3 < 3; ++c3)
+                {
+                    const int64_t add = k * (c3 == 0 ? light.IR : c3 == 1 ? light.IG : light.IB);
+                    acc[c3] = static_cast<int32_t>(std::clamp<int64_t>(acc[c3] + add, INT32_MIN / 2, INT32_MAX / 2));
+                }
                 changed = true;
             }
         }
@@ -230,7 +237,7 @@ bool BuildFogMap(const Surf_Surface* a_Surf, const geWorld* a_World, const Vec3d
     for (int i = 0; i < texels * 3; ++i)
     {
         const float v = g_FogAccum[i];
-        g_FogMap[i] = v >= 65536.0f ? 255 : static_cast<uint8_t>(static_cast<int32_t>(v) / 256);
+        g_FogMap[i] = v >= 65536.0f ? 255 : v > 0.0f ? static_cast<uint8_t>(static_cast<int32_t>(v) / 256) : 0;
     }
     return true;
 }
@@ -365,9 +372,9 @@ int geWorld_SetLightAttributes(geWorld* /*World*/, geLight* Light, const Vec3d* 
     Light->B = Color[2];
     Light->A = Color[3];
     Light->Radius = Radius;
-    Light->IR = static_cast<int32_t>(Color[0] * 256.0f / 195.0f);
-    Light->IG = static_cast<int32_t>(Color[1] * 256.0f / 195.0f);
-    Light->IB = static_cast<int32_t>(Color[2] * 256.0f / 195.0f);
+    Light->IR = World_ToInt(Color[0] * 256.0f / 195.0f);
+    Light->IG = World_ToInt(Color[1] * 256.0f / 195.0f);
+    Light->IB = World_ToInt(Color[2] * 256.0f / 195.0f);
     Light->CastShadow = CastShadow;
     return 1;
 }
@@ -540,7 +547,7 @@ bool Light_SampleLightmap(const Surf_Surface* Surface, const Vec3d* Point, uint8
     const float t = Vec3d_DotProduct(Point, &ti.Vecs[1]) + ti.Shift[1] - static_cast<float>(Surface->Request.MinT);
     const int w = Surface->Request.Width;
     const int h = Surface->Request.Height;
-    if (w <= 0 || h <= 0 || s < 0.0f || t < 0.0f || s > 16.0f * w || t > 16.0f * h)
+    if (w <= 0 || h <= 0 || !(s >= 0.0f && t >= 0.0f && s <= 16.0f * w && t <= 16.0f * h))
         return false;
     const int x = std::min(static_cast<int>(s / 16.0f), w - 1);
     const int y = std::min(static_cast<int>(t / 16.0f), h - 1);

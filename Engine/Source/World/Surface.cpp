@@ -37,7 +37,7 @@ int32_t g_NumSkyPolys[WORLD_MAX_VIEW_LEVELS];
 float AxisLength(const Vec3d& a_V)
 {
     const float l = Vec3d_Length(&a_V);
-    return l > 0.0f ? l : 1.0f;
+    return l > 1e-6f && std::isfinite(l) ? l : 1.0f;
 }
 
 void FaceNormal(const GBSP_BSPData& a_Data, const GBSP_Face& a_Face, Vec3d* a_Normal, float* a_Dist)
@@ -264,10 +264,10 @@ bool Surface_Create(geWorld* World)
             s.Flags |= SURF_TRANSPARENT;
         const float lu = AxisLength(ti.Vecs[0]);
         const float lv = AxisLength(ti.Vecs[1]);
-        s.XStep16 = static_cast<int32_t>(16.0f * 1024.0f / lu);
-        s.YStep16 = static_cast<int32_t>(16.0f * 1024.0f / lv);
-        s.XStep = static_cast<int32_t>(1024.0f / lu);
-        s.YStep = static_cast<int32_t>(1024.0f / lv);
+        s.XStep16 = World_ToInt(16.0f * 1024.0f / lu);
+        s.YStep16 = World_ToInt(16.0f * 1024.0f / lv);
+        s.XStep = World_ToInt(1024.0f / lu);
+        s.YStep = World_ToInt(1024.0f / lv);
 
         float minU = 1e30f, minV = 1e30f, maxU = -1e30f, maxV = -1e30f;
         s.Mins = {1e30f, 1e30f, 1e30f};
@@ -301,7 +301,10 @@ bool Surface_Create(geWorld* World)
             const float extentV = std::ceil(maxV / 16.0f) - fv + 1.0f;
             // The stored size is what the lighting loops over: it must fit the
             // fixed lightmap buffers as well as the computed extent does.
-            if (extentU >= 19.0f || extentV >= 19.0f || face.LWidth < 1 || face.LHeight < 1 ||
+            // Coordinates that are not finite or far outside any world
+            // cannot place a lightmap either.
+            if (!std::isfinite(fu) || !std::isfinite(fv) || std::fabs(fu) > 1e6f || std::fabs(fv) > 1e6f ||
+                !(extentU < 19.0f) || !(extentV < 19.0f) || face.LWidth < 1 || face.LHeight < 1 ||
                 face.LWidth > BSP_MAX_LIGHTMAP_SIZE || face.LHeight > BSP_MAX_LIGHTMAP_SIZE)
             {
                 ErrorLog_Add(WORLD_ERR_LIGHTMAP, "Surface", __FILE__, __LINE__, "a face's lightmap is too large",

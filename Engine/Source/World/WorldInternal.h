@@ -21,6 +21,19 @@ struct BitmapList;
 struct WBitmap_Set;
 struct geUserPoly;
 
+// A float from file data as an int: NaN gives 0 and the value is held
+// within +-2^30, so later integer sums cannot overflow.
+inline int32_t World_ToInt(float a_Value)
+{
+    if (!(a_Value == a_Value))
+        return 0;
+    if (a_Value > 1073741824.0f)
+        return 1073741824;
+    if (a_Value < -1073741824.0f)
+        return -1073741824;
+    return static_cast<int32_t>(a_Value);
+}
+
 // Error numbers of the world modules.
 constexpr int32_t WORLD_ERR_MEMORY = 52;
 constexpr int32_t WORLD_ERR_READ = 18;
