@@ -19,6 +19,12 @@
 #include <cstring>
 #include <strings.h>
 
+// Named by the link options of ge_world (see its CMakeLists.txt).
+extern "C" {
+extern const int World_LinkAnchor;
+const int World_LinkAnchor = 1;
+}
+
 namespace
 {
 World_ActorOps g_ActorOps{};

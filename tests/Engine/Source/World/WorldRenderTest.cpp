@@ -431,3 +431,51 @@ TEST_F(WorldRender, BitmapWasVisibleOnlyInTheFrameItWasDrawn)
     ASSERT_TRUE(m_Session->Frame());
     EXPECT_FALSE(geWorld_BitmapWasVisible(m_World, stone));
 }
+
+TEST_F(WorldRender, TransparentFacesAreDeferredAndDrawnInReverse)
+{
+    Start(Base::Recording);
+    geWorld_SetModelAreaOpen(m_World, Door(), 1);
+    m_Session->Look(LookEast());
+    ASSERT_TRUE(m_Session->Frame());
+    std::vector<int32_t> walkOrder;
+    for (const Event& e : Events())
+        if (e.Name == "WorldPoly" && e.Flags == 0)
+            walkOrder.push_back(e.Face);
+    ASSERT_GT(walkOrder.size(), 4u);
+
+    // Every face of the world turned transparent at alpha 128.
+    World_BSP* bsp = m_World->CurrentBSP;
+    for (int32_t i = 0; i < bsp->BSPData.NumTexInfos; ++i)
+    {
+        bsp->BSPData.TexInfos[i].Flags |= TEXINFO_TRANS;
+        bsp->BSPData.TexInfos[i].Alpha = 128.0f;
+    }
+    for (int32_t i = 0; i < bsp->BSPData.NumFaces; ++i)
+        bsp->Surfaces[i].Flags |= SURF_TRANSPARENT;
+    ASSERT_TRUE(m_Session->Frame());
+    const std::vector<std::string> names = Names();
+    const int endMeshes = IndexOf(names, "EndMeshes");
+    std::vector<int32_t> deferred;
+    for (int i = 0; i < static_cast<int>(names.size()); ++i)
+        if (names[i] == "WorldPoly")
+        {
+            EXPECT_GT(i, endMeshes);
+            EXPECT_EQ(Events()[i].Flags, 3u);
+            EXPECT_EQ(Events()[i].Verts[0].a, 128.0f);
+            deferred.push_back(Events()[i].Face);
+        }
+    // Model faces were drawn between the models' brackets in the first frame
+    // and are deferred too; compare the world's faces only.
+    std::vector<int32_t> reversed(walkOrder.rbegin(), walkOrder.rend());
+    std::vector<int32_t> deferredWorld;
+    for (int32_t f : deferred)
+        if (std::find(walkOrder.begin(), walkOrder.end(), f) != walkOrder.end())
+            deferredWorld.push_back(f);
+    EXPECT_EQ(deferredWorld, reversed);
+
+    // Without render flag 8 they are not drawn at all.
+    geEngine_ClearRenderFlags(GE_RENDER_DEFERRED_TRANSPARENT);
+    ASSERT_TRUE(m_Session->Frame());
+    EXPECT_EQ(Count("WorldPoly"), 0);
+}
