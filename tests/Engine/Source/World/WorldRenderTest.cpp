@@ -3,6 +3,7 @@
 // polygons and actors.
 #include "WorldRenderHarness.h"
 
+#include "Bitmap.h"
 #include "Camera.h"
 #include "Engine.h"
 #include "Engine/ErrorLog.h"
@@ -478,4 +479,106 @@ TEST_F(WorldRender, TransparentFacesAreDeferredAndDrawnInReverse)
     geEngine_ClearRenderFlags(GE_RENDER_DEFERRED_TRANSPARENT);
     ASSERT_TRUE(m_Session->Frame());
     EXPECT_EQ(Count("WorldPoly"), 0);
+}
+
+TEST_F(WorldRender, VertexLightingDrawsUnclippedVertexColoursWithoutLightmaps)
+{
+    geEngine_SetRenderFlags(GE_RENDER_VERTEX_LIGHTING);
+    Start(Base::Recording);
+    m_Session->Look(LookEast());
+    ASSERT_TRUE(m_Session->Frame());
+    ASSERT_GT(Count("WorldPoly"), 0);
+    EXPECT_EQ(Count("Lightmap"), 0);
+    bool outside = false;
+    for (const Event& e : Events())
+        if (e.Name == "WorldPoly")
+        {
+            EXPECT_FALSE(e.HasLightmap);
+            for (const ScreenVertex& v : e.Verts)
+                outside = outside || v.x < 0.0f || v.x > 639.0f || v.y < 0.0f || v.y > 479.0f;
+        }
+    EXPECT_TRUE(outside); // whole faces, projected without clamping
+}
+
+TEST_F(WorldRender, MirrorFacesRenderTheViewAgain)
+{
+    Start(Base::Recording);
+    const Xform west = LookFrom(300.0f, 128.0f, 256.0f, c_HalfPi);
+    m_Session->Look(west);
+    ASSERT_TRUE(m_Session->Frame());
+    const int plain = Count("WorldPoly");
+    // The west wall (faces on the plane x = 0) becomes a mirror.
+    World_BSP* bsp = m_World->CurrentBSP;
+    const GBSP_BSPData& d = bsp->BSPData;
+    int mirrors = 0;
+    for (int32_t i = 0; i < d.NumFaces; ++i)
+    {
+        const GBSP_Plane& p = d.Planes[d.Faces[i].PlaneNum];
+        if (p.Type == 0 && p.Dist == 0.0f)
+        {
+            GBSP_TexInfo& ti = d.TexInfos[d.Faces[i].TexInfo];
+            ti.Flags |= TEXINFO_MIRROR;
+            ti.Alpha = 100.0f;
+            ++mirrors;
+        }
+    }
+    ASSERT_GT(mirrors, 0);
+    ASSERT_TRUE(m_Session->Frame());
+    EXPECT_GT(*geEngine_GetMirrorCount(), 0);
+    EXPECT_GT(Count("WorldPoly"), plain);
+    EXPECT_EQ(Count("BeginWorld"), 1 + *geEngine_GetMirrorCount());
+    bool blended = false;
+    for (const Event& e : Events())
+        blended = blended || (e.Name == "WorldPoly" && e.Flags == 3u && e.Verts[0].a == 100.0f);
+    EXPECT_TRUE(blended);
+    // The camera is back where it was.
+    const Xform* now = geCamera_GetWorldSpaceXForm(m_Session->Camera);
+    EXPECT_FLOAT_EQ(now->Translation.x, west.Translation.x);
+    EXPECT_FLOAT_EQ(now->M[2], west.M[2]);
+}
+
+TEST_F(WorldRender, SkyFacesShowTheSkyBox)
+{
+    Start(Base::Recording);
+    World_BSP* bsp = m_World->CurrentBSP;
+    GBSP_BSPData& d = bsp->BSPData;
+    for (int i = 0; i < 6; ++i)
+        m_World->Sky.Textures[i] = 0;
+    // The west room's ceiling (plane y = 256) opens to the sky.
+    for (int32_t i = 0; i < d.NumFaces; ++i)
+    {
+        const GBSP_Plane& p = d.Planes[d.Faces[i].PlaneNum];
+        if (p.Type == 1 && p.Dist == 256.0f)
+            d.TexInfos[d.Faces[i].TexInfo].Flags |= TEXINFO_SKY;
+    }
+    m_Session->Look(LookFrom(256.0f, 128.0f, 256.0f, 0.0f, c_HalfPi * 0.9f));
+    ASSERT_TRUE(m_Session->Frame());
+    ASSERT_GT(Count("TexturedPoly"), 0);
+    for (const Event& e : Events())
+        if (e.Name == "TexturedPoly")
+        {
+            EXPECT_EQ(e.Flags, 18u); // draw scale 1
+            EXPECT_EQ(e.Texture, geBitmap_GetDriverHandle(geWorld_GetBitmapByName(m_World, "stone")));
+        }
+}
+
+TEST_F(WorldRender, SpritesFaceTheCameraAndVanishUpClose)
+{
+    Start(Base::Recording);
+    geBitmap* stone = geWorld_GetBitmapByName(m_World, "stone");
+    m_Session->Look(LookFrom(256.0f, 128.0f, 480.0f, 0.0f)); // looking along -z
+    geUserPolyVertex v{256.0f, 128.0f, 280.0f, 0, 0, 255, 255, 255, 255};
+    ASSERT_NE(geWorld_AddUserPolyForFrame(m_World, &v, 1, stone, GE_TEXTURED_POINT, 0, 0.5f), nullptr);
+    geUserPolyVertex close{256.0f, 128.0f, 479.5f, 0, 0, 255, 255, 255, 255};
+    ASSERT_NE(geWorld_AddUserPolyForFrame(m_World, &close, 1, stone, GE_TEXTURED_POINT, 0, 0.5f), nullptr);
+    ASSERT_TRUE(m_Session->Frame());
+    ASSERT_EQ(Count("TexturedPoly"), 1);
+    for (const Event& e : Events())
+        if (e.Name == "TexturedPoly")
+        {
+            ASSERT_EQ(e.Verts.size(), 4u);
+            // 64 texels x 0.5 x scale 320 / depth 200 = 51.2 pixels wide, centred.
+            EXPECT_NEAR(e.Verts[1].x - e.Verts[0].x, 51.2f, 0.01f);
+            EXPECT_NEAR((e.Verts[1].x + e.Verts[0].x) * 0.5f, 319.5f, 0.01f);
+        }
 }
