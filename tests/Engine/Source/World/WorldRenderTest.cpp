@@ -5,6 +5,8 @@
 
 #include "Bitmap.h"
 #include "Camera.h"
+#include "DriverSystem.h"
+#include "RecordingDriver.h"
 #include "Engine.h"
 #include "Engine/ErrorLog.h"
 #include "EngineWorld.h"
@@ -581,4 +583,62 @@ TEST_F(WorldRender, SpritesFaceTheCameraAndVanishUpClose)
             EXPECT_NEAR(e.Verts[1].x - e.Verts[0].x, 51.2f, 0.01f);
             EXPECT_NEAR((e.Verts[1].x + e.Verts[0].x) * 0.5f, 319.5f, 0.01f);
         }
+}
+
+TEST_F(WorldRender, LitSurfacesGetLightmapTexturesOnTheDriver)
+{
+    Start(Base::Recording);
+    m_Session->Look(LookEast());
+    ASSERT_TRUE(m_Session->Frame());
+    World_BSP* bsp = m_World->CurrentBSP;
+    int lit = 0;
+    for (int32_t i = 0; i < bsp->BSPData.NumFaces; ++i)
+        if (bsp->Surfaces[i].Flags & SURF_LIGHTMAP)
+        {
+            ++lit;
+            const RecordingDriver::Texture* t = RecordingDriver::Find(bsp->Surfaces[i].LightmapTexture);
+            ASSERT_NE(t, nullptr) << i;
+            EXPECT_EQ(t->Width, bsp->Surfaces[i].Request.Width);
+            EXPECT_EQ(t->Height, bsp->Surfaces[i].Request.Height);
+            EXPECT_EQ(t->Levels, 1);
+        }
+    EXPECT_GT(lit, 0);
+    // Taking the world off the engine detaches its bitmaps; a new driver
+    // start resets the driver and builds the lightmap textures again.
+    Driver* driver = DriverSystem_GetNextDriver(m_Session->Engine, nullptr);
+    ASSERT_TRUE(geEngine_SetDriverAndMode(m_Session->Engine, driver, Driver_GetNextMode(driver, nullptr)));
+    ASSERT_TRUE(m_Session->Frame());
+    EXPECT_NE(RecordingDriver::Find(bsp->Surfaces[0].LightmapTexture), nullptr);
+}
+
+TEST(WorldDeferredFaces, AtMost255TransparentFacesPerRender)
+{
+    ErrorLog_Clear();
+    geEngine_SetRenderFlagWord(GE_RENDER_LIGHTMAPPED_FACES | GE_RENDER_TRANSPARENCY | GE_RENDER_DEFERRED_TRANSPARENT);
+    std::vector<uint8_t> bytes;
+    std::string error;
+    ASSERT_TRUE(CompileLevel("texture stone checker 200 200 200 20 20 20\nroom 0 0 0 4096 4096 4096 stone\n"
+                             "light 2048 2048 2048 255 255 255 3000\nshadows off\n",
+                             bytes, error))
+        << error;
+    geWorld* world = CreateWorld(bytes);
+    ASSERT_NE(world, nullptr);
+    World_BSP* bsp = world->CurrentBSP;
+    ASSERT_GT(bsp->BSPData.NumFaces, 600);
+    for (int32_t i = 0; i < bsp->BSPData.NumTexInfos; ++i)
+    {
+        bsp->BSPData.TexInfos[i].Flags |= TEXINFO_TRANS;
+        bsp->BSPData.TexInfos[i].Alpha = 200.0f;
+    }
+    for (int32_t i = 0; i < bsp->BSPData.NumFaces; ++i)
+        bsp->Surfaces[i].Flags |= SURF_TRANSPARENT;
+    {
+        Session session;
+        ASSERT_TRUE(session.Start(Base::Recording, world));
+        session.Look(LookFrom(2048.0f, 4000.0f, 2048.0f, 0.0f, -c_HalfPi));
+        ASSERT_TRUE(session.Frame());
+        EXPECT_EQ(Count("WorldPoly"), WORLD_MAX_DEFERRED_FACES);
+    }
+    geEngine_SetRenderFlagWord(0);
+    geWorld_Free(world);
 }
