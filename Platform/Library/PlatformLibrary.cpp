@@ -1,0 +1,238 @@
+// Library loading over dlopen/dlsym/dlclose with Windows names, the
+// platform's own built-in libraries, and the performance counter.
+#include "Library/PlatformLibrary.h"
+
+#include "File/PlatformPath.h"
+
+#include <dlfcn.h>
+#include <sys/stat.h>
+#include <time.h>
+
+#include <map>
+#include <memory>
+#include <string_view>
+
+namespace
+{
+struct Module
+{
+    void* m_Dl = nullptr;                     // dlopen handle, null for a built-in
+    PlatformBuiltinLookup m_Builtin = nullptr; // lookup of a built-in library
+    std::string m_Name;                        // built-in file name or host path
+    int m_Uses = 0;
+};
+
+// Handles are small numbers, not host pointers, so a stale or foreign handle
+// is recognised and refused instead of being passed to dlsym or dlclose.
+std::map<uintptr_t, Module>& Modules()
+{
+    static std::map<uintptr_t, Module> s_Modules;
+    return s_Modules;
+}
+
+std::map<std::string, PlatformBuiltinLookup>& Builtins()
+{
+    static std::map<std::string, PlatformBuiltinLookup> s_Builtins;
+    return s_Builtins;
+}
+
+uintptr_t g_NextHandle = 0x10000;
+thread_local std::string t_ErrorText;
+
+// The program's own instance handle, distinct from every library handle.
+const uintptr_t c_ProgramInstance = 0x400000;
+
+std::string LowerAscii(std::string_view a_Text)
+{
+    std::string result(a_Text);
+    for (char& c : result)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return result;
+}
+
+// The last name of a path with either separator.
+std::string_view BaseName(std::string_view a_Path)
+{
+    const size_t slash = a_Path.find_last_of("\\/:");
+    return slash == std::string_view::npos ? a_Path : a_Path.substr(slash + 1);
+}
+
+HMODULE ToHandle(uintptr_t a_Id)
+{
+    return reinterpret_cast<HMODULE>(a_Id);
+}
+
+Module* Find(HMODULE a_Module)
+{
+    auto it = Modules().find(reinterpret_cast<uintptr_t>(a_Module));
+    return it == Modules().end() ? nullptr : &it->second;
+}
+
+HMODULE AddUse(const std::string& a_Name, void* a_Dl, PlatformBuiltinLookup a_Builtin)
+{
+    for (auto& [id, module] : Modules())
+    {
+        if (module.m_Name == a_Name)
+        {
+            ++module.m_Uses;
+            if (a_Dl != nullptr)
+                ::dlclose(a_Dl); // the module already holds one reference
+            return ToHandle(id);
+        }
+    }
+    const uintptr_t id = g_NextHandle;
+    g_NextHandle += 0x10;
+    Modules()[id] = Module{a_Dl, a_Builtin, a_Name, 1};
+    return ToHandle(id);
+}
+} // namespace
+
+std::string PlatformLibraryHostPath(LPCSTR a_FileName)
+{
+    std::string name = a_FileName == nullptr ? std::string() : std::string(a_FileName);
+    const std::string_view base = BaseName(name);
+    const size_t dot = base.rfind('.');
+    if (dot == std::string_view::npos)
+        name += ".so";
+    else if (LowerAscii(base.substr(dot)) == ".dll")
+        name = name.substr(0, name.size() - 4) + ".so";
+    std::string path = PlatformResolvePath(name);
+    // dlopen searches the system folders for a bare name; the game means a file.
+    if (path.find('/') == std::string::npos)
+        path = "./" + path;
+    return path;
+}
+
+HMODULE LoadLibraryA(LPCSTR a_FileName)
+{
+    t_ErrorText.clear();
+    if (a_FileName == nullptr || a_FileName[0] == '\0')
+    {
+        t_ErrorText = "no library name";
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    const std::string builtinName = LowerAscii(BaseName(a_FileName));
+    auto builtin = Builtins().find(builtinName);
+    if (builtin != Builtins().end())
+    {
+        SetLastError(ERROR_SUCCESS);
+        return AddUse("builtin:" + builtinName, nullptr, builtin->second);
+    }
+
+    const std::string path = PlatformLibraryHostPath(a_FileName);
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+    {
+        t_ErrorText = path + ": no such library";
+        SetLastError(ERROR_MOD_NOT_FOUND);
+        return nullptr;
+    }
+    void* dl = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (dl == nullptr)
+    {
+        const char* text = ::dlerror();
+        t_ErrorText = text != nullptr ? text : path + ": cannot load";
+        SetLastError(ERROR_BAD_EXE_FORMAT);
+        return nullptr;
+    }
+    SetLastError(ERROR_SUCCESS);
+    return AddUse(path, dl, nullptr);
+}
+
+FARPROC GetProcAddress(HMODULE a_Module, LPCSTR a_ProcName)
+{
+    Module* module = Find(a_Module);
+    if (module == nullptr)
+    {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return nullptr;
+    }
+    if (a_ProcName == nullptr || IS_INTRESOURCE(a_ProcName))
+    {
+        SetLastError(ERROR_PROC_NOT_FOUND);
+        return nullptr;
+    }
+    FARPROC proc = nullptr;
+    if (module->m_Builtin != nullptr)
+        proc = module->m_Builtin(a_ProcName);
+    else
+        proc = reinterpret_cast<FARPROC>(::dlsym(module->m_Dl, a_ProcName));
+    SetLastError(proc != nullptr ? ERROR_SUCCESS : ERROR_PROC_NOT_FOUND);
+    return proc;
+}
+
+BOOL FreeLibrary(HMODULE a_Module)
+{
+    auto it = Modules().find(reinterpret_cast<uintptr_t>(a_Module));
+    if (it == Modules().end())
+    {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    if (--it->second.m_Uses > 0)
+        return TRUE;
+    void* dl = it->second.m_Dl;
+    Modules().erase(it);
+    if (dl != nullptr && ::dlclose(dl) != 0)
+        return FALSE;
+    return TRUE;
+}
+
+HMODULE GetModuleHandleA(LPCSTR a_ModuleName)
+{
+    if (a_ModuleName == nullptr)
+        return ToHandle(c_ProgramInstance);
+    const std::string wanted = LowerAscii(BaseName(a_ModuleName));
+    for (auto& [id, module] : Modules())
+    {
+        std::string name = LowerAscii(BaseName(module.m_Name));
+        if (name == wanted || (name.size() > 3 && name.substr(name.size() - 3) == ".so" &&
+                               name.substr(0, name.size() - 3) + ".dll" == wanted))
+            return ToHandle(id);
+    }
+    SetLastError(ERROR_MOD_NOT_FOUND);
+    return nullptr;
+}
+
+bool PlatformRegisterBuiltinLibrary(const char* a_FileName, PlatformBuiltinLookup a_Lookup)
+{
+    if (a_FileName == nullptr || a_Lookup == nullptr)
+        return false;
+    return Builtins().emplace(LowerAscii(BaseName(a_FileName)), a_Lookup).second;
+}
+
+void PlatformUnregisterBuiltinLibrary(const char* a_FileName)
+{
+    if (a_FileName != nullptr)
+        Builtins().erase(LowerAscii(BaseName(a_FileName)));
+}
+
+std::string PlatformLibraryErrorText()
+{
+    return t_ErrorText;
+}
+
+namespace
+{
+constexpr LONGLONG c_CounterFrequency = 10000000; // 100 ns ticks
+}
+
+BOOL QueryPerformanceFrequency(LARGE_INTEGER* a_Frequency)
+{
+    if (a_Frequency == nullptr)
+        return FALSE;
+    a_Frequency->QuadPart = c_CounterFrequency;
+    return TRUE;
+}
+
+BOOL QueryPerformanceCounter(LARGE_INTEGER* a_Count)
+{
+    if (a_Count == nullptr)
+        return FALSE;
+    timespec now;
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    a_Count->QuadPart = static_cast<LONGLONG>(now.tv_sec) * c_CounterFrequency + now.tv_nsec / 100;
+    return TRUE;
+}

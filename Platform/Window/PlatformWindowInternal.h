@@ -1,0 +1,117 @@
+// Shared state of the window layer's source files; no other folder includes it.
+#pragma once
+
+#include "Window/PlatformRawInput.h"
+#include "Window/PlatformWindow.h"
+
+#include <SDL.h>
+
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace PlatformWindowDetail
+{
+struct WindowClass
+{
+    std::string m_Name; // as registered; compared without regard to case
+    UINT m_Style = 0;
+    WNDPROC m_Proc = nullptr;
+    HINSTANCE m_Instance = nullptr;
+    HCURSOR m_Cursor = nullptr;
+};
+
+struct Window
+{
+    HWND m_Handle = nullptr;
+    std::shared_ptr<WindowClass> m_Class;
+    WNDPROC m_Proc = nullptr;
+    DWORD m_Style = 0;
+    DWORD m_ExStyle = 0;
+    LONG_PTR m_UserData = 0;
+    HWND m_Parent = nullptr;
+    RECT m_Rect{};  // outer rectangle, screen coordinates
+    bool m_Visible = false;
+    bool m_Invalid = false; // has an update region (whole client area)
+    bool m_Destroying = false;
+    std::string m_Title;    // Windows-1252
+    SDL_Window* m_Sdl = nullptr;
+    bool m_SdlFullScreen = false;
+};
+
+struct QueuedMessage
+{
+    MSG m_Msg{};
+    bool m_Sent = false;     // delivered straight to the window procedure
+    std::string m_Chars;     // Windows-1252 text typed with this key-down
+};
+
+struct State
+{
+    std::map<std::string, std::shared_ptr<WindowClass>> m_Classes; // lower-case name
+    std::map<uintptr_t, std::unique_ptr<Window>> m_Windows;
+    std::map<Uint32, HWND> m_BySdlId;
+    uintptr_t m_NextHandle = 0x1000;
+    std::deque<QueuedMessage> m_Queue;
+    bool m_QuitPosted = false;
+    int m_QuitCode = 0;
+
+    HWND m_Foreground = nullptr;
+    HWND m_Focus = nullptr;
+    uint32_t m_ForegroundSerial = 0;
+
+    BYTE m_VkDown[256] = {};      // async key state, 0x80 while down
+    BYTE m_VkPressed[256] = {};   // pressed since the last GetAsyncKeyState
+    BYTE m_VkToggled[256] = {};   // toggle keys (caps, num, scroll)
+    uint8_t m_DikDown[256] = {};  // raw keyboard, DirectInput codes
+    PlatformRawMouse m_Mouse;
+
+    POINT m_Cursor{};
+    bool m_Clipped = false;
+    RECT m_Clip{};
+    int m_ShowCount = 0;
+    HCURSOR m_CurrentCursor = reinterpret_cast<HCURSOR>(static_cast<uintptr_t>(0x7F00)); // the arrow
+    bool m_CursorShown = true;
+    bool m_ExclusiveMouse = false;
+    bool m_WarpPending = false;   // the next motion to this spot is our own warp
+    Uint32 m_WarpWindow = 0;
+    int m_WarpX = 0;
+    int m_WarpY = 0;
+
+    // The key-down most recently taken from the queue, for TranslateMessage.
+    MSG m_LastKeyDown{};
+    std::string m_LastKeyDownChars;
+    bool m_HaveLastKeyDown = false;
+};
+
+State& GetState();
+
+// SDL video, started on first use; false when no video driver works at all.
+bool EnsureVideo();
+
+Window* FindWindow(HWND a_Window);
+HWND DesktopHandle();
+RECT ScreenRect();
+RECT ClientRectOf(const Window& a_Window);
+bool IsTopLevel(const Window& a_Window);
+
+// Calls a window's procedure (nothing for a window that is gone).
+LRESULT CallProc(HWND a_Window, UINT a_Message, WPARAM a_WParam, LPARAM a_LParam);
+
+// Activation: a_Sync runs the procedures now (calls made by the program);
+// otherwise the messages are queued as sent messages (events from SDL).
+void Activate(HWND a_Window, bool a_Sync);
+void Deactivate(bool a_Sync);
+
+// Queues a message that PeekMessageA delivers to the window procedure itself.
+void QueueSent(HWND a_Window, UINT a_Message, WPARAM a_WParam, LPARAM a_LParam);
+void QueuePosted(HWND a_Window, UINT a_Message, WPARAM a_WParam, LPARAM a_LParam);
+void PurgeWindowMessages(HWND a_Window);
+DWORD MessageTime();
+
+// Cursor helpers shared by the message and cursor code.
+void ClampToClip(POINT& a_Point);
+void UpdateCursorVisibility();
+void ResetInputState();
+} // namespace PlatformWindowDetail

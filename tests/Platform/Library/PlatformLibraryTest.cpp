@@ -1,0 +1,117 @@
+// Library loading by Windows names, failures, built-in libraries and the counter.
+#include "Library/PlatformLibrary.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+namespace
+{
+struct Record
+{
+    int32_t m_Version;
+    int32_t m_SubVersion;
+    int32_t m_Calls;
+};
+using DriverHookFunction = int (*)(void**);
+
+TEST(PlatformLibrary, LoadsTheSharedLibraryOfADllNameWithoutRegardToCase)
+{
+    HMODULE module = LoadLibraryA(".\\Drivers\\TestDrv.dll");
+    ASSERT_NE(module, nullptr) << PlatformLibraryErrorText();
+    // Another spelling of the same file is the same library with one more use.
+    HMODULE again = LoadLibraryA("DRIVERS/testdrv.DLL");
+    EXPECT_EQ(again, module);
+
+    auto hook = reinterpret_cast<DriverHookFunction>(GetProcAddress(module, "DriverHook"));
+    ASSERT_NE(hook, nullptr);
+    void* record = nullptr;
+    EXPECT_EQ(hook(&record), 1);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(static_cast<Record*>(record)->m_Version, 100);
+    EXPECT_EQ(static_cast<Record*>(record)->m_SubVersion, 3);
+
+    EXPECT_EQ(GetProcAddress(module, "NoSuchFunction"), nullptr);
+    EXPECT_EQ(GetLastError(), ERROR_PROC_NOT_FOUND);
+    EXPECT_EQ(GetProcAddress(module, MAKEINTRESOURCEA(1)), nullptr);
+
+    EXPECT_EQ(FreeLibrary(again), TRUE);
+    EXPECT_NE(GetProcAddress(module, "DriverHook"), nullptr); // still loaded once
+    EXPECT_EQ(FreeLibrary(module), TRUE);
+    EXPECT_EQ(FreeLibrary(module), FALSE);
+    EXPECT_EQ(GetProcAddress(module, "DriverHook"), nullptr);
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
+}
+
+TEST(PlatformLibrary, MissingAndBrokenLibrariesFailCleanly)
+{
+    EXPECT_EQ(LoadLibraryA(".\\Drivers\\GlideDrv.dll"), nullptr);
+    EXPECT_EQ(GetLastError(), ERROR_MOD_NOT_FOUND);
+    EXPECT_FALSE(PlatformLibraryErrorText().empty());
+    EXPECT_EQ(LoadLibraryA("NoFolder\\D3DDrv.dll"), nullptr);
+    EXPECT_EQ(LoadLibraryA(""), nullptr);
+    EXPECT_EQ(LoadLibraryA(nullptr), nullptr);
+    // A folder of that name is no library either.
+    std::filesystem::create_directories("Folder.so");
+    EXPECT_EQ(LoadLibraryA("Folder.dll"), nullptr);
+
+    std::filesystem::create_directories("Broken");
+    std::ofstream("Broken/D3DDrvRGB.so") << "not a shared library";
+    EXPECT_EQ(LoadLibraryA("Broken\\D3DDrvRGB.dll"), nullptr);
+    EXPECT_EQ(GetLastError(), ERROR_BAD_EXE_FORMAT);
+    EXPECT_FALSE(PlatformLibraryErrorText().empty());
+
+    EXPECT_EQ(FreeLibrary(nullptr), FALSE);
+    EXPECT_EQ(FreeLibrary(reinterpret_cast<HMODULE>(0x1234)), FALSE);
+    EXPECT_EQ(GetProcAddress(reinterpret_cast<HMODULE>(0x1234), "DriverHook"), nullptr);
+}
+
+TEST(PlatformLibrary, HostPathReplacesTheDllExtension)
+{
+    EXPECT_EQ(PlatformLibraryHostPath("X.dll"), "./X.so");
+    EXPECT_EQ(PlatformLibraryHostPath("X"), "./X.so");
+    EXPECT_EQ(PlatformLibraryHostPath("Lib\\Y.DLL"), "Lib/Y.so");
+}
+
+FARPROC BuiltinLookup(const char* a_Name)
+{
+    static intptr_t (*create)() = [] { return intptr_t{42}; };
+    return std::string(a_Name) == "DirectSoundCreate" ? create : nullptr;
+}
+
+TEST(PlatformLibrary, BuiltinLibrariesAreFoundByNameInAnyFolder)
+{
+    ASSERT_TRUE(PlatformRegisterBuiltinLibrary("DSOUND.DLL", BuiltinLookup));
+    EXPECT_FALSE(PlatformRegisterBuiltinLibrary("dsound.dll", BuiltinLookup));
+    HMODULE module = LoadLibraryA("C:\\Windows\\System\\dsound.dll");
+    ASSERT_NE(module, nullptr);
+    EXPECT_EQ(GetModuleHandleA("DSOUND.DLL"), module);
+    FARPROC create = GetProcAddress(module, "DirectSoundCreate");
+    ASSERT_NE(create, nullptr);
+    EXPECT_EQ(create(), 42);
+    EXPECT_EQ(GetProcAddress(module, "DirectSoundEnumerateA"), nullptr);
+    EXPECT_EQ(FreeLibrary(module), TRUE);
+    PlatformUnregisterBuiltinLibrary("DSOUND.DLL");
+    EXPECT_EQ(LoadLibraryA("DSOUND.DLL"), nullptr);
+    EXPECT_NE(GetModuleHandleA(nullptr), nullptr);
+}
+
+TEST(PlatformLibrary, PerformanceCounterRunsAtItsFrequency)
+{
+    LARGE_INTEGER frequency;
+    ASSERT_EQ(QueryPerformanceFrequency(&frequency), TRUE);
+    EXPECT_EQ(frequency.QuadPart, 10000000);
+    LARGE_INTEGER before;
+    LARGE_INTEGER after;
+    ASSERT_EQ(QueryPerformanceCounter(&before), TRUE);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_EQ(QueryPerformanceCounter(&after), TRUE);
+    const LONGLONG elapsed = after.QuadPart - before.QuadPart;
+    EXPECT_GE(elapsed, frequency.QuadPart / 50);     // at least 20 ms
+    EXPECT_LT(elapsed, frequency.QuadPart * 10);     // and not absurd
+    EXPECT_EQ(QueryPerformanceFrequency(nullptr), FALSE);
+}
+} // namespace
