@@ -64,3 +64,21 @@ TEST(Gamma, AttachedBitmapTexels)
     geBitmap_Destroy(&b);
     EXPECT_EQ(RecordingDriver::LiveTextures(), 0);
 }
+
+TEST(Gamma, WholePixelTablesMatchTheirDefinition)
+{
+    // The 16-bit tables take T of the channel shifted up without fill.
+    const uint8_t* t = Gamma_ForwardTable(1.7f);
+    for (uint32_t p = 0; p < 65536; p += 7)
+    {
+        uint16_t v565 = static_cast<uint16_t>(p);
+        Gamma_CorrectPixels(&v565, 1, GE_PIXELFORMAT_16BIT_565_RGB, 0, 0, 1.7f, 0);
+        const uint32_t want565 = (t[(p >> 11) << 3] >> 3) << 11 | (t[((p >> 5) & 63) << 2] >> 2) << 5 | t[(p & 31) << 3] >> 3;
+        ASSERT_EQ(v565, want565) << p;
+        uint16_t v4444 = static_cast<uint16_t>(p);
+        Gamma_CorrectPixels(&v4444, 1, GE_PIXELFORMAT_16BIT_4444_ARGB, 0, 0, 1.7f, 0);
+        const uint32_t want4444 = (p & 0xF000) | (t[((p >> 8) & 15) << 4] >> 4) << 8 |
+                                  (t[((p >> 4) & 15) << 4] >> 4) << 4 | t[(p & 15) << 4] >> 4;
+        ASSERT_EQ(v4444, want4444) << p;
+    }
+}
