@@ -389,6 +389,7 @@ struct WrapCase
     const char* Fit; // the rectangle is one pixel narrower than this text
     uint32_t Flags;
     std::vector<const char*> Lines;
+    bool StaysInside = false; // every line fits the rectangle's width
 };
 
 TEST(Font, LinesBreakAsTheFlagsSay)
@@ -398,15 +399,15 @@ TEST(Font, LinesBreakAsTheFlagsSay)
     const WrapCase cases[] = {
         // Word wrap moves the second word down; without it the overflowing
         // character still ends the first line.
-        {"Hello world", "Hello wo", GE_FONT_WORDWRAP, {"Hello", "world"}},
+        {"Hello world", "Hello wo", GE_FONT_WORDWRAP, {"Hello", "world"}, true},
         {"Hello world", "Hello wo", 0, {"Hello wo", "rld"}},
         // Without white space the break stays at the overflow.
         {"Helloworld", "Hello", GE_FONT_WORDWRAP, {"Hello", "world"}},
         // Runs of white space are skipped at line starts.
-        {"  one   two three", "one   two t", GE_FONT_WORDWRAP, {"one   two", "three"}},
+        {"  one   two three", "one   two t", GE_FONT_WORDWRAP, {"one   two", "three"}, true},
         // A paragraph of several lines.
         {"The quick brown fox jumps over the lazy dog", "The quick bro", GE_FONT_WORDWRAP,
-         {"The quick", "brown fox", "jumps over", "the lazy dog"}},
+         {"The quick", "brown fox", "jumps over", "the lazy dog"}, true},
         // A rectangle narrower than any character gives one per line.
         {"ab", "", 0, {"a", "b"}},
     };
@@ -428,6 +429,21 @@ TEST(Font, LinesBreakAsTheFlagsSay)
         geBitmap_Destroy(&target);
         EXPECT_GT(expected.LitCount(), 0);
         EXPECT_TRUE(wrapped.Pixels == expected.Pixels);
+        // Glyphs such as "j" start left of their pen.
+        int32_t leftmost = 0;
+        for (const char* p = c.Text; *p != 0; ++p)
+        {
+            int32_t originX = 0;
+            geFont_GetCharacterInfo(font, static_cast<uint8_t>(*p), nullptr, nullptr, nullptr, nullptr, &originX,
+                                    nullptr);
+            leftmost = std::min(leftmost, originX);
+        }
+        const LitBox box = Bounds(wrapped);
+        EXPECT_GE(box.Left, rect.Left + leftmost);
+        EXPECT_GE(box.Top, rect.Top);
+        EXPECT_LT(box.Bottom, rect.Top + static_cast<int32_t>(c.Lines.size()) * size + size / 3);
+        if (c.StaysInside)
+            EXPECT_LT(box.Right, rect.Right);
     }
 }
 
@@ -647,11 +663,11 @@ protected:
 TEST_F(FontOnScreen, TextAppearsWhereItWasPlaced)
 {
     FontHolder font(m_Engine, 20, false);
-    const char* text = "Hello world";
-    const geRect rect = {100, 500, 200, 260};
+    const char* text = "Hello world, a paragraph on the screen";
+    const geRect rect = {100, 250, 200, 300};
     const geRect clip = {120, 170, 0, 480};
     ASSERT_EQ(geEngine_BeginFrame(m_Engine, nullptr, 1), 1);
-    EXPECT_EQ(geFont_DrawText(font, text, &rect, &c_White, 0, nullptr), 1);
+    EXPECT_EQ(geFont_DrawText(font, text, &rect, &c_White, GE_FONT_WORDWRAP, nullptr), 1);
     const geRect lower = {100, 500, 300, 360};
     EXPECT_EQ(geFont_DrawText(font, text, &lower, &c_White, 0, &clip), 1);
     ASSERT_EQ(geEngine_EndFrame(m_Engine), 1);
@@ -660,7 +676,7 @@ TEST_F(FontOnScreen, TextAppearsWhereItWasPlaced)
 
     // The same text drawn into a bitmap of the screen's size.
     geBitmap* target = Blank(W, H);
-    ASSERT_EQ(geFont_DrawTextToBitmap(font, text, &rect, &c_White, 0, nullptr, target), 1);
+    ASSERT_EQ(geFont_DrawTextToBitmap(font, text, &rect, &c_White, GE_FONT_WORDWRAP, nullptr, target), 1);
     ASSERT_EQ(geFont_DrawTextToBitmap(font, text, &lower, &c_White, 0, &clip, target), 1);
     const Image expected = Read(target);
     geBitmap_Destroy(&target);
@@ -671,9 +687,15 @@ TEST_F(FontOnScreen, TextAppearsWhereItWasPlaced)
     EXPECT_EQ(differing, 0);
     const LitBox box = Bounds(screen);
     EXPECT_GE(box.Left, rect.Left);
-    EXPECT_LT(box.Right, rect.Left + geFont_GetStringPixelWidth(font, text));
+    EXPECT_LT(box.Right, rect.Right);
     EXPECT_GE(box.Top, rect.Top);
     EXPECT_LT(box.Bottom, lower.Top + 30);
+    // The paragraph took several lines; the clipped line stays in its clip.
+    EXPECT_GT(Bounds(expected).Bottom, rect.Top + 2 * 20);
+    for (int y = lower.Top; y < H; ++y)
+        for (int x = 0; x < W; ++x)
+            if (screen.Lit(x, y))
+                ASSERT_TRUE(x >= clip.Left && x < clip.Right) << x << "," << y;
 }
 
 TEST_F(FontOnScreen, WholeStringThroughTheBuffer)
