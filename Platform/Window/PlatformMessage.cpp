@@ -12,6 +12,12 @@
 
 namespace PlatformWindowDetail
 {
+namespace
+{
+constexpr size_t c_QueueLimit = 10000;
+constexpr DWORD ERROR_NOT_ENOUGH_QUOTA = 1816;
+} // namespace
+
 DWORD MessageTime()
 {
     return SDL_WasInit(SDL_INIT_VIDEO) != 0 ? SDL_GetTicks() : 0;
@@ -28,17 +34,23 @@ MSG MakeMsg(HWND a_Window, UINT a_Message, WPARAM a_WParam, LPARAM a_LParam)
 
 void QueueSent(HWND a_Window, UINT a_Message, WPARAM a_WParam, LPARAM a_LParam)
 {
+    if (GetState().m_Queue.size() >= 2 * c_QueueLimit)
+        return;
     QueuedMessage entry;
     entry.m_Msg = MakeMsg(a_Window, a_Message, a_WParam, a_LParam);
     entry.m_Sent = true;
     GetState().m_Queue.push_back(std::move(entry));
 }
 
-void QueuePosted(HWND a_Window, UINT a_Message, WPARAM a_WParam, LPARAM a_LParam)
+bool QueuePosted(HWND a_Window, UINT a_Message, WPARAM a_WParam, LPARAM a_LParam)
 {
+    // Like Windows, a queue nobody empties stops growing at 10000 messages.
+    if (GetState().m_Queue.size() >= c_QueueLimit)
+        return false;
     QueuedMessage entry;
     entry.m_Msg = MakeMsg(a_Window, a_Message, a_WParam, a_LParam);
     GetState().m_Queue.push_back(std::move(entry));
+    return true;
 }
 
 void PurgeWindowMessages(HWND a_Window)
@@ -661,7 +673,11 @@ BOOL PostMessageA(HWND a_Window, UINT a_Message, WPARAM a_WParam, LPARAM a_LPara
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }
-    QueuePosted(a_Window, a_Message, a_WParam, a_LParam);
+    if (!QueuePosted(a_Window, a_Message, a_WParam, a_LParam))
+    {
+        SetLastError(ERROR_NOT_ENOUGH_QUOTA);
+        return FALSE;
+    }
     return TRUE;
 }
 

@@ -195,6 +195,7 @@ void Deactivate(bool a_Sync)
     // Keys held while the focus leaves are released for the program.
     std::memset(state.m_VkDown, 0, sizeof(state.m_VkDown));
     std::memset(state.m_DikDown, 0, sizeof(state.m_DikDown));
+    std::memset(state.m_Mouse.m_Buttons, 0, sizeof(state.m_Mouse.m_Buttons));
 }
 } // namespace PlatformWindowDetail
 
@@ -274,7 +275,7 @@ HWND CreateWindowExA(DWORD a_ExStyle, LPCSTR a_ClassName, LPCSTR a_WindowName, D
         SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
         return nullptr;
     }
-    if (a_Parent != nullptr && FindWindow(a_Parent) == nullptr)
+    if ((a_Parent != nullptr && FindWindow(a_Parent) == nullptr) || ((a_Style & WS_CHILD) != 0 && a_Parent == nullptr))
     {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return nullptr;
@@ -370,6 +371,7 @@ BOOL DestroyWindow(HWND a_Window)
     window = FindWindow(a_Window);
     if (window != nullptr)
     {
+        ReleasePresentation(*window);
         if (window->m_Sdl != nullptr)
         {
             state.m_BySdlId.erase(SDL_GetWindowID(window->m_Sdl));

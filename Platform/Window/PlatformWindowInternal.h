@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace PlatformWindowDetail
 {
@@ -38,7 +39,18 @@ struct Window
     std::string m_Title;    // Windows-1252
     SDL_Window* m_Sdl = nullptr;
     bool m_SdlFullScreen = false;
+    // Presentation: the last frame (0x00RRGGBB) and, with a display, its renderer.
+    std::vector<uint32_t> m_Frame;
+    int m_FrameWidth = 0;
+    int m_FrameHeight = 0;
+    SDL_Renderer* m_Renderer = nullptr;
+    SDL_Texture* m_Texture = nullptr;
+    int m_TextureWidth = 0;
+    int m_TextureHeight = 0;
 };
+
+// Frees a window's renderer and texture (before its SDL window goes).
+void ReleasePresentation(Window& a_Window);
 
 struct QueuedMessage
 {
@@ -106,7 +118,8 @@ void Deactivate(bool a_Sync);
 
 // Queues a message that PeekMessageA delivers to the window procedure itself.
 void QueueSent(HWND a_Window, UINT a_Message, WPARAM a_WParam, LPARAM a_LParam);
-void QueuePosted(HWND a_Window, UINT a_Message, WPARAM a_WParam, LPARAM a_LParam);
+// False when the queue is full (the message is dropped).
+bool QueuePosted(HWND a_Window, UINT a_Message, WPARAM a_WParam, LPARAM a_LParam);
 void PurgeWindowMessages(HWND a_Window);
 DWORD MessageTime();
 

@@ -60,6 +60,16 @@ const DRV_PixelFormat* FindFormat(const FormatList& a_List, uint32_t a_Bit, bool
     return nullptr;
 }
 
+// The operations the engine and the bitmaps call without asking: a driver
+// that leaves one out is refused at start instead of failing mid-frame.
+bool HasRequiredOperations(const DriverInterface* a_Driver)
+{
+    return a_Driver->EnumPixelFormats && a_Driver->Start && a_Driver->Shutdown && a_Driver->Reset &&
+           a_Driver->CreateTexture && a_Driver->DestroyTexture && a_Driver->LockTexture &&
+           a_Driver->UnLockTexture && a_Driver->GetTextureInfo && a_Driver->BeginScene &&
+           a_Driver->EndScene;
+}
+
 // Unloads a driver that failed to start, so no half-loaded driver stays.
 void DropLibrary(geEngine* a_Engine)
 {
@@ -138,7 +148,7 @@ int Engine_StartDriver(geEngine* Engine, Driver* Drv, DriverMode* Mode)
         return 0;
     }
     if (driver->VersionMajor != DRV_VERSION_MAJOR || driver->VersionMinor != DRV_VERSION_MINOR ||
-        driver->Start == nullptr)
+        !HasRequiredOperations(driver))
     {
         ErrorLog_Add(c_ErrVersion, "", __FILE__, __LINE__, "", Drv->FileName);
         DropLibrary(Engine);

@@ -28,34 +28,6 @@ constexpr int c_FpsRing = 20;
 float g_FpsRing[c_FpsRing];
 uint32_t g_FpsRingCounter = 0;
 
-// Reads a bitmap file from an open virtual file.
-class VFileSource : public geBitmap_Source
-{
-public:
-    explicit VFileSource(geVFile* a_File) : m_File(a_File) {}
-
-    bool Read(void* a_Buffer, uint32_t a_Count) override
-    {
-        if (a_Count == 0)
-            return true;
-        if (a_Count > 0x7FFFFFFF)
-            return false;
-        return geVFile_Read(m_File, a_Buffer, static_cast<int32_t>(a_Count)) != 0;
-    }
-
-    uint64_t Remaining() const override
-    {
-        int32_t size = 0;
-        int32_t position = 0;
-        if (!geVFile_Size(m_File, &size) || !geVFile_Tell(m_File, &position) || position > size)
-            return 0;
-        return static_cast<uint64_t>(size - position);
-    }
-
-private:
-    geVFile* m_File;
-};
-
 void BuildCellTable(geEngine* a_Engine)
 {
     uint32_t x = 0;
@@ -85,8 +57,7 @@ int Engine_CreateDebugFont(geEngine* Engine)
         ERRORLOG_ADD(c_ErrFontFile);
         return 0;
     }
-    VFileSource source(file);
-    geBitmap* bitmap = geBitmap_CreateFromSource(&source);
+    geBitmap* bitmap = geBitmap_CreateFromFile(file);
     if (bitmap == nullptr || !geBitmap_SetColorKey(bitmap, 1, 0, 0) ||
         !geEngine_AddBitmap(Engine, bitmap))
     {

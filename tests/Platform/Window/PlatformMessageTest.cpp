@@ -288,6 +288,17 @@ TEST_F(PlatformMessage, FiltersRemovalPostingAndSending)
     EXPECT_EQ(SendMessageA(reinterpret_cast<HWND>(0x7777), WM_USER + 1, 5, 0), 0);
 }
 
+TEST_F(PlatformMessage, AFullQueueRefusesMorePosts)
+{
+    int posted = 0;
+    while (posted < 20000 && PostMessageA(m_Window, WM_USER, 0, 0))
+        ++posted;
+    EXPECT_EQ(posted, 10000);
+    MSG msg;
+    ASSERT_TRUE(PeekMessageA(&msg, m_Window, WM_USER, WM_USER, PM_REMOVE));
+    EXPECT_TRUE(PostMessageA(m_Window, WM_USER, 0, 0));
+}
+
 TEST_F(PlatformMessage, AsyncKeyStateFollowsBothSides)
 {
     ShowActive();

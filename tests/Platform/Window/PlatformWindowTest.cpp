@@ -3,6 +3,7 @@
 #include "WindowFixture.h"
 
 #include "Window/PlatformDialog.h"
+#include "Window/PlatformPresent.h"
 
 namespace
 {
@@ -151,6 +152,40 @@ TEST_F(PlatformWindow, DestroyingTheActiveWindowDeactivatesFirst)
     EXPECT_FALSE(GetClientRect(m_Window, &rect));
 }
 
+TEST_F(PlatformWindow, RefusedCreationAndDefaultClose)
+{
+    WNDCLASSA windowClass{};
+    windowClass.lpfnWndProc = [](HWND a_Window, UINT a_Message, WPARAM a_WParam, LPARAM a_LParam) -> LRESULT {
+        return a_Message == WM_CREATE ? -1 : DefWindowProcA(a_Window, a_Message, a_WParam, a_LParam);
+    };
+    windowClass.lpszClassName = "Refuses";
+    ASSERT_NE(RegisterClassA(&windowClass), 0);
+    EXPECT_EQ(CreateWindowExA(0, "Refuses", "", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr), nullptr);
+    EXPECT_EQ(UnregisterClassA("refuses", nullptr), TRUE); // no window was left behind
+
+    // DefWindowProcA answers WM_CLOSE by destroying the window.
+    windowClass.lpfnWndProc = DefWindowProcA;
+    windowClass.lpszClassName = "Plain";
+    ASSERT_NE(RegisterClassA(&windowClass), 0);
+    HWND plain = CreateWindowExA(0, "Plain", "", WS_VISIBLE, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_TRUE(IsWindowVisible(plain));
+    EXPECT_EQ(GetForegroundWindow(), plain);
+    SendMessageA(plain, WM_CLOSE, 0, 0);
+    EXPECT_FALSE(IsWindow(plain));
+    // A child needs its parent.
+    EXPECT_EQ(CreateWindowExA(0, "Plain", "", WS_CHILD, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr), nullptr);
+    HWND child = CreateWindowExA(0, "Plain", "", WS_CHILD, 5, 6, 10, 10, m_Window, nullptr, nullptr, nullptr);
+    ASSERT_NE(child, nullptr);
+    SetWindowPos(m_Window, nullptr, 100, 200, 320, 200, SWP_NOZORDER);
+    POINT point{1, 1};
+    ASSERT_TRUE(ClientToScreen(child, &point));
+    EXPECT_EQ(point.x, 106);
+    EXPECT_EQ(point.y, 207);
+    DestroyWindow(m_Window); // takes the child along
+    EXPECT_FALSE(IsWindow(child));
+}
+
 TEST_F(PlatformWindow, TitleAndUserData)
 {
     SetWindowTextA(m_Window, "Mirkel \xE9t\xE9");
@@ -185,6 +220,30 @@ TEST_F(PlatformWindow, DialogsAnswerCancelWithoutADisplay)
         EXPECT_EQ(MessageBoxA(nullptr, "Er is een onverwachte fout opgetreden.\n", "", MB_ICONERROR), IDOK);
         EXPECT_EQ(MessageBoxA(nullptr, "?", "", MB_OKCANCEL), IDCANCEL);
     }
+}
+
+TEST_F(PlatformWindow, PresentedFramesAreKept)
+{
+    ShowActive();
+    // 3 x 2 pixels in rows 4 pixels apart.
+    const uint32_t pixels[] = {0x000001, 0x000002, 0x000003, 0xDEAD, 0x0000FF, 0x00FF00, 0xFF0000, 0xDEAD};
+    ASSERT_TRUE(PlatformPresentFrame(m_Window, pixels, 3, 2, 4));
+    std::vector<uint32_t> frame;
+    int width = 0;
+    int height = 0;
+    ASSERT_TRUE(PlatformGetPresentedFrame(m_Window, frame, width, height));
+    EXPECT_EQ(width, 3);
+    EXPECT_EQ(height, 2);
+    const std::vector<uint32_t> expected = {0x000001, 0x000002, 0x000003, 0x0000FF, 0x00FF00, 0xFF0000};
+    EXPECT_EQ(frame, expected);
+
+    EXPECT_FALSE(PlatformPresentFrame(m_Window, pixels, 3, 2, 2)); // pitch below width
+    EXPECT_FALSE(PlatformPresentFrame(m_Window, pixels, 0, 2, 4));
+    EXPECT_FALSE(PlatformPresentFrame(m_Window, nullptr, 3, 2, 4));
+    EXPECT_FALSE(PlatformPresentFrame(m_Window, pixels, 20000, 1, 20000));
+    DestroyWindow(m_Window);
+    EXPECT_FALSE(PlatformPresentFrame(m_Window, pixels, 3, 2, 4));
+    EXPECT_FALSE(PlatformGetPresentedFrame(m_Window, frame, width, height));
 }
 
 TEST(PlatformText, Windows1252AndUtf8)
