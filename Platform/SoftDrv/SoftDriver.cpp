@@ -84,7 +84,7 @@ void ApplyFlags(SoftSpanSetup* a_S, uint32_t a_Flags)
 
 int Draw(const ScreenVertex* a_V, int32_t a_Count, const SoftSpanSetup& a_S)
 {
-    SoftRaster_Scan(Target(), a_V, a_Count, a_S, &SoftSpan_Fast);
+    SoftRaster_Scan(Target(), a_V, a_Count, a_S, SoftSpan_PickFast(a_S));
     ++g_Interface.PolysDrawn;
     return 1;
 }

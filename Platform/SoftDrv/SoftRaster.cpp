@@ -107,7 +107,14 @@ int32_t SoftRaster_Scan(const SoftTarget& a_T, const ScreenVertex* a_V, int32_t 
         edges[edgeCount++] = {top.x, top.y, bottom.y, (bottom.x - top.x) / (bottom.y - top.y)};
     }
     const int32_t y0 = std::max(0, static_cast<int32_t>(std::ceil(std::max(minY, -1.0f))));
-    const int32_t y1 = std::min(a_T.Height, static_cast<int32_t>(std::ceil(std::min(maxY, 1.0e7f))));
+    // The camera clamps points to its last pixel centres, so an edge lying
+    // exactly on the last row or column of the target draws it; nothing can lie
+    // beyond it to share those pixels.
+    const float lastRow = static_cast<float>(a_T.Height - 1), lastColumn = static_cast<float>(a_T.Width - 1);
+    int32_t y1 = std::min(a_T.Height, static_cast<int32_t>(std::ceil(std::min(maxY, 1.0e7f))));
+    const bool closedBottom = maxY == lastRow;
+    if (closedBottom)
+        y1 = a_T.Height;
     int32_t spans = 0;
     float crossings[MAX_VERTICES];
     for (int32_t y = y0; y < y1; ++y)
@@ -115,14 +122,15 @@ int32_t SoftRaster_Scan(const SoftTarget& a_T, const ScreenVertex* a_V, int32_t 
         const float fy = static_cast<float>(y);
         int32_t n = 0;
         for (int32_t e = 0; e < edgeCount; ++e)
-            if (fy >= edges[e].TopY && fy < edges[e].BottomY)
+            if (fy >= edges[e].TopY && (fy < edges[e].BottomY || (closedBottom && fy == edges[e].BottomY)))
                 crossings[n++] = edges[e].TopX + (fy - edges[e].TopY) * edges[e].Step;
         std::sort(crossings, crossings + n);
         for (int32_t i = 0; i + 1 < n; i += 2)
         {
             const float left = std::max(crossings[i], -1.0f), right = std::min(crossings[i + 1], 1.0e7f);
             const int32_t x0 = std::max(0, static_cast<int32_t>(std::ceil(left)));
-            const int32_t x1 = std::min(a_T.Width, static_cast<int32_t>(std::ceil(right)));
+            const int32_t x1 = right == lastColumn && left < right ? a_T.Width
+                                                   : std::min(a_T.Width, static_cast<int32_t>(std::ceil(right)));
             if (x0 < x1)
             {
                 a_Span(a_S, a_T, y, x0, x1);

@@ -70,12 +70,15 @@ using SoftSpanFunc = void (*)(const SoftSpanSetup& Setup, const SoftTarget& Targ
                               int32_t X1);
 void SoftSpan_Reference(const SoftSpanSetup& Setup, const SoftTarget& Target, int32_t Y, int32_t X0, int32_t X1);
 void SoftSpan_Fast(const SoftSpanSetup& Setup, const SoftTarget& Target, int32_t Y, int32_t X0, int32_t X1);
+// The fast form specialised for one set-up, chosen once per polygon.
+SoftSpanFunc SoftSpan_PickFast(const SoftSpanSetup& Setup);
 
 // Fills the planes and alpha from the vertices (z > 0 is the depth); false for
 // a polygon that covers nothing or holds a value that is not finite.
 bool SoftRaster_Setup(const ScreenVertex* Vertices, int32_t Count, SoftSpanSetup* Setup);
 // Pixel centres lie on whole coordinates; a pixel is drawn when its centre is
-// inside, or on a left or top edge. Returns the number of spans drawn.
+// inside, or on a left or top edge, or on a right or bottom edge that lies
+// exactly on the target's last column or row. Returns the number of spans drawn.
 int32_t SoftRaster_Scan(const SoftTarget& Target, const ScreenVertex* Vertices, int32_t Count,
                         const SoftSpanSetup& Setup, SoftSpanFunc Span);
 // The mip level whose texels come closest to one per pixel, from the texel

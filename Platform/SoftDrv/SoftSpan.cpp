@@ -231,7 +231,7 @@ SoftSpanFunc PickFog(bool a_Fog)
 }
 } // namespace
 
-void SoftSpan_Fast(const SoftSpanSetup& a_S, const SoftTarget& a_T, int32_t a_Y, int32_t a_X0, int32_t a_X1)
+SoftSpanFunc SoftSpan_PickFast(const SoftSpanSetup& a_S)
 {
     SoftSpanFunc f;
     if (!a_S.Texels)
@@ -245,5 +245,10 @@ void SoftSpan_Fast(const SoftSpanSetup& a_S, const SoftTarget& a_T, int32_t a_Y,
         else
             f = lit ? PickFog<true, false, true>(a_S.Fog) : PickFog<true, false, false>(a_S.Fog);
     }
-    f(a_S, a_T, a_Y, a_X0, a_X1);
+    return f;
+}
+
+void SoftSpan_Fast(const SoftSpanSetup& a_S, const SoftTarget& a_T, int32_t a_Y, int32_t a_X0, int32_t a_X1)
+{
+    SoftSpan_PickFast(a_S)(a_S, a_T, a_Y, a_X0, a_X1);
 }

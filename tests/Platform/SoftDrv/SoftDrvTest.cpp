@@ -508,9 +508,8 @@ TEST_F(SoftDrv, TexturedQuadsSampleTheirTexelsAndModulateByVertexColour)
             const uint32_t r = (want >> 16) & 255, g = (want >> 8) & 255, b = want & 255;
             ExpectNear(At(p, 100 + x, y), Rgb(r * 128 / 255, g * 128 / 255, b * 128 / 255), 1, "shaded");
         }
-    // Perspective: with the far edge four times deeper, the texel boundary of
-    // u = 0.5 moves from the middle towards the near side... in screen terms
-    // the far half takes fewer pixels.
+    // Perspective: with the right edge four times deeper, the near (red) half
+    // of the texture takes more than half of the pixels.
     ASSERT_TRUE(D->BeginScene(1, 1, nullptr));
     Fill(t, 0, std::vector<uint32_t>{Rgb(255, 0, 0), Rgb(255, 0, 0), Rgb(0, 0, 255), Rgb(0, 0, 255), Rgb(255, 0, 0),
                                      Rgb(255, 0, 0), Rgb(0, 0, 255), Rgb(0, 0, 255), Rgb(255, 0, 0), Rgb(255, 0, 0),
@@ -522,7 +521,7 @@ TEST_F(SoftDrv, TexturedQuadsSampleTheirTexelsAndModulateByVertexColour)
     int redPixels = 0;
     for (int x = 0; x < 100; ++x)
         redPixels += At(q, x, 5) == Rgb(255, 0, 0);
-    // u/z is linear on screen: u = 0.5 where x / (x + 4 (100 - x)) = 0.5 / 1, x = 80.
+    // u/z and 1/z are linear on screen: u = 0.5 where f/4 = 0.5 ((1 - f) + f/4), f = 0.8.
     EXPECT_NEAR(redPixels, 80, 1);
 }
 
@@ -855,4 +854,20 @@ TEST_F(SoftDrv, OddPolygonsAreHandledWithoutHarm)
     EXPECT_FALSE(D->RenderTexturedPoly(far, 3, t, 0)); // a texture that is gone
     EXPECT_FALSE(D->DrawBitmap(t, nullptr, 0, 0));
     Shown();
+}
+
+TEST_F(SoftDrv, PolygonsClampedToTheScreenCoverItsLastRowAndColumn)
+{
+    // The camera clamps points to 0..width-1 and 0..height-1.
+    const float r = static_cast<float>(W - 1), b = static_cast<float>(H - 1);
+    ScreenVertex t1[3] = {V(0, 0, 1, 0, 0, 0, 0, 0, 128), V(r, 0, 1, 0, 0, 0, 0, 0, 128),
+                          V(r, b, 1, 0, 0, 0, 0, 0, 128)};
+    ScreenVertex t2[3] = {V(0, 0, 1, 0, 0, 0, 0, 0, 128), V(r, b, 1, 0, 0, 0, 0, 0, 128),
+                          V(0, b, 1, 0, 0, 0, 0, 0, 128)};
+    Rect(0, 0, r, b, 5.0f, Rgb(255, 255, 255));
+    ASSERT_TRUE(D->RenderColoredPoly(t1, 3, NO_ZTEST));
+    ASSERT_TRUE(D->RenderColoredPoly(t2, 3, NO_ZTEST));
+    const std::vector<uint32_t> p = Shown();
+    for (size_t i = 0; i < p.size(); ++i)
+        ASSERT_NEAR(static_cast<int>(p[i] & 255), 127, 1) << "pixel " << i % W << "," << i / W;
 }

@@ -172,3 +172,55 @@ TEST(SoftRaster, LevelChoiceFollowsTexelsPerPixel)
     for (const auto& c : cases)
         EXPECT_EQ(SoftRaster_ChooseLevel(q, 4, c.Side, 0, c.Side, 0, c.Levels), c.Want) << c.Side << " " << c.Levels;
 }
+
+namespace
+{
+// Counts how often each pixel is drawn.
+void CountSpan(const SoftSpanSetup&, const SoftTarget& a_T, int32_t a_Y, int32_t a_X0, int32_t a_X1)
+{
+    for (int32_t x = a_X0; x < a_X1; ++x)
+        ++a_T.Color[static_cast<size_t>(a_Y) * a_T.Width + x];
+}
+} // namespace
+
+TEST(SoftRaster, AMeshOfTrianglesDrawsEveryPixelExactlyOnce)
+{
+    // A jittered grid (little enough that every cell stays convex) whose border
+    // points lie on the screen's outer pixel centres, as clamped points do, cut
+    // into triangles both ways round.
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> jitter(-2.5f, 2.5f);
+    constexpr int GX = 9, GY = 7;
+    for (int round = 0; round < 20; ++round)
+    {
+        ScreenVertex grid[GY][GX];
+        for (int j = 0; j < GY; ++j)
+            for (int i = 0; i < GX; ++i)
+            {
+                float x = (W - 1) * i / float(GX - 1), y = (H - 1) * j / float(GY - 1);
+                if (i > 0 && i < GX - 1)
+                    x += jitter(rng);
+                if (j > 0 && j < GY - 1)
+                    y += jitter(rng);
+                grid[j][i] = ScreenVertex{x, y, 1, 0, 0, 0, 0, 0, 255};
+            }
+        std::vector<uint32_t> counts(W * H, 0);
+        std::vector<float> depth(W * H, 0.0f);
+        const SoftTarget target{counts.data(), depth.data(), W, H};
+        const SoftSpanSetup setup;
+        for (int j = 0; j + 1 < GY; ++j)
+            for (int i = 0; i + 1 < GX; ++i)
+            {
+                const ScreenVertex &a = grid[j][i], &b = grid[j][i + 1], &c = grid[j + 1][i + 1], &d = grid[j + 1][i];
+                const bool flip = (i + j + round) % 2 == 0;
+                const ScreenVertex t1[3] = {a, b, flip ? c : d}, t2[3] = {flip ? a : b, c, d};
+                // Winding varies too: the second triangle is given backwards.
+                const ScreenVertex t2r[3] = {t2[2], t2[1], t2[0]};
+                SoftRaster_Scan(target, t1, 3, setup, &CountSpan);
+                SoftRaster_Scan(target, round % 2 ? t2r : t2, 3, setup, &CountSpan);
+            }
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x)
+                ASSERT_EQ(counts[y * W + x], 1u) << "round " << round << " pixel " << x << "," << y;
+    }
+}
