@@ -191,9 +191,9 @@ geFont_GlyphBitmap* PlaceGlyph(geFont* a_Font, int a_Height, int a_Need)
     return node;
 }
 
-// Copies the top-left a_Width x a_Height of the glyph data into the cell's
-// place; levels: 1-bit set 255, gray g < 64 is g * 4, else 255. Without
-// usable data the box is cleared.
+// Copies the top-left part of the glyph data that the cell's rectangle
+// holds; levels: 1-bit set 255, gray g < 64 is g * 4, else 255. Without
+// usable data the rectangle is cleared.
 bool CopyGlyph(const geFont_Cell& a_Cell, const uint8_t* a_Data, uint32_t a_Pitch, bool a_Gray)
 {
     geBitmap* lock = nullptr;
