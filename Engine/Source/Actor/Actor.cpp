@@ -9,6 +9,7 @@
 #include "Motion.h"
 #include "Path.h"
 #include "Pose.h"
+#include "Puppet.h"
 
 #include <cstring>
 
@@ -106,6 +107,14 @@ Vec3d BoneTranslation(geActor* a_Actor, int a_Bone)
     if (!gePose_GetJointTransform(a_Actor->Pose, a_Bone, &world))
         Xform_SetIdentity(&world);
     return world.Translation;
+}
+
+bool HasPuppet(const geActor* a_Actor)
+{
+    if (a_Actor->Puppet != nullptr)
+        return true;
+    ACTOR_ERROR(ACTOR_ERR_ARGUMENT, "actor without puppet");
+    return false;
 }
 
 bool CueDone(geMotion* a_Cue, int a_Index)
@@ -207,6 +216,7 @@ int geActor_Destroy(geActor** a_Actor)
         return 0;
     }
     geActorDef_Destroy(&actor->ActorDefinition);
+    gePuppet_Destroy(&actor->Puppet);
     gePose_Destroy(&actor->Pose);
     geMotion_Destroy(&actor->CueMotion);
     Mem_Free(actor);
@@ -535,5 +545,116 @@ int geActor_MultiplyCueTransforms(geActor* a_Actor, const Xform* a_Xform)
         Xform_Orthonormalize(&product);
         geMotion_SetBaseTransform(cues, i, &product);
     }
+    return 1;
+}
+
+int geActor_CreatePuppet(geActor* a_Actor, geWorld* a_World)
+{
+    gePuppet_Destroy(&a_Actor->Puppet);
+    a_Actor->Puppet = gePuppet_Create(BodyOf(a_Actor), a_World);
+    if (a_Actor->Puppet == nullptr)
+    {
+        ACTOR_ERROR(ACTOR_ERR_MEMORY, "actor puppet");
+        return 0;
+    }
+    ExtentBox box;
+    if (geActor_GetBoneExtBoxByIndex(a_Actor, GE_POSE_ROOT_JOINT, &box))
+        a_Actor->BoundingBox = box;
+    return 1;
+}
+
+int geActor_Render(geActor* a_Actor, geWorld* a_World, const gePuppet_View* a_View)
+{
+    if (!HasPuppet(a_Actor))
+        return 0;
+    ExtentBox hint;
+    int enabled = 0;
+    geActor_GetRenderHintBox(a_Actor, &hint, &enabled);
+    if (!gePuppet_Draw(a_Actor->Puppet, a_Actor->Pose, a_World, a_View, enabled ? &hint : nullptr))
+    {
+        ACTOR_ERROR(ACTOR_ERR_ARGUMENT, "actor not drawn");
+        return 0;
+    }
+    return 1;
+}
+
+int geActor_GetLightingOptions(const geActor* a_Actor, int* a_UseFillLight, Vec3d* a_FillLightNormal, float* a_FillR,
+                               float* a_FillG, float* a_FillB, float* a_AmbientR, float* a_AmbientG, float* a_AmbientB,
+                               int* a_AmbientFromFloor, int* a_MaxDynamicLights, const char** a_ReferenceBoneName,
+                               int* a_PerBoneLighting)
+{
+    if (!HasPuppet(a_Actor))
+        return 0;
+    int bone;
+    gePuppet_FetchLightingOptions(a_Actor->Puppet, a_UseFillLight, a_FillLightNormal, a_FillR, a_FillG, a_FillB,
+                                  a_AmbientR, a_AmbientG, a_AmbientB, a_AmbientFromFloor, a_MaxDynamicLights, &bone,
+                                  a_PerBoneLighting);
+    const char* name = gePose_GetJointName(a_Actor->Pose, bone);
+    if (name != nullptr)
+        *a_ReferenceBoneName = name;
+    return 1;
+}
+
+int geActor_SetLightingOptions(geActor* a_Actor, int a_UseFillLight, const Vec3d* a_FillLightNormal, float a_FillR,
+                               float a_FillG, float a_FillB, float a_AmbientR, float a_AmbientG, float a_AmbientB,
+                               int a_AmbientFromFloor, int a_MaxDynamicLights, const char* a_ReferenceBoneName,
+                               int a_PerBoneLighting)
+{
+    int bone;
+    if (!HasPuppet(a_Actor) || !FindBone(a_Actor, a_ReferenceBoneName, &bone))
+        return 0;
+    gePuppet_StoreLightingOptions(a_Actor->Puppet, a_UseFillLight, a_FillLightNormal, a_FillR, a_FillG, a_FillB,
+                                  a_AmbientR, a_AmbientG, a_AmbientB, a_AmbientFromFloor, a_MaxDynamicLights, bone,
+                                  a_PerBoneLighting);
+    return 1;
+}
+
+int geActor_SetAlpha(geActor* a_Actor, float a_Alpha)
+{
+    if (!HasPuppet(a_Actor))
+        return 0;
+    gePuppet_SetAlpha(a_Actor->Puppet, a_Alpha);
+    return 1;
+}
+
+float geActor_GetAlpha(const geActor* a_Actor)
+{
+    return HasPuppet(a_Actor) ? gePuppet_GetAlpha(a_Actor->Puppet) : 0.0f;
+}
+
+int geActor_SetColorScale(geActor* a_Actor, float a_Scale)
+{
+    if (!HasPuppet(a_Actor))
+        return 0;
+    gePuppet_SetColorScale(a_Actor->Puppet, a_Scale);
+    return 1;
+}
+
+float geActor_GetColorScale(const geActor* a_Actor)
+{
+    return HasPuppet(a_Actor) ? gePuppet_GetColorScale(a_Actor->Puppet) : -1.0f;
+}
+
+int geActor_GetMaterialCount(const geActor* a_Actor)
+{
+    return HasPuppet(a_Actor) ? gePuppet_GetMaterialCount(a_Actor->Puppet) : 0;
+}
+
+int geActor_GetMaterial(const geActor* a_Actor, int a_Index, geBitmap** a_Bitmap, float* a_R, float* a_G, float* a_B)
+{
+    return HasPuppet(a_Actor) ? gePuppet_GetMaterial(a_Actor->Puppet, a_Index, a_Bitmap, a_R, a_G, a_B) : 0;
+}
+
+int geActor_SetMaterial(geActor* a_Actor, int a_Index, geBitmap* a_Bitmap, float a_R, float a_G, float a_B)
+{
+    return HasPuppet(a_Actor) ? gePuppet_SetMaterial(a_Actor->Puppet, a_Index, a_Bitmap, a_R, a_G, a_B) : 0;
+}
+
+int geActor_SetShadow(geActor* a_Actor, int a_On, float a_Radius, geBitmap* a_Bitmap, const char* a_BoneName)
+{
+    int bone;
+    if (!HasPuppet(a_Actor) || !FindBone(a_Actor, a_BoneName, &bone))
+        return 0;
+    gePuppet_ConfigureShadow(a_Actor->Puppet, a_On, a_Radius, a_Bitmap, bone);
     return 1;
 }

@@ -18,6 +18,9 @@ struct geActor;
 struct geActorDef;
 struct geMotion;
 struct gePuppet;
+struct gePuppet_View;
+struct geWorld;
+struct geBitmap;
 
 // Null (logged) when the definition has no body.
 geActor* geActor_Create(geActorDef* a_Def);
@@ -85,3 +88,28 @@ int geActor_ApplyCues(geActor* a_Actor, float a_Time);
 int geActor_ApplyCuesForBone(geActor* a_Actor, const char* a_BoneName, float a_Time);
 int geActor_GetNextCueEvent(geActor* a_Actor, float* a_Time, const char** a_Text);
 int geActor_MultiplyCueTransforms(geActor* a_Actor, const Xform* a_Xform);
+
+// Drawing. The world makes the actor's puppet when it adds the actor (an
+// earlier puppet is replaced) and draws it through a view of its camera.
+int geActor_CreatePuppet(geActor* a_Actor, geWorld* a_World);
+int geActor_Render(geActor* a_Actor, geWorld* a_World, const gePuppet_View* a_View);
+
+// The puppet's options; each fails (logged) while the actor has no puppet.
+// Colours are 0..255; the reference bone goes by name (null: the root), and
+// a stored bone that names no bone leaves the name output unchanged.
+int geActor_GetLightingOptions(const geActor* a_Actor, int* a_UseFillLight, Vec3d* a_FillLightNormal, float* a_FillR,
+                               float* a_FillG, float* a_FillB, float* a_AmbientR, float* a_AmbientG, float* a_AmbientB,
+                               int* a_AmbientFromFloor, int* a_MaxDynamicLights, const char** a_ReferenceBoneName,
+                               int* a_PerBoneLighting);
+int geActor_SetLightingOptions(geActor* a_Actor, int a_UseFillLight, const Vec3d* a_FillLightNormal, float a_FillR,
+                               float a_FillG, float a_FillB, float a_AmbientR, float a_AmbientG, float a_AmbientB,
+                               int a_AmbientFromFloor, int a_MaxDynamicLights, const char* a_ReferenceBoneName,
+                               int a_PerBoneLighting);
+int geActor_SetAlpha(geActor* a_Actor, float a_Alpha);
+float geActor_GetAlpha(const geActor* a_Actor);
+int geActor_SetColorScale(geActor* a_Actor, float a_Scale);
+float geActor_GetColorScale(const geActor* a_Actor);
+int geActor_GetMaterialCount(const geActor* a_Actor);
+int geActor_GetMaterial(const geActor* a_Actor, int a_Index, geBitmap** a_Bitmap, float* a_R, float* a_G, float* a_B);
+int geActor_SetMaterial(geActor* a_Actor, int a_Index, geBitmap* a_Bitmap, float a_R, float a_G, float a_B);
+int geActor_SetShadow(geActor* a_Actor, int a_On, float a_Radius, geBitmap* a_Bitmap, const char* a_BoneName);
