@@ -25,6 +25,9 @@ constexpr float kToFraction = 0.003921569f; // 1 / 255
 constexpr float kFloorLimit = 0.3f;
 constexpr float kNearZ = 1.0f;
 constexpr uint32_t kRenderActors = 2;
+constexpr uint32_t kRenderShadows = 64;
+constexpr float kTraceDepth = 30000.0f;
+constexpr float kShadowAlpha = 160.0f;
 
 struct PuppetMaterial
 {
@@ -264,6 +267,51 @@ void DrawDirect(DriverInterface* a_Driver, ScreenVertex* a_Vertices, geBitmap* a
         a_Driver->RenderTexturedPoly(a_Vertices, 3, texture, 0);
     else if (texture == nullptr && a_Driver->RenderColoredPoly != nullptr)
         a_Driver->RenderColoredPoly(a_Vertices, 3, 0);
+}
+// A square of ShadowRadius on the floor below the shadow bone, turned to
+// the floor's slope, drawn black and half see-through through the clipper.
+void DrawShadow(const gePuppet* a_Puppet, gePose* a_Pose, geWorld* a_World, const gePuppet_View* a_View)
+{
+    if (g_Hooks.TraceShadowRay == nullptr)
+        return;
+    Xform bone;
+    if (!gePose_GetJointTransform(a_Pose, a_Puppet->ShadowBone, &bone))
+        return;
+    const Vec3d p = bone.Translation;
+    const Vec3d below = {p.x, p.y - kTraceDepth, p.z};
+    Vec3d impact, normal;
+    if (!g_Hooks.TraceShadowRay(a_World, &p, &below, &impact, &normal))
+        return;
+    impact.y += 1.0f;
+    Vec3d d, u, v;
+    Vec3d_Subtract(&impact, &p, &d);
+    Vec3d_Normalize(&d);
+    Vec3d_CrossProduct(&normal, &d, &u);
+    const Vec3d zero = {0.0f, 0.0f, 0.0f};
+    if (Vec3d_Compare(&u, &zero, 0.001f))
+        Xform_GetLeft(&bone, &u);
+    Vec3d_CrossProduct(&u, &normal, &v);
+    Vec3d_Normalize(&u);
+    Vec3d_Normalize(&v);
+    Vec3d_Scale(&u, a_Puppet->ShadowRadius, &u);
+    Vec3d_Scale(&v, a_Puppet->ShadowRadius, &v);
+    const float signs[4][2] = {{1, -1}, {-1, -1}, {-1, 1}, {1, 1}};
+    const float uvs[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    ScreenVertex corners[4];
+    for (int i = 0; i < 4; ++i)
+    {
+        const Vec3d world = {p.x + signs[i][0] * u.x + signs[i][1] * v.x, impact.y,
+                             p.z + signs[i][0] * u.z + signs[i][1] * v.z};
+        Vec3d camera, screen;
+        Xform_Transform(&a_View->CameraSpace, &world, &camera);
+        a_View->Project(a_View->Camera, &camera, &screen);
+        corners[i] = {screen.x, screen.y, screen.z, uvs[i][0], uvs[i][1], 0.0f, 0.0f, 0.0f, kShadowAlpha};
+    }
+    geClip_SetBitmap(a_Puppet->ShadowBitmap);
+    const ScreenVertex first[3] = {corners[0], corners[1], corners[2]};
+    const ScreenVertex second[3] = {corners[0], corners[2], corners[3]};
+    geClip_Triangle(first);
+    geClip_Triangle(second);
 }
 } // namespace
 
@@ -550,5 +598,7 @@ int gePuppet_Draw(gePuppet* a_Puppet, gePose* a_Pose, geWorld* a_World, const ge
         else
             DrawDirect(a_View->Driver, vertices, current.UseTexture ? current.Bitmap : nullptr);
     }
+    if ((a_View->RenderFlags & kRenderShadows) && a_Puppet->ShadowOn)
+        DrawShadow(a_Puppet, a_Pose, a_World, a_View);
     return 1;
 }

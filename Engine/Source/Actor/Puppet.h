@@ -44,6 +44,10 @@ struct gePuppet_WorldHooks
                            float* a_Radius);
     // Traces down from the point through the world's models (30000 units).
     int (*SampleFloorLight)(geWorld* a_World, const Vec3d* a_Point, float* a_R, float* a_G, float* a_B);
+    // The world's collision ray for shadows: 1 on a hit, with the impact
+    // point and the normal of the plane hit.
+    int (*TraceShadowRay)(geWorld* a_World, const Vec3d* a_From, const Vec3d* a_To, Vec3d* a_Impact,
+                          Vec3d* a_Normal);
 };
 
 // Null removes the hooks.
@@ -61,7 +65,7 @@ struct gePuppet_View
     Vec3d* (*Project)(const void* a_Camera, const Vec3d* a_Point, Vec3d* a_Result);
     int32_t FarClipEnabled;
     float FarClipZ;
-    uint32_t RenderFlags;       // bit 2: draw actor triangles
+    uint32_t RenderFlags;       // 2: draw actor triangles; 64: draw actor shadows
     int32_t* ActorsDrawn;       // may be null
     int32_t* ActorPolysDrawn;   // may be null
 };

@@ -77,6 +77,14 @@ int SampleFloorLight(geWorld*, const Vec3d*, float* a_R, float* a_G, float* a_B)
     return g_FloorAnswer;
 }
 
+int TraceShadowRay(geWorld*, const Vec3d* a_From, const Vec3d* a_To, Vec3d* a_Impact, Vec3d* a_Normal)
+{
+    EXPECT_EQ(a_To->y, a_From->y - 30000.0f);
+    Vec3d_Set(a_Impact, a_From->x, -5.0f, a_From->z);
+    Vec3d_Set(a_Normal, 0.0f, 1.0f, 0.0f);
+    return 1;
+}
+
 // Camera 10 units in front along -z; 50 pixels per unit at depth 1, centre (100, 100).
 Vec3d* Project(const void*, const Vec3d* a_Point, Vec3d* a_Result)
 {
@@ -101,7 +109,7 @@ protected:
         g_BitmapCalls.clear();
         g_Lights.clear();
         g_FloorAnswer = GE_PUPPET_FLOOR_NONE;
-        const gePuppet_WorldHooks hooks = {AddBitmap, RemoveBitmap, GetDynamicLight, SampleFloorLight};
+        const gePuppet_WorldHooks hooks = {AddBitmap, RemoveBitmap, GetDynamicLight, SampleFloorLight, TraceShadowRay};
         gePuppet_SetWorldHooks(&hooks);
         m_Driver.RenderColoredPoly = RecordPoly;
         m_Driver.RenderTexturedPoly = RecordTexturedPoly;
@@ -329,6 +337,34 @@ TEST_F(PuppetTest, ScreenPathCullsClipsAndCounts)
     ASSERT_TRUE(gePuppet_Draw(puppet, m_Pose, nullptr, &m_View, nullptr));
     EXPECT_TRUE(g_Polys.empty());
     EXPECT_EQ(m_PolysDrawn, 4);
+    gePuppet_Destroy(&puppet);
+}
+
+TEST_F(PuppetTest, ShadowLiesOnTheFloorBelowItsBone)
+{
+    gePuppet* puppet = gePuppet_Create(m_Body, nullptr);
+    gePuppet_ConfigureShadow(puppet, 1, 2.0f, nullptr, -1);
+    ASSERT_TRUE(gePuppet_Draw(puppet, m_Pose, nullptr, &m_View, nullptr));
+    EXPECT_EQ(g_Polys.size(), 1u); // shadows need their render flag
+    g_Polys.clear();
+    m_View.RenderFlags = 2 | 64;
+    ASSERT_TRUE(gePuppet_Draw(puppet, m_Pose, nullptr, &m_View, nullptr));
+    ASSERT_EQ(g_Polys.size(), 3u);
+    // Straight down onto a level floor the square follows the bone's left
+    // vector: corners (-2, -4, 2), (2, -4, 2), (2, -4, -2), (-2, -4, -2),
+    // one unit above the impact; seen from 10 units away.
+    const Vec3d expected[4] = {{-2, -4, 2}, {2, -4, 2}, {2, -4, -2}, {-2, -4, -2}};
+    const int order[2][3] = {{0, 1, 2}, {0, 2, 3}};
+    for (int t = 0; t < 2; ++t)
+        for (int c = 0; c < 3; ++c)
+        {
+            const Vec3d& w = expected[order[t][c]];
+            const float depth = 10.0f - w.z;
+            const ScreenVertex& v = g_Polys[static_cast<size_t>(1 + t)][static_cast<size_t>(c)];
+            ExpectVecNear({v.x, v.y, v.z}, {100.0f + 50.0f * w.x / depth, 100.0f - 50.0f * w.y / depth, depth});
+            EXPECT_EQ(v.r + v.g + v.b, 0.0f);
+            EXPECT_EQ(v.a, 160.0f);
+        }
     gePuppet_Destroy(&puppet);
 }
 
