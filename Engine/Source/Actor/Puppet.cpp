@@ -573,7 +573,8 @@ int gePuppet_Draw(gePuppet* a_Puppet, gePose* a_Pose, geWorld* a_World, const ge
                              (corners[1]->Y - corners[0]->Y) * (corners[2]->X - corners[0]->X);
         if (facing > 0.0f)
             continue;
-        if (face[1] != -1)
+        // A material the puppet does not know (added to the body later) counts as none.
+        if (face[1] >= 0 && face[1] < a_Puppet->MaterialCount)
         {
             current = a_Puppet->Materials[face[1]];
             geClip_SetBitmap(current.UseTexture ? current.Bitmap : nullptr);

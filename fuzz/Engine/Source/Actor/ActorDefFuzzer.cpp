@@ -3,7 +3,24 @@
 #include "Actor.h"
 #include "ActorDef.h"
 #include "FuzzMemoryFile.h"
+#include "Bitmap/DriverInterface.h"
 #include "Motion.h"
+#include "Puppet.h"
+
+namespace
+{
+int DrawNothing(ScreenVertex*, int32_t, uint32_t)
+{
+    return 1;
+}
+
+Vec3d* Project(const void*, const Vec3d* a_Point, Vec3d* a_Result)
+{
+    const float depth = -a_Point->z;
+    Vec3d_Set(a_Result, 160.0f + 100.0f * a_Point->x / depth, 120.0f - 100.0f * a_Point->y / depth, depth);
+    return a_Result;
+}
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_Data, size_t a_Size)
 {
@@ -33,6 +50,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_Data, size_t a_Size)
         ExtentBox box;
         geActor_ComputeBoneExtBox(actor, &box);
         geActor_GetBoneExtBoxByName(actor, nullptr, &box);
+        // Drawn through a camera 100 units away, clipped to a 320 x 240 screen.
+        DriverInterface driver = {};
+        driver.RenderColoredPoly = DrawNothing;
+        gePuppet_View view = {};
+        view.Driver = &driver;
+        view.Right = 320.0f;
+        view.Bottom = 240.0f;
+        Xform_SetIdentity(&view.CameraSpace);
+        view.CameraSpace.Translation.z = -100.0f;
+        view.Project = Project;
+        view.RenderFlags = 2;
+        if (geActor_CreatePuppet(actor, nullptr))
+            geActor_Render(actor, nullptr, &view);
         geActor_Destroy(&actor);
     }
     geVFile* out = ActorFuzz::OpenOutput();
