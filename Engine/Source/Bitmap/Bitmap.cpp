@@ -343,8 +343,9 @@ geBitmap* BufferLock(geBitmap* a_Parent, int a_Mip, gePixelFormat a_Format, int 
     lock->Info.ColorKey = a_Key;
     if (PixelFormat_IsPalettized(a_Format) && a_Parent->Info.Palette && Palette_CreateRef(a_Parent->Info.Palette))
         lock->Info.Palette = a_Parent->Info.Palette;
-    lock->Data[0] = static_cast<uint8_t*>(
-        Mem_AllocateClear(static_cast<uint32_t>(bpp * static_cast<uint64_t>(lock->Info.RowPixels) * lock->Info.Height)));
+    const uint64_t bytes = bpp * static_cast<uint64_t>(lock->Info.RowPixels) * lock->Info.Height;
+    lock->Data[0] = bytes && bytes <= 0x7FFFFFFF ? static_cast<uint8_t*>(Mem_AllocateClear(static_cast<uint32_t>(bytes)))
+                                                 : nullptr;
     lock->OwnsLockBuffer = 1;
     if (!lock->Data[0])
     {
@@ -1296,6 +1297,8 @@ int geBitmap_SetFormat(geBitmap* Bitmap, gePixelFormat Format, int HasColorKey, 
         }
         info.HasColorKey = 1;
         info.ColorKey = ColorKey;
+        if (Bitmap->Driver && Bitmap->Data[m])
+            return BitmapInt_Upload(Bitmap);
         return 1;
     }
 
@@ -1481,6 +1484,13 @@ int geBitmap_SetColorKey(geBitmap* Bitmap, int HasColorKey, uint32_t ColorKey, i
 
 int geBitmap_SetPalette(geBitmap* Bitmap, Palette* Pal)
 {
+    if (Bitmap && Bitmap->LockOwner && Pal && Bitmap->Info.Palette != Pal)
+    {
+        // The lock carries the palette too, so its unlock keeps this one.
+        Palette_CreateRef(Pal);
+        Palette_Destroy(&Bitmap->Info.Palette);
+        Bitmap->Info.Palette = Pal;
+    }
     if (Bitmap && Bitmap->LockOwner)
         Bitmap = Bitmap->LockOwner;
     if (!Bitmap || !Pal)

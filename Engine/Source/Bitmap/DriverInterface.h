@@ -116,8 +116,9 @@ typedef int (*DRV_DeviceCallback)(int32_t Id, const char* Name, void* Context);
 typedef int (*DRV_ModeCallback)(int32_t Id, const char* Name, int32_t Width, int32_t Height,
                                 void* Context);
 typedef int (*DRV_FormatCallback)(const DRV_PixelFormat* Format, void* Context);
-// Set by the engine: prepares the lightmap a world polygon asks for.
-typedef void (*DRV_SetupLightmapFunc)(DRV_LightmapRequest* Request, int32_t* Dynamic);
+// Set by the engine: fills the lightmap a world polygon asks for; Changed
+// (when given) tells whether its texels differ from last time.
+typedef void (*DRV_SetupLightmapFunc)(DRV_LightmapRequest* Request, int32_t* Changed);
 
 // Every operation answers non-zero for success unless noted.
 struct DriverInterface

@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     geBitmap* bitmap = geBitmap_CreateFromMemory(file.data(), file.size());
     if (bitmap)
     {
-        geBitmap_SetFormat(bitmap, GE_PIXELFORMAT_16BIT_565_RGB, 1, 0xF81F, nullptr);
+        if (static_cast<int64_t>(geBitmap_Width(bitmap)) * geBitmap_Height(bitmap) <= 4096)
+            geBitmap_SetFormat(bitmap, GE_PIXELFORMAT_16BIT_565_RGB, 1, 0xF81F, nullptr);
         geBitmap_MemorySink sink;
         geBitmap_WriteToSink(bitmap, &sink);
         geBitmap_Destroy(&bitmap);

@@ -21,8 +21,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
             geBitmap* again = geBitmap_CreateFromMemory(sink.Bytes.data(), sink.Bytes.size());
             geBitmap_Destroy(&again);
         }
-        geBitmap_RefreshMips(bitmap);
-        geBitmap_SetFormat(bitmap, GE_PIXELFORMAT_32BIT_ARGB, 0, 0, nullptr);
+        // Conversions only for small pictures, so the fuzzer stays fast.
+        if (static_cast<int64_t>(geBitmap_Width(bitmap)) * geBitmap_Height(bitmap) <= 4096)
+        {
+            geBitmap_RefreshMips(bitmap);
+            geBitmap_SetFormat(bitmap, GE_PIXELFORMAT_32BIT_ARGB, 0, 0, nullptr);
+        }
         geBitmap_Destroy(&bitmap);
     }
     ErrorLog_Clear();

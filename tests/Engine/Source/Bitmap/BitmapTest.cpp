@@ -296,3 +296,22 @@ TEST(Bitmap, DirectBitmapOnAPalettizedDriverFormat)
     geBitmap_Destroy(&b);
     EXPECT_EQ(RecordingDriver::LiveTextures(), 0);
 }
+
+TEST(Bitmap, PaletteSetThroughAWriteLockStays)
+{
+    geBitmap* b = geBitmap_CreateFromInfo(2, 2, 1, GE_PIXELFORMAT_8BIT);
+    geBitmap* lock = nullptr;
+    ASSERT_TRUE(geBitmap_LockForWrite(b, &lock, 0, 0));
+    std::memset(geBitmap_GetBits(lock), 1, 4);
+    Palette* pal = Palette_Create(GE_PIXELFORMAT_24BIT_RGB, 256);
+    Palette_SetEntryColor(pal, 1, 9, 8, 7, 255);
+    ASSERT_TRUE(geBitmap_SetPalette(lock, pal));
+    ASSERT_TRUE(geBitmap_UnLock(lock));
+    EXPECT_EQ(geBitmap_GetPalette(b), pal);
+    geBitmap* rgb = geBitmap_CreateFromInfo(2, 2, 1, GE_PIXELFORMAT_24BIT_RGB);
+    ASSERT_TRUE(geBitmap_BlitBitmap(b, rgb));
+    EXPECT_EQ(Pixel(rgb, 0, 1, 1), 0x090807u);
+    Palette_Destroy(&pal);
+    geBitmap_Destroy(&b);
+    geBitmap_Destroy(&rgb);
+}
