@@ -578,6 +578,25 @@ int geActor_Render(geActor* a_Actor, geWorld* a_World, const gePuppet_View* a_Vi
     return 1;
 }
 
+int geActor_RenderThroughFrustum(geActor* a_Actor, geWorld* a_World, const gePuppet_View* a_View,
+                                 const gePuppet_Plane* a_Planes, int a_PlaneCount)
+{
+    if (!HasPuppet(a_Actor))
+        return 0;
+    ExtentBox box;
+    if (!geActor_ComputeBoneExtBox(a_Actor, &box))
+    {
+        ACTOR_ERROR(ACTOR_ERR_ARGUMENT, "actor without bone boxes");
+        return 0;
+    }
+    if (!gePuppet_DrawClipped(a_Actor->Puppet, a_Actor->Pose, &box, a_World, a_View, a_Planes, a_PlaneCount))
+    {
+        ACTOR_ERROR(ACTOR_ERR_ARGUMENT, "actor not drawn");
+        return 0;
+    }
+    return 1;
+}
+
 int geActor_GetLightingOptions(const geActor* a_Actor, int* a_UseFillLight, Vec3d* a_FillLightNormal, float* a_FillR,
                                float* a_FillG, float* a_FillB, float* a_AmbientR, float* a_AmbientG, float* a_AmbientB,
                                int* a_AmbientFromFloor, int* a_MaxDynamicLights, const char** a_ReferenceBoneName,

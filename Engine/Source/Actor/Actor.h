@@ -19,6 +19,7 @@ struct geActorDef;
 struct geMotion;
 struct gePuppet;
 struct gePuppet_View;
+struct gePuppet_Plane;
 struct geWorld;
 struct geBitmap;
 
@@ -93,6 +94,10 @@ int geActor_MultiplyCueTransforms(geActor* a_Actor, const Xform* a_Xform);
 // earlier puppet is replaced) and draws it through a view of its camera.
 int geActor_CreatePuppet(geActor* a_Actor, geWorld* a_World);
 int geActor_Render(geActor* a_Actor, geWorld* a_World, const gePuppet_View* a_View);
+// Mirror views: clipped against world-space frustum planes; fails when no
+// bone has a box.
+int geActor_RenderThroughFrustum(geActor* a_Actor, geWorld* a_World, const gePuppet_View* a_View,
+                                 const gePuppet_Plane* a_Planes, int a_PlaneCount);
 
 // The puppet's options; each fails (logged) while the actor has no puppet.
 // Colours are 0..255; the reference bone goes by name (null: the root), and

@@ -260,14 +260,6 @@ bool HintBoxHidden(const gePuppet_View* a_View, const ExtentBox& a_Box)
     return a_View->FarClipEnabled && min.z > a_View->FarClipZ;
 }
 
-void DrawDirect(DriverInterface* a_Driver, ScreenVertex* a_Vertices, geBitmap* a_Bitmap)
-{
-    DRV_Texture* texture = a_Bitmap != nullptr ? geBitmap_GetDriverHandle(a_Bitmap) : nullptr;
-    if (texture != nullptr && a_Driver->RenderTexturedPoly != nullptr)
-        a_Driver->RenderTexturedPoly(a_Vertices, 3, texture, 0);
-    else if (texture == nullptr && a_Driver->RenderColoredPoly != nullptr)
-        a_Driver->RenderColoredPoly(a_Vertices, 3, 0);
-}
 // A square of ShadowRadius on the floor below the shadow bone, turned to
 // the floor's slope, drawn black and half see-through through the clipper.
 void DrawShadow(const gePuppet* a_Puppet, gePose* a_Pose, geWorld* a_World, const gePuppet_View* a_View)
@@ -312,6 +304,74 @@ void DrawShadow(const gePuppet* a_Puppet, gePose* a_Pose, geWorld* a_World, cons
     const ScreenVertex second[3] = {corners[0], corners[2], corners[3]};
     geClip_Triangle(first);
     geClip_Triangle(second);
+}
+// A world-space vertex of the frustum path with its six attributes.
+struct ClipVertex
+{
+    Vec3d P;
+    float U, V, R, G, B, A;
+};
+
+constexpr int kMaxClipVertices = 3 + GE_PUPPET_MAX_FRUSTUM_PLANES;
+
+// Sutherland-Hodgman against one plane; false when fewer than 3 vertices remain.
+bool ClipAgainstPlane(const gePuppet_Plane& a_Plane, const ClipVertex* a_In, int a_Count, ClipVertex* a_Out,
+                      int* a_OutCount)
+{
+    int out = 0;
+    for (int i = 0; i < a_Count; ++i)
+    {
+        const ClipVertex& a = a_In[i];
+        const ClipVertex& b = a_In[(i + 1) % a_Count];
+        const float da = Vec3d_DotProduct(&a_Plane.Normal, &a.P);
+        const float db = Vec3d_DotProduct(&a_Plane.Normal, &b.P);
+        const bool aIn = da >= a_Plane.Dist;
+        const bool bIn = db >= a_Plane.Dist;
+        if (aIn)
+            a_Out[out++] = a;
+        if (aIn != bIn && out < kMaxClipVertices)
+        {
+            const float t = (a_Plane.Dist - da) / (db - da);
+            ClipVertex& n = a_Out[out++];
+            n.P = {a.P.x + t * (b.P.x - a.P.x), a.P.y + t * (b.P.y - a.P.y), a.P.z + t * (b.P.z - a.P.z)};
+            n.U = a.U + t * (b.U - a.U);
+            n.V = a.V + t * (b.V - a.V);
+            n.R = a.R + t * (b.R - a.R);
+            n.G = a.G + t * (b.G - a.G);
+            n.B = a.B + t * (b.B - a.B);
+            n.A = a.A + t * (b.A - a.A);
+        }
+        if (out >= kMaxClipVertices)
+            break;
+    }
+    *a_OutCount = out;
+    return out > 2;
+}
+
+// -1: the box lies wholly behind the plane; 1: wholly in front; 0: it crosses.
+int ClassifyBox(const ExtentBox& a_Box, const gePuppet_Plane& a_Plane)
+{
+    float low = 1e30f, high = -1e30f;
+    for (int i = 0; i < 8; ++i)
+    {
+        const Vec3d corner = {(i & 1) ? a_Box.Max.x : a_Box.Min.x, (i & 2) ? a_Box.Max.y : a_Box.Min.y,
+                              (i & 4) ? a_Box.Max.z : a_Box.Min.z};
+        const float d = Vec3d_DotProduct(&a_Plane.Normal, &corner);
+        low = std::min(low, d);
+        high = std::max(high, d);
+    }
+    if (high < a_Plane.Dist)
+        return -1;
+    return low >= a_Plane.Dist ? 1 : 0;
+}
+
+void DrawPolygon(DriverInterface* a_Driver, ScreenVertex* a_Vertices, int a_Count, geBitmap* a_Bitmap)
+{
+    DRV_Texture* texture = a_Bitmap != nullptr ? geBitmap_GetDriverHandle(a_Bitmap) : nullptr;
+    if (texture != nullptr && a_Driver->RenderTexturedPoly != nullptr)
+        a_Driver->RenderTexturedPoly(a_Vertices, a_Count, texture, 0);
+    else if (texture == nullptr && a_Driver->RenderColoredPoly != nullptr)
+        a_Driver->RenderColoredPoly(a_Vertices, a_Count, 0);
 }
 } // namespace
 
@@ -597,9 +657,93 @@ int gePuppet_Draw(gePuppet* a_Puppet, gePose* a_Pose, geWorld* a_World, const ge
         if (clip)
             geClip_Triangle(vertices);
         else
-            DrawDirect(a_View->Driver, vertices, current.UseTexture ? current.Bitmap : nullptr);
+            DrawPolygon(a_View->Driver, vertices, 3, current.UseTexture ? current.Bitmap : nullptr);
     }
     if ((a_View->RenderFlags & kRenderShadows) && a_Puppet->ShadowOn)
         DrawShadow(a_Puppet, a_Pose, a_World, a_View);
+    return 1;
+}
+
+int gePuppet_DrawClipped(gePuppet* a_Puppet, gePose* a_Pose, const ExtentBox* a_Box, geWorld* a_World,
+                         const gePuppet_View* a_View, const gePuppet_Plane* a_Planes, int a_PlaneCount)
+{
+    if (a_PlaneCount < 0 || a_PlaneCount > GE_PUPPET_MAX_FRUSTUM_PLANES)
+    {
+        ACTOR_ERROR(ACTOR_ERR_ARGUMENT, "frustum plane count");
+        return 0;
+    }
+    uint32_t mask = 0;
+    for (int i = 0; i < a_PlaneCount; ++i)
+    {
+        const int side = ClassifyBox(*a_Box, a_Planes[i]);
+        if (side < 0)
+            return 1;
+        if (side == 0)
+            mask |= 1u << i;
+    }
+    Vec3d scale;
+    gePose_GetScale(a_Pose, &scale);
+    const geBodyInst_Geometry* g =
+        geBodyInst_GetGeometry(a_Puppet->BodyInstance, &scale, gePose_GetAllJointTransforms(a_Pose), 0, nullptr);
+    if (g == nullptr)
+    {
+        ACTOR_ERROR(ACTOR_ERR_ARGUMENT, "puppet skin");
+        return 0;
+    }
+    Lighting lighting;
+    if (!SetupLighting(a_Puppet, a_Pose, a_World, &lighting))
+        return 0;
+    auto project = a_View->ProjectClamped != nullptr ? a_View->ProjectClamped : a_View->Project;
+
+    PuppetMaterial current = {255.0f, 255.0f, 255.0f, 0, nullptr};
+    if (a_Puppet->MaterialCount > 0)
+        current = a_Puppet->Materials[0];
+    for (int32_t f = 0; f < g->FaceCount; ++f)
+    {
+        const int16_t* face = g->FaceList + static_cast<ptrdiff_t>(f) * GE_BODYINST_FACE_SHORTS;
+        if (face[1] >= 0 && face[1] < a_Puppet->MaterialCount)
+            current = a_Puppet->Materials[face[1]];
+        ClipVertex polygon[kMaxClipVertices], scratch[kMaxClipVertices];
+        for (int c = 0; c < 3; ++c)
+        {
+            const geBodyInst_SkinVertex& s = g->SkinVertices[face[2 + 2 * c]];
+            ScreenVertex lit;
+            LightVertex(a_Puppet, lighting, current, g->Normals[face[3 + 2 * c]], s.ReferenceBoneIndex, &lit);
+            polygon[c] = {{s.X, s.Y, s.Z}, s.U, s.V, lit.r, lit.g, lit.b, lit.a};
+        }
+        Vec3d e1, e2, n;
+        Vec3d_Subtract(&polygon[2].P, &polygon[1].P, &e1);
+        Vec3d_Subtract(&polygon[0].P, &polygon[1].P, &e2);
+        Vec3d_CrossProduct(&e1, &e2, &n);
+        Vec3d_Normalize(&n);
+        if (!(Vec3d_DotProduct(&n, &a_View->CameraPosition) > Vec3d_DotProduct(&n, &polygon[0].P)))
+            continue;
+        int count = 3;
+        bool kept = true;
+        for (int i = 0; kept && i < a_PlaneCount; ++i)
+        {
+            if (!(mask & (1u << i)))
+                continue;
+            kept = ClipAgainstPlane(a_Planes[i], polygon, count, scratch, &count);
+            std::copy(scratch, scratch + count, polygon);
+        }
+        if (!kept)
+            continue;
+        ScreenVertex screen[kMaxClipVertices];
+        for (int i = 0; i < count; ++i)
+        {
+            Vec3d camera, projected;
+            Xform_Transform(&a_View->CameraSpace, &polygon[i].P, &camera);
+            project(a_View->Camera, &camera, &projected);
+            float rgb[3] = {polygon[i].R, polygon[i].G, polygon[i].B};
+            // Scaled once more as the lighting did; kept within 0..255 for the driver.
+            if (a_Puppet->ColorScale > 0.0f)
+                for (float& channel : rgb)
+                    channel = std::min(channel * a_Puppet->ColorScale, 255.0f);
+            screen[i] = {projected.x, projected.y, projected.z, polygon[i].U, polygon[i].V,
+                         rgb[0],      rgb[1],      rgb[2],      a_Puppet->Alpha};
+        }
+        DrawPolygon(a_View->Driver, screen, count, current.UseTexture ? current.Bitmap : nullptr);
+    }
     return 1;
 }

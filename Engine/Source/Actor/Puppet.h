@@ -63,6 +63,9 @@ struct gePuppet_View
     Xform CameraSpace;
     const void* Camera;
     Vec3d* (*Project)(const void* a_Camera, const Vec3d* a_Point, Vec3d* a_Result);
+    // The clamped projection of the frustum path; null: Project.
+    Vec3d* (*ProjectClamped)(const void* a_Camera, const Vec3d* a_Point, Vec3d* a_Result);
+    Vec3d CameraPosition; // world space
     int32_t FarClipEnabled;
     float FarClipZ;
     uint32_t RenderFlags;       // 2: draw actor triangles; 64: draw actor shadows
@@ -95,8 +98,23 @@ void gePuppet_SetColorScale(gePuppet* a_Puppet, float a_Scale);
 // The previous shadow bitmap is released; the new one gets a reference.
 void gePuppet_ConfigureShadow(gePuppet* a_Puppet, int a_On, float a_Radius, geBitmap* a_Bitmap, int a_Bone);
 
+// A frustum plane in world space: the kept side has normal . p >= Dist.
+struct gePuppet_Plane
+{
+    Vec3d Normal;
+    float Dist;
+};
+
+constexpr int GE_PUPPET_MAX_FRUSTUM_PLANES = 16;
+
 // Lights the skin of the pose and draws it through the clipper; a hint box
 // (world space) that falls outside the view costs no skin transform.
 // Drawing nothing counts as success.
 int gePuppet_Draw(gePuppet* a_Puppet, gePose* a_Pose, geWorld* a_World, const gePuppet_View* a_View,
                   const ExtentBox* a_HintBox);
+
+// The frustum path (mirror views): a_Box is the world box around all bone
+// boxes; faces turned to the camera are clipped in world space against the
+// planes the box crosses, then projected and drawn.
+int gePuppet_DrawClipped(gePuppet* a_Puppet, gePose* a_Pose, const ExtentBox* a_Box, geWorld* a_World,
+                         const gePuppet_View* a_View, const gePuppet_Plane* a_Planes, int a_PlaneCount);

@@ -119,6 +119,7 @@ protected:
         m_View.Top = 0;
         m_View.Bottom = 200;
         m_View.CameraSpace = Translation({0, 0, -10});
+        m_View.CameraPosition = {0, 0, 10};
         m_View.Camera = nullptr;
         m_View.Project = Project;
         m_View.FarClipEnabled = 0;
@@ -382,6 +383,53 @@ TEST_F(PuppetTest, PerBoneLightingUsesEachBonesLights)
     gePuppet_Destroy(&puppet);
 }
 
+TEST_F(PuppetTest, FrustumPathClipsInWorldSpace)
+{
+    gePuppet* puppet = gePuppet_Create(m_Body, nullptr);
+    ExtentBox box;
+    ExtentBox_Set(&box, 1, 0, 0, 3, 15, 0);
+    struct Case
+    {
+        const char* what;
+        std::vector<gePuppet_Plane> planes;
+        Vec3d camera;
+        std::vector<Vec3d> corners; // world space; empty: nothing drawn
+    };
+    const std::vector<Case> cases = {
+        {"no planes", {}, {0, 0, 10}, {{1, 0, 0}, {3, 0, 0}, {1, 15, 0}}},
+        {"box in front of the plane", {{{1, 0, 0}, -100}}, {0, 0, 10}, {{1, 0, 0}, {3, 0, 0}, {1, 15, 0}}},
+        {"box behind the plane", {{{1, 0, 0}, 10}}, {0, 0, 10}, {}},
+        {"cut at x = 2", {{{1, 0, 0}, 2}}, {0, 0, 10}, {{2, 0, 0}, {3, 0, 0}, {2, 7.5f, 0}}},
+        {"seen from behind", {}, {0, 0, -10}, {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        g_Polys.clear();
+        m_View.CameraPosition = c.camera;
+        ASSERT_TRUE(gePuppet_DrawClipped(puppet, m_Pose, &box, nullptr, &m_View, c.planes.data(),
+                                         static_cast<int>(c.planes.size())));
+        if (c.corners.empty())
+        {
+            EXPECT_TRUE(g_Polys.empty());
+            continue;
+        }
+        ASSERT_EQ(g_Polys.size(), 1u);
+        ASSERT_EQ(g_Polys[0].size(), c.corners.size());
+        for (size_t i = 0; i < c.corners.size(); ++i)
+        {
+            const Vec3d& w = c.corners[i];
+            const ScreenVertex& v = g_Polys[0][i];
+            ExpectVecNear({v.x, v.y, v.z}, {100.0f + 5.0f * w.x, 100.0f - 5.0f * w.y, 10.0f});
+            EXPECT_EQ(v.a, 255.0f);
+        }
+    }
+    const std::vector<gePuppet_Plane> tooMany(GE_PUPPET_MAX_FRUSTUM_PLANES + 1, {{1, 0, 0}, -100});
+    EXPECT_FALSE(gePuppet_DrawClipped(puppet, m_Pose, &box, nullptr, &m_View, tooMany.data(),
+                                      static_cast<int>(tooMany.size())));
+    gePuppet_Destroy(&puppet);
+}
+
 TEST_F(PuppetTest, ActorOperationsNeedThePuppet)
 {
     geActorDef* def = geActorDef_Create();
@@ -436,6 +484,11 @@ TEST_F(PuppetTest, ActorOperationsNeedThePuppet)
     ExtentBox_Set(&hint, -300, 0, 0, -290, 1, 1);
     ASSERT_TRUE(geActor_SetRenderHintBox(actor, &hint, nullptr));
     ASSERT_TRUE(geActor_Render(actor, nullptr, &m_View));
+    EXPECT_EQ(g_Polys.size(), 1u);
+    // Mirror views take the box around the bone boxes.
+    g_Polys.clear();
+    const gePuppet_Plane right = {{1, 0, 0}, 2};
+    ASSERT_TRUE(geActor_RenderThroughFrustum(actor, nullptr, &m_View, &right, 1));
     EXPECT_EQ(g_Polys.size(), 1u);
     // A second puppet replaces the first.
     ASSERT_TRUE(geActor_CreatePuppet(actor, nullptr));
