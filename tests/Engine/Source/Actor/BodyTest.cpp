@@ -29,9 +29,9 @@ Bytes WriteBody(const geBody* a_Body)
     return out.Data();
 }
 
-Bytes GoldenBody(const BodyTest::GoldenSpec& a_Spec = {}, const std::map<std::string, Bytes>& a_Bitmaps = {})
+Bytes GoldenBody(const BodyTest::GoldenFields& a_Fields = {}, const std::map<std::string, Bytes>& a_Bitmaps = {})
 {
-    return BodyTest::Pack({{"Geometry", BodyTest::GoldenGeometry(a_Spec)}}, a_Bitmaps);
+    return BodyTest::Pack({{"Geometry", BodyTest::GoldenGeometry(a_Fields)}}, a_Bitmaps);
 }
 
 TEST(Body, FacesWeldVerticesAndNormalsWithinTolerance)
@@ -227,9 +227,9 @@ TEST(Body, GoldenRecordLoads)
     geBody_Destroy(&body);
 
     // No levels of detail: a body without faces.
-    BodyTest::GoldenSpec spec;
-    spec.levels = 0;
-    body = LoadBody(GoldenBody(spec));
+    BodyTest::GoldenFields fields;
+    fields.levels = 0;
+    body = LoadBody(GoldenBody(fields));
     ASSERT_NE(body, nullptr);
     ASSERT_TRUE(geBody_GetGeometryStats(body, 0, &vertices, &faces, &normals));
     EXPECT_EQ(faces, 0);
@@ -242,9 +242,9 @@ TEST(Body, MaterialBitmapComesFromTheBitmapsDirectory)
     ActorTest::WriteFile gebm;
     ASSERT_TRUE(geBitmap_WriteToFile(bitmap, gebm.File()));
     geBitmap_Destroy(&bitmap);
-    BodyTest::GoldenSpec spec;
-    spec.marker = 0x12345678; // any non-zero marker means a bitmap follows
-    geBody* body = LoadBody(GoldenBody(spec, {{"0", gebm.Data()}}));
+    BodyTest::GoldenFields fields;
+    fields.marker = 0x12345678; // any non-zero marker means a bitmap follows
+    geBody* body = LoadBody(GoldenBody(fields, {{"0", gebm.Data()}}));
     ASSERT_NE(body, nullptr);
     const char* name;
     float r, g, b;
@@ -254,7 +254,7 @@ TEST(Body, MaterialBitmapComesFromTheBitmapsDirectory)
     geBody_Destroy(&body);
 
     // The marker without its entry, and a body without "Bitmaps", fail.
-    EXPECT_EQ(LoadBody(GoldenBody(spec)), nullptr);
+    EXPECT_EQ(LoadBody(GoldenBody(fields)), nullptr);
     EXPECT_EQ(LoadBody(BodyTest::Pack({{"Geometry", BodyTest::GoldenGeometry()}}, {}, true)), nullptr);
 }
 
@@ -263,40 +263,40 @@ TEST(Body, BadCrossReferencesAreRefused)
     struct Case
     {
         const char* what;
-        BodyTest::GoldenSpec spec;
+        BodyTest::GoldenFields fields;
     };
     std::vector<Case> cases;
     auto add = [&cases](const char* a_What, auto a_Change) {
-        BodyTest::GoldenSpec spec;
-        a_Change(spec);
-        cases.push_back({a_What, spec});
+        BodyTest::GoldenFields fields;
+        a_Change(fields);
+        cases.push_back({a_What, fields});
     };
-    add("vertex bone", [](BodyTest::GoldenSpec& s) { s.vertexBone = 1; });
-    add("negative vertex bone", [](BodyTest::GoldenSpec& s) { s.vertexBone = -1; });
-    add("normal bone", [](BodyTest::GoldenSpec& s) { s.normalBone = 3; });
-    add("parent not earlier", [](BodyTest::GoldenSpec& s) { s.parent = 0; });
-    add("parent below -1", [](BodyTest::GoldenSpec& s) { s.parent = -2; });
-    add("face vertex", [](BodyTest::GoldenSpec& s) { s.faceVertex = 3; });
-    add("negative face vertex", [](BodyTest::GoldenSpec& s) { s.faceVertex = -1; });
-    add("face normal", [](BodyTest::GoldenSpec& s) { s.faceNormal = 1; });
-    add("face material", [](BodyTest::GoldenSpec& s) { s.faceMaterial = 1; });
-    add("face material below -1", [](BodyTest::GoldenSpec& s) { s.faceMaterial = -2; });
-    add("five levels", [](BodyTest::GoldenSpec& s) { s.levels = 5; });
-    add("face count past 16 bits", [](BodyTest::GoldenSpec& s) { s.faceCount = 40000; });
-    add("negative face count", [](BodyTest::GoldenSpec& s) { s.faceCount = -1; });
-    add("face count past the file", [](BodyTest::GoldenSpec& s) { s.faceCount = 3; });
-    add("names fewer than bones", [](BodyTest::GoldenSpec& s) { s.boneCount = 2; });
-    add("negative bone count", [](BodyTest::GoldenSpec& s) { s.boneCount = -1; });
+    add("vertex bone", [](BodyTest::GoldenFields& s) { s.vertexBone = 1; });
+    add("negative vertex bone", [](BodyTest::GoldenFields& s) { s.vertexBone = -1; });
+    add("normal bone", [](BodyTest::GoldenFields& s) { s.normalBone = 3; });
+    add("parent not earlier", [](BodyTest::GoldenFields& s) { s.parent = 0; });
+    add("parent below -1", [](BodyTest::GoldenFields& s) { s.parent = -2; });
+    add("face vertex", [](BodyTest::GoldenFields& s) { s.faceVertex = 3; });
+    add("negative face vertex", [](BodyTest::GoldenFields& s) { s.faceVertex = -1; });
+    add("face normal", [](BodyTest::GoldenFields& s) { s.faceNormal = 1; });
+    add("face material", [](BodyTest::GoldenFields& s) { s.faceMaterial = 1; });
+    add("face material below -1", [](BodyTest::GoldenFields& s) { s.faceMaterial = -2; });
+    add("five levels", [](BodyTest::GoldenFields& s) { s.levels = 5; });
+    add("face count past 16 bits", [](BodyTest::GoldenFields& s) { s.faceCount = 40000; });
+    add("negative face count", [](BodyTest::GoldenFields& s) { s.faceCount = -1; });
+    add("face count past the file", [](BodyTest::GoldenFields& s) { s.faceCount = 3; });
+    add("names fewer than bones", [](BodyTest::GoldenFields& s) { s.boneCount = 2; });
+    add("negative bone count", [](BodyTest::GoldenFields& s) { s.boneCount = -1; });
     for (const Case& c : cases)
     {
-        geBody* body = LoadBody(GoldenBody(c.spec));
+        geBody* body = LoadBody(GoldenBody(c.fields));
         EXPECT_EQ(body, nullptr) << c.what;
         geBody_Destroy(&body);
     }
     // A material face index of -1 is allowed.
-    BodyTest::GoldenSpec spec;
-    spec.faceMaterial = -1;
-    geBody* body = LoadBody(GoldenBody(spec));
+    BodyTest::GoldenFields fields;
+    fields.faceMaterial = -1;
+    geBody* body = LoadBody(GoldenBody(fields));
     EXPECT_NE(body, nullptr);
     geBody_Destroy(&body);
 }

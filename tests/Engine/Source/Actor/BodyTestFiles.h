@@ -52,7 +52,7 @@ inline Bytes Pack(const std::map<std::string, Bytes>& a_Files, const std::map<st
 }
 
 // Fields of the hand-laid geometry record that tests change.
-struct GoldenSpec
+struct GoldenFields
 {
     int16_t vertexBone = 0;
     int16_t normalBone = 0;
@@ -68,7 +68,7 @@ struct GoldenSpec
 
 // "BOD^" 241, box (0,0,0)-(1,1,0), three vertices on bone 0, one normal,
 // bone "B", material "M" (200, 100, 50), one face in level 0.
-inline Bytes GoldenGeometry(const GoldenSpec& a_Spec = {})
+inline Bytes GoldenGeometry(const GoldenFields& a_Fields = {})
 {
     ActorTest::Builder b;
     b.Tag("BOD^").I32(241).F32(0).F32(0).F32(0).F32(1).F32(1).F32(0);
@@ -93,22 +93,22 @@ inline Bytes GoldenGeometry(const GoldenSpec& a_Spec = {})
         f32(positions[i][0]); // u
         f32(positions[i][1]); // v
         AppendI16(bytes, 1);
-        AppendI16(bytes, i == 2 ? a_Spec.vertexBone : 0);
+        AppendI16(bytes, i == 2 ? a_Fields.vertexBone : 0);
     }
     AppendI16(bytes, 1);
     f32(0);
     f32(0);
     f32(1);
     AppendI16(bytes, 1);
-    AppendI16(bytes, a_Spec.normalBone);
-    AppendI16(bytes, a_Spec.boneCount);
-    for (int bone = 0; bone < a_Spec.boneCount; ++bone)
+    AppendI16(bytes, a_Fields.normalBone);
+    AppendI16(bytes, a_Fields.boneCount);
+    for (int bone = 0; bone < a_Fields.boneCount; ++bone)
     {
         for (float v : {0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 0.0f})
             f32(v);
         for (float v : {1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f})
             f32(v);
-        AppendI16(bytes, a_Spec.parent);
+        AppendI16(bytes, a_Fields.parent);
         AppendI16(bytes, 0);
     }
     // Bone names: "SBKB", count, data size, offsets from the table, texts.
@@ -116,25 +116,25 @@ inline Bytes GoldenGeometry(const GoldenSpec& a_Spec = {})
     names.Tag("SBKB").I32(1).I32(6).I32(4).Zero("B");
     bytes.insert(bytes.end(), names.Data().begin(), names.Data().end());
     AppendI16(bytes, 1);
-    i32(static_cast<int32_t>(a_Spec.marker));
+    i32(static_cast<int32_t>(a_Fields.marker));
     f32(200);
     f32(100);
     f32(50);
     ActorTest::Builder materials;
     materials.Tag("SBKB").I32(1).I32(6).I32(4).Zero("M");
     bytes.insert(bytes.end(), materials.Data().begin(), materials.Data().end());
-    i32(a_Spec.levels);
-    for (int level = 0; level < a_Spec.levels && level < 5; ++level)
+    i32(a_Fields.levels);
+    for (int level = 0; level < a_Fields.levels && level < 5; ++level)
     {
-        i32(level == 0 ? a_Spec.faceCount : 0);
-        for (int f = 0; level == 0 && f < a_Spec.faceCount && f < 2; ++f)
+        i32(level == 0 ? a_Fields.faceCount : 0);
+        for (int f = 0; level == 0 && f < a_Fields.faceCount && f < 2; ++f)
         {
             AppendI16(bytes, 0);
             AppendI16(bytes, 1);
-            AppendI16(bytes, a_Spec.faceVertex);
+            AppendI16(bytes, a_Fields.faceVertex);
             for (int c = 0; c < 3; ++c)
-                AppendI16(bytes, a_Spec.faceNormal);
-            AppendI16(bytes, a_Spec.faceMaterial);
+                AppendI16(bytes, a_Fields.faceNormal);
+            AppendI16(bytes, a_Fields.faceMaterial);
         }
     }
     return bytes;
