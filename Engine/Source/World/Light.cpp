@@ -626,6 +626,7 @@ int Engine_CreateWorldLightmaps(geEngine* Engine, geWorld* World)
     World_SetWorld(World);
     World_SetBSP(World->CurrentBSP);
     World_BSP* bsp = World->CurrentBSP;
+    World->LightmapDriver = Engine->DriverInfo;
     for (int32_t i = 0; i < bsp->BSPData.NumFaces; ++i)
     {
         Surf_Surface& s = bsp->Surfaces[i];
@@ -643,14 +644,12 @@ int Engine_CreateWorldLightmaps(geEngine* Engine, geWorld* World)
     return 1;
 }
 
-int Engine_DestroyWorldLightmaps(geEngine* Engine, geWorld* World)
+int Light_DestroyLightmapTextures(geWorld* World)
 {
-    if (Engine == nullptr || World == nullptr)
-        return 0;
-    DriverInterface* driver = Engine->DriverInfo;
+    DriverInterface* driver = World->LightmapDriver;
     World_BSP* bsp = World->CurrentBSP;
     int ok = 1;
-    for (int32_t i = 0; i < bsp->BSPData.NumFaces; ++i)
+    for (int32_t i = 0; bsp != nullptr && bsp->Surfaces != nullptr && i < bsp->BSPData.NumFaces; ++i)
     {
         Surf_Surface& s = bsp->Surfaces[i];
         if (s.LightmapTexture == nullptr)
@@ -659,5 +658,13 @@ int Engine_DestroyWorldLightmaps(geEngine* Engine, geWorld* World)
             ok = 0;
         s.LightmapTexture = nullptr;
     }
+    World->LightmapDriver = nullptr;
     return ok;
+}
+
+int Engine_DestroyWorldLightmaps(geEngine* Engine, geWorld* World)
+{
+    if (Engine == nullptr || World == nullptr)
+        return 0;
+    return Light_DestroyLightmapTextures(World);
 }

@@ -676,7 +676,10 @@ int World_DetachBitmaps(geWorld* World)
 {
     if (World == nullptr || World->Bitmaps == nullptr)
         return 0;
-    if (!BitmapList_DetachAll(World->Bitmaps))
+    // A world taken off the driver takes its lightmap textures along, so
+    // that none is left behind or used after the driver dropped it.
+    const int lightmaps = Light_DestroyLightmapTextures(World);
+    if (!BitmapList_DetachAll(World->Bitmaps) || !lightmaps)
     {
         ERRORLOG_ADD(-1);
         return 0;

@@ -222,6 +222,7 @@ struct geWorld
     geFog* VisibleFog[WORLD_MAX_VISIBLE_FOG];
     int32_t NumVisibleFog;
     BitmapList* Bitmaps;
+    DriverInterface* LightmapDriver; // the driver that holds the surfaces' lightmap textures
     int32_t Changed;
     int32_t RefCount;
     Xform LastCameraXForm;
@@ -276,6 +277,9 @@ void Light_LightVertices(const Vec3d* Normal, const Vec3d* Verts, const Frustum_
 // Fog (Fog.cpp).
 void World_RemoveAllFog(geWorld* World);
 int World_FogAttributeCallback(geFog* Fog);
+
+// Destroys the surfaces' lightmap textures on the driver that made them.
+int Light_DestroyLightmapTextures(geWorld* World);
 
 // Surfaces and bitmaps (Surface.cpp, WBitmap.cpp).
 bool Surface_Create(geWorld* World);

@@ -608,7 +608,18 @@ TEST_F(WorldRender, LitSurfacesGetLightmapTexturesOnTheDriver)
     Driver* driver = DriverSystem_GetNextDriver(m_Session->Engine, nullptr);
     ASSERT_TRUE(geEngine_SetDriverAndMode(m_Session->Engine, driver, Driver_GetNextMode(driver, nullptr)));
     ASSERT_TRUE(m_Session->Frame());
-    EXPECT_NE(RecordingDriver::Find(bsp->Surfaces[0].LightmapTexture), nullptr);
+    int32_t litFace = 0;
+    while (!(bsp->Surfaces[litFace].Flags & SURF_LIGHTMAP))
+        ++litFace;
+    DRV_Texture* handle = bsp->Surfaces[litFace].LightmapTexture;
+    EXPECT_NE(RecordingDriver::Find(handle), nullptr);
+    // Taken off the engine, the world leaves no lightmap texture behind.
+    const int live = RecordingDriver::LiveTextures();
+    ASSERT_TRUE(geEngine_RemoveWorld(m_Session->Engine, m_World));
+    m_Session->World = nullptr;
+    EXPECT_EQ(RecordingDriver::Find(handle), nullptr);
+    EXPECT_EQ(bsp->Surfaces[litFace].LightmapTexture, nullptr);
+    EXPECT_LE(RecordingDriver::LiveTextures(), live - lit);
 }
 
 TEST(WorldDeferredFaces, AtMost255TransparentFacesPerRender)
