@@ -653,3 +653,26 @@ TEST(WorldDeferredFaces, AtMost255TransparentFacesPerRender)
     geEngine_SetRenderFlagWord(0);
     geWorld_Free(world);
 }
+
+TEST_F(WorldRender, ActorBoxVisibleNeedsASeenLeafAndTheScreen)
+{
+    const World_ActorOps ops{nullptr, nullptr, nullptr, FakeBox, nullptr, nullptr};
+    World_SetActorOps(&ops);
+    Start(Base::Recording);
+    m_Session->Look(LookEast());
+    FakeActor box;
+    auto* actor = reinterpret_cast<geActor*>(&box);
+    EXPECT_TRUE(World_ActorBoxVisible(m_World, actor, m_Session->Camera)); // no box: visible
+    box.BoxEnabled = true;
+    box.Mins = {400.0f, 60.0f, 236.0f}; // ahead in the west room
+    box.Maxs = {440.0f, 100.0f, 276.0f};
+    EXPECT_TRUE(World_ActorBoxVisible(m_World, actor, m_Session->Camera));
+    box.Mins = {205.0f, 60.0f, 490.0f}; // in the room, far off the side of the screen
+    box.Maxs = {215.0f, 100.0f, 505.0f};
+    EXPECT_FALSE(World_ActorBoxVisible(m_World, actor, m_Session->Camera));
+    box.Mins = {1000.0f, 60.0f, 236.0f}; // the east room, behind the closed door
+    box.Maxs = {1040.0f, 100.0f, 276.0f};
+    EXPECT_FALSE(World_ActorBoxVisible(m_World, actor, m_Session->Camera));
+    geWorld_SetModelAreaOpen(m_World, Door(), 1);
+    EXPECT_TRUE(World_ActorBoxVisible(m_World, actor, m_Session->Camera));
+}
