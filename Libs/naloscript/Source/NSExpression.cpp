@@ -145,7 +145,7 @@ CNSUnaryExpr::~CNSUnaryExpr() = default;
 CNSExpression* CNSUnaryExpr::Simplify()
 {
     m_Operand = SimplifyNode(std::move(m_Operand));
-    if (!m_Operand || !m_Operand->IsConstant())
+    if (!m_Operand || !m_Operand->IsConstant() || !m_Operand->HasConstantValue())
         return this;
     CNSVnt value;
     if (!TryEvaluate("Math error %d", value, [&] { return EvaluateUnary(m_Code, m_Operand->GetConstantValue()); }))
@@ -222,7 +222,8 @@ CNSExpression* CNSBinaryExpr::Simplify()
 {
     m_Left = SimplifyNode(std::move(m_Left));
     m_Right = SimplifyNode(std::move(m_Right));
-    if (!m_Left || !m_Right || !m_Left->IsConstant() || !m_Right->IsConstant())
+    if (!m_Left || !m_Right || !m_Left->IsConstant() || !m_Right->IsConstant() || !m_Left->HasConstantValue() ||
+        !m_Right->HasConstantValue())
         return this;  // the identity tests never succeed and are left out
     CNSVnt value;
     const bool folded = TryEvaluate("math error %d", value, [&] {

@@ -121,6 +121,7 @@ public:
     CNSExpression* Simplify() override;
     bool IsConstant() const override;
     CNSVnt GetConstantValue() const override;
+    bool HasConstantValue() const override { return m_Operand && m_Operand->HasConstantValue(); }
     bool HasCall() const override;
     CNSType GetType() const override;
     void GeneratePush(CNSCodeBlock& a_Code) const override;
@@ -141,6 +142,7 @@ public:
     CNSExpression* Simplify() override { return this; }
     bool IsConstant() const override { return true; }
     CNSVnt GetConstantValue() const override { return m_Value; }
+    bool HasConstantValue() const override { return true; }
     bool HasCall() const override { return false; }
     CNSVnt Evaluate() const override { return m_Value; }
     CNSType GetType() const override { return CNSType(m_Value.GetType()); }
@@ -187,6 +189,7 @@ public:
     CNSExpression* Simplify() override;
     bool IsConstant() const override;
     CNSVnt GetConstantValue() const override;
+    bool HasConstantValue() const override { return IsConstant(); }
     bool HasCall() const override;
     CNSVnt Evaluate() const override;
     CNSType GetType() const override;
