@@ -27,6 +27,9 @@ public:
     // (by this implementation's choice) class casts over constants and
     // references to named constants. Other kinds raise std::logic_error.
     virtual CNSVnt GetConstantValue() const;
+    // Whether GetConstantValue answers: folding asks it, since an operator
+    // node over constants that could not be folded is constant but has no value.
+    virtual bool HasConstantValue() const { return false; }
     virtual bool HasCall() const = 0;
     // The value computed while compiling; Int 0 where nothing is known.
     virtual CNSVnt Evaluate() const { return CNSVnt(int32_t{0}); }
