@@ -181,7 +181,10 @@ Stmt For(Ref a_Place, Expr a_Start, Expr a_Limit, const CNSVnt& a_Step, Block a_
     const CNSType type = a_Place->GetType();
     Expr start = ConvertTo(std::move(a_Start), type);
     Expr limit = ConvertTo(std::move(a_Limit), type);
-    return std::make_unique<CNSForStatement>(std::move(a_Place), std::move(start), std::move(limit), a_Step,
+    // The step is added to the place, so it takes the place's type.
+    const CNSVnt step = type.GetCode() == NST_DOUBLE && a_Step.IsInt() ? CNSVnt(static_cast<double>(a_Step.GetInt()))
+                                                                        : a_Step;
+    return std::make_unique<CNSForStatement>(std::move(a_Place), std::move(start), std::move(limit), step,
                                              std::move(a_Body));
 }
 

@@ -72,7 +72,7 @@ Stmt If(Expr a_Condition, Block a_Then, Block a_Else = nullptr);
 Stmt IfChain(std::vector<std::pair<Expr, Block>> a_Clauses, Block a_Else = nullptr);
 Stmt While(Expr a_Condition, Block a_Body);
 Stmt DoWhile(Block a_Body, Expr a_Condition);
-// for place = start to limit step: the step's type should be the place's.
+// for place = start to limit step; an Int step of a Double place becomes Double.
 Stmt For(Ref a_Place, Expr a_Start, Expr a_Limit, const CNSVnt& a_Step, Block a_Body);
 Stmt Empty();
 
