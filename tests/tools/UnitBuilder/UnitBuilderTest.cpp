@@ -326,3 +326,23 @@ TEST_F(UnitBuilderTest, ConstantDivisionByZeroIsADiagnosticAndRaisesWhenRun)
         EXPECT_EQ(error.GetCode(), 3013);
     }
 }
+
+TEST_F(UnitBuilderTest, OverridesMembersAndQualifiedCalls)
+{
+    m_Table.AddConstObject("Door", NSHandle{77});
+    CUnitBuilder builder;
+    CNSClass* object = builder.AddClass("CKovoScriptGameObject");
+    CNSConstObject* door = builder.AddConstObject("Door", object);
+    CNSVariable* seen = builder.AddGlobal("Seen", NST_INT);
+    CNSEventHandler* onUse = builder.AddEventHandler(object, "OnUseCommand", NST_VOID, {{"amount", NST_INT}});
+    builder.SetBody(onUse, Body(Update(Var(seen), NSBOP_ADD, Get(CUnitBuilder::Arg(onUse, "amount")))));
+    CNSObjectEventHandler* doorUse = builder.AddOverride(onUse, door);
+    builder.SetBody(doorUse, Body(Update(Var(seen), NSBOP_ADD, Bin(NSBOP_MUL, Get(CUnitBuilder::Arg(doorUse, "amount")),
+                                                                  Int(100)))));
+    ASSERT_TRUE(builder.Finish());
+    Load(builder);
+    const CNSArgList two(CNSVnt(int32_t{2}));
+    EXPECT_TRUE(m_Unit.CallEventHandlerByName(NSHandle{5}, "CKovoScriptGameObject", "OnUseCommand", two));
+    EXPECT_TRUE(m_Unit.CallEventHandlerByName(NSHandle{77}, "CKovoScriptGameObject", "OnUseCommand", two));
+    EXPECT_EQ(Global("Seen").GetInt(), 202);
+}
