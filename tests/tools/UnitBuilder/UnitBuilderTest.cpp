@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <sstream>
 
 using namespace UnitBuilder;
 
@@ -345,4 +346,42 @@ TEST_F(UnitBuilderTest, OverridesMembersAndQualifiedCalls)
     EXPECT_TRUE(m_Unit.CallEventHandlerByName(NSHandle{5}, "CKovoScriptGameObject", "OnUseCommand", two));
     EXPECT_TRUE(m_Unit.CallEventHandlerByName(NSHandle{77}, "CKovoScriptGameObject", "OnUseCommand", two));
     EXPECT_EQ(Global("Seen").GetInt(), 202);
+}
+
+namespace
+{
+int32_t s_Health[10] = {};
+
+CNSVnt ReadHealth(NSHandle a_Object)
+{
+    return CNSVnt(s_Health[static_cast<uint32_t>(a_Object) % 10]);
+}
+
+void WriteHealth(NSHandle a_Object, const CNSVnt& a_Value)
+{
+    s_Health[static_cast<uint32_t>(a_Object) % 10] = a_Value.GetInt();
+}
+}  // namespace
+
+TEST_F(UnitBuilderTest, MembersOfTheObjectAreReadWrittenAndUpdated)
+{
+    m_Table.AddMember("CKovoScriptGameObject", "Health", ReadHealth, WriteHealth);
+    s_Health[3] = 10;
+    CUnitBuilder builder;
+    CNSClass* object = builder.AddClass("CKovoScriptGameObject");
+    CNSMember* health = builder.AddMember(object, "Health", NST_INT);
+    CNSVariable* seen = builder.AddGlobal("Seen", NST_INT);
+    CNSEventHandler* onHeal = builder.AddEventHandler(object, "OnHealCommand", NST_VOID);
+    CNSArgument* self = CUnitBuilder::Self(onHeal);
+    // Health = Health + 5 (an update through the object); Seen = Health * 2.
+    builder.SetBody(onHeal, Body(Assign(Member(Get(self), health), Bin(NSBOP_ADD, Get(Member(Get(self), health)), Int(5))),
+                                 Assign(Var(seen), Bin(NSBOP_MUL, Get(Member(Get(self), health)), Int(2)))));
+    ASSERT_TRUE(builder.Finish());
+    std::ostringstream listing;
+    static_cast<CNSEventHandler*>(object->FindEventHandler("OnHealCommand"))->GetCode().Print(listing);
+    EXPECT_NE(listing.str().find("UPDATE              Health+= 5\n"), std::string::npos) << listing.str();
+    Load(builder);
+    EXPECT_TRUE(m_Unit.CallEventHandlerByName(NSHandle{3}, "CKovoScriptGameObject", "OnHealCommand"));
+    EXPECT_EQ(s_Health[3], 15);
+    EXPECT_EQ(Global("Seen").GetInt(), 30);
 }
