@@ -94,6 +94,12 @@ public:
         m_Overrides.SetParentAll(this);
     }
 
+    // Its own frame, then the frames of its per-object overrides.
+    void Layout() override
+    {
+        CNSFunction::Layout();
+        m_Overrides.LayoutAll();
+    }
     void Read(CNSObjectReader& a_Reader, CNSFixupList& a_Fixups, CNSItem* a_Parent, int32_t a_Index) override;
     void Write(CNSObjectWriter& a_Writer) const override;
     CNSItemList* ChildList(int32_t a_LevelKind) override;

@@ -7,7 +7,26 @@
 #include "NSItem.h"
 
 class CNSExecContext;
+class CNSExpression;
 class CNSValueStack;
+
+// A variable's initialiser expression for the compiler back end, owned and
+// copied deeply; loaded units have none.
+class CNSInitialiser
+{
+public:
+    CNSInitialiser() = default;
+    CNSInitialiser(const CNSInitialiser& a_Other);
+    CNSInitialiser& operator=(const CNSInitialiser&) = delete;
+    ~CNSInitialiser();
+
+    CNSExpression* Get() const { return m_Expression; }
+    // Takes ownership; destroys the one held before.
+    void Reset(CNSExpression* a_Expression);
+
+private:
+    CNSExpression* m_Expression = nullptr;
+};
 
 class CNSDataItem : public CNSItem
 {
@@ -57,6 +76,8 @@ public:
 
     int32_t GetOffset() const { return m_Offset; }
     void SetOffset(int32_t a_Offset) { m_Offset = a_Offset; }
+
+    CNSInitialiser m_Initialiser;
 
 protected:
     int32_t Address(const CNSExecContext& a_Context) const;
