@@ -364,3 +364,40 @@ TEST(WorldUserPolys, MoreThanFourVerticesAreRefusedAndMovingTheFirstRelinks)
     // Destroying the world frees polygons that stay.
     geWorld_Free(world);
 }
+
+// Lightmap texel (s, t) of every lit face lies one unit in front of the face,
+// at texture coordinates MinS + 16 s and MinT + 16 t (within the unit the
+// axes' z components shift the origin by).
+TEST_F(WorldObject, LightmapTexelsMapOntoTheirFaces)
+{
+    const World_BSP* bsp = m_World->CurrentBSP;
+    const GBSP_BSPData& d = bsp->BSPData;
+    int checked = 0;
+    for (int32_t i = 0; i < d.NumFaces; ++i)
+    {
+        const Surf_Surface& s = bsp->Surfaces[i];
+        if (!(s.Flags & SURF_LIGHTMAP))
+            continue;
+        const GBSP_Face& f = d.Faces[i];
+        const GBSP_TexInfo& ti = d.TexInfos[f.TexInfo];
+        Vec3d normal = d.Planes[f.PlaneNum].Normal;
+        float dist = d.Planes[f.PlaneNum].Dist;
+        if (f.PlaneSide)
+        {
+            Vec3d_Negate(&normal);
+            dist = -dist;
+        }
+        for (int t = 0; t < s.Request.Height; t += s.Request.Height - 1 > 0 ? s.Request.Height - 1 : 1)
+            for (int u = 0; u < s.Request.Width; u += s.Request.Width - 1 > 0 ? s.Request.Width - 1 : 1)
+            {
+                Vec3d p = s.T2WOrigin;
+                Vec3d_AddScaled(&p, static_cast<float>(u), &s.T2WStepS, &p);
+                Vec3d_AddScaled(&p, static_cast<float>(t), &s.T2WStepT, &p);
+                EXPECT_NEAR(Vec3d_DotProduct(&p, &normal) - dist, 1.0f, 0.01f) << i;
+                EXPECT_NEAR(Vec3d_DotProduct(&p, &ti.Vecs[0]), static_cast<float>(s.Request.MinS + 16 * u), 1.01f);
+                EXPECT_NEAR(Vec3d_DotProduct(&p, &ti.Vecs[1]), static_cast<float>(s.Request.MinT + 16 * t), 1.01f);
+            }
+        ++checked;
+    }
+    EXPECT_GT(checked, 10);
+}
