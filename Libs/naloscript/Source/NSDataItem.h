@@ -57,6 +57,8 @@ public:
 
     int32_t GetOffset() const { return m_Offset; }
     void SetOffset(int32_t a_Offset) { m_Offset = a_Offset; }
+    // For the execute loop, which reads the offset in place.
+    const int32_t* GetOffsetAddress() const { return &m_Offset; }
 
 protected:
     int32_t Address(const CNSExecContext& a_Context) const;
@@ -111,6 +113,8 @@ public:
 
     int32_t GetOffset() const { return m_Offset; }
     void SetOffset(int32_t a_Offset) { m_Offset = a_Offset; }
+    // For the execute loop, which reads the offset in place.
+    const int32_t* GetOffsetAddress() const { return &m_Offset; }
 
 private:
     int32_t m_Offset = 0;
