@@ -273,6 +273,15 @@ void DecodeFast(CNSInstruction& a_Instruction)
                 fast.op = CNSFastForm::BINARY_INT;
             else if (IsDoubleValue(fast.left) && IsDoubleValue(fast.right))
                 fast.op = CNSFastForm::BINARY_DOUBLE;
+            else if (fast.to.type == NST_STRING && fast.code == NSBOP_ADD)
+            {
+                const auto* constant = dynamic_cast<const CNSConstOperand*>(update->GetSource());
+                if (constant && constant->GetConstValue().IsStr())
+                {
+                    fast.text = constant->GetConstValue().GetString();
+                    fast.op = CNSFastForm::APPEND_TEXT;
+                }
+            }
         }
         break;
     default: break;
@@ -403,6 +412,10 @@ void CNSExecContext::Run(const CNSCodeBlock& a_Code)
                 goto generic;
             break;
         }
+        case CNSFastForm::APPEND_TEXT:
+            if (!stack.TryAppendText(SlotAddress(frame, fast.to), fast.text))
+                goto generic;
+            break;
         default:
         generic:
             // The instruction's own Execute, which may fail or call back into

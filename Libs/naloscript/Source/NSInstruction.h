@@ -79,12 +79,14 @@ struct CNSFastForm
         MOVE_WORD,
         MOVE_DOUBLE,
         PUSH_WORD,
+        APPEND_TEXT,
     };
     uint8_t op = UNDECODED;
     int32_t code = 0;  // the operator
     CNSFastOperand left;
     CNSFastOperand right;
     CNSFastOperand to;
+    std::string text;  // APPEND_TEXT: the constant appended
 };
 
 // The state of one running callable.

@@ -95,6 +95,9 @@ public:
         m_Top += 4;
         return true;
     }
+    // Appends to the text of the String slot at the offset, which SetText with
+    // the joined text would do; false (nothing changed) unless the slot owns a text.
+    bool TryAppendText(int64_t a_Offset, const std::string& a_Text);
 
     // Typed operations, dispatched on the value's tag or the given type.
     void PushValue(const CNSVnt& a_Value);
