@@ -63,7 +63,9 @@ struct CNSFastOperand
 // An instruction decoded once, on its first run, for the execute loop. A fast
 // path only runs when every operand is as decoded; any other case (a slot off
 // the stack, a division by zero, a full stack) leaves everything untouched and
-// takes the instruction's own Execute, which raises the errors.
+// takes the instruction's own Execute, which raises the errors. The decoded
+// form keeps an item's class, type and scope (a unit's items do not change
+// once its code runs); offsets are read in place, so a new layout holds.
 struct CNSFastForm
 {
     enum : uint8_t
