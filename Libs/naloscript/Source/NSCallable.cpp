@@ -95,13 +95,37 @@ CNSItemList* CNSCallable::ChildList(int32_t a_LevelKind)
     return a_LevelKind == NSK_ARGUMENT ? &m_Arguments : nullptr;
 }
 
-CNSArgList CNSCallable::PopArgList(CNSValueStack& a_Stack) const
+CNSCallable::CArgs::CArgs(const CNSCallable& a_Callable, CNSValueStack& a_Stack)
+    : m_Callable(a_Callable), m_List(a_Callable.m_ArgListBusy ? &m_Own : &a_Callable.m_ArgList)
 {
-    CNSArgList args;
-    args.resize(static_cast<size_t>(m_Arguments.Count()));
-    for (int32_t i = m_Arguments.Count() - 1; i >= 0; --i)
-        args[static_cast<size_t>(i)] = a_Stack.PopValue(m_Arguments.At(i)->GetType().GetCode());
-    return args;
+    if (m_List != &m_Own)
+        a_Callable.m_ArgListBusy = true;
+    const CNSItemList& formal = a_Callable.m_Arguments;
+    try
+    {
+        m_List->resize(static_cast<size_t>(formal.Count()));
+        for (int32_t i = formal.Count() - 1; i >= 0; --i)
+            (*m_List)[static_cast<size_t>(i)] = a_Stack.PopValue(formal.At(i)->GetType().GetCode());
+    }
+    catch (...)
+    {
+        // No destructor runs for a list that was not finished.
+        Release();
+        throw;
+    }
+}
+
+void CNSCallable::CArgs::Release()
+{
+    // The texts go now; the list keeps its room for the next call.
+    m_List->clear();
+    if (m_List != &m_Own)
+        m_Callable.m_ArgListBusy = false;
+}
+
+CNSCallable::CArgs::~CArgs()
+{
+    Release();
 }
 
 void CNSCallable::DiscardArguments(CNSValueStack& a_Stack) const
@@ -349,8 +373,8 @@ CNSVnt CNSMethod::Invoke(CNSValueStack& a_Stack)
     const NSHandle object = static_cast<NSHandle>(a_Stack.PopWord());
     if (object == NSGetRuntimeNil())
         RaiseRuntimeError(NSERR_NIL_OBJECT, "Cannot invoke method for NIL object", m_Name, ContainerName(*this));
-    const CNSArgList args = PopArgList(a_Stack);
-    return Bound(m_Native, *this)(object, args);
+    const CArgs args(*this, a_Stack);
+    return Bound(m_Native, *this)(object, args.Get());
 }
 
 void CNSNativeFunction::Link(const CNSLinkTable& a_Table)
@@ -362,8 +386,8 @@ void CNSNativeFunction::Link(const CNSLinkTable& a_Table)
 
 CNSVnt CNSNativeFunction::Invoke(CNSValueStack& a_Stack)
 {
-    const CNSArgList args = PopArgList(a_Stack);
-    return Bound(m_Native, *this)(args);
+    const CArgs args(*this, a_Stack);
+    return Bound(m_Native, *this)(args.Get());
 }
 
 void CNSBuiltinFunction::Link(const CNSLinkTable&)
@@ -375,6 +399,6 @@ void CNSBuiltinFunction::Link(const CNSLinkTable&)
 
 CNSVnt CNSBuiltinFunction::Invoke(CNSValueStack& a_Stack)
 {
-    const CNSArgList args = PopArgList(a_Stack);
-    return Bound(m_Native, *this)(args);
+    const CArgs args(*this, a_Stack);
+    return Bound(m_Native, *this)(args.Get());
 }

@@ -36,11 +36,34 @@ public:
     const CNSItemList& GetArguments() const { return m_Arguments; }
 
 protected:
-    // Pops the arguments, last first, into a list in declaration order.
-    CNSArgList PopArgList(CNSValueStack& a_Stack) const;
+    // The arguments of one host call, popped last first into a list in
+    // declaration order. The list is the callable's own, kept between calls
+    // so that a call allocates none; a nested call of the same callable
+    // (from inside its host function) gets a list of its own.
+    class CArgs
+    {
+    public:
+        CArgs(const CNSCallable& a_Callable, CNSValueStack& a_Stack);
+        ~CArgs();
+        CArgs(const CArgs&) = delete;
+        CArgs& operator=(const CArgs&) = delete;
+        const CNSArgList& Get() const { return *m_List; }
+
+    private:
+        void Release();
+
+        const CNSCallable& m_Callable;
+        CNSArgList m_Own;
+        CNSArgList* m_List;
+    };
+
     void DiscardArguments(CNSValueStack& a_Stack) const;
 
     CNSItemList m_Arguments;
+
+private:
+    mutable CNSArgList m_ArgList;
+    mutable bool m_ArgListBusy = false;
 };
 
 class CNSFunction : public CNSCallable

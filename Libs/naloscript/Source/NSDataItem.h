@@ -76,6 +76,8 @@ public:
 
     int32_t GetOffset() const { return m_Offset; }
     void SetOffset(int32_t a_Offset) { m_Offset = a_Offset; }
+    // For the execute loop, which reads the offset in place.
+    const int32_t* GetOffsetAddress() const { return &m_Offset; }
 
     CNSInitialiser m_Initialiser;
 
@@ -132,6 +134,8 @@ public:
 
     int32_t GetOffset() const { return m_Offset; }
     void SetOffset(int32_t a_Offset) { m_Offset = a_Offset; }
+    // For the execute loop, which reads the offset in place.
+    const int32_t* GetOffsetAddress() const { return &m_Offset; }
 
 private:
     int32_t m_Offset = 0;

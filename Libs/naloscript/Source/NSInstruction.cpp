@@ -11,7 +11,9 @@
 #include "NSRuntimeError.h"
 #include "NSValueStack.h"
 
+#include <climits>
 #include <stdexcept>
+#include <typeinfo>
 
 namespace
 {
@@ -38,6 +40,253 @@ std::string TextOf(const std::unique_ptr<CNSOperand>& a_Operand)
 {
     return a_Operand ? a_Operand->Print() : std::string("?");
 }
+
+// The fast paths of the execute loop. Each answers false, having changed
+// nothing, where the checked path must run: it then raises the same error
+// (or gives the same result) the instruction's Execute always did.
+
+int64_t SlotAddress(int64_t a_Frame, const CNSFastOperand& a_Slot)
+{
+    return a_Slot.local ? *a_Slot.offset + a_Frame : *a_Slot.offset;
+}
+
+inline bool ReadWord(const CNSValueStack& a_Stack, int64_t a_Frame, const CNSFastOperand& a_Operand, uint32_t& a_Word)
+{
+    if (a_Operand.kind == CNSFastOperand::WORD)
+    {
+        a_Word = a_Operand.word;
+        return true;
+    }
+    return a_Stack.TryLoadWord(SlotAddress(a_Frame, a_Operand), a_Word);
+}
+
+inline bool ReadDouble(const CNSValueStack& a_Stack, int64_t a_Frame, const CNSFastOperand& a_Operand,
+                       double& a_Value)
+{
+    if (a_Operand.kind == CNSFastOperand::DOUBLE)
+    {
+        a_Value = a_Operand.value;
+        return true;
+    }
+    return a_Stack.TryLoadDouble(SlotAddress(a_Frame, a_Operand), a_Value);
+}
+
+// The Int operations of EvaluateBinary that cannot fail; the power and the
+// divisions that would raise go the checked way.
+inline bool FastInt(int32_t a_Code, int32_t l, int32_t r, uint32_t& a_Result)
+{
+    const uint32_t ul = static_cast<uint32_t>(l);
+    const uint32_t ur = static_cast<uint32_t>(r);
+    switch (a_Code)
+    {
+    case NSBOP_ADD: a_Result = ul + ur; return true;
+    case NSBOP_MUL: a_Result = ul * ur; return true;
+    case NSBOP_SUB: a_Result = ul - ur; return true;
+    case NSBOP_DIV:
+    case NSBOP_IDIV:
+        if (r == 0 || (l == INT_MIN && r == -1))
+            return false;
+        a_Result = static_cast<uint32_t>(l / r);
+        return true;
+    case NSBOP_MOD:
+        if (r == 0 || (l == INT_MIN && r == -1))
+            return false;
+        a_Result = static_cast<uint32_t>(l % r);
+        return true;
+    case NSBOP_GE: a_Result = l >= r; return true;
+    case NSBOP_LE: a_Result = l <= r; return true;
+    case NSBOP_GT: a_Result = l > r; return true;
+    case NSBOP_LT: a_Result = l < r; return true;
+    case NSBOP_EQ: a_Result = l == r; return true;
+    case NSBOP_NE: a_Result = l != r; return true;
+    case NSBOP_OR: a_Result = l != 0 || r != 0; return true;
+    case NSBOP_AND: a_Result = l != 0 && r != 0; return true;
+    default: return false;
+    }
+}
+
+// Double arithmetic giving a Double; MOD, DIV and the power go the checked way.
+inline bool FastDouble(int32_t a_Code, double l, double r, double& a_Result)
+{
+    switch (a_Code)
+    {
+    case NSBOP_ADD: a_Result = l + r; return true;
+    case NSBOP_MUL: a_Result = l * r; return true;
+    case NSBOP_SUB: a_Result = l - r; return true;
+    case NSBOP_DIV: a_Result = l / r; return true;
+    default: return false;
+    }
+}
+
+// Double comparisons, giving an Int truth word.
+inline bool FastCompare(int32_t a_Code, double l, double r, uint32_t& a_Result)
+{
+    switch (a_Code)
+    {
+    case NSBOP_GE: a_Result = l >= r; return true;
+    case NSBOP_LE: a_Result = l <= r; return true;
+    case NSBOP_GT: a_Result = l > r; return true;
+    case NSBOP_LT: a_Result = l < r; return true;
+    case NSBOP_EQ: a_Result = l == r; return true;
+    case NSBOP_NE: a_Result = l != r; return true;
+    default: return false;
+    }
+}
+
+CNSFastOperand FastOperand(const CNSOperand* a_Operand)
+{
+    CNSFastOperand fast;
+    if (const auto* constant = dynamic_cast<const CNSConstOperand*>(a_Operand))
+    {
+        const CNSVnt& value = constant->GetConstValue();
+        fast.type = value.GetType();
+        if (value.IsDbl())
+        {
+            fast.kind = CNSFastOperand::DOUBLE;
+            fast.value = value.GetDouble();
+        }
+        else if (!value.IsStr())
+        {
+            fast.kind = CNSFastOperand::WORD;
+            fast.word = value.GetWord();
+        }
+        return fast;
+    }
+    const auto* item = dynamic_cast<const CNSItemOperand*>(a_Operand);
+    CNSItem* target = item ? item->GetItem() : nullptr;
+    if (!target)
+        return fast;
+    // Exactly these classes read and write their slot with the value stack's
+    // typed operations; every other data item keeps its own accessors.
+    if (typeid(*target) == typeid(CNSVariable))
+    {
+        const auto* variable = static_cast<const CNSVariable*>(target);
+        fast.kind = CNSFastOperand::SLOT;
+        fast.local = variable->IsLocal();
+        fast.offset = variable->GetOffsetAddress();
+        fast.type = variable->GetType().GetCode();
+    }
+    else if (typeid(*target) == typeid(CNSArgument))
+    {
+        const auto* argument = static_cast<const CNSArgument*>(target);
+        fast.kind = CNSFastOperand::SLOT;
+        fast.local = true;
+        fast.offset = argument->GetOffsetAddress();
+        fast.type = argument->GetType().GetCode();
+    }
+    return fast;
+}
+
+// Reads as an Int value: EvaluateBinary then takes the Int operation.
+bool IsIntValue(const CNSFastOperand& a_Operand)
+{
+    if (a_Operand.kind == CNSFastOperand::WORD)
+        return a_Operand.type == NST_INT;
+    return a_Operand.kind == CNSFastOperand::SLOT && a_Operand.type != NST_DOUBLE && a_Operand.type != NST_STRING &&
+           a_Operand.type != NST_CLASS;
+}
+
+bool IsDoubleValue(const CNSFastOperand& a_Operand)
+{
+    return a_Operand.kind == CNSFastOperand::DOUBLE ||
+           (a_Operand.kind == CNSFastOperand::SLOT && a_Operand.type == NST_DOUBLE);
+}
+
+// Any value held in one word: moved, pushed and tested as that word.
+bool IsWordValue(const CNSFastOperand& a_Operand)
+{
+    return a_Operand.kind == CNSFastOperand::WORD ||
+           (a_Operand.kind == CNSFastOperand::SLOT && a_Operand.type != NST_DOUBLE && a_Operand.type != NST_STRING);
+}
+
+void DecodeFast(CNSInstruction& a_Instruction)
+{
+    CNSFastForm& fast = a_Instruction.m_Fast;
+    fast = CNSFastForm();
+    fast.op = CNSFastForm::GENERIC;
+    switch (a_Instruction.GetKind())
+    {
+    case NSI_JUMP:
+        if (dynamic_cast<CNSJump*>(&a_Instruction))
+            fast.op = CNSFastForm::JUMP;
+        break;
+    case NSI_JUMP_IF:
+        if (auto* jump = dynamic_cast<CNSJumpIf*>(&a_Instruction))
+        {
+            fast.left = FastOperand(jump->GetSource());
+            if (IsWordValue(fast.left))
+                fast.op = CNSFastForm::JUMP_IF_WORD;
+        }
+        break;
+    case NSI_JUMP_COMPARE:
+        if (auto* jump = dynamic_cast<CNSJumpCompare*>(&a_Instruction))
+        {
+            fast.code = jump->GetOperator();
+            fast.right = FastOperand(jump->GetSource());
+            fast.left = FastOperand(jump->GetSecondSource());
+            if (IsIntValue(fast.left) && IsIntValue(fast.right))
+                fast.op = CNSFastForm::COMPARE_INT;
+            else if (IsDoubleValue(fast.left) && IsDoubleValue(fast.right))
+                fast.op = CNSFastForm::COMPARE_DOUBLE;
+        }
+        break;
+    case NSI_MOVE:
+        if (auto* move = dynamic_cast<CNSMove*>(&a_Instruction))
+        {
+            fast.right = FastOperand(move->GetSource());
+            fast.to = FastOperand(move->GetDestination());
+            const bool toStack = dynamic_cast<CNSStackOperand*>(move->GetDestination()) != nullptr;
+            if (toStack && IsWordValue(fast.right))
+                fast.op = CNSFastForm::PUSH_WORD;
+            else if (fast.to.kind == CNSFastOperand::SLOT && IsWordValue(fast.right))
+                fast.op = CNSFastForm::MOVE_WORD;
+            else if (fast.to.kind == CNSFastOperand::SLOT && IsDoubleValue(fast.right))
+                fast.op = CNSFastForm::MOVE_DOUBLE;
+        }
+        break;
+    case NSI_BINARY_OP:
+        if (auto* binary = dynamic_cast<CNSBinaryOp*>(&a_Instruction))
+        {
+            fast.code = binary->GetOperator();
+            fast.right = FastOperand(binary->GetSource());
+            fast.left = FastOperand(binary->GetSecondSource());
+            fast.to = FastOperand(binary->GetDestination());
+            if (fast.to.kind != CNSFastOperand::SLOT)
+                break;
+            if (IsIntValue(fast.left) && IsIntValue(fast.right))
+                fast.op = CNSFastForm::BINARY_INT;
+            else if (IsDoubleValue(fast.left) && IsDoubleValue(fast.right))
+                fast.op = CNSFastForm::BINARY_DOUBLE;
+        }
+        break;
+    case NSI_UPDATE:
+        if (auto* update = dynamic_cast<CNSUpdate*>(&a_Instruction))
+        {
+            // The destination is read as the left operand and written.
+            fast.code = update->GetOperator();
+            fast.right = FastOperand(update->GetSource());
+            fast.to = FastOperand(update->GetDestination());
+            fast.left = fast.to;
+            if (fast.to.kind != CNSFastOperand::SLOT)
+                break;
+            if (IsIntValue(fast.left) && IsIntValue(fast.right))
+                fast.op = CNSFastForm::BINARY_INT;
+            else if (IsDoubleValue(fast.left) && IsDoubleValue(fast.right))
+                fast.op = CNSFastForm::BINARY_DOUBLE;
+            else if (fast.to.type == NST_STRING && fast.code == NSBOP_ADD)
+            {
+                const auto* constant = dynamic_cast<const CNSConstOperand*>(update->GetSource());
+                if (constant && constant->GetConstValue().IsStr())
+                {
+                    fast.text = constant->GetConstValue().GetString();
+                    fast.op = CNSFastForm::APPEND_TEXT;
+                }
+            }
+        }
+        break;
+    default: break;
+    }
+}
 }  // namespace
 
 void NSSetStepBudget(int64_t a_Steps)
@@ -56,6 +305,8 @@ void CNSExecContext::Run(const CNSCodeBlock& a_Code)
 {
     const auto& code = a_Code.Instructions();
     const uint32_t count = static_cast<uint32_t>(code.size());
+    CNSValueStack& stack = m_Stack;
+    const int64_t frame = m_FrameBase;
     int32_t ip = m_Ip;
     for (;;)
     {
@@ -74,20 +325,101 @@ void CNSExecContext::Run(const CNSCodeBlock& a_Code)
         }
         CNSInstruction* instruction = code[at].get();
         ip = at + 1;
-        switch (instruction->GetKind())
+        const CNSFastForm& fast = instruction->m_Fast;
+        if (fast.op == CNSFastForm::UNDECODED)
+            DecodeFast(*instruction);
+        switch (fast.op)
         {
-        case NSI_JUMP: ip = static_cast<CNSJump*>(instruction)->GetTarget(); break;
-        case NSI_JUMP_IF:
+        case CNSFastForm::JUMP: ip = static_cast<CNSJump*>(instruction)->GetTarget(); break;
+        case CNSFastForm::JUMP_IF_WORD:
         {
+            uint32_t word;
+            if (!ReadWord(stack, frame, fast.left, word))
+                goto generic;
             auto* jump = static_cast<CNSJumpIf*>(instruction);
-            m_Ip = ip;
-            if (jump->Taken(jump->GetSource()->GetValue(*this).GetWord()))
+            if (jump->Taken(word))
                 ip = jump->GetTarget();
             break;
         }
+        case CNSFastForm::COMPARE_INT:
+        {
+            uint32_t right, left, result;
+            if (!ReadWord(stack, frame, fast.right, right) || !ReadWord(stack, frame, fast.left, left) ||
+                !FastInt(fast.code, static_cast<int32_t>(left), static_cast<int32_t>(right), result))
+                goto generic;
+            auto* jump = static_cast<CNSJumpIf*>(instruction);
+            if (jump->Taken(result))
+                ip = jump->GetTarget();
+            break;
+        }
+        case CNSFastForm::COMPARE_DOUBLE:
+        {
+            double right, left;
+            uint32_t result;
+            if (!ReadDouble(stack, frame, fast.right, right) || !ReadDouble(stack, frame, fast.left, left) ||
+                !FastCompare(fast.code, left, right, result))
+                goto generic;
+            auto* jump = static_cast<CNSJumpIf*>(instruction);
+            if (jump->Taken(result))
+                ip = jump->GetTarget();
+            break;
+        }
+        case CNSFastForm::BINARY_INT:
+        {
+            uint32_t right, left, result;
+            if (!ReadWord(stack, frame, fast.right, right) || !ReadWord(stack, frame, fast.left, left) ||
+                !FastInt(fast.code, static_cast<int32_t>(left), static_cast<int32_t>(right), result) ||
+                !stack.TryStoreWord(SlotAddress(frame, fast.to), result))
+                goto generic;
+            break;
+        }
+        case CNSFastForm::BINARY_DOUBLE:
+        {
+            double right, left;
+            if (!ReadDouble(stack, frame, fast.right, right) || !ReadDouble(stack, frame, fast.left, left))
+                goto generic;
+            double value;
+            if (FastDouble(fast.code, left, right, value))
+            {
+                if (!stack.TryStoreDouble(SlotAddress(frame, fast.to), value))
+                    goto generic;
+                break;
+            }
+            uint32_t truth;
+            if (!FastCompare(fast.code, left, right, truth) || !stack.TryStoreWord(SlotAddress(frame, fast.to), truth))
+                goto generic;
+            break;
+        }
+        case CNSFastForm::MOVE_WORD:
+        {
+            uint32_t word;
+            if (!ReadWord(stack, frame, fast.right, word) || !stack.TryStoreWord(SlotAddress(frame, fast.to), word))
+                goto generic;
+            break;
+        }
+        case CNSFastForm::MOVE_DOUBLE:
+        {
+            double value;
+            if (!ReadDouble(stack, frame, fast.right, value) ||
+                !stack.TryStoreDouble(SlotAddress(frame, fast.to), value))
+                goto generic;
+            break;
+        }
+        case CNSFastForm::PUSH_WORD:
+        {
+            uint32_t word;
+            if (!ReadWord(stack, frame, fast.right, word) || !stack.TryPushWord(word))
+                goto generic;
+            break;
+        }
+        case CNSFastForm::APPEND_TEXT:
+            if (!stack.TryAppendText(SlotAddress(frame, fast.to), fast.text))
+                goto generic;
+            break;
         default:
-            // Compares and data instructions go through their own Execute,
-            // which may call back into scripts; the pointer is kept current.
+        generic:
+            // The instruction's own Execute, which may fail or call back into
+            // scripts; the pointer is kept current for it.
             m_Ip = ip;
             instruction->Execute(*this);
             ip = m_Ip;

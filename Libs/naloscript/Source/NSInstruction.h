@@ -40,6 +40,57 @@ enum : int32_t
 // The instruction pointer value that ends a run.
 constexpr int32_t NS_IP_STOP = -2;
 
+// An operand as the execute loop's fast paths see it: a constant word or
+// double, or the stack slot of a plain variable or argument; NONE for every
+// other operand, which only the generic path handles.
+struct CNSFastOperand
+{
+    enum : uint8_t
+    {
+        NONE,
+        WORD,
+        DOUBLE,
+        SLOT,
+    };
+    uint8_t kind = NONE;
+    bool local = false;               // SLOT: addressed from the frame base
+    int32_t type = NST_VOID;          // the constant's tag or the item's type code
+    const int32_t* offset = nullptr;  // SLOT: the item's offset, read on each access
+    uint32_t word = 0;
+    double value = 0.0;
+};
+
+// An instruction decoded once, on its first run, for the execute loop. A fast
+// path only runs when every operand is as decoded; any other case (a slot off
+// the stack, a division by zero, a full stack) leaves everything untouched and
+// takes the instruction's own Execute, which raises the errors. The decoded
+// form keeps an item's class, type and scope (a unit's items do not change
+// once its code runs); offsets are read in place, so a new layout holds.
+struct CNSFastForm
+{
+    enum : uint8_t
+    {
+        UNDECODED,
+        GENERIC,
+        JUMP,
+        JUMP_IF_WORD,
+        COMPARE_INT,
+        COMPARE_DOUBLE,
+        BINARY_INT,
+        BINARY_DOUBLE,
+        MOVE_WORD,
+        MOVE_DOUBLE,
+        PUSH_WORD,
+        APPEND_TEXT,
+    };
+    uint8_t op = UNDECODED;
+    int32_t code = 0;  // the operator
+    CNSFastOperand left;
+    CNSFastOperand right;
+    CNSFastOperand to;
+    std::string text;  // APPEND_TEXT: the constant appended
+};
+
 // The state of one running callable.
 class CNSExecContext
 {
@@ -214,7 +265,12 @@ public:
     int32_t GetKind() const { return m_Kind; }
     bool IsJump() const { return m_Kind <= NSI_JUMP_COMPARE; }
 
+    // The execute loop's decoded form; every change of the instruction resets it.
+    CNSFastForm m_Fast;
+
 protected:
+    void Changed() { m_Fast.op = CNSFastForm::UNDECODED; }
+
     int32_t m_Kind;
 };
 
@@ -229,7 +285,11 @@ public:
     void Read(CNSObjectReader& a_Reader, CNSFixupList& a_Fixups) override;
 
     int32_t GetTarget() const { return m_Target; }
-    void SetTarget(int32_t a_Target) { m_Target = a_Target; }
+    void SetTarget(int32_t a_Target)
+    {
+        m_Target = a_Target;
+        Changed();
+    }
 
 protected:
     CNSJump(int32_t a_Kind, int32_t a_Target) : CNSInstruction(a_Kind), m_Target(a_Target) {}
@@ -245,7 +305,11 @@ public:
     }
     bool HasSource() const override { return true; }
     CNSOperand* GetSource() const override { return m_Source.get(); }
-    void SetSource(std::unique_ptr<CNSOperand> a_Operand) override { m_Source = std::move(a_Operand); }
+    void SetSource(std::unique_ptr<CNSOperand> a_Operand) override
+    {
+        m_Source = std::move(a_Operand);
+        Changed();
+    }
     std::unique_ptr<CNSInstruction> Clone() const override;
     void Execute(CNSExecContext& a_Context) override;
     void Print(std::string& a_Mnemonic, std::string& a_Operands) const override;
@@ -253,7 +317,11 @@ public:
     void Read(CNSObjectReader& a_Reader, CNSFixupList& a_Fixups) override;
 
     int32_t GetCondition() const { return m_Condition; }
-    void SetCondition(int32_t a_Condition) { m_Condition = a_Condition; }
+    void SetCondition(int32_t a_Condition)
+    {
+        m_Condition = a_Condition;
+        Changed();
+    }
     // Whether a tested word makes the jump.
     bool Taken(uint32_t a_Word) const { return m_Condition == 0 ? a_Word == 0 : a_Word != 0; }
 
@@ -279,7 +347,11 @@ public:
     }
     bool HasSecondSource() const override { return true; }
     CNSOperand* GetSecondSource() const override { return m_Left.get(); }
-    void SetSecondSource(std::unique_ptr<CNSOperand> a_Operand) override { m_Left = std::move(a_Operand); }
+    void SetSecondSource(std::unique_ptr<CNSOperand> a_Operand) override
+    {
+        m_Left = std::move(a_Operand);
+        Changed();
+    }
     std::unique_ptr<CNSInstruction> Clone() const override;
     void Execute(CNSExecContext& a_Context) override;
     void Print(std::string& a_Mnemonic, std::string& a_Operands) const override;
@@ -303,8 +375,16 @@ public:
     bool HasDestination() const override { return true; }
     CNSOperand* GetSource() const override { return m_Source.get(); }
     CNSOperand* GetDestination() const override { return m_Destination.get(); }
-    void SetSource(std::unique_ptr<CNSOperand> a_Operand) override { m_Source = std::move(a_Operand); }
-    void SetDestination(std::unique_ptr<CNSOperand> a_Operand) override { m_Destination = std::move(a_Operand); }
+    void SetSource(std::unique_ptr<CNSOperand> a_Operand) override
+    {
+        m_Source = std::move(a_Operand);
+        Changed();
+    }
+    void SetDestination(std::unique_ptr<CNSOperand> a_Operand) override
+    {
+        m_Destination = std::move(a_Operand);
+        Changed();
+    }
     std::unique_ptr<CNSInstruction> Clone() const override;
     void Execute(CNSExecContext& a_Context) override;
     void Print(std::string& a_Mnemonic, std::string& a_Operands) const override;
@@ -334,7 +414,11 @@ public:
     }
     bool HasSecondSource() const override { return true; }
     CNSOperand* GetSecondSource() const override { return m_Left.get(); }
-    void SetSecondSource(std::unique_ptr<CNSOperand> a_Operand) override { m_Left = std::move(a_Operand); }
+    void SetSecondSource(std::unique_ptr<CNSOperand> a_Operand) override
+    {
+        m_Left = std::move(a_Operand);
+        Changed();
+    }
     std::unique_ptr<CNSInstruction> Clone() const override;
     void Execute(CNSExecContext& a_Context) override;
     void Print(std::string& a_Mnemonic, std::string& a_Operands) const override;

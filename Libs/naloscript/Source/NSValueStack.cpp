@@ -194,6 +194,21 @@ void CNSValueStack::SetText(int32_t a_Offset, const std::string& a_Text)
     StoreWord(a_Offset, NewText(a_Text, a_Offset));
 }
 
+bool CNSValueStack::TryAppendText(int64_t a_Offset, const std::string& a_Text)
+{
+    if (a_Offset < 0 || a_Offset + 4 > m_Top)
+        return false;
+    const uint32_t id = LoadWord(static_cast<int32_t>(a_Offset));
+    if (id == 0 || id > m_Texts.size())
+        return false;
+    TextEntry& entry = m_Texts[id - 1];
+    // Freeing and making the text anew would give the slot the same id back.
+    if (!entry.text || entry.owner != a_Offset)
+        return false;
+    entry.text->append(a_Text);
+    return true;
+}
+
 void CNSValueStack::PushValue(const CNSVnt& a_Value)
 {
     switch (a_Value.GetType())

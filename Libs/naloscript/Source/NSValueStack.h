@@ -13,6 +13,7 @@
 #include "NSVnt.h"
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,6 +55,49 @@ public:
     void SetDouble(int32_t a_Offset, double a_Value);
     std::string GetText(int32_t a_Offset) const;
     void SetText(int32_t a_Offset, const std::string& a_Text);
+
+    // The execute loop's fast paths: the same checks as above, but a slot off
+    // the stack (or a full stack) answers false and changes nothing, so the
+    // caller can take the checked path that raises the error.
+    bool TryLoadWord(int64_t a_Offset, uint32_t& a_Word) const
+    {
+        if (a_Offset < 0 || a_Offset + 4 > m_Top)
+            return false;
+        std::memcpy(&a_Word, m_Buffer.get() + a_Offset, sizeof a_Word);
+        return true;
+    }
+    bool TryStoreWord(int64_t a_Offset, uint32_t a_Word)
+    {
+        if (a_Offset < 0 || a_Offset + 4 > m_Top)
+            return false;
+        std::memcpy(m_Buffer.get() + a_Offset, &a_Word, sizeof a_Word);
+        return true;
+    }
+    bool TryLoadDouble(int64_t a_Offset, double& a_Value) const
+    {
+        if (a_Offset < 0 || a_Offset + 8 > m_Top)
+            return false;
+        std::memcpy(&a_Value, m_Buffer.get() + a_Offset, sizeof a_Value);
+        return true;
+    }
+    bool TryStoreDouble(int64_t a_Offset, double a_Value)
+    {
+        if (a_Offset < 0 || a_Offset + 8 > m_Top)
+            return false;
+        std::memcpy(m_Buffer.get() + a_Offset, &a_Value, sizeof a_Value);
+        return true;
+    }
+    bool TryPushWord(uint32_t a_Word)
+    {
+        if (m_Top + 4 > m_Capacity)
+            return false;
+        std::memcpy(m_Buffer.get() + m_Top, &a_Word, sizeof a_Word);
+        m_Top += 4;
+        return true;
+    }
+    // Appends to the text of the String slot at the offset, which SetText with
+    // the joined text would do; false (nothing changed) unless the slot owns a text.
+    bool TryAppendText(int64_t a_Offset, const std::string& a_Text);
 
     // Typed operations, dispatched on the value's tag or the given type.
     void PushValue(const CNSVnt& a_Value);
