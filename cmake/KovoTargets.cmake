@@ -46,7 +46,7 @@ function(kovo_fuzzer name)
   endif()
   add_test(NAME ${name} COMMAND ${name} ${_args} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   set_tests_properties(${name} PROPERTIES LABELS "fuzz;${A_LABEL}"
-    TIMEOUT 600 ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
+    TIMEOUT 600 ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;KOVO_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
 endfunction()
 
 # kovo_benchmark(NAME LABEL label SOURCES... DEPS ...)
@@ -61,5 +61,5 @@ function(kovo_benchmark name)
   add_test(NAME ${name} COMMAND ${name} --benchmark_min_time=0.001
            WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   set_tests_properties(${name} PROPERTIES LABELS "bench;${A_LABEL}" TIMEOUT 300
-    ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
+    ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;KOVO_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
 endfunction()
