@@ -250,32 +250,35 @@ bool ReadKeyLine(geVFile* a_File, const char* a_Key, int a_Count, int32_t* a_Val
            ActorIO::ParseInts(rest, a_Count, a_Values);
 }
 
-bool ReadRotationKeys(geVFile* a_File, bool a_Binary, gePath* a_Path)
+// A key-frame reader, text or binary: the keys, their kind and looped flag.
+typedef TKArray* (*KeyReader)(geVFile*, int*, int*);
+
+// Reads a channel's key block; its kind sets the channel's interpolation
+// and its looped flag the path's.
+bool ReadChannelKeys(geVFile* a_File, KeyReader a_Read, int32_t (*a_ValueOfKind)(int), gePath_Channel* a_Channel,
+                     gePath* a_Path)
 {
     int kind, looped;
-    TKArray* keys = a_Binary ? QKFrame_CreateFromBinaryFile(a_File, &kind, &looped)
-                             : QKFrame_CreateFromFile(a_File, &kind, &looped);
+    TKArray* keys = a_Read(a_File, &kind, &looped);
     if (keys == nullptr)
         return false;
-    a_Path->Rotation.Keys = keys;
-    a_Path->Rotation.InterpolationType = RotationValueOfKind(kind);
+    a_Channel->Keys = keys;
+    a_Channel->InterpolationType = a_ValueOfKind(kind);
     if (looped)
         a_Path->Flags |= kFlagLooped;
     return true;
 }
 
+bool ReadRotationKeys(geVFile* a_File, bool a_Binary, gePath* a_Path)
+{
+    return ReadChannelKeys(a_File, a_Binary ? QKFrame_CreateFromBinaryFile : QKFrame_CreateFromFile,
+                           RotationValueOfKind, &a_Path->Rotation, a_Path);
+}
+
 bool ReadTranslationKeys(geVFile* a_File, bool a_Binary, gePath* a_Path)
 {
-    int kind, looped;
-    TKArray* keys = a_Binary ? VKFrame_CreateFromBinaryFile(a_File, &kind, &looped)
-                             : VKFrame_CreateFromFile(a_File, &kind, &looped);
-    if (keys == nullptr)
-        return false;
-    a_Path->Translation.Keys = keys;
-    a_Path->Translation.InterpolationType = TranslationValueOfKind(kind);
-    if (looped)
-        a_Path->Flags |= kFlagLooped;
-    return true;
+    return ReadChannelKeys(a_File, a_Binary ? VKFrame_CreateFromBinaryFile : VKFrame_CreateFromFile,
+                           TranslationValueOfKind, &a_Path->Translation, a_Path);
 }
 
 gePath* ReadBinary(geVFile* a_File, uint32_t a_Word)
