@@ -124,6 +124,18 @@ void InitChannel(gePath_Channel* a_Channel, int32_t a_Value)
     a_Channel->NextTime = -1.0f;
 }
 
+// The index names a key of each channel asked for; logged when not.
+bool KeyIndexValid(const gePath* a_Path, int32_t a_Index, bool a_Rotation, bool a_Translation)
+{
+    if ((a_Rotation && (a_Index < 0 || a_Index >= KeyCount(a_Path->Rotation))) ||
+        (a_Translation && (a_Index < 0 || a_Index >= KeyCount(a_Path->Translation))))
+    {
+        ACTOR_ERROR(ACTOR_ERR_ARGUMENT, "path key index");
+        return false;
+    }
+    return true;
+}
+
 bool Looped(const gePath* a_Path)
 {
     return (a_Path->Flags & kFlagLooped) != 0;
@@ -582,12 +594,8 @@ int gePath_RemoveKey(gePath* a_Path, int32_t a_Index, int a_Channels)
 {
     const bool rotation = (a_Channels & GE_PATH_ROTATION_CHANNEL) != 0;
     const bool translation = (a_Channels & GE_PATH_TRANSLATION_CHANNEL) != 0;
-    if ((rotation && (a_Index < 0 || a_Index >= KeyCount(a_Path->Rotation))) ||
-        (translation && (a_Index < 0 || a_Index >= KeyCount(a_Path->Translation))))
-    {
-        ACTOR_ERROR(ACTOR_ERR_ARGUMENT, "path key index");
+    if (!KeyIndexValid(a_Path, a_Index, rotation, translation))
         return 0;
-    }
     if (rotation)
         TKArray_Delete(&a_Path->Rotation.Keys, a_Index);
     if (translation)
@@ -600,12 +608,8 @@ int gePath_ReplaceKey(gePath* a_Path, int32_t a_Index, int a_Channels, const Xfo
 {
     const bool rotation = (a_Channels & GE_PATH_ROTATION_CHANNEL) != 0;
     const bool translation = (a_Channels & GE_PATH_TRANSLATION_CHANNEL) != 0;
-    if ((rotation && (a_Index < 0 || a_Index >= KeyCount(a_Path->Rotation))) ||
-        (translation && (a_Index < 0 || a_Index >= KeyCount(a_Path->Translation))))
-    {
-        ACTOR_ERROR(ACTOR_ERR_ARGUMENT, "path key index");
+    if (!KeyIndexValid(a_Path, a_Index, rotation, translation))
         return 0;
-    }
     if (rotation)
     {
         Quat q;

@@ -1,5 +1,6 @@
-// Test helpers for failed checks: a handler that records the check's
-// expression and message and throws like the real one, and EXPECT_ASSERTION.
+// Test helpers for failed checks and error reports: a handler that records
+// the check's expression and message and throws like the real one,
+// EXPECT_ASSERTION, and a hook that collects the reports.
 #pragma once
 
 #include "NaloAssert.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace kovotest
 {
@@ -19,6 +21,14 @@ inline void RecordingHandler(const char* a_Expression, const char*, int, const s
     g_LastExpression = a_Expression;
     g_LastMessage = a_Message;
     throw CNaloException(a_Expression);
+}
+
+inline std::vector<std::string> g_Reports;
+
+// For SetNaloReportErrorAtHook: keeps each report's message in g_Reports.
+inline void CollectReport(const char*, int, const std::string& a_Message)
+{
+    g_Reports.push_back(a_Message);
 }
 } // namespace kovotest
 

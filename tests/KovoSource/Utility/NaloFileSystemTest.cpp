@@ -19,20 +19,16 @@
 #include <string>
 #include <vector>
 
+using kovotest::CollectReport;
 using kovotest::g_LastExpression;
 using kovotest::g_LastMessage;
+using kovotest::g_Reports;
 using kovotest::RecordingHandler;
 using kovotest::RunInChild;
 using kovotest::WriteFile;
 
 namespace
 {
-std::vector<std::string> g_Reports;
-void CollectReport(const char*, int, const std::string& a_Message)
-{
-    g_Reports.push_back(a_Message);
-}
-
 // Static initialisation in this unit runs top to bottom: the early file
 // name is built before its folder, and the probe asks for the folder then.
 extern CNaloFolderName g_LateFolder;
