@@ -285,10 +285,11 @@ bool WriteKeysHead(geVFile* a_File, const TKArray* a_Array, int a_Kind, int32_t 
 bool ReadKeysHead(geVFile* a_File, const char* a_What, int32_t a_KnownFlags, KeyHead* a_Head)
 {
     const std::string what = a_What;
-    char line[257];
+    constexpr int32_t kLineChars = 256;
+    char line[kLineChars + 1];
     const char* rest;
     int32_t header[4]; // count, kind, flags, looped
-    if (!ReadLine(a_File, line, 256) || !MatchKey(line, "Keys", &rest) || !ParseInts(rest, 4, header))
+    if (!ReadLine(a_File, line, kLineChars) || !MatchKey(line, "Keys", &rest) || !ParseInts(rest, 4, header))
     {
         ACTOR_ERROR(ACTOR_ERR_FORMAT, (what + " \"Keys\" line").c_str());
         return false;
@@ -309,7 +310,7 @@ bool ReadKeysHead(geVFile* a_File, const char* a_What, int32_t a_KnownFlags, Key
         return false;
     }
     float startDelta[2] = {0.0f, 0.0f};
-    if (a_Head->Uniform() && (!ReadLine(a_File, line, 256) || !ParseFloats(line, 2, startDelta)))
+    if (a_Head->Uniform() && (!ReadLine(a_File, line, kLineChars) || !ParseFloats(line, 2, startDelta)))
     {
         ACTOR_ERROR(ACTOR_ERR_FORMAT, (what + " key start and delta").c_str());
         return false;
