@@ -48,6 +48,39 @@ bool FindEntry(const std::string& a_Dir, const std::string& a_Name, std::string&
 }
 } // namespace
 
+bool PlatformMatchWildcard(const char* a_Pattern, const char* a_Name, bool a_IgnoreCase)
+{
+    const auto same = [a_IgnoreCase](char a_A, char a_B) {
+        return a_IgnoreCase ? LowerAscii(a_A) == LowerAscii(a_B) : a_A == a_B;
+    };
+    const char* star = nullptr;
+    const char* resume = nullptr;
+    while (*a_Name != '\0')
+    {
+        if (*a_Pattern == '*')
+        {
+            star = a_Pattern++;
+            resume = a_Name;
+        }
+        else if (*a_Pattern == '?' || (*a_Pattern != '\0' && same(*a_Pattern, *a_Name)))
+        {
+            ++a_Pattern;
+            ++a_Name;
+        }
+        else if (star != nullptr)
+        {
+            // The last star takes one more character and the match goes on from there.
+            a_Pattern = star + 1;
+            a_Name = ++resume;
+        }
+        else
+            return false;
+    }
+    while (*a_Pattern == '*')
+        ++a_Pattern;
+    return *a_Pattern == '\0';
+}
+
 bool PlatformSameName(std::string_view a_A, std::string_view a_B)
 {
     if (a_A.size() != a_B.size())

@@ -14,3 +14,9 @@ std::string PlatformResolvePath(std::string_view a_Path);
 
 // True when a_A and a_B name the same file name without regard to ASCII case.
 bool PlatformSameName(std::string_view a_A, std::string_view a_B);
+
+// True when a_Name matches the wildcard a_Pattern as a whole: "*" takes any
+// run of characters (also none), "?" any one character, any other character
+// itself, with or without regard to ASCII case. Iterative, so long names
+// and many stars stay cheap.
+bool PlatformMatchWildcard(const char* a_Pattern, const char* a_Name, bool a_IgnoreCase);

@@ -81,50 +81,14 @@ DWORD AttributesOf(const struct stat& a_St)
     return attributes;
 }
 
-char LowerAscii(char a_C)
-{
-    return (a_C >= 'A' && a_C <= 'Z') ? static_cast<char>(a_C - 'A' + 'a') : a_C;
-}
-
-// Windows wildcard match without regard to case; iterative, so long names
-// and many stars stay cheap.
-bool WildcardMatch(const char* a_Pattern, const char* a_Name)
-{
-    const char* star = nullptr;
-    const char* resume = nullptr;
-    while (*a_Name != '\0')
-    {
-        if (*a_Pattern == '*')
-        {
-            star = a_Pattern++;
-            resume = a_Name;
-        }
-        else if (*a_Pattern == '?' || (*a_Pattern != '\0' && LowerAscii(*a_Pattern) == LowerAscii(*a_Name)))
-        {
-            ++a_Pattern;
-            ++a_Name;
-        }
-        else if (star != nullptr)
-        {
-            a_Pattern = star + 1;
-            a_Name = ++resume;
-        }
-        else
-            return false;
-    }
-    while (*a_Pattern == '*')
-        ++a_Pattern;
-    return *a_Pattern == '\0';
-}
-
 bool NameMatches(const std::string& a_Pattern, const char* a_Name)
 {
-    if (WildcardMatch(a_Pattern.c_str(), a_Name))
+    if (PlatformMatchWildcard(a_Pattern.c_str(), a_Name, true))
         return true;
     // As on Windows, a pattern ending in ".*" also takes names without an extension.
     if (a_Pattern.size() >= 2 && a_Pattern.compare(a_Pattern.size() - 2, 2, ".*") == 0 &&
         std::strchr(a_Name, '.') == nullptr)
-        return WildcardMatch(a_Pattern.substr(0, a_Pattern.size() - 2).c_str(), a_Name);
+        return PlatformMatchWildcard(a_Pattern.substr(0, a_Pattern.size() - 2).c_str(), a_Name, true);
     return false;
 }
 

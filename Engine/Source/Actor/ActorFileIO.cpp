@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <strings.h>
 
 namespace ActorIO
@@ -261,6 +262,139 @@ bool KeyTimesValid(const TKArray* a_Array)
         if (i > 0 && t - kKeyTimeGap < TKArray_ElementTime(a_Array, i - 1))
             return false;
     }
+    return true;
+}
+
+TKArray* FailKeys(TKArray* a_Array, int32_t a_Error, const char* a_Message)
+{
+    ACTOR_ERROR(a_Error, a_Message);
+    TKArray_Destroy(&a_Array);
+    return nullptr;
+}
+
+bool WriteKeysHead(geVFile* a_File, const TKArray* a_Array, int a_Kind, int32_t a_Flags, int a_Looped)
+{
+    if (!geVFile_Printf(a_File, "%s %d %d %d %d\n", "Keys", TKArray_Count(a_Array), a_Kind, a_Flags, a_Looped))
+        return false;
+    if (!(a_Flags & kKeyFlagUniform))
+        return true;
+    return geVFile_Printf(a_File, "%f %f Start T,Delta T\n", TKArray_ElementTime(a_Array, 0),
+                          TKArray_ElementTime(a_Array, 1) - TKArray_ElementTime(a_Array, 0)) != 0;
+}
+
+bool ReadKeysHead(geVFile* a_File, const char* a_What, int32_t a_KnownFlags, KeyHead* a_Head)
+{
+    const std::string what = a_What;
+    constexpr int32_t kLineChars = 256;
+    char line[kLineChars + 1];
+    const char* rest;
+    int32_t header[4]; // count, kind, flags, looped
+    if (!ReadLine(a_File, line, kLineChars) || !MatchKey(line, "Keys", &rest) || !ParseInts(rest, 4, header))
+    {
+        ACTOR_ERROR(ACTOR_ERR_FORMAT, (what + " \"Keys\" line").c_str());
+        return false;
+    }
+    a_Head->Count = header[0];
+    a_Head->Kind = header[1];
+    a_Head->Flags = header[2];
+    a_Head->Looped = header[3] != 0 ? 1 : 0;
+    if (a_Head->Kind < 0 || a_Head->Kind > 2 || a_Head->Flags < 0 || a_Head->Flags >= 256 ||
+        (a_Head->Flags & ~a_KnownFlags) != 0)
+    {
+        ACTOR_ERROR(ACTOR_ERR_FORMAT, (what + " key kind or flags").c_str());
+        return false;
+    }
+    if (a_Head->Count < 0 || a_Head->Count > Remaining(a_File) / 2)
+    {
+        ACTOR_ERROR(ACTOR_ERR_FORMAT, (what + " key count").c_str());
+        return false;
+    }
+    float startDelta[2] = {0.0f, 0.0f};
+    if (a_Head->Uniform() && (!ReadLine(a_File, line, kLineChars) || !ParseFloats(line, 2, startDelta)))
+    {
+        ACTOR_ERROR(ACTOR_ERR_FORMAT, (what + " key start and delta").c_str());
+        return false;
+    }
+    a_Head->Start = startDelta[0];
+    a_Head->Delta = startDelta[1];
+    return true;
+}
+
+bool WriteBinaryKeysHead(geVFile* a_File, const TKArray* a_Array, int a_Kind, int32_t a_Flags, int a_Looped,
+                         int64_t a_ValueBytes)
+{
+    const int32_t count = TKArray_Count(a_Array);
+    const bool uniform = (a_Flags & kKeyFlagUniform) != 0;
+    const int64_t size = 8 + (uniform ? 8 : 4 * static_cast<int64_t>(count)) + a_ValueBytes;
+    const uint32_t header = (static_cast<uint32_t>(a_Looped) & 0xFFu) |
+                            (static_cast<uint32_t>(a_Flags) & 0xFFu) << 8 |
+                            (static_cast<uint32_t>(a_Kind) & 0xFFu) << 16;
+    bool ok = size <= INT32_MAX && WriteI32(a_File, static_cast<int32_t>(size)) && WriteU32(a_File, header) &&
+              WriteI32(a_File, count);
+    if (ok && uniform)
+        ok = WriteF32(a_File, TKArray_ElementTime(a_Array, 0)) &&
+             WriteF32(a_File, TKArray_ElementTime(a_Array, 1) - TKArray_ElementTime(a_Array, 0));
+    for (int32_t i = 0; ok && !uniform && i < count; ++i)
+        ok = WriteF32(a_File, TKArray_ElementTime(a_Array, i));
+    return ok;
+}
+
+bool ReadBinaryKeysHead(geVFile* a_File, const char* a_What, int64_t (*a_ValueBytes)(int32_t, int32_t),
+                        int32_t (*a_ElementSize)(int), KeyHead* a_Head, uint8_t** a_Data, ByteCursor* a_In,
+                        TKArray** a_Array)
+{
+    const std::string what = std::string("binary ") + a_What;
+    uint8_t* data;
+    int32_t size;
+    if (!ReadSizedBlock(a_File, &data, &size))
+        return false;
+    ByteCursor in(data, static_cast<size_t>(size));
+    uint32_t header;
+    int32_t count;
+    if (!in.U32(&header) || !in.I32(&count))
+    {
+        Mem_Free(data);
+        ACTOR_ERROR(ACTOR_ERR_FORMAT, (what + " key header").c_str());
+        return false;
+    }
+    a_Head->Count = count;
+    a_Head->Looped = static_cast<int>(header & 1u);
+    a_Head->Flags = static_cast<int32_t>((header >> 8) & 0xFFu);
+    a_Head->Kind = static_cast<int>((header >> 16) & 0xFFu);
+    const bool uniform = a_Head->Uniform();
+    const int64_t expected = count < 0 ? -1
+                                       : 8 + (uniform ? 8 : 4 * static_cast<int64_t>(count)) +
+                                             a_ValueBytes(a_Head->Flags, count);
+    if (a_Head->Kind > 2 || count < 0 || expected != size)
+    {
+        Mem_Free(data);
+        ACTOR_ERROR(ACTOR_ERR_FORMAT, (what + " key kind, count or size").c_str());
+        return false;
+    }
+    TKArray* array = TKArray_CreateSized(a_ElementSize(a_Head->Kind), count);
+    if (array == nullptr)
+    {
+        Mem_Free(data);
+        return false;
+    }
+    bool ok = !uniform || (in.F32(&a_Head->Start) && in.F32(&a_Head->Delta));
+    for (int32_t i = 0; ok && i < count; ++i)
+    {
+        float* time = static_cast<float*>(TKArray_Element(array, i));
+        if (uniform)
+            *time = static_cast<float>(i) * a_Head->Delta + a_Head->Start;
+        else
+            ok = in.F32(time);
+    }
+    if (!ok)
+    {
+        Mem_Free(data);
+        FailKeys(array, ACTOR_ERR_FORMAT, (what + " keys").c_str());
+        return false;
+    }
+    *a_Data = data;
+    *a_In = in;
+    *a_Array = array;
     return true;
 }
 

@@ -105,4 +105,44 @@ bool ReadSizedBlock(geVFile* a_File, uint8_t** a_Data, int32_t* a_Size);
 // kKeyTimeGap after the one before (what insertion demands).
 bool KeyTimesValid(const TKArray* a_Array);
 
+// Key blocks of the key-frame modules. Flag bit 2 of a block marks uniform
+// key times: a start and a delta stand in for the time of each key.
+constexpr int32_t kKeyFlagUniform = 2;
+
+// The head of a key block: "Keys count kind flags looped" (and, with uniform
+// times, "start delta") in text, or the header word and count in binary.
+struct KeyHead
+{
+    int32_t Count = 0;
+    int Kind = 0;
+    int32_t Flags = 0;
+    int Looped = 0;
+    float Start = 0.0f;
+    float Delta = 0.0f;
+    bool Uniform() const { return (Flags & kKeyFlagUniform) != 0; }
+};
+
+// Logs a failed key read and destroys the array read so far.
+TKArray* FailKeys(TKArray* a_Array, int32_t a_Error, const char* a_Message);
+
+// Writes the "Keys" line and, with uniform times, the start and delta line.
+bool WriteKeysHead(geVFile* a_File, const TKArray* a_Array, int a_Kind, int32_t a_Flags, int a_Looped);
+// Reads them: a kind from 0 to 2, no flags outside a_KnownFlags, and a count
+// the rest of the file can hold (every key takes a line of at least two
+// characters). a_What ("vector", ...) names the keys in the error log.
+bool ReadKeysHead(geVFile* a_File, const char* a_What, int32_t a_KnownFlags, KeyHead* a_Head);
+
+// Writes a binary key block's size, header word and count, and the key times
+// (start and delta when uniform); a_ValueBytes of key values are to follow.
+bool WriteBinaryKeysHead(geVFile* a_File, const TKArray* a_Array, int a_Kind, int32_t a_Flags, int a_Looped,
+                         int64_t a_ValueBytes);
+// Reads a binary key block up to its key values. The block must hold exactly
+// what its count announces: a_ValueBytes(flags, count) bytes of values after
+// the times. On success a_Array has the kind's a_ElementSize(kind) bytes a
+// key, a_Head->Count keys with their times, a_In stands at the values and
+// the caller frees a_Data with Mem_Free.
+bool ReadBinaryKeysHead(geVFile* a_File, const char* a_What, int64_t (*a_ValueBytes)(int32_t, int32_t),
+                        int32_t (*a_ElementSize)(int), KeyHead* a_Head, uint8_t** a_Data, ByteCursor* a_In,
+                        TKArray** a_Array);
+
 } // namespace ActorIO

@@ -124,6 +124,18 @@ void InitChannel(gePath_Channel* a_Channel, int32_t a_Value)
     a_Channel->NextTime = -1.0f;
 }
 
+// The index names a key of each channel asked for; logged when not.
+bool KeyIndexValid(const gePath* a_Path, int32_t a_Index, bool a_Rotation, bool a_Translation)
+{
+    if ((a_Rotation && (a_Index < 0 || a_Index >= KeyCount(a_Path->Rotation))) ||
+        (a_Translation && (a_Index < 0 || a_Index >= KeyCount(a_Path->Translation))))
+    {
+        ACTOR_ERROR(ACTOR_ERR_ARGUMENT, "path key index");
+        return false;
+    }
+    return true;
+}
+
 bool Looped(const gePath* a_Path)
 {
     return (a_Path->Flags & kFlagLooped) != 0;
@@ -250,32 +262,35 @@ bool ReadKeyLine(geVFile* a_File, const char* a_Key, int a_Count, int32_t* a_Val
            ActorIO::ParseInts(rest, a_Count, a_Values);
 }
 
-bool ReadRotationKeys(geVFile* a_File, bool a_Binary, gePath* a_Path)
+// A key-frame reader, text or binary: the keys, their kind and looped flag.
+typedef TKArray* (*KeyReader)(geVFile*, int*, int*);
+
+// Reads a channel's key block; its kind sets the channel's interpolation
+// and its looped flag the path's.
+bool ReadChannelKeys(geVFile* a_File, KeyReader a_Read, int32_t (*a_ValueOfKind)(int), gePath_Channel* a_Channel,
+                     gePath* a_Path)
 {
     int kind, looped;
-    TKArray* keys = a_Binary ? QKFrame_CreateFromBinaryFile(a_File, &kind, &looped)
-                             : QKFrame_CreateFromFile(a_File, &kind, &looped);
+    TKArray* keys = a_Read(a_File, &kind, &looped);
     if (keys == nullptr)
         return false;
-    a_Path->Rotation.Keys = keys;
-    a_Path->Rotation.InterpolationType = RotationValueOfKind(kind);
+    a_Channel->Keys = keys;
+    a_Channel->InterpolationType = a_ValueOfKind(kind);
     if (looped)
         a_Path->Flags |= kFlagLooped;
     return true;
 }
 
+bool ReadRotationKeys(geVFile* a_File, bool a_Binary, gePath* a_Path)
+{
+    return ReadChannelKeys(a_File, a_Binary ? QKFrame_CreateFromBinaryFile : QKFrame_CreateFromFile,
+                           RotationValueOfKind, &a_Path->Rotation, a_Path);
+}
+
 bool ReadTranslationKeys(geVFile* a_File, bool a_Binary, gePath* a_Path)
 {
-    int kind, looped;
-    TKArray* keys = a_Binary ? VKFrame_CreateFromBinaryFile(a_File, &kind, &looped)
-                             : VKFrame_CreateFromFile(a_File, &kind, &looped);
-    if (keys == nullptr)
-        return false;
-    a_Path->Translation.Keys = keys;
-    a_Path->Translation.InterpolationType = TranslationValueOfKind(kind);
-    if (looped)
-        a_Path->Flags |= kFlagLooped;
-    return true;
+    return ReadChannelKeys(a_File, a_Binary ? VKFrame_CreateFromBinaryFile : VKFrame_CreateFromFile,
+                           TranslationValueOfKind, &a_Path->Translation, a_Path);
 }
 
 gePath* ReadBinary(geVFile* a_File, uint32_t a_Word)
@@ -579,12 +594,8 @@ int gePath_RemoveKey(gePath* a_Path, int32_t a_Index, int a_Channels)
 {
     const bool rotation = (a_Channels & GE_PATH_ROTATION_CHANNEL) != 0;
     const bool translation = (a_Channels & GE_PATH_TRANSLATION_CHANNEL) != 0;
-    if ((rotation && (a_Index < 0 || a_Index >= KeyCount(a_Path->Rotation))) ||
-        (translation && (a_Index < 0 || a_Index >= KeyCount(a_Path->Translation))))
-    {
-        ACTOR_ERROR(ACTOR_ERR_ARGUMENT, "path key index");
+    if (!KeyIndexValid(a_Path, a_Index, rotation, translation))
         return 0;
-    }
     if (rotation)
         TKArray_Delete(&a_Path->Rotation.Keys, a_Index);
     if (translation)
@@ -597,12 +608,8 @@ int gePath_ReplaceKey(gePath* a_Path, int32_t a_Index, int a_Channels, const Xfo
 {
     const bool rotation = (a_Channels & GE_PATH_ROTATION_CHANNEL) != 0;
     const bool translation = (a_Channels & GE_PATH_TRANSLATION_CHANNEL) != 0;
-    if ((rotation && (a_Index < 0 || a_Index >= KeyCount(a_Path->Rotation))) ||
-        (translation && (a_Index < 0 || a_Index >= KeyCount(a_Path->Translation))))
-    {
-        ACTOR_ERROR(ACTOR_ERR_ARGUMENT, "path key index");
+    if (!KeyIndexValid(a_Path, a_Index, rotation, translation))
         return 0;
-    }
     if (rotation)
     {
         Quat q;

@@ -26,7 +26,7 @@ struct QKeySquad
 static_assert(sizeof(QKey) == 20 && sizeof(QKeySquad) == 36, "key layouts");
 
 constexpr int32_t kFlagCommonAxis = 1;
-constexpr int32_t kFlagUniform = 2;
+constexpr int32_t kFlagUniform = ActorIO::kKeyFlagUniform;
 constexpr float kCompressTolerance = 0.0001f;
 constexpr int32_t kLineChars = 256;
 
@@ -87,11 +87,10 @@ void DeriveData(TKArray* a_Array, int a_Kind, int a_Looped)
         QKFrame_SquadRecompute(a_Looped, a_Array);
 }
 
-TKArray* FailRead(TKArray* a_Array, int32_t a_Error, const char* a_Message)
+// Bytes of the key values of a binary block after the times.
+int64_t ValueBytes(int32_t a_Flags, int32_t a_Count)
 {
-    ACTOR_ERROR(a_Error, a_Message);
-    TKArray_Destroy(&a_Array);
-    return nullptr;
+    return (a_Flags & kFlagCommonAxis) ? 12 + 4 * static_cast<int64_t>(a_Count) : 16 * static_cast<int64_t>(a_Count);
 }
 } // namespace
 
@@ -258,10 +257,7 @@ int QKFrame_WriteToFile(geVFile* a_File, const TKArray* a_Array, int a_Kind, int
     const int32_t count = TKArray_Count(a_Array);
     const int32_t flags = CompressionFlags(a_Array);
     const bool uniform = (flags & kFlagUniform) != 0;
-    bool ok = geVFile_Printf(a_File, "%s %d %d %d %d\n", "Keys", count, a_Kind, flags, a_Looped) != 0;
-    if (ok && uniform)
-        ok = geVFile_Printf(a_File, "%f %f Start T,Delta T\n", TKArray_ElementTime(a_Array, 0),
-                            TKArray_ElementTime(a_Array, 1) - TKArray_ElementTime(a_Array, 0)) != 0;
+    bool ok = ActorIO::WriteKeysHead(a_File, a_Array, a_Kind, flags, a_Looped);
     if (ok && (flags & kFlagCommonAxis))
     {
         Vec3d axis;
@@ -291,68 +287,42 @@ int QKFrame_WriteToFile(geVFile* a_File, const TKArray* a_Array, int a_Kind, int
 
 TKArray* QKFrame_CreateFromFile(geVFile* a_File, int* a_Kind, int* a_Looped)
 {
-    char line[kLineChars + 1];
-    const char* rest;
-    int32_t header[4]; // count, kind, flags, looped
-    if (!ActorIO::ReadLine(a_File, line, kLineChars) || !ActorIO::MatchKey(line, "Keys", &rest) ||
-        !ActorIO::ParseInts(rest, 4, header))
-    {
-        ACTOR_ERROR(ACTOR_ERR_FORMAT, "quaternion \"Keys\" line");
+    ActorIO::KeyHead head;
+    if (!ActorIO::ReadKeysHead(a_File, "quaternion", kFlagCommonAxis | kFlagUniform, &head))
         return nullptr;
-    }
-    const int32_t count = header[0], kind = header[1], flags = header[2];
-    const int looped = header[3] != 0 ? 1 : 0;
-    if (kind < 0 || kind > 2 || flags < 0 || flags >= 256)
-    {
-        ACTOR_ERROR(ACTOR_ERR_FORMAT, "quaternion key kind or flags");
-        return nullptr;
-    }
-    const int32_t layout = flags & ~kFlagUniform;
-    if (layout != 0 && layout != kFlagCommonAxis)
-    {
-        ACTOR_ERROR(ACTOR_ERR_FORMAT, "quaternion key flags");
-        return nullptr;
-    }
-    // Every key takes a line of at least two characters.
-    if (count < 0 || count > ActorIO::Remaining(a_File) / 2)
-    {
-        ACTOR_ERROR(ACTOR_ERR_FORMAT, "quaternion key count");
-        return nullptr;
-    }
-    TKArray* array = TKArray_CreateSized(ElementSizeOfKind(kind), count);
+    TKArray* array = TKArray_CreateSized(ElementSizeOfKind(head.Kind), head.Count);
     if (array == nullptr)
         return nullptr;
-    const bool uniform = (flags & kFlagUniform) != 0;
-    float startDelta[2] = {0.0f, 0.0f};
-    if (uniform && (!ActorIO::ReadLine(a_File, line, kLineChars) || !ActorIO::ParseFloats(line, 2, startDelta)))
-        return FailRead(array, ACTOR_ERR_FORMAT, "quaternion key start and delta");
+    const bool uniform = head.Uniform();
+    const bool commonAxis = (head.Flags & kFlagCommonAxis) != 0;
+    char line[kLineChars + 1];
     Vec3d axis = {0.0f, 0.0f, 0.0f};
-    if (layout == kFlagCommonAxis)
+    if (commonAxis)
     {
         float values[3];
         if (!ActorIO::ReadLine(a_File, line, kLineChars) || !ActorIO::ParseFloats(line, 3, values))
-            return FailRead(array, ACTOR_ERR_FORMAT, "quaternion key axis");
+            return ActorIO::FailKeys(array, ACTOR_ERR_FORMAT, "quaternion key axis");
         Vec3d_Set(&axis, values[0], values[1], values[2]);
     }
-    for (int32_t i = 0; i < count; ++i)
+    for (int32_t i = 0; i < head.Count; ++i)
     {
         QKey* key = KeyAt(array, i);
         float values[5];
-        const int wanted = (layout == kFlagCommonAxis ? 1 : 4) + (uniform ? 0 : 1);
+        const int wanted = (commonAxis ? 1 : 4) + (uniform ? 0 : 1);
         if (!ActorIO::ReadLine(a_File, line, kLineChars) || !ActorIO::ParseFloats(line, wanted, values))
-            return FailRead(array, ACTOR_ERR_FORMAT, "quaternion key line");
+            return ActorIO::FailKeys(array, ACTOR_ERR_FORMAT, "quaternion key line");
         const float* v = values;
-        key->Time = uniform ? static_cast<float>(i) * startDelta[1] + startDelta[0] : *v++;
-        if (layout == kFlagCommonAxis)
+        key->Time = uniform ? static_cast<float>(i) * head.Delta + head.Start : *v++;
+        if (commonAxis)
             Quat_SetFromAxisAngle(&key->Q, &axis, v[0]);
         else
             Quat_Set(&key->Q, v[0], v[1], v[2], v[3]);
     }
     if (!ActorIO::KeyTimesValid(array))
-        return FailRead(array, ACTOR_ERR_KEYTIME, "quaternion key times");
-    DeriveData(array, kind, looped);
-    *a_Kind = kind;
-    *a_Looped = looped;
+        return ActorIO::FailKeys(array, ACTOR_ERR_KEYTIME, "quaternion key times");
+    DeriveData(array, head.Kind, head.Looped);
+    *a_Kind = head.Kind;
+    *a_Looped = head.Looped;
     return array;
 }
 
@@ -360,20 +330,8 @@ int QKFrame_WriteToBinaryFile(geVFile* a_File, const TKArray* a_Array, int a_Kin
 {
     const int32_t count = TKArray_Count(a_Array);
     const int32_t flags = CompressionFlags(a_Array);
-    const bool uniform = (flags & kFlagUniform) != 0;
     const bool axis = (flags & kFlagCommonAxis) != 0;
-    const int64_t size = 8 + (uniform ? 8 : 4 * static_cast<int64_t>(count)) +
-                         (axis ? 12 + 4 * static_cast<int64_t>(count) : 16 * static_cast<int64_t>(count));
-    const uint32_t header = (static_cast<uint32_t>(a_Looped) & 0xFFu) |
-                            (static_cast<uint32_t>(flags) & 0xFFu) << 8 |
-                            (static_cast<uint32_t>(a_Kind) & 0xFFu) << 16;
-    bool ok = size <= INT32_MAX && ActorIO::WriteI32(a_File, static_cast<int32_t>(size)) &&
-              ActorIO::WriteU32(a_File, header) && ActorIO::WriteI32(a_File, count);
-    if (ok && uniform)
-        ok = ActorIO::WriteF32(a_File, TKArray_ElementTime(a_Array, 0)) &&
-             ActorIO::WriteF32(a_File, TKArray_ElementTime(a_Array, 1) - TKArray_ElementTime(a_Array, 0));
-    for (int32_t i = 0; ok && !uniform && i < count; ++i)
-        ok = ActorIO::WriteF32(a_File, TKArray_ElementTime(a_Array, i));
+    bool ok = ActorIO::WriteBinaryKeysHead(a_File, a_Array, a_Kind, flags, a_Looped, ValueBytes(flags, count));
     if (ok && axis)
     {
         Vec3d v;
@@ -395,52 +353,19 @@ int QKFrame_WriteToBinaryFile(geVFile* a_File, const TKArray* a_Array, int a_Kin
 
 TKArray* QKFrame_CreateFromBinaryFile(geVFile* a_File, int* a_Kind, int* a_Looped)
 {
+    ActorIO::KeyHead head;
     uint8_t* data;
-    int32_t size;
-    if (!ActorIO::ReadSizedBlock(a_File, &data, &size))
+    ActorIO::ByteCursor in(nullptr, 0);
+    TKArray* array;
+    if (!ActorIO::ReadBinaryKeysHead(a_File, "quaternion", ValueBytes, ElementSizeOfKind, &head, &data, &in,
+                                     &array))
         return nullptr;
-    ActorIO::ByteCursor in(data, static_cast<size_t>(size));
-    uint32_t header;
-    int32_t count;
-    TKArray* array = nullptr;
-    if (!in.U32(&header) || !in.I32(&count))
-    {
-        Mem_Free(data);
-        return FailRead(array, ACTOR_ERR_FORMAT, "binary quaternion key header");
-    }
-    const int looped = static_cast<int>(header & 1u);
-    const uint32_t flags = (header >> 8) & 0xFFu;
-    const int kind = static_cast<int>((header >> 16) & 0xFFu);
-    const bool uniform = (flags & kFlagUniform) != 0;
-    const bool axis = (flags & kFlagCommonAxis) != 0;
-    // The block must hold exactly what its count announces.
-    const int64_t expected = 8 + (uniform ? 8 : 4 * static_cast<int64_t>(count)) +
-                             (axis ? 12 + 4 * static_cast<int64_t>(count) : 16 * static_cast<int64_t>(count));
-    if (kind > 2 || count < 0 || expected != size)
-    {
-        Mem_Free(data);
-        return FailRead(array, ACTOR_ERR_FORMAT, "binary quaternion key kind, count or size");
-    }
-    array = TKArray_CreateSized(ElementSizeOfKind(kind), count);
-    if (array == nullptr)
-    {
-        Mem_Free(data);
-        return nullptr;
-    }
-    float start = 0.0f, delta = 0.0f;
-    bool ok = !uniform || (in.F32(&start) && in.F32(&delta));
-    for (int32_t i = 0; ok && i < count; ++i)
-    {
-        if (uniform)
-            KeyAt(array, i)->Time = static_cast<float>(i) * delta + start;
-        else
-            ok = in.F32(&KeyAt(array, i)->Time);
-    }
-    if (ok && axis)
+    bool ok = true;
+    if (head.Flags & kFlagCommonAxis)
     {
         Vec3d v;
         ok = in.F32(&v.x) && in.F32(&v.y) && in.F32(&v.z);
-        for (int32_t i = 0; ok && i < count; ++i)
+        for (int32_t i = 0; ok && i < head.Count; ++i)
         {
             float angle;
             ok = in.F32(&angle);
@@ -448,18 +373,21 @@ TKArray* QKFrame_CreateFromBinaryFile(geVFile* a_File, int* a_Kind, int* a_Loope
                 Quat_SetFromAxisAngle(&KeyAt(array, i)->Q, &v, angle);
         }
     }
-    for (int32_t i = 0; ok && !axis && i < count; ++i)
+    else
     {
-        Quat& q = KeyAt(array, i)->Q;
-        ok = in.F32(&q.W) && in.F32(&q.X) && in.F32(&q.Y) && in.F32(&q.Z);
+        for (int32_t i = 0; ok && i < head.Count; ++i)
+        {
+            Quat& q = KeyAt(array, i)->Q;
+            ok = in.F32(&q.W) && in.F32(&q.X) && in.F32(&q.Y) && in.F32(&q.Z);
+        }
     }
     Mem_Free(data);
     if (!ok)
-        return FailRead(array, ACTOR_ERR_FORMAT, "binary quaternion keys");
+        return ActorIO::FailKeys(array, ACTOR_ERR_FORMAT, "binary quaternion keys");
     if (!ActorIO::KeyTimesValid(array))
-        return FailRead(array, ACTOR_ERR_KEYTIME, "binary quaternion key times");
-    DeriveData(array, kind, looped);
-    *a_Kind = kind;
-    *a_Looped = looped;
+        return ActorIO::FailKeys(array, ACTOR_ERR_KEYTIME, "binary quaternion key times");
+    DeriveData(array, head.Kind, head.Looped);
+    *a_Kind = head.Kind;
+    *a_Looped = head.Looped;
     return array;
 }

@@ -23,7 +23,7 @@ struct VKeyHermite
 
 static_assert(sizeof(VKey) == 16 && sizeof(VKeyHermite) == 40, "key layouts");
 
-constexpr int32_t kFlagUniform = 2;
+constexpr int32_t kFlagUniform = ActorIO::kKeyFlagUniform;
 constexpr float kCompressTolerance = 0.0001f;
 constexpr int32_t kLineChars = 256;
 
@@ -61,11 +61,10 @@ void DeriveData(TKArray* a_Array, int a_Kind, int a_Looped)
         VKFrame_HermiteRecompute(a_Looped, 1, a_Array);
 }
 
-TKArray* FailRead(TKArray* a_Array, int32_t a_Error, const char* a_Message)
+// Bytes of the key values of a binary block after the times.
+int64_t ValueBytes(int32_t, int32_t a_Count)
 {
-    ACTOR_ERROR(a_Error, a_Message);
-    TKArray_Destroy(&a_Array);
-    return nullptr;
+    return 12 * static_cast<int64_t>(a_Count);
 }
 } // namespace
 
@@ -192,11 +191,7 @@ int VKFrame_WriteToFile(geVFile* a_File, const TKArray* a_Array, int a_Kind, int
 {
     const int32_t count = TKArray_Count(a_Array);
     const bool uniform = Uniform(a_Array);
-    bool ok = geVFile_Printf(a_File, "%s %d %d %d %d\n", "Keys", count, a_Kind, uniform ? kFlagUniform : 0,
-                             a_Looped) != 0;
-    if (ok && uniform)
-        ok = geVFile_Printf(a_File, "%f %f Start T,Delta T\n", TKArray_ElementTime(a_Array, 0),
-                            TKArray_ElementTime(a_Array, 1) - TKArray_ElementTime(a_Array, 0)) != 0;
+    bool ok = ActorIO::WriteKeysHead(a_File, a_Array, a_Kind, uniform ? kFlagUniform : 0, a_Looped);
     for (int32_t i = 0; ok && i < count; ++i)
     {
         const VKey* key = KeyAt(a_Array, i);
@@ -211,67 +206,38 @@ int VKFrame_WriteToFile(geVFile* a_File, const TKArray* a_Array, int a_Kind, int
 
 TKArray* VKFrame_CreateFromFile(geVFile* a_File, int* a_Kind, int* a_Looped)
 {
-    char line[kLineChars + 1];
-    const char* rest;
-    int32_t header[4]; // count, kind, flags, looped
-    if (!ActorIO::ReadLine(a_File, line, kLineChars) || !ActorIO::MatchKey(line, "Keys", &rest) ||
-        !ActorIO::ParseInts(rest, 4, header))
-    {
-        ACTOR_ERROR(ACTOR_ERR_FORMAT, "vector \"Keys\" line");
+    ActorIO::KeyHead head;
+    // Flags other than uniform times mean nothing to vector keys.
+    if (!ActorIO::ReadKeysHead(a_File, "vector", 0xFF, &head))
         return nullptr;
-    }
-    const int32_t count = header[0], kind = header[1], flags = header[2];
-    const int looped = header[3] != 0 ? 1 : 0;
-    if (kind < 0 || kind > 2 || flags < 0 || flags >= 256)
-    {
-        ACTOR_ERROR(ACTOR_ERR_FORMAT, "vector key kind or flags");
-        return nullptr;
-    }
-    if (count < 0 || count > ActorIO::Remaining(a_File) / 2)
-    {
-        ACTOR_ERROR(ACTOR_ERR_FORMAT, "vector key count");
-        return nullptr;
-    }
-    TKArray* array = TKArray_CreateSized(ElementSizeOfKind(kind), count);
+    TKArray* array = TKArray_CreateSized(ElementSizeOfKind(head.Kind), head.Count);
     if (array == nullptr)
         return nullptr;
-    const bool uniform = (flags & kFlagUniform) != 0;
-    float startDelta[2] = {0.0f, 0.0f};
-    if (uniform && (!ActorIO::ReadLine(a_File, line, kLineChars) || !ActorIO::ParseFloats(line, 2, startDelta)))
-        return FailRead(array, ACTOR_ERR_FORMAT, "vector key start and delta");
-    for (int32_t i = 0; i < count; ++i)
+    const bool uniform = head.Uniform();
+    char line[kLineChars + 1];
+    for (int32_t i = 0; i < head.Count; ++i)
     {
         VKey* key = KeyAt(array, i);
         float values[4];
         if (!ActorIO::ReadLine(a_File, line, kLineChars) || !ActorIO::ParseFloats(line, uniform ? 3 : 4, values))
-            return FailRead(array, ACTOR_ERR_FORMAT, "vector key line");
+            return ActorIO::FailKeys(array, ACTOR_ERR_FORMAT, "vector key line");
         const float* v = values;
-        key->Time = uniform ? static_cast<float>(i) * startDelta[1] + startDelta[0] : *v++;
+        key->Time = uniform ? static_cast<float>(i) * head.Delta + head.Start : *v++;
         Vec3d_Set(&key->V, v[0], v[1], v[2]);
     }
     if (!ActorIO::KeyTimesValid(array))
-        return FailRead(array, ACTOR_ERR_KEYTIME, "vector key times");
-    DeriveData(array, kind, looped);
-    *a_Kind = kind;
-    *a_Looped = looped;
+        return ActorIO::FailKeys(array, ACTOR_ERR_KEYTIME, "vector key times");
+    DeriveData(array, head.Kind, head.Looped);
+    *a_Kind = head.Kind;
+    *a_Looped = head.Looped;
     return array;
 }
 
 int VKFrame_WriteToBinaryFile(geVFile* a_File, const TKArray* a_Array, int a_Kind, int a_Looped)
 {
     const int32_t count = TKArray_Count(a_Array);
-    const bool uniform = Uniform(a_Array);
-    const int64_t size = 8 + (uniform ? 8 : 4 * static_cast<int64_t>(count)) + 12 * static_cast<int64_t>(count);
-    const uint32_t header = (static_cast<uint32_t>(a_Looped) & 0xFFu) |
-                            (uniform ? static_cast<uint32_t>(kFlagUniform) << 8 : 0u) |
-                            (static_cast<uint32_t>(a_Kind) & 0xFFu) << 16;
-    bool ok = size <= INT32_MAX && ActorIO::WriteI32(a_File, static_cast<int32_t>(size)) &&
-              ActorIO::WriteU32(a_File, header) && ActorIO::WriteI32(a_File, count);
-    if (ok && uniform)
-        ok = ActorIO::WriteF32(a_File, TKArray_ElementTime(a_Array, 0)) &&
-             ActorIO::WriteF32(a_File, TKArray_ElementTime(a_Array, 1) - TKArray_ElementTime(a_Array, 0));
-    for (int32_t i = 0; ok && !uniform && i < count; ++i)
-        ok = ActorIO::WriteF32(a_File, TKArray_ElementTime(a_Array, i));
+    const int32_t flags = Uniform(a_Array) ? kFlagUniform : 0;
+    bool ok = ActorIO::WriteBinaryKeysHead(a_File, a_Array, a_Kind, flags, a_Looped, ValueBytes(flags, count));
     for (int32_t i = 0; ok && i < count; ++i)
     {
         const Vec3d& v = KeyAt(a_Array, i)->V;
@@ -284,57 +250,25 @@ int VKFrame_WriteToBinaryFile(geVFile* a_File, const TKArray* a_Array, int a_Kin
 
 TKArray* VKFrame_CreateFromBinaryFile(geVFile* a_File, int* a_Kind, int* a_Looped)
 {
+    ActorIO::KeyHead head;
     uint8_t* data;
-    int32_t size;
-    if (!ActorIO::ReadSizedBlock(a_File, &data, &size))
+    ActorIO::ByteCursor in(nullptr, 0);
+    TKArray* array;
+    if (!ActorIO::ReadBinaryKeysHead(a_File, "vector", ValueBytes, ElementSizeOfKind, &head, &data, &in, &array))
         return nullptr;
-    ActorIO::ByteCursor in(data, static_cast<size_t>(size));
-    uint32_t header;
-    int32_t count;
-    TKArray* array = nullptr;
-    if (!in.U32(&header) || !in.I32(&count))
-    {
-        Mem_Free(data);
-        return FailRead(array, ACTOR_ERR_FORMAT, "binary vector key header");
-    }
-    const int looped = static_cast<int>(header & 1u);
-    const bool uniform = ((header >> 8) & static_cast<uint32_t>(kFlagUniform)) != 0;
-    const int kind = static_cast<int>((header >> 16) & 0xFFu);
-    // The block must hold exactly what its count announces.
-    const int64_t expected =
-        8 + (uniform ? 8 : 4 * static_cast<int64_t>(count)) + 12 * static_cast<int64_t>(count);
-    if (kind > 2 || count < 0 || expected != size)
-    {
-        Mem_Free(data);
-        return FailRead(array, ACTOR_ERR_FORMAT, "binary vector key kind, count or size");
-    }
-    array = TKArray_CreateSized(ElementSizeOfKind(kind), count);
-    if (array == nullptr)
-    {
-        Mem_Free(data);
-        return nullptr;
-    }
-    float start = 0.0f, delta = 0.0f;
-    bool ok = !uniform || (in.F32(&start) && in.F32(&delta));
-    for (int32_t i = 0; ok && i < count; ++i)
-    {
-        if (uniform)
-            KeyAt(array, i)->Time = static_cast<float>(i) * delta + start;
-        else
-            ok = in.F32(&KeyAt(array, i)->Time);
-    }
-    for (int32_t i = 0; ok && i < count; ++i)
+    bool ok = true;
+    for (int32_t i = 0; ok && i < head.Count; ++i)
     {
         Vec3d& v = KeyAt(array, i)->V;
         ok = in.F32(&v.x) && in.F32(&v.y) && in.F32(&v.z);
     }
     Mem_Free(data);
     if (!ok)
-        return FailRead(array, ACTOR_ERR_FORMAT, "binary vector keys");
+        return ActorIO::FailKeys(array, ACTOR_ERR_FORMAT, "binary vector keys");
     if (!ActorIO::KeyTimesValid(array))
-        return FailRead(array, ACTOR_ERR_KEYTIME, "binary vector key times");
-    DeriveData(array, kind, looped);
-    *a_Kind = kind;
-    *a_Looped = looped;
+        return ActorIO::FailKeys(array, ACTOR_ERR_KEYTIME, "binary vector key times");
+    DeriveData(array, head.Kind, head.Looped);
+    *a_Kind = head.Kind;
+    *a_Looped = head.Looped;
     return array;
 }

@@ -750,6 +750,33 @@ bool InfoIsValid(const geBitmap_Info& a_Info)
         return false;
     return !PixelFormat_IsPalettized(a_Info.Format) || a_Info.Palette;
 }
+
+// Write locks on levels First.. of a_Count, one by one; a failure drops the
+// ones already taken.
+int LockEachForWrite(geBitmap* a_Bitmap, geBitmap** a_Locks, int a_First, int a_Count,
+                     geBitmap* (*a_Lock)(geBitmap*, int, bool))
+{
+    for (int i = 0; i < a_Count; ++i)
+        if (!(a_Locks[i] = a_Lock(a_Bitmap, a_First + i, false)))
+        {
+            DestroyLocks(a_Locks, a_Count);
+            return 0;
+        }
+    return 1;
+}
+
+// Write locks on the system copy's levels First..Last. Missing levels are
+// made from the lowest one; levels below a lowest one with pixels cannot be.
+int LockSystemForWrite(geBitmap* a_Bitmap, geBitmap** a_Locks, int a_First, int a_Last, int a_Error)
+{
+    const bool empty = !a_Bitmap->Data[a_Bitmap->Info.LowMip];
+    if ((!empty && a_First < a_Bitmap->Info.LowMip) || !BitmapInt_MakeLevels(a_Bitmap, a_First, a_Last))
+    {
+        ERRORLOG_ADD(a_Error);
+        return 0;
+    }
+    return LockEachForWrite(a_Bitmap, a_Locks, a_First, a_Last - a_First + 1, SystemLock);
+}
 } // namespace
 
 int geBitmap_IsValid(const geBitmap* Bitmap)
@@ -785,27 +812,9 @@ int geBitmap_LockForWrite(geBitmap* Bitmap, geBitmap** Locks, int First, int Las
             ERRORLOG_ADD(64);
             return 0;
         }
-        for (int i = 0; i < count; ++i)
-            if (!(Locks[i] = DriverLock(Bitmap, First + i, false)))
-            {
-                DestroyLocks(Locks, count);
-                return 0;
-            }
-        return 1;
+        return LockEachForWrite(Bitmap, Locks, First, count, DriverLock);
     }
-    const bool empty = !Bitmap->Data[Bitmap->Info.LowMip];
-    if ((!empty && First < Bitmap->Info.LowMip) || !BitmapInt_MakeLevels(Bitmap, First, Last))
-    {
-        ERRORLOG_ADD(64);
-        return 0;
-    }
-    for (int i = 0; i < count; ++i)
-        if (!(Locks[i] = SystemLock(Bitmap, First + i, false)))
-        {
-            DestroyLocks(Locks, count);
-            return 0;
-        }
-    return 1;
+    return LockSystemForWrite(Bitmap, Locks, First, Last, 64);
 }
 
 int geBitmap_LockForWriteFormat(geBitmap* Bitmap, geBitmap** Locks, int First, int Last, gePixelFormat Format)
@@ -826,19 +835,7 @@ int geBitmap_LockForWriteFormat(geBitmap* Bitmap, geBitmap** Locks, int First, i
         return 0;
     const int count = Last - First + 1;
     std::fill(Locks, Locks + count, nullptr);
-    const bool empty = !Bitmap->Data[Bitmap->Info.LowMip];
-    if ((!empty && First < Bitmap->Info.LowMip) || !BitmapInt_MakeLevels(Bitmap, First, Last))
-    {
-        ERRORLOG_ADD(65);
-        return 0;
-    }
-    for (int i = 0; i < count; ++i)
-        if (!(Locks[i] = SystemLock(Bitmap, First + i, false)))
-        {
-            DestroyLocks(Locks, count);
-            return 0;
-        }
-    return 1;
+    return LockSystemForWrite(Bitmap, Locks, First, Last, 65);
 }
 
 int geBitmap_LockForRead(geBitmap* Bitmap, geBitmap** Locks, int First, int Last)

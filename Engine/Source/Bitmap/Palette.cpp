@@ -53,6 +53,18 @@ uint8_t* LockData(Palette* a_Pal)
         return nullptr;
     return static_cast<uint8_t*>(data);
 }
+
+// Locks a palette for a moment to reach entry a_Index; null, and logged for
+// an index outside the palette.
+uint8_t* LockForEntry(const Palette* a_Pal, int a_Index)
+{
+    if (!a_Pal || a_Index < 0 || a_Index >= a_Pal->Size)
+    {
+        ERRORLOG_ADD(9);
+        return nullptr;
+    }
+    return LockData(const_cast<Palette*>(a_Pal));
+}
 } // namespace
 
 int Palette_ConvertEntries(gePixelFormat SourceFormat, const uint8_t* Source,
@@ -333,12 +345,7 @@ int Palette_SetData(Palette* Pal, const void* Data, gePixelFormat Format, int Si
 
 int Palette_SetEntryColor(Palette* Pal, int Index, int R, int G, int B, int A)
 {
-    if (!Pal || Index < 0 || Index >= Pal->Size)
-    {
-        ERRORLOG_ADD(9);
-        return 0;
-    }
-    uint8_t* entries = LockData(Pal);
+    uint8_t* entries = LockForEntry(Pal, Index);
     if (!entries)
         return 0;
     if (A > 79 || PixelFormat_AlphaMask(Pal->Format))
@@ -374,12 +381,7 @@ int Palette_GetEntryColor(const Palette* Pal, int Index, int* R, int* G, int* B,
 
 int Palette_SetEntry(Palette* Pal, int Index, uint32_t Pixel)
 {
-    if (!Pal || Index < 0 || Index >= Pal->Size)
-    {
-        ERRORLOG_ADD(9);
-        return 0;
-    }
-    uint8_t* entries = LockData(Pal);
+    uint8_t* entries = LockForEntry(Pal, Index);
     if (!entries)
         return 0;
     WriteEntry(Pal->Format, entries, Index, Pixel);
@@ -388,13 +390,8 @@ int Palette_SetEntry(Palette* Pal, int Index, uint32_t Pixel)
 
 int Palette_GetEntry(const Palette* Pal, int Index, uint32_t* Pixel)
 {
-    if (!Pal || Index < 0 || Index >= Pal->Size)
-    {
-        ERRORLOG_ADD(9);
-        return 0;
-    }
     auto* pal = const_cast<Palette*>(Pal);
-    uint8_t* entries = LockData(pal);
+    uint8_t* entries = LockForEntry(pal, Index);
     if (!entries)
         return 0;
     *Pixel = ReadEntry(Pal->Format, entries, Index);

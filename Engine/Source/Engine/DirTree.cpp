@@ -4,6 +4,7 @@
 // bounded reader.
 #include "DirTree.h"
 
+#include "File/PlatformPath.h"
 #include "Mem.h"
 
 #include <cstring>
@@ -267,37 +268,6 @@ bool SplitName(const char* a_Text, size_t a_Length, char* a_Name, char* a_Extens
         std::memcpy(a_Extension, a_Text + dot + 1, extensionLength);
     a_Extension[extensionLength] = '\0';
     return true;
-}
-
-// "*" any run (also empty), "?" any one character, others themselves,
-// with regard to case; the whole name must be used up.
-bool PatternMatch(const char* a_Pattern, const char* a_Name)
-{
-    const char* star = nullptr;
-    const char* resume = nullptr;
-    while (*a_Name != '\0')
-    {
-        if (*a_Pattern == '*')
-        {
-            star = a_Pattern++;
-            resume = a_Name;
-        }
-        else if (*a_Pattern != '\0' && (*a_Pattern == '?' || *a_Pattern == *a_Name))
-        {
-            ++a_Pattern;
-            ++a_Name;
-        }
-        else if (star != nullptr)
-        {
-            a_Pattern = star + 1;
-            a_Name = ++resume;
-        }
-        else
-            return false;
-    }
-    while (*a_Pattern == '*')
-        ++a_Pattern;
-    return *a_Pattern == '\0';
 }
 } // namespace
 
@@ -627,8 +597,8 @@ DirTree* DirTree_FinderGetNextFile(DirTree_Finder* a_Finder)
         a_Finder->Next = entry->Siblings;
         char name[kPatternMax + 1], extension[kPatternMax + 1];
         if (SplitName(entry->Name, std::strlen(entry->Name), name, extension) &&
-            PatternMatch(a_Finder->NamePattern, name) &&
-            PatternMatch(a_Finder->ExtensionPattern, extension))
+            PlatformMatchWildcard(a_Finder->NamePattern, name, false) &&
+            PlatformMatchWildcard(a_Finder->ExtensionPattern, extension, false))
             return entry;
     }
     return nullptr;

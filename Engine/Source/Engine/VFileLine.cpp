@@ -1,6 +1,8 @@
 // Splitting of file bytes into lines, shared by the built-in file types.
 #include "VFileLine.h"
 
+#include "Mem.h"
+
 #include <cstring>
 
 int32_t VFile_ScanLine(const char* a_Bytes, int32_t a_Got, int32_t a_BufferSize,
@@ -26,4 +28,16 @@ int32_t VFile_ScanLine(const char* a_Bytes, int32_t a_Got, int32_t a_BufferSize,
     std::memmove(a_Out, a_Bytes, static_cast<size_t>(limit));
     a_Out[limit] = '\0';
     return limit;
+}
+
+VFileLineBytes::VFileLineBytes(int32_t a_Size) : m_Bytes(m_Local)
+{
+    if (a_Size > static_cast<int32_t>(sizeof m_Local))
+        m_Bytes = static_cast<char*>(Mem_Allocate(static_cast<uint32_t>(a_Size)));
+}
+
+VFileLineBytes::~VFileLineBytes()
+{
+    if (m_Bytes != m_Local)
+        Mem_Free(m_Bytes);
 }

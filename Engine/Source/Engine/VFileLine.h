@@ -12,3 +12,21 @@
 // taken from the file, or -1 when nothing is left.
 int32_t VFile_ScanLine(const char* a_Bytes, int32_t a_Got, int32_t a_BufferSize,
                        bool a_CarriageReturns, char* a_Out);
+
+// Room for the bytes a line is scanned from: on the stack for the usual short
+// lines, from the heap for longer ones.
+class VFileLineBytes
+{
+public:
+    explicit VFileLineBytes(int32_t a_Size);
+    ~VFileLineBytes();
+    VFileLineBytes(const VFileLineBytes&) = delete;
+    VFileLineBytes& operator=(const VFileLineBytes&) = delete;
+
+    // Null when the heap had no room.
+    char* Data() const { return m_Bytes; }
+
+private:
+    char m_Local[512];
+    char* m_Bytes;
+};

@@ -215,26 +215,17 @@ int Seek(void* a_Own, int32_t a_Offset, int a_Origin)
 
 int EndOfFile(void* a_Own)
 {
-    MemoryFile* file = AsMemory(a_Own);
-    return (file != nullptr && file->Position == file->Size) ? 1 : 0;
+    return VFile_EndOfFileOf(AsMemory(a_Own));
 }
 
 int Tell(void* a_Own, int32_t* a_Position)
 {
-    MemoryFile* file = AsMemory(a_Own);
-    if (file == nullptr)
-        return 0;
-    *a_Position = file->Position;
-    return 1;
+    return VFile_TellOf(AsMemory(a_Own), a_Position);
 }
 
 int Size(void* a_Own, int32_t* a_Size)
 {
-    MemoryFile* file = AsMemory(a_Own);
-    if (file == nullptr)
-        return 0;
-    *a_Size = file->Size;
-    return 1;
+    return VFile_SizeOf(AsMemory(a_Own), a_Size);
 }
 
 int GetProperties(void*, VFile_FileInfo*)

@@ -379,20 +379,13 @@ int ReadLine(void* a_Own, char* a_Buffer, int32_t a_BufferSize)
     const int32_t got = left < a_BufferSize ? left : a_BufferSize;
     if (got <= 0)
         return 0;
-    char local[512];
-    char* bytes = local;
-    if (got > static_cast<int32_t>(sizeof local))
-    {
-        bytes = static_cast<char*>(Mem_Allocate(static_cast<uint32_t>(got)));
-        if (bytes == nullptr)
-            return 0;
-    }
+    VFileLineBytes bytes(got);
+    if (bytes.Data() == nullptr)
+        return 0;
     const int32_t start = file->Position;
     int32_t taken = -1;
-    if (Read(file, bytes, got))
-        taken = VFile_ScanLine(bytes, got, a_BufferSize, true, a_Buffer);
-    if (bytes != local)
-        Mem_Free(bytes);
+    if (Read(file, bytes.Data(), got))
+        taken = VFile_ScanLine(bytes.Data(), got, a_BufferSize, true, a_Buffer);
     file->Position = start + (taken > 0 ? taken : 0);
     return taken > 0 ? 1 : 0;
 }
@@ -450,26 +443,17 @@ int Seek(void* a_Own, int32_t a_Offset, int a_Origin)
 
 int EndOfFile(void* a_Own)
 {
-    PackedFile* file = AsOpenFile(a_Own);
-    return (file != nullptr && file->Position == file->Size) ? 1 : 0;
+    return VFile_EndOfFileOf(AsOpenFile(a_Own));
 }
 
 int Tell(void* a_Own, int32_t* a_Position)
 {
-    PackedFile* file = AsOpenFile(a_Own);
-    if (file == nullptr)
-        return 0;
-    *a_Position = file->Position;
-    return 1;
+    return VFile_TellOf(AsOpenFile(a_Own), a_Position);
 }
 
 int Size(void* a_Own, int32_t* a_Size)
 {
-    PackedFile* file = AsOpenFile(a_Own);
-    if (file == nullptr)
-        return 0;
-    *a_Size = file->Size;
-    return 1;
+    return VFile_SizeOf(AsOpenFile(a_Own), a_Size);
 }
 
 int GetProperties(void* a_Own, VFile_FileInfo* a_Info)

@@ -334,20 +334,13 @@ int ReadLine(void* a_Own, char* a_Buffer, int32_t a_BufferSize)
         return 0;
     // One byte more than the line can hold, so that a carriage return at
     // the end of it still sees whether a line feed follows.
-    char local[512];
-    char* bytes = local;
-    if (a_BufferSize > static_cast<int32_t>(sizeof local))
-    {
-        bytes = static_cast<char*>(Mem_Allocate(static_cast<uint32_t>(a_BufferSize)));
-        if (bytes == nullptr)
-            return 0;
-    }
+    VFileLineBytes bytes(a_BufferSize);
+    if (bytes.Data() == nullptr)
+        return 0;
     DWORD got = 0;
     int32_t taken = -1;
-    if (ReadFile(file->Handle, bytes, static_cast<DWORD>(a_BufferSize), &got, nullptr))
-        taken = VFile_ScanLine(bytes, static_cast<int32_t>(got), a_BufferSize, true, a_Buffer);
-    if (bytes != local)
-        Mem_Free(bytes);
+    if (ReadFile(file->Handle, bytes.Data(), static_cast<DWORD>(a_BufferSize), &got, nullptr))
+        taken = VFile_ScanLine(bytes.Data(), static_cast<int32_t>(got), a_BufferSize, true, a_Buffer);
     if (taken < 0)
     {
         SeekTo(file, start);

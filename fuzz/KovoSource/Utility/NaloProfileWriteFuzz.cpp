@@ -1,33 +1,21 @@
 // Writes a setting into an arbitrary existing settings file and reads it
 // back: the write must succeed, and the value read must be the one written,
 // whatever the file held before.
+#include "FuzzInputFile.h"
 #include "Runtime/PlatformProfile.h"
 
 #include <unistd.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
-namespace
-{
-std::string TempName()
-{
-    const char* dir = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-    return std::string(dir) + "/kovo_profile_fuzz_" + std::to_string(::getpid()) + ".ini";
-}
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_Data, size_t a_Size)
 {
-    static const std::string name = TempName();
-    FILE* f = std::fopen(name.c_str(), "wb");
-    if (f == nullptr)
+    static const std::string name = FuzzInputFileName("profile", ".ini");
+    if (!WriteFuzzInputFile(name, a_Data, a_Size))
         return 0;
-    std::fwrite(a_Data, 1, a_Size, f);
-    std::fclose(f);
 
     char buffer[64];
     for (const char* section : {"Debug", "New Section"})

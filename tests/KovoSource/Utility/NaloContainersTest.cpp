@@ -14,6 +14,7 @@
 #include "NaloSortedList.h"
 #include "NaloTrace.h"
 
+#include "AssertTestSupport.h"
 #include "UtilityTestSupport.h"
 
 #include <string>
@@ -21,13 +22,8 @@
 
 namespace
 {
-// Records the failed check's expression and throws, like the real handler.
-std::string g_LastExpression;
-void RecordingHandler(const char* a_Expression, const char*, int, const std::string&)
-{
-    g_LastExpression = a_Expression;
-    throw CNaloException(a_Expression);
-}
+using kovotest::g_LastExpression;
+using kovotest::RecordingHandler;
 
 class Containers : public kovotest::TempFolderTest
 {
@@ -46,14 +42,6 @@ protected:
     }
     NaloAssertHandlerFunc m_OldHandler = nullptr;
 };
-
-#define EXPECT_ASSERTION(statement, text)                                                  \
-    do                                                                                     \
-    {                                                                                      \
-        g_LastExpression.clear();                                                          \
-        EXPECT_THROW(statement, CNaloException);                                           \
-        EXPECT_EQ(g_LastExpression, text);                                                 \
-    } while (0)
 
 class Alpha : public CNaloObject
 {

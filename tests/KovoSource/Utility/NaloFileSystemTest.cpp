@@ -12,32 +12,23 @@
 
 #include "Engine/VFile.h"
 
+#include "AssertTestSupport.h"
 #include "UtilityTestSupport.h"
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+using kovotest::CollectReport;
+using kovotest::g_LastExpression;
+using kovotest::g_LastMessage;
+using kovotest::g_Reports;
+using kovotest::RecordingHandler;
 using kovotest::RunInChild;
 using kovotest::WriteFile;
 
 namespace
 {
-std::string g_LastExpression;
-std::string g_LastMessage;
-void RecordingHandler(const char* a_Expression, const char*, int, const std::string& a_Message)
-{
-    g_LastExpression = a_Expression;
-    g_LastMessage = a_Message;
-    throw CNaloException(a_Expression);
-}
-
-std::vector<std::string> g_Reports;
-void CollectReport(const char*, int, const std::string& a_Message)
-{
-    g_Reports.push_back(a_Message);
-}
-
 // Static initialisation in this unit runs top to bottom: the early file
 // name is built before its folder, and the probe asks for the folder then.
 extern CNaloFolderName g_LateFolder;
@@ -146,14 +137,6 @@ protected:
 
     NaloAssertHandlerFunc m_OldHandler = nullptr;
 };
-
-#define EXPECT_ASSERTION(statement, text)                                                  \
-    do                                                                                     \
-    {                                                                                      \
-        g_LastExpression.clear();                                                          \
-        EXPECT_THROW(statement, CNaloException);                                           \
-        EXPECT_EQ(g_LastExpression, text);                                                 \
-    } while (0)
 } // namespace
 
 TEST_F(FileSystem, StaticNamesRegisterInOrderAndAFolderBuiltLaterFailsUntilConstructed)

@@ -7,6 +7,7 @@
 #include "NaloSetting.h"
 #include "NaloTrace.h"
 
+#include "AssertTestSupport.h"
 #include "UtilityTestSupport.h"
 
 #include <sys/resource.h>
@@ -15,18 +16,14 @@
 #include <string>
 #include <vector>
 
+using kovotest::CollectReport;
+using kovotest::g_Reports;
 using kovotest::ReadFile;
 using kovotest::RunInChild;
 using kovotest::WriteFile;
 
 namespace
 {
-std::vector<std::string> g_Reports;
-void CollectReport(const char*, int, const std::string& a_Message)
-{
-    g_Reports.push_back(a_Message);
-}
-
 int g_Calls = 0;
 void CountCall(CNaloSetting&)
 {

@@ -61,3 +61,34 @@ TEST(PlatformSameName, ComparesAsciiWithoutCase)
     EXPECT_FALSE(PlatformSameName("Spark_a_01", "Spark_a_0"));
     EXPECT_FALSE(PlatformSameName("a", "b"));
 }
+
+TEST(PlatformMatchWildcard, MatchesWholeNames)
+{
+    struct Case
+    {
+        const char* Pattern;
+        const char* Name;
+        bool IgnoreCase;
+        bool Matches;
+    };
+    const Case cases[] = {
+        {"*", "", false, true},
+        {"*", "level1.bsp", false, true},
+        {"", "", false, true},
+        {"", "a", false, false},
+        {"a", "", false, false},
+        {"?", "", false, false},
+        {"lev?l*.bsp", "level1_1.bsp", false, true},
+        {"*.bsp", "level1.bsp.bak", false, false},
+        {"*a*b", "xaxxab", false, true},  // the first star must give back what it took
+        {"a**b", "ab", false, true},
+        {"a*", "A", false, false},
+        {"a*", "A", true, true},
+        {"LEVEL?.BSP", "level1.bsp", true, true},
+        {"LEVEL?.BSP", "level1.bsp", false, false},
+        {"*x", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaay", false, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PlatformMatchWildcard(c.Pattern, c.Name, c.IgnoreCase), c.Matches)
+            << '"' << c.Pattern << "\" ~ \"" << c.Name << "\" ignore case " << c.IgnoreCase;
+}

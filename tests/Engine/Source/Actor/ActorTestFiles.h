@@ -84,6 +84,37 @@ private:
     geVFile* m_File = nullptr;
 };
 
+// Load(bytes) and Load(text): one object read by a ..._CreateFromFile
+// function from a memory file.
+template <typename T>
+struct FileLoader
+{
+    T* (*Create)(geVFile*);
+    T* operator()(const Bytes& a_Bytes) const
+    {
+        ReadFile in(a_Bytes);
+        return Create(in.File());
+    }
+    T* operator()(const std::string& a_Text) const
+    {
+        ReadFile in(a_Text);
+        return Create(in.File());
+    }
+};
+
+// Binary(object): what a ..._WriteTo...File function writes for the object.
+template <typename T>
+struct FileWriter
+{
+    int (*Write)(const T*, geVFile*);
+    Bytes operator()(const T* a_Object) const
+    {
+        WriteFile out;
+        EXPECT_TRUE(Write(a_Object, out.File()));
+        return out.Data();
+    }
+};
+
 // Little-endian fields appended one by one.
 class Builder
 {

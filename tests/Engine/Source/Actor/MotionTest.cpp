@@ -89,16 +89,7 @@ std::vector<Event> Events(geMotion* a_Motion, float a_Start, float a_End)
     return out;
 }
 
-geMotion* Load(const Bytes& a_Bytes)
-{
-    ReadFile in(a_Bytes);
-    return geMotion_CreateFromFile(in.File());
-}
-
-geMotion* Load(const std::string& a_Text)
-{
-    return Load(Bytes(a_Text.begin(), a_Text.end()));
-}
+const FileLoader<geMotion> Load{geMotion_CreateFromFile};
 
 // "walk": one path "Hips" with one linear translation key (1, 2, 3) at 0, one
 // event "step" at 0.5, names kept.

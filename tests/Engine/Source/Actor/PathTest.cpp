@@ -51,16 +51,7 @@ gePath* ThreeKeyPath(int a_Looped)
     return path;
 }
 
-gePath* Load(const Bytes& a_Bytes)
-{
-    ReadFile in(a_Bytes);
-    return gePath_CreateFromFile(in.File());
-}
-
-gePath* Load(const std::string& a_Text)
-{
-    return Load(Bytes(a_Text.begin(), a_Text.end()));
-}
+const FileLoader<gePath> Load{gePath_CreateFromFile};
 
 // Translation keys (linear) x = 1 at 0 and x = 3 at 2; one slerp rotation key.
 const Bytes kGoldenBinary = Builder()

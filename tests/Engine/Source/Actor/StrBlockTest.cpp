@@ -25,23 +25,9 @@ std::vector<std::string> Strings(const StrBlock* a_Block)
     return out;
 }
 
-Bytes Binary(const StrBlock* a_Block)
-{
-    WriteFile out;
-    EXPECT_TRUE(StrBlock_WriteToBinaryFile(a_Block, out.File()));
-    return out.Data();
-}
+const FileWriter<StrBlock> Binary{StrBlock_WriteToBinaryFile};
 
-StrBlock* Load(const Bytes& a_Bytes)
-{
-    ReadFile in(a_Bytes);
-    return StrBlock_CreateFromFile(in.File());
-}
-
-StrBlock* Load(const std::string& a_Text)
-{
-    return Load(Bytes(a_Text.begin(), a_Text.end()));
-}
+const FileLoader<StrBlock> Load{StrBlock_CreateFromFile};
 
 // "SBKB", count 2, data: offsets 8 and 13, "Hips\0", "Neck\0".
 const Bytes kGoldenBinary = Builder().Tag("SBKB").I32(2).I32(18).I32(8).I32(13).Zero("Hips").Zero("Neck").Data();

@@ -24,23 +24,9 @@ std::vector<Event> Window(TKEvents* a_Events, float a_Start, float a_End)
     return out;
 }
 
-Bytes Binary(const TKEvents* a_Events)
-{
-    WriteFile out;
-    EXPECT_TRUE(TKEvents_WriteToBinaryFile(a_Events, out.File()));
-    return out.Data();
-}
+const FileWriter<TKEvents> Binary{TKEvents_WriteToBinaryFile};
 
-TKEvents* Load(const Bytes& a_Bytes)
-{
-    ReadFile in(a_Bytes);
-    return TKEvents_CreateFromFile(in.File());
-}
-
-TKEvents* Load(const std::string& a_Text)
-{
-    return Load(Bytes(a_Text.begin(), a_Text.end()));
-}
+const FileLoader<TKEvents> Load{TKEvents_CreateFromFile};
 
 // Two events: "step" at 0.1 and "roar" at 0.5.
 const Bytes kGoldenBinary = Builder()

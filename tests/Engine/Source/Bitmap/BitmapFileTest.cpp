@@ -2,6 +2,7 @@
 // every truncated prefix and flipped header byte of small files.
 #include "Bitmap.h"
 #include "BitmapFile.h"
+#include "BitmapTestSupport.h"
 #include "Palette.h"
 #include "TestBmpWriter.h"
 #include "VFile.h"
@@ -37,40 +38,8 @@ Bytes Save(const geBitmap* a_Bitmap)
     return sink.Bytes;
 }
 
-// A bitmap with level 0 filled by Fill(x, y).
-template <typename F>
-geBitmap* Make(int a_W, int a_H, gePixelFormat a_Format, F a_Fill)
-{
-    geBitmap* b = geBitmap_CreateFromInfo(a_W, a_H, 1, a_Format);
-    geBitmap* lock = nullptr;
-    EXPECT_TRUE(geBitmap_LockForWrite(b, &lock, 0, 0));
-    auto* bits = static_cast<uint8_t*>(geBitmap_GetBits(lock));
-    geBitmap_Info info;
-    geBitmap_GetInfo(lock, &info, nullptr);
-    for (int y = 0; y < a_H; ++y)
-    {
-        uint8_t* cursor = bits + y * info.RowPixels * PixelFormat_BytesPerPixel(a_Format);
-        for (int x = 0; x < a_W; ++x)
-            PixelFormat_PutPixel(a_Format, &cursor, a_Fill(x, y));
-    }
-    EXPECT_TRUE(geBitmap_UnLock(lock));
-    return b;
-}
-
-uint32_t PixelAt(geBitmap* a_Bitmap, int a_Level, int a_X, int a_Y)
-{
-    geBitmap* lock = nullptr;
-    EXPECT_TRUE(geBitmap_LockForRead(a_Bitmap, &lock, a_Level, a_Level));
-    if (!lock)
-        return 0xDEADBEEF;
-    geBitmap_Info info;
-    geBitmap_GetInfo(lock, &info, nullptr);
-    const uint32_t bpp = PixelFormat_BytesPerPixel(info.Format);
-    auto* cursor = static_cast<uint8_t*>(geBitmap_GetBits(lock)) + (a_Y * info.RowPixels + a_X) * bpp;
-    const uint32_t p = PixelFormat_GetPixel(info.Format, &cursor);
-    geBitmap_UnLockNoChange(lock);
-    return p;
-}
+using BitmapTestSupport::Make;
+using BitmapTestSupport::Pixel;
 
 // A small GeBm with a palette, a key, two written levels and an alpha bitmap.
 Bytes RichGeBm()
@@ -112,7 +81,7 @@ TEST(BitmapFile, GoldenSmallestGeBm)
     EXPECT_EQ(info.Width, 1);
     EXPECT_EQ(info.Height, 1);
     EXPECT_EQ(info.Format, GE_PIXELFORMAT_8BIT_GRAY);
-    EXPECT_EQ(PixelAt(b, 0, 0, 0), 0x7Au);
+    EXPECT_EQ(Pixel(b, 0, 0, 0), 0x7Au);
     EXPECT_EQ(Save(b), golden);
     geBitmap_Destroy(&b);
 }
@@ -134,8 +103,8 @@ TEST(BitmapFile, GoldenBmp24IsReadBottomUpWithPaddedRows)
     EXPECT_EQ(info.RowPixels, 4);
     EXPECT_FALSE(info.HasColorKey);
     // "24bit BGR" pixel values read most significant byte first: B, G, R.
-    EXPECT_EQ(PixelAt(b, 0, 0, 0), 0x0B0C0Du);
-    EXPECT_EQ(PixelAt(b, 0, 2, 1), 0x070809u);
+    EXPECT_EQ(Pixel(b, 0, 0, 0), 0x0B0C0Du);
+    EXPECT_EQ(Pixel(b, 0, 2, 1), 0x070809u);
     geBitmap_Destroy(&b);
 }
 
@@ -147,8 +116,8 @@ TEST(BitmapFile, BmpTopDownAnd8BitPalette)
     ASSERT_NE(down, nullptr);
     ASSERT_NE(up, nullptr);
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(PixelAt(down, 0, i % 2, i / 2), PixelAt(up, 0, i % 2, i / 2));
-    EXPECT_EQ(PixelAt(down, 0, 1, 0), 0x060504u);
+        EXPECT_EQ(Pixel(down, 0, i % 2, i / 2), Pixel(up, 0, i % 2, i / 2));
+    EXPECT_EQ(Pixel(down, 0, 1, 0), 0x060504u);
     geBitmap_Destroy(&down);
     geBitmap_Destroy(&up);
 
@@ -163,9 +132,9 @@ TEST(BitmapFile, BmpTopDownAnd8BitPalette)
     int r, g, b, a;
     Palette_GetEntryColor(info.Palette, 1, &r, &g, &b, &a);
     EXPECT_EQ((std::array{r, g, b}), (std::array{40, 50, 60}));
-    EXPECT_EQ(PixelAt(pal, 0, 0, 0), 0u);
-    EXPECT_EQ(PixelAt(pal, 0, 2, 1), 0u);
-    EXPECT_EQ(PixelAt(pal, 0, 2, 0), 2u);
+    EXPECT_EQ(Pixel(pal, 0, 0, 0), 0u);
+    EXPECT_EQ(Pixel(pal, 0, 2, 1), 0u);
+    EXPECT_EQ(Pixel(pal, 0, 2, 0), 2u);
     geBitmap_Destroy(&pal);
 }
 
@@ -190,7 +159,7 @@ TEST(BitmapFile, SizeEncodingsAndPaletteBlock)
         ASSERT_NE(back, nullptr);
         EXPECT_EQ(geBitmap_Width(back), c.w);
         EXPECT_EQ(geBitmap_Height(back), c.h);
-        EXPECT_EQ(PixelAt(back, 0, c.w - 1, c.h - 1), static_cast<uint32_t>(((c.w - 1) ^ (c.h - 1)) & 0xFF));
+        EXPECT_EQ(Pixel(back, 0, c.w - 1, c.h - 1), static_cast<uint32_t>(((c.w - 1) ^ (c.h - 1)) & 0xFF));
         geBitmap_Destroy(&back);
         geBitmap_Destroy(&b);
     }
@@ -251,7 +220,7 @@ TEST(BitmapFile, VersionsLevelFlagsAndRefusedFields)
     }
     geBitmap* empty = Load(Tag({0x40, 0x01, 0x02, 0x01, 0x00, 0x10, 0x0F}));
     ASSERT_NE(empty, nullptr);
-    EXPECT_EQ(PixelAt(empty, 0, 0, 0), 0u);
+    EXPECT_EQ(Pixel(empty, 0, 0, 0), 0u);
     geBitmap_Destroy(&empty);
 }
 
@@ -272,7 +241,7 @@ TEST(BitmapFile, NestedAlphaHasADepthLimit)
     geBitmap* b = Load(two);
     ASSERT_NE(b, nullptr);
     ASSERT_NE(geBitmap_GetAlpha(b), nullptr);
-    EXPECT_EQ(PixelAt(geBitmap_GetAlpha(b), 0, 0, 0), 0x7Bu);
+    EXPECT_EQ(Pixel(geBitmap_GetAlpha(b), 0, 0, 0), 0x7Bu);
     geBitmap_Destroy(&b);
 }
 
@@ -317,10 +286,10 @@ TEST(BitmapFile, RichGeBmRoundTripsWithAlphaAndWrittenLevels)
     EXPECT_EQ(info.ColorKey, 5u);
     EXPECT_EQ(info.HighMip, 1);
     EXPECT_EQ(Palette_GetSize(info.Palette), 16);
-    EXPECT_EQ(PixelAt(b, 0, 4, 2), 16u);
-    EXPECT_EQ(PixelAt(b, 1, 2, 1), 3u);
+    EXPECT_EQ(Pixel(b, 0, 4, 2), 16u);
+    EXPECT_EQ(Pixel(b, 1, 2, 1), 3u);
     ASSERT_NE(geBitmap_GetAlpha(b), nullptr);
-    EXPECT_EQ(PixelAt(geBitmap_GetAlpha(b), 0, 5, 0), 200u);
+    EXPECT_EQ(Pixel(geBitmap_GetAlpha(b), 0, 5, 0), 200u);
     geBitmap_Destroy(&b);
 }
 
@@ -372,8 +341,8 @@ TEST(BitmapFile, ThroughVirtualFiles)
     geBitmap* b = geBitmap_CreateFromFile(memory);
     ASSERT_NE(a, nullptr);
     ASSERT_NE(b, nullptr);
-    EXPECT_EQ(PixelAt(a, 0, 0, 0), 0x11u);
-    EXPECT_EQ(PixelAt(b, 0, 0, 0), 0x22u);
+    EXPECT_EQ(Pixel(a, 0, 0, 0), 0x11u);
+    EXPECT_EQ(Pixel(b, 0, 0, 0), 0x22u);
     EXPECT_EQ(geBitmap_CreateFromFile(memory), nullptr) << "nothing left";
     geVFile_Close(memory);
 
@@ -394,7 +363,7 @@ TEST(BitmapFile, ThroughVirtualFiles)
     ASSERT_TRUE(geBitmap_WriteToFileName(b, nullptr, path.c_str()));
     geBitmap* c = geBitmap_CreateFromFileName(nullptr, path.c_str());
     ASSERT_NE(c, nullptr);
-    EXPECT_EQ(PixelAt(c, 0, 0, 0), 0x22u);
+    EXPECT_EQ(Pixel(c, 0, 0, 0), 0x22u);
     std::filesystem::remove(path);
     EXPECT_EQ(geBitmap_CreateFromFileName(nullptr, path.c_str()), nullptr);
     for (geBitmap* x : {a, b, c})
