@@ -24,6 +24,7 @@ constexpr float c_NoBoxHit = 9999.0f;   // best entry distance of a box trace be
 constexpr float c_NoWorldHit = 99999.0f; // best distance of a world query before any hit
 constexpr float c_PointInBrushMargin = 25.0f;
 constexpr uint32_t c_AllUserFlags = 0xFFFFFFFFu;
+constexpr uint32_t c_ActorCollide = 8; // the actor flag of actors that queries see
 
 int32_t g_Stats[3];   // hits, collision queries, contents queries
 geWorld* g_World;     // current world of the shadow ray, thick ray and brush test
@@ -376,7 +377,7 @@ bool WorldCollision(geWorld* a_World, const Vec3d* a_Mins, const Vec3d* a_Maxs, 
         {
             uint32_t flags = 0, userFlags = 0;
             geActor* actor = World_GetTraceActor(a_World, i, &flags, &userFlags);
-            if (actor == nullptr || !(flags & GE_ACTOR_COLLIDE) || !(userFlags & a_UserFlags))
+            if (actor == nullptr || !(flags & c_ActorCollide) || !(userFlags & a_UserFlags))
                 continue;
             if (a_Callback != nullptr && !a_Callback(nullptr, actor, a_Context))
                 continue;
@@ -504,7 +505,7 @@ const GBSP_BSPData* CurrentBSP()
 
 } // namespace
 
-bool Trace_WorldCollision(geWorld* World, const Vec3d* Mins, const Vec3d* Maxs, const Vec3d* Front,
+int Trace_WorldCollision(geWorld* World, const Vec3d* Mins, const Vec3d* Maxs, const Vec3d* Front,
                           const Vec3d* Back, uint32_t Contents, uint32_t CollideFlags,
                           uint32_t UserFlags, geWorld_CollisionCB Callback, void* Context,
                           geCollisionInfo* Info)
@@ -513,7 +514,7 @@ bool Trace_WorldCollision(geWorld* World, const Vec3d* Mins, const Vec3d* Maxs, 
                           Context, Info);
 }
 
-bool Trace_RayCollision(geWorld* World, const Vec3d* Front, const Vec3d* Back, uint32_t CollideFlags,
+int Trace_RayCollision(geWorld* World, const Vec3d* Front, const Vec3d* Back, uint32_t CollideFlags,
                         Vec3d* Impact, geCollisionPlane* Plane, World_Model** Model, void** Mesh,
                         geActor** Actor, uint32_t UserFlags, geWorld_CollisionCB Callback,
                         void* Context)
@@ -534,7 +535,7 @@ bool Trace_RayCollision(geWorld* World, const Vec3d* Front, const Vec3d* Back, u
     return hit;
 }
 
-bool Trace_ModelMoveCollision(geWorld* World, World_Model* Model, const Xform* NewXForm,
+int Trace_ModelMoveCollision(geWorld* World, World_Model* Model, const Xform* NewXForm,
                               const Vec3d* Mins, const Vec3d* Maxs, const Vec3d* Pos, Vec3d* Out)
 {
     if (Pos == nullptr || Out == nullptr)
@@ -561,7 +562,7 @@ bool Trace_ModelMoveCollision(geWorld* World, World_Model* Model, const Xform* N
     return true;
 }
 
-bool Trace_ActorsCollision(geWorld* World, World_Model* Model, const Xform* NewXForm,
+int Trace_ActorsCollision(geWorld* World, World_Model* Model, const Xform* NewXForm,
                            geCollisionInfo* Info, Vec3d* Out)
 {
     if (Info != nullptr)
@@ -580,7 +581,7 @@ bool Trace_ActorsCollision(geWorld* World, World_Model* Model, const Xform* NewX
         uint32_t flags = 0, userFlags = 0;
         geActor* actor = World_GetTraceActor(World, i, &flags, &userFlags);
         ExtentBox box;
-        if (actor == nullptr || !(flags & GE_ACTOR_COLLIDE) || !World_GetTraceActorBox(World, actor, &box))
+        if (actor == nullptr || !(flags & c_ActorCollide) || !World_GetTraceActorBox(World, actor, &box))
             continue;
         Vec3d pushed;
         if (!PushBox(*bsp, info, *NewXForm, box.Min, box.Max, origin, &pushed))
@@ -594,7 +595,7 @@ bool Trace_ActorsCollision(geWorld* World, World_Model* Model, const Xform* NewX
     return false;
 }
 
-bool Trace_GetContents(geWorld* World, const Vec3d* Pos, const Vec3d* Mins, const Vec3d* Maxs,
+int Trace_GetContents(geWorld* World, const Vec3d* Pos, const Vec3d* Mins, const Vec3d* Maxs,
                        uint32_t CollideFlags, uint32_t UserFlags, geWorld_CollisionCB Callback,
                        void* Context, geContents* Contents)
 {
@@ -625,7 +626,7 @@ bool Trace_GetContents(geWorld* World, const Vec3d* Pos, const Vec3d* Mins, cons
         {
             uint32_t flags = 0, userFlags = 0;
             geActor* actor = World_GetTraceActor(World, i, &flags, &userFlags);
-            if (actor == nullptr || !(flags & GE_ACTOR_COLLIDE) || !(userFlags & UserFlags))
+            if (actor == nullptr || !(flags & c_ActorCollide) || !(userFlags & UserFlags))
                 continue;
             if (Callback != nullptr && !Callback(nullptr, actor, Context))
                 continue;
@@ -687,7 +688,7 @@ bool Trace_GetContents(geWorld* World, const Vec3d* Pos, const Vec3d* Mins, cons
     return true;
 }
 
-bool Trace_SweptBoxVsBox(const Vec3d* Mins, const Vec3d* Maxs, const Vec3d* Start, const Vec3d* End,
+int Trace_SweptBoxVsBox(const Vec3d* Mins, const Vec3d* Maxs, const Vec3d* Start, const Vec3d* End,
                          const ExtentBox* Fixed, float* BestDist, Vec3d* Impact, Vec3d* Normal,
                          float* PlaneDist)
 {
@@ -724,7 +725,7 @@ bool Trace_SweptBoxVsBox(const Vec3d* Mins, const Vec3d* Maxs, const Vec3d* Star
     return true;
 }
 
-bool Trace_RayThroughModels(geWorld* World, const Vec3d* Start, const Vec3d* End, Vec3d* Impact,
+int Trace_RayThroughModels(geWorld* World, const Vec3d* Start, const Vec3d* End, Vec3d* Impact,
                             int32_t* Node, int32_t* PlaneIndex, int32_t* Side)
 {
     if (World == nullptr || Start == nullptr || End == nullptr)
@@ -771,7 +772,7 @@ geWorld* Trace_GetWorld(void)
     return g_World;
 }
 
-bool Trace_ShadowRay(const Vec3d* Start, const Vec3d* End)
+int Trace_ShadowRay(const Vec3d* Start, const Vec3d* End)
 {
     const GBSP_BSPData* bsp = CurrentBSP();
     if (bsp == nullptr || Start == nullptr || End == nullptr || bsp->NumModels < 1)
@@ -782,7 +783,7 @@ bool Trace_ShadowRay(const Vec3d* Start, const Vec3d* End)
     return RayChild(t, bsp->Models[0].RootNode, *Start, *End);
 }
 
-bool Trace_PointInLeafBrush(const Vec3d* Point, int32_t Leaf)
+int Trace_PointInLeafBrush(const Vec3d* Point, int32_t Leaf)
 {
     const GBSP_BSPData* bsp = CurrentBSP();
     if (bsp == nullptr || Point == nullptr || Leaf < 0 || Leaf >= bsp->NumLeaves)
@@ -863,7 +864,7 @@ bool ThickChild(const GBSP_BSPData& a_BSP, int32_t a_Child, const Vec3d& a_S, co
 
 } // namespace
 
-bool Trace_ThickRay(int32_t Node, const Vec3d* Start, const Vec3d* End, float Radius)
+int Trace_ThickRay(int32_t Node, const Vec3d* Start, const Vec3d* End, float Radius)
 {
     const GBSP_BSPData* bsp = CurrentBSP();
     if (bsp == nullptr || Start == nullptr || End == nullptr)

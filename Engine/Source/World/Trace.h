@@ -26,10 +26,6 @@ constexpr uint32_t GE_COLLIDE_MODELS = 2;      // the BSP models, model 0 (the l
 constexpr uint32_t GE_COLLIDE_ACTORS = 4;      // actors with the collide flag
 constexpr uint32_t GE_COLLIDE_NO_SUB_MODELS = 8; // stop after the first model tested
 
-// Actor flag (given to geWorld_AddActor) of actors that collision and
-// contents queries see.
-constexpr uint32_t GE_ACTOR_COLLIDE = 8;
-
 // A plane keeps the side where Normal . point >= Dist.
 struct geCollisionPlane
 {
@@ -63,14 +59,14 @@ typedef int (*geWorld_CollisionCB)(World_Model* Model, geActor* Actor, void* Con
 // wins; false and a cleared record when nothing is hit. A ray tests actors
 // with a moving box of -1..1. A start inside a solid leaf or brush counts as
 // no hit for that model.
-bool Trace_WorldCollision(geWorld* World, const Vec3d* Mins, const Vec3d* Maxs, const Vec3d* Front,
+int Trace_WorldCollision(geWorld* World, const Vec3d* Mins, const Vec3d* Maxs, const Vec3d* Front,
                           const Vec3d* Back, uint32_t Contents, uint32_t CollideFlags,
                           uint32_t UserFlags, geWorld_CollisionCB Callback, void* Context,
                           geCollisionInfo* Info);
 
 // The ray branch of Trace_WorldCollision with the blocking contents
 // GE_CONTENTS_SOLID_CLIP. Every output may be null.
-bool Trace_RayCollision(geWorld* World, const Vec3d* Front, const Vec3d* Back, uint32_t CollideFlags,
+int Trace_RayCollision(geWorld* World, const Vec3d* Front, const Vec3d* Back, uint32_t CollideFlags,
                         Vec3d* Impact, geCollisionPlane* Plane, World_Model** Model, void** Mesh,
                         geActor** Actor, uint32_t UserFlags, geWorld_CollisionCB Callback,
                         void* Context);
@@ -78,32 +74,32 @@ bool Trace_RayCollision(geWorld* World, const Vec3d* Front, const Vec3d* Back, u
 // Where a box standing at a_Pos is pushed when a_Model moves from its current
 // transform to a_NewXForm: true with the (possibly moved) position in a_Out,
 // false when the push is blocked (a_Out is then a_Pos).
-bool Trace_ModelMoveCollision(geWorld* World, World_Model* Model, const Xform* NewXForm,
+int Trace_ModelMoveCollision(geWorld* World, World_Model* Model, const Xform* NewXForm,
                               const Vec3d* Mins, const Vec3d* Maxs, const Vec3d* Pos, Vec3d* Out);
 
 // True when the model's move hits an actor with the collide flag: the first
 // such actor goes into the cleared record, and a_Out is where the actor's box
 // origin is pushed.
-bool Trace_ActorsCollision(geWorld* World, World_Model* Model, const Xform* NewXForm,
+int Trace_ActorsCollision(geWorld* World, World_Model* Model, const Xform* NewXForm,
                            geCollisionInfo* Info, Vec3d* Out);
 
 // The contents at a box (corners null: -1..1) placed at a_Pos; true when an
 // actor or any contents were found, else false and a cleared record.
-bool Trace_GetContents(geWorld* World, const Vec3d* Pos, const Vec3d* Mins, const Vec3d* Maxs,
+int Trace_GetContents(geWorld* World, const Vec3d* Pos, const Vec3d* Mins, const Vec3d* Maxs,
                        uint32_t CollideFlags, uint32_t UserFlags, geWorld_CollisionCB Callback,
                        void* Context, geContents* Contents);
 
 // A box (corners null: -1..1) moving from a_Start to a_End against a fixed
 // box: true when it hits nearer than *a_BestDist, which then becomes the
 // distance travelled, with the impact of the box's origin and the face hit.
-bool Trace_SweptBoxVsBox(const Vec3d* Mins, const Vec3d* Maxs, const Vec3d* Start, const Vec3d* End,
+int Trace_SweptBoxVsBox(const Vec3d* Mins, const Vec3d* Maxs, const Vec3d* Start, const Vec3d* End,
                          const ExtentBox* Fixed, float* BestDist, Vec3d* Impact, Vec3d* Normal,
                          float* PlaneDist);
 
 // The first model, in model order, whose tree the ray hits with the blocking
 // contents: the world impact, the node whose plane was crossed, that plane's
 // index and 1 when the start lay behind it. Outputs may be null.
-bool Trace_RayThroughModels(geWorld* World, const Vec3d* Start, const Vec3d* End, Vec3d* Impact,
+int Trace_RayThroughModels(geWorld* World, const Vec3d* Start, const Vec3d* End, Vec3d* Impact,
                             int32_t* Node, int32_t* PlaneIndex, int32_t* Side);
 
 // The world that Trace_ShadowRay, Trace_ThickRay and Trace_PointInLeafBrush
@@ -114,20 +110,20 @@ geWorld* Trace_GetWorld(void);
 
 // True when the segment meets a leaf of the current world's model 0 with the
 // blocking contents (false without a current world).
-bool Trace_ShadowRay(const Vec3d* Start, const Vec3d* End);
+int Trace_ShadowRay(const Vec3d* Start, const Vec3d* End);
 
 // Hull traces over nodes of the hull-node form. A negative child is a leaf
 // code: -1 solid, any other value open. Node and plane indices are checked
 // against the counts, and walks are bounded in depth.
-bool Trace_HullTrace(const GBSP_HullNode* Nodes, int32_t NumNodes, const GBSP_Plane* Planes,
+int Trace_HullTrace(const GBSP_HullNode* Nodes, int32_t NumNodes, const GBSP_Plane* Planes,
                      int32_t NumPlanes, const Vec3d* Mins, const Vec3d* Maxs, const Vec3d* Start,
                      const Vec3d* End, const Xform* XForm, Vec3d* Impact, geCollisionPlane* Plane);
-bool Trace_HullRay(const GBSP_HullNode* Nodes, int32_t NumNodes, const GBSP_Plane* Planes,
+int Trace_HullRay(const GBSP_HullNode* Nodes, int32_t NumNodes, const GBSP_Plane* Planes,
                    int32_t NumPlanes, const Vec3d* Start, const Vec3d* End, Vec3d* Impact,
                    int32_t* PlaneIndex);
 // Six nodes and six planes of a hull that is open inside the box and solid
 // outside it.
-bool Hull_FromBox(const Vec3d* Mins, const Vec3d* Maxs, GBSP_HullNode Nodes[6], GBSP_Plane Planes[6]);
+int Hull_FromBox(const Vec3d* Mins, const Vec3d* Maxs, GBSP_HullNode Nodes[6], GBSP_Plane Planes[6]);
 // The leaf code (negative) that contains the point, walking from a_Node;
 // -1 (solid) when an index is out of range.
 int32_t Hull_PointContents(const GBSP_HullNode* Nodes, int32_t NumNodes, const GBSP_Plane* Planes,
@@ -135,7 +131,7 @@ int32_t Hull_PointContents(const GBSP_HullNode* Nodes, int32_t NumNodes, const G
 
 // True when the point lies behind every side of the leaf's brush in the
 // current world, allowing a margin of 25 units.
-bool Trace_PointInLeafBrush(const Vec3d* Point, int32_t Leaf);
+int Trace_PointInLeafBrush(const Vec3d* Point, int32_t Leaf);
 
 // The result of the last Trace_ThickRay that found a solid part next to an
 // open one: the part's ends and the plane between them.
@@ -148,7 +144,7 @@ struct Trace_ThickRayResult
 // A segment swept by a radius through the current world's node tree from
 // a_Node with the blocking contents: true only at a leaf with those contents;
 // at a node the result is false and Trace_GetThickRayResult is updated.
-bool Trace_ThickRay(int32_t Node, const Vec3d* Start, const Vec3d* End, float Radius);
+int Trace_ThickRay(int32_t Node, const Vec3d* Start, const Vec3d* End, float Radius);
 void Trace_GetThickRayResult(Trace_ThickRayResult* Result);
 
 // The three counters of the engine's statistics line "Cast: %3i/%3i, GetC:

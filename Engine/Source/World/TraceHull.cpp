@@ -76,7 +76,7 @@ bool HullChild(HullWalk& a_W, int32_t a_Node, const Vec3d& a_S, const Vec3d& a_E
 
 } // namespace
 
-bool Trace_HullTrace(const GBSP_HullNode* Nodes, int32_t NumNodes, const GBSP_Plane* Planes,
+int Trace_HullTrace(const GBSP_HullNode* Nodes, int32_t NumNodes, const GBSP_Plane* Planes,
                      int32_t NumPlanes, const Vec3d* Mins, const Vec3d* Maxs, const Vec3d* Start,
                      const Vec3d* End, const Xform* XForm, Vec3d* Impact, geCollisionPlane* Plane)
 {
@@ -100,7 +100,7 @@ bool Trace_HullTrace(const GBSP_HullNode* Nodes, int32_t NumNodes, const GBSP_Pl
     return true;
 }
 
-bool Trace_HullRay(const GBSP_HullNode* Nodes, int32_t NumNodes, const GBSP_Plane* Planes,
+int Trace_HullRay(const GBSP_HullNode* Nodes, int32_t NumNodes, const GBSP_Plane* Planes,
                    int32_t NumPlanes, const Vec3d* Start, const Vec3d* End, Vec3d* Impact,
                    int32_t* PlaneIndex)
 {
@@ -116,7 +116,7 @@ bool Trace_HullRay(const GBSP_HullNode* Nodes, int32_t NumNodes, const GBSP_Plan
     return true;
 }
 
-bool Hull_FromBox(const Vec3d* Mins, const Vec3d* Maxs, GBSP_HullNode Nodes[6], GBSP_Plane Planes[6])
+int Hull_FromBox(const Vec3d* Mins, const Vec3d* Maxs, GBSP_HullNode Nodes[6], GBSP_Plane Planes[6])
 {
     for (int k = 0; k < 2; ++k)
         for (int axis = 0; axis < 3; ++axis)

@@ -31,7 +31,7 @@ const GBSP_BSPData* World_GetTraceBSP(const geWorld* World);
 int32_t World_GetTraceModelCount(const geWorld* World);
 World_Model* World_GetTraceModel(geWorld* World, int32_t Index, Trace_ModelInfo* Info);
 // The placement of a record this world gave out; false for anything else.
-bool World_GetTraceModelInfo(const geWorld* World, const World_Model* Model, Trace_ModelInfo* Info);
+int World_GetTraceModelInfo(const geWorld* World, const World_Model* Model, Trace_ModelInfo* Info);
 
 // Actor entries in list order, with the actor flags and user flags given to
 // geWorld_AddActor.
@@ -39,4 +39,4 @@ int32_t World_GetTraceActorCount(const geWorld* World);
 geActor* World_GetTraceActor(const geWorld* World, int32_t Index, uint32_t* Flags,
                              uint32_t* UserFlags);
 // The actor's extent box in world space; false when it has none.
-bool World_GetTraceActorBox(const geWorld* World, geActor* Actor, ExtentBox* Box);
+int World_GetTraceActorBox(const geWorld* World, geActor* Actor, ExtentBox* Box);

@@ -24,6 +24,7 @@ const char* const c_Level = "room 0 0 0 256 128 256\n"
 constexpr uint32_t c_Solid = GE_CONTENTS_SOLID_CLIP;
 constexpr uint32_t c_Models = GE_COLLIDE_MODELS;
 constexpr uint32_t c_Actors = GE_COLLIDE_ACTORS;
+constexpr uint32_t c_Collide = 8; // actor flag: seen by the queries
 constexpr int c_Door = 1;
 constexpr int c_Lift = 2;
 
@@ -299,9 +300,9 @@ TEST_F(TraceTest_, MovingModelsPushBoxesOrReportThemPinned)
 TEST_F(TraceTest_, ModelMovesReportTheFirstCollidingActor)
 {
     const ExtentBox onLift = {{472, 16, 88}, {488, 48, 104}};
-    AddActor({{560, 0, 200}, {580, 40, 220}}, GE_ACTOR_COLLIDE, 1); // not in the way
+    AddActor({{560, 0, 200}, {580, 40, 220}}, c_Collide, 1); // not in the way
     AddActor(onLift, 1, 1);                                           // no collide flag
-    geActor* rider = AddActor(onLift, GE_ACTOR_COLLIDE, 0);           // user flags do not matter here
+    geActor* rider = AddActor(onLift, c_Collide, 0);           // user flags do not matter here
     Xform up;
     Xform_SetIdentity(&up);
     Xform_SetTranslation(&up, 0, 10, 0);
@@ -362,7 +363,7 @@ TEST_F(TraceTest_, ContentsQueriesReportTheLeafContents)
 TEST_F(TraceTest_, ActorsAreHitThroughTheirBoxes)
 {
     const ExtentBox box = {{100, 0, 100}, {140, 64, 140}};
-    geActor* actor = AddActor(box, GE_ACTOR_COLLIDE | 1, 1);
+    geActor* actor = AddActor(box, c_Collide | 1, 1);
     const Vec3d start = {20, 32, 120}, end = {300, 32, 120};
     const Vec3d mins = {-8, -8, -8}, maxs = {8, 8, 8};
 
@@ -416,7 +417,7 @@ TEST_F(TraceTest_, ActorsAreHitThroughTheirBoxes)
 TEST_F(TraceTest_, AnActorWithoutTheCollideFlagIsNeverHit)
 {
     AddActor({{100, 0, 100}, {140, 64, 140}}, 1 | 2 | 4, 0xFFFFFFFF);
-    AddActor({{150, 0, 100}, {160, 64, 140}}, GE_ACTOR_COLLIDE, 1);
+    AddActor({{150, 0, 100}, {160, 64, 140}}, c_Collide, 1);
     World()->Actors.back().Actor->HasBox = false; // an actor without a box is skipped too
     const Vec3d start = {20, 32, 120}, end = {200, 32, 120}, at = {120, 32, 120};
     geCollisionInfo info;

@@ -128,7 +128,7 @@ World_Model* World_GetTraceModel(geWorld* World, int32_t Index, Trace_ModelInfo*
     return &m;
 }
 
-bool World_GetTraceModelInfo(const geWorld* World, const World_Model* Model, Trace_ModelInfo* Info)
+int World_GetTraceModelInfo(const geWorld* World, const World_Model* Model, Trace_ModelInfo* Info)
 {
     for (const World_Model& m : World->Models)
         if (&m == Model)
@@ -154,7 +154,7 @@ geActor* World_GetTraceActor(const geWorld* World, int32_t Index, uint32_t* Flag
     return e.Actor;
 }
 
-bool World_GetTraceActorBox(const geWorld*, geActor* Actor, ExtentBox* Box)
+int World_GetTraceActorBox(const geWorld*, geActor* Actor, ExtentBox* Box)
 {
     if (!Actor->HasBox)
         return false;
