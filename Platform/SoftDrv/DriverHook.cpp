@@ -1,0 +1,17 @@
+// The exports of "SoftDrv.so": the driver record and the shown picture.
+#include "SoftDrv.h"
+
+#define SOFTDRV_EXPORT __attribute__((visibility("default")))
+
+extern "C" SOFTDRV_EXPORT int DriverHook(DriverInterface** a_Interface)
+{
+    if (!a_Interface)
+        return 0;
+    *a_Interface = SoftDriver_Interface();
+    return 1;
+}
+
+extern "C" SOFTDRV_EXPORT int SoftDrv_GetFramebuffer(const uint32_t** a_Pixels, int32_t* a_Width, int32_t* a_Height)
+{
+    return SoftDriver_GetFramebuffer(a_Pixels, a_Width, a_Height);
+}

@@ -1,0 +1,133 @@
+// The software rasterizer: polygon set-up, scan conversion with the top-left
+// fill rule, and the span and blit routines, each in a plain reference form
+// and an optimised form that must give the same pixels.
+#pragma once
+
+#include "DriverInterface.h"
+
+#include <cmath>
+#include <cstdint>
+
+// Where drawing goes: 0x00RRGGBB pixels and a depth buffer of 1/z (0 = far),
+// both with rows of Width entries.
+struct SoftTarget
+{
+    uint32_t* Color = nullptr;
+    float* Depth = nullptr;
+    int32_t Width = 0;
+    int32_t Height = 0;
+};
+
+// Polygon flags the software driver acts on; the others are accepted and
+// change nothing here (blending follows the alpha values).
+constexpr uint32_t SOFT_POLY_NO_ZTEST = 4;
+constexpr uint32_t SOFT_POLY_NO_ZWRITE = 8;
+constexpr uint32_t SOFT_POLY_CLAMP_UV = 16;
+
+// A value linear in screen space: (A + Dy * fy) + Dx * fx with fx, fy taken
+// from the set-up's origin. Both span forms evaluate it in exactly this order.
+struct SoftPlane
+{
+    float A = 0, Dx = 0, Dy = 0;
+};
+
+inline float SoftPlane_Row(const SoftPlane& a_P, float a_Fy)
+{
+    return a_P.A + a_P.Dy * a_Fy;
+}
+inline float SoftPlane_At(float a_Row, const SoftPlane& a_P, float a_Fx)
+{
+    return a_Row + a_P.Dx * a_Fx;
+}
+
+struct SoftSpanSetup
+{
+    float OriginX = 0, OriginY = 0;
+    SoftPlane InvZ, UZ, VZ; // 1/z and the vertex u, v over z: perspective-correct
+    SoftPlane R, G, B;      // vertex colours, 0..255, linear on screen
+    int32_t Alpha = 255;    // the polygon's alpha
+    // Texture level (unpacked 0xAARRGGBB), null for a coloured polygon;
+    // texel = u * scale + offset.
+    const uint32_t* Texels = nullptr;
+    int32_t TexW = 0, TexH = 0;
+    float TexUScale = 1, TexUOffset = 0, TexVScale = 1, TexVOffset = 0;
+    bool Clamp = false;
+    // Lightmap and fog map of a world polygon (three bytes per texel), texel
+    // centres at whole numbers: s = u * scale + offset.
+    const uint8_t* Lightmap = nullptr;
+    const uint8_t* FogMap = nullptr;
+    int32_t LmW = 0, LmH = 0;
+    float LmUScale = 0, LmUOffset = 0, LmVScale = 0, LmVOffset = 0;
+    bool ZTest = true, ZWrite = true;
+    // Distance fog over z.
+    bool Fog = false;
+    float FogStart = 0, FogEnd = 0;
+    int32_t FogR = 0, FogG = 0, FogB = 0;
+};
+
+// Draws pixels x0 <= x < x1 of row y (all inside the target).
+using SoftSpanFunc = void (*)(const SoftSpanSetup& Setup, const SoftTarget& Target, int32_t Y, int32_t X0,
+                              int32_t X1);
+void SoftSpan_Reference(const SoftSpanSetup& Setup, const SoftTarget& Target, int32_t Y, int32_t X0, int32_t X1);
+void SoftSpan_Fast(const SoftSpanSetup& Setup, const SoftTarget& Target, int32_t Y, int32_t X0, int32_t X1);
+// The fast form specialised for one set-up, chosen once per polygon.
+SoftSpanFunc SoftSpan_PickFast(const SoftSpanSetup& Setup);
+
+// Fills the planes and alpha from the vertices (z > 0 is the depth); false for
+// a polygon that covers nothing or holds a value that is not finite.
+bool SoftRaster_Setup(const ScreenVertex* Vertices, int32_t Count, SoftSpanSetup* Setup);
+// Pixel centres lie on whole coordinates; a pixel is drawn when its centre is
+// inside, or on a left or top edge, or on a right or bottom edge that lies
+// exactly on the target's last column or row. Returns the number of spans drawn.
+int32_t SoftRaster_Scan(const SoftTarget& Target, const ScreenVertex* Vertices, int32_t Count,
+                        const SoftSpanSetup& Setup, SoftSpanFunc Span);
+// The mip level whose texels come closest to one per pixel, from the texel
+// coordinates the vertices give at level 0 (texel = u * scale + offset).
+int32_t SoftRaster_ChooseLevel(const ScreenVertex* Vertices, int32_t Count, float UScale, float UOffset,
+                               float VScale, float VOffset, int32_t Levels);
+
+// Copies the rectangle Left..Right, Top..Bottom (inclusive) of an unpacked
+// image to x, y of the target, skipping holes (alpha 0) and blending alpha.
+struct SoftBlitSource
+{
+    const uint32_t* Texels;
+    int32_t Width, Height;
+};
+void SoftBlit_Reference(const SoftTarget& Target, const SoftBlitSource& Source, const DRV_Rect& Rect, int32_t X,
+                        int32_t Y);
+void SoftBlit_Fast(const SoftTarget& Target, const SoftBlitSource& Source, const DRV_Rect& Rect, int32_t X,
+                   int32_t Y);
+
+// Shared per-pixel arithmetic; both forms use these so that they agree.
+inline uint32_t Soft_Div255(uint32_t a_V) // a_V <= 255 * 255 * 2
+{
+    return (a_V + 1 + (a_V >> 8)) >> 8;
+}
+inline uint32_t Soft_Mul255(uint32_t a_A, uint32_t a_B)
+{
+    return Soft_Div255(a_A * a_B + 127);
+}
+inline int32_t Soft_FloorToInt(float a_V)
+{
+    if (!(a_V > -1.0e9f))
+        return -1000000000;
+    if (a_V > 1.0e9f)
+        return 1000000000;
+    return static_cast<int32_t>(std::floor(a_V));
+}
+inline uint32_t Soft_ClampByte(float a_V)
+{
+    if (!(a_V > 0.0f))
+        return 0;
+    if (a_V >= 255.0f)
+        return 255;
+    return static_cast<uint32_t>(a_V);
+}
+// Fog amount 0..255 at depth z.
+inline uint32_t Soft_FogAmount(const SoftSpanSetup& a_S, float a_Z)
+{
+    const float range = a_S.FogEnd - a_S.FogStart;
+    if (!(range > 0.0f))
+        return a_Z >= a_S.FogEnd ? 255 : 0;
+    return Soft_ClampByte((a_Z - a_S.FogStart) / range * 255.0f + 0.5f);
+}

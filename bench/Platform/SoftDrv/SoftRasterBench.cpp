@@ -1,0 +1,113 @@
+// Rasterizer speed: triangles and pixels per second for each kind of polygon,
+// with the fast spans and, for comparison, the reference ones; and bitmap blits.
+#include "SoftRaster.h"
+
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <vector>
+
+namespace
+{
+constexpr int32_t W = 640, H = 480;
+
+struct Scene
+{
+    std::vector<uint32_t> Color = std::vector<uint32_t>(W * H, 0);
+    std::vector<float> Depth = std::vector<float>(W * H, 0.0f);
+    std::vector<uint32_t> Texels = std::vector<uint32_t>(64 * 64);
+    std::vector<uint8_t> Light = std::vector<uint8_t>(18 * 18 * 3);
+    std::vector<std::vector<ScreenVertex>> Triangles;
+
+    Scene()
+    {
+        std::mt19937 rng(7);
+        for (size_t i = 0; i < Texels.size(); ++i)
+            Texels[i] = 0xFF000000u | static_cast<uint32_t>(rng() & 0xFFFFFF);
+        for (uint8_t& b : Light)
+            b = static_cast<uint8_t>(rng());
+        std::uniform_real_distribution<float> x(0, W), y(0, H), d(-24, 24), z(1, 20);
+        for (int i = 0; i < 256; ++i)
+        {
+            const float cx = x(rng), cy = y(rng);
+            std::vector<ScreenVertex> t(3);
+            for (int k = 0; k < 3; ++k)
+                t[k] = ScreenVertex{cx + d(rng), cy + d(rng), z(rng), d(rng) * 4, d(rng) * 4, 200, 180, 160, 255};
+            Triangles.push_back(t);
+        }
+    }
+};
+
+enum Kind
+{
+    Coloured,
+    Textured,
+    Lit,
+    Blended
+};
+
+void Triangles(benchmark::State& a_State, Kind a_Kind, SoftSpanFunc a_Span)
+{
+    Scene scene;
+    SoftTarget target{scene.Color.data(), scene.Depth.data(), W, H};
+    int64_t triangles = 0;
+    for (auto _ : a_State)
+    {
+        for (auto& t : scene.Triangles)
+        {
+            SoftSpanSetup s;
+            if (!SoftRaster_Setup(t.data(), 3, &s))
+                continue;
+            s.ZTest = false;
+            if (a_Kind == Blended)
+                s.Alpha = 128;
+            if (a_Kind != Coloured)
+            {
+                s.Texels = scene.Texels.data();
+                s.TexW = s.TexH = 64;
+                s.TexUScale = s.TexVScale = 1.0f;
+            }
+            if (a_Kind == Lit)
+            {
+                s.Lightmap = scene.Light.data();
+                s.LmW = s.LmH = 18;
+                s.LmUScale = s.LmVScale = 1.0f / 16.0f;
+            }
+            SoftRaster_Scan(target, t.data(), 3, s, a_Span);
+            ++triangles;
+        }
+        benchmark::ClobberMemory();
+    }
+    a_State.counters["triangles/s"] = benchmark::Counter(static_cast<double>(triangles), benchmark::Counter::kIsRate);
+}
+
+void Blits(benchmark::State& a_State, bool a_Fast)
+{
+    Scene scene;
+    SoftTarget target{scene.Color.data(), scene.Depth.data(), W, H};
+    const SoftBlitSource source{scene.Texels.data(), 64, 64};
+    const DRV_Rect rect{0, 0, 63, 63};
+    int64_t pixels = 0;
+    for (auto _ : a_State)
+    {
+        for (int y = 0; y < H; y += 64)
+            for (int x = 0; x < W; x += 64)
+            {
+                (a_Fast ? SoftBlit_Fast : SoftBlit_Reference)(target, source, rect, x, y);
+                pixels += 64 * 64;
+            }
+        benchmark::ClobberMemory();
+    }
+    a_State.counters["pixels/s"] = benchmark::Counter(static_cast<double>(pixels), benchmark::Counter::kIsRate);
+}
+} // namespace
+
+BENCHMARK_CAPTURE(Triangles, coloured_fast, Coloured, &SoftSpan_Fast);
+BENCHMARK_CAPTURE(Triangles, coloured_reference, Coloured, &SoftSpan_Reference);
+BENCHMARK_CAPTURE(Triangles, textured_fast, Textured, &SoftSpan_Fast);
+BENCHMARK_CAPTURE(Triangles, textured_reference, Textured, &SoftSpan_Reference);
+BENCHMARK_CAPTURE(Triangles, lightmapped_fast, Lit, &SoftSpan_Fast);
+BENCHMARK_CAPTURE(Triangles, lightmapped_reference, Lit, &SoftSpan_Reference);
+BENCHMARK_CAPTURE(Triangles, blended_fast, Blended, &SoftSpan_Fast);
+BENCHMARK_CAPTURE(Blits, fast, true);
+BENCHMARK_CAPTURE(Blits, reference, false);

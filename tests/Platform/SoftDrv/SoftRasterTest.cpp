@@ -1,0 +1,226 @@
+// The rasterizer's optimised spans and blits against their reference forms:
+// the same polygons and bitmaps on the same pictures must give the same
+// colour and depth, pixel for pixel.
+#include "SoftRaster.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+namespace
+{
+constexpr int32_t W = 96, H = 72;
+
+struct Picture
+{
+    std::vector<uint32_t> Color;
+    std::vector<float> Depth;
+    SoftTarget Target()
+    {
+        return SoftTarget{Color.data(), Depth.data(), W, H};
+    }
+};
+
+Picture Background(std::mt19937& a_Rng)
+{
+    Picture p;
+    p.Color.resize(W * H);
+    p.Depth.resize(W * H);
+    std::uniform_int_distribution<uint32_t> c(0, 0xFFFFFF);
+    std::uniform_real_distribution<float> d(0.0f, 0.6f);
+    for (int i = 0; i < W * H; ++i)
+    {
+        p.Color[i] = c(a_Rng);
+        p.Depth[i] = (i % 7) ? d(a_Rng) : 0.0f;
+    }
+    return p;
+}
+
+std::vector<uint32_t> Image(std::mt19937& a_Rng, int a_W, int a_H)
+{
+    std::vector<uint32_t> t(static_cast<size_t>(a_W) * a_H);
+    std::uniform_int_distribution<uint32_t> c(0, 0xFFFFFF);
+    std::uniform_int_distribution<int> kind(0, 5);
+    std::uniform_int_distribution<uint32_t> alpha(1, 254);
+    for (uint32_t& v : t)
+    {
+        const int k = kind(a_Rng);
+        v = c(a_Rng) | (k == 0 ? 0u : (k == 1 ? alpha(a_Rng) << 24 : 0xFF000000u)); // holes, blends, opaque
+    }
+    return t;
+}
+
+std::vector<uint8_t> Map(std::mt19937& a_Rng, int a_W, int a_H)
+{
+    std::vector<uint8_t> m(static_cast<size_t>(a_W) * a_H * 3);
+    std::uniform_int_distribution<int> b(0, 255);
+    for (uint8_t& v : m)
+        v = static_cast<uint8_t>(b(a_Rng));
+    return m;
+}
+} // namespace
+
+TEST(SoftRaster, FastSpansDrawWhatTheReferenceDraws)
+{
+    std::mt19937 rng(1234);
+    std::uniform_real_distribution<float> pos(-20.0f, 110.0f), depth(0.5f, 12.0f), uv(-3.0f, 3.0f),
+        colour(0.0f, 255.0f), world(-40.0f, 80.0f);
+    std::uniform_int_distribution<int> count(3, 6), bit(0, 1), size(1, 9);
+    int drawnPixels = 0;
+    for (int round = 0; round < 600; ++round)
+    {
+        // A convex polygon: points around a centre in angle order.
+        const int n = count(rng);
+        const float cx = pos(rng), cy = pos(rng);
+        std::uniform_real_distribution<float> radius(2.0f, 60.0f), jitter(0.0f, 0.9f);
+        std::vector<ScreenVertex> v(n);
+        const bool isWorld = bit(rng);
+        for (int i = 0; i < n; ++i)
+        {
+            const float a = (i + jitter(rng)) * 6.2831853f / n, r = radius(rng);
+            v[i] = ScreenVertex{cx + r * std::cos(a), cy + r * std::sin(a), depth(rng),
+                                isWorld ? world(rng) : uv(rng), isWorld ? world(rng) : uv(rng),
+                                colour(rng), colour(rng), colour(rng), bit(rng) ? 255.0f : colour(rng)};
+        }
+        SoftSpanSetup s;
+        if (!SoftRaster_Setup(v.data(), n, &s))
+            continue;
+        s.ZTest = bit(rng);
+        s.ZWrite = bit(rng);
+        s.Fog = bit(rng);
+        s.FogStart = 1.0f;
+        s.FogEnd = bit(rng) ? 9.0f : 1.0f;
+        s.FogR = 10, s.FogG = 200, s.FogB = 90;
+        std::vector<uint32_t> texels;
+        std::vector<uint8_t> light, fog;
+        if (bit(rng) || isWorld)
+        {
+            // Power-of-two sizes take the masked path; others wrap by division.
+            const bool pow2 = bit(rng);
+            s.TexW = pow2 ? 1 << (size(rng) % 7) : size(rng) * 3;
+            s.TexH = pow2 ? 1 << (size(rng) % 7) : size(rng) * 5;
+            texels = Image(rng, s.TexW, s.TexH);
+            s.Texels = texels.data();
+            s.Clamp = !isWorld && bit(rng);
+            s.TexUScale = isWorld ? 0.5f : static_cast<float>(s.TexW);
+            s.TexVScale = isWorld ? 0.5f : static_cast<float>(s.TexH);
+            s.TexUOffset = isWorld ? 3.25f : 0.0f;
+            s.TexVOffset = isWorld ? -7.5f : 0.0f;
+            if (isWorld)
+            {
+                s.LmW = size(rng);
+                s.LmH = size(rng);
+                light = Map(rng, s.LmW, s.LmH);
+                s.Lightmap = light.data();
+                if (bit(rng))
+                {
+                    fog = Map(rng, s.LmW, s.LmH);
+                    s.FogMap = fog.data();
+                }
+                s.LmUScale = s.LmVScale = 1.0f / 16.0f;
+                s.LmUOffset = 2.0f;
+                s.LmVOffset = -1.0f;
+            }
+        }
+        Picture a = Background(rng);
+        Picture b = a;
+        const Picture before = a;
+        SoftRaster_Scan(a.Target(), v.data(), n, s, &SoftSpan_Reference);
+        SoftRaster_Scan(b.Target(), v.data(), n, s, &SoftSpan_Fast);
+        ASSERT_EQ(a.Color, b.Color) << "round " << round;
+        ASSERT_EQ(a.Depth, b.Depth) << "round " << round;
+        for (int i = 0; i < W * H; ++i)
+            drawnPixels += a.Color[i] != before.Color[i];
+    }
+    EXPECT_GT(drawnPixels, 50000); // the rounds did draw
+}
+
+TEST(SoftRaster, FastBlitsCopyWhatTheReferenceCopies)
+{
+    std::mt19937 rng(99);
+    std::uniform_int_distribution<int> size(1, 40), coord(-50, 130), rect(-10, 45);
+    for (int round = 0; round < 800; ++round)
+    {
+        const int w = size(rng), h = size(rng);
+        const std::vector<uint32_t> image = Image(rng, w, h);
+        DRV_Rect r{rect(rng), rect(rng), rect(rng), rect(rng)};
+        if (round % 3 == 0)
+            r = DRV_Rect{0, 0, w - 1, h - 1};
+        const int x = coord(rng), y = coord(rng);
+        Picture a = Background(rng);
+        Picture b = a;
+        SoftBlit_Reference(a.Target(), SoftBlitSource{image.data(), w, h}, r, x, y);
+        SoftBlit_Fast(b.Target(), SoftBlitSource{image.data(), w, h}, r, x, y);
+        ASSERT_EQ(a.Color, b.Color) << "round " << round;
+    }
+}
+
+TEST(SoftRaster, LevelChoiceFollowsTexelsPerPixel)
+{
+    // A 64-pixel square showing a texture of side s at level 0.
+    const ScreenVertex q[4] = {{0, 0, 1, 0, 0, 0, 0, 0, 0},
+                               {64, 0, 1, 1, 0, 0, 0, 0, 0},
+                               {64, 64, 1, 1, 1, 0, 0, 0, 0},
+                               {0, 64, 1, 0, 1, 0, 0, 0, 0}};
+    const struct
+    {
+        float Side;
+        int32_t Levels, Want;
+    } cases[] = {{64, 4, 0}, {32, 4, 0}, {127, 4, 0}, {128, 4, 1}, {256, 4, 2}, {1024, 4, 3}, {1024, 2, 1}, {1024, 1, 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(SoftRaster_ChooseLevel(q, 4, c.Side, 0, c.Side, 0, c.Levels), c.Want) << c.Side << " " << c.Levels;
+}
+
+namespace
+{
+// Counts how often each pixel is drawn.
+void CountSpan(const SoftSpanSetup&, const SoftTarget& a_T, int32_t a_Y, int32_t a_X0, int32_t a_X1)
+{
+    for (int32_t x = a_X0; x < a_X1; ++x)
+        ++a_T.Color[static_cast<size_t>(a_Y) * a_T.Width + x];
+}
+} // namespace
+
+TEST(SoftRaster, AMeshOfTrianglesDrawsEveryPixelExactlyOnce)
+{
+    // A jittered grid (little enough that every cell stays convex) whose border
+    // points lie on the screen's outer pixel centres, as clamped points do, cut
+    // into triangles both ways round.
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> jitter(-2.5f, 2.5f);
+    constexpr int GX = 9, GY = 7;
+    for (int round = 0; round < 20; ++round)
+    {
+        ScreenVertex grid[GY][GX];
+        for (int j = 0; j < GY; ++j)
+            for (int i = 0; i < GX; ++i)
+            {
+                float x = (W - 1) * i / float(GX - 1), y = (H - 1) * j / float(GY - 1);
+                if (i > 0 && i < GX - 1)
+                    x += jitter(rng);
+                if (j > 0 && j < GY - 1)
+                    y += jitter(rng);
+                grid[j][i] = ScreenVertex{x, y, 1, 0, 0, 0, 0, 0, 255};
+            }
+        std::vector<uint32_t> counts(W * H, 0);
+        std::vector<float> depth(W * H, 0.0f);
+        const SoftTarget target{counts.data(), depth.data(), W, H};
+        const SoftSpanSetup setup;
+        for (int j = 0; j + 1 < GY; ++j)
+            for (int i = 0; i + 1 < GX; ++i)
+            {
+                const ScreenVertex &a = grid[j][i], &b = grid[j][i + 1], &c = grid[j + 1][i + 1], &d = grid[j + 1][i];
+                const bool flip = (i + j + round) % 2 == 0;
+                const ScreenVertex t1[3] = {a, b, flip ? c : d}, t2[3] = {flip ? a : b, c, d};
+                // Winding varies too: the second triangle is given backwards.
+                const ScreenVertex t2r[3] = {t2[2], t2[1], t2[0]};
+                SoftRaster_Scan(target, t1, 3, setup, &CountSpan);
+                SoftRaster_Scan(target, round % 2 ? t2r : t2, 3, setup, &CountSpan);
+            }
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x)
+                ASSERT_EQ(counts[y * W + x], 1u) << "round " << round << " pixel " << x << "," << y;
+    }
+}
