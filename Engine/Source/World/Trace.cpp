@@ -27,7 +27,6 @@ constexpr uint32_t c_AllUserFlags = 0xFFFFFFFFu;
 constexpr uint32_t c_ActorCollide = 8; // the actor flag of actors that queries see
 
 int32_t g_Stats[3];   // hits, collision queries, contents queries
-geWorld* g_World;     // current world of the shadow ray, thick ray and brush test
 Trace_ThickRayResult g_ThickRay;
 
 float Axis(const Vec3d& a_V, int a_Axis)
@@ -359,7 +358,6 @@ bool WorldCollision(geWorld* a_World, const Vec3d* a_Mins, const Vec3d* a_Maxs, 
     const GBSP_BSPData* bsp = World_GetTraceBSP(a_World);
     if (bsp == nullptr)
         return false;
-    g_World = a_World;
     ++g_Stats[1];
 
     const bool isBox = a_Mins != nullptr && a_Maxs != nullptr;
@@ -500,7 +498,8 @@ void ContentsChild(ContentsWalk& a_W, int32_t a_Child)
 
 const GBSP_BSPData* CurrentBSP()
 {
-    return g_World != nullptr ? World_GetTraceBSP(g_World) : nullptr;
+    const geWorld* world = World_GetTraceCurrentWorld();
+    return world != nullptr ? World_GetTraceBSP(world) : nullptr;
 }
 
 } // namespace
@@ -547,7 +546,6 @@ int Trace_ModelMoveCollision(geWorld* World, World_Model* Model, const Xform* Ne
     Trace_ModelInfo info;
     if (bsp == nullptr || !World_GetTraceModelInfo(World, Model, &info))
         return false;
-    g_World = World;
     const bool isBox = Mins != nullptr && Maxs != nullptr;
     const Vec3d& mins = isBox ? *Mins : c_UnitMins;
     const Vec3d& maxs = isBox ? *Maxs : c_UnitMaxs;
@@ -573,7 +571,6 @@ int Trace_ActorsCollision(geWorld* World, World_Model* Model, const Xform* NewXF
     Trace_ModelInfo info;
     if (bsp == nullptr || !World_GetTraceModelInfo(World, Model, &info))
         return false;
-    g_World = World;
     const Vec3d origin = {0.0f, 0.0f, 0.0f};
     const int32_t count = World_GetTraceActorCount(World);
     for (int32_t i = 0; i < count; ++i)
@@ -607,7 +604,6 @@ int Trace_GetContents(geWorld* World, const Vec3d* Pos, const Vec3d* Mins, const
     const GBSP_BSPData* bsp = World_GetTraceBSP(World);
     if (bsp == nullptr)
         return false;
-    g_World = World;
     ++g_Stats[2];
 
     const bool isBox = Mins != nullptr && Maxs != nullptr;
@@ -733,7 +729,6 @@ int Trace_RayThroughModels(geWorld* World, const Vec3d* Start, const Vec3d* End,
     const GBSP_BSPData* bsp = World_GetTraceBSP(World);
     if (bsp == nullptr)
         return false;
-    g_World = World;
     const int32_t count = World_GetTraceModelCount(World);
     for (int32_t i = 0; i < count; ++i)
     {
@@ -760,16 +755,6 @@ int Trace_RayThroughModels(geWorld* World, const Vec3d* Start, const Vec3d* End,
         return true;
     }
     return false;
-}
-
-void Trace_SetWorld(geWorld* World)
-{
-    g_World = World;
-}
-
-geWorld* Trace_GetWorld(void)
-{
-    return g_World;
 }
 
 int Trace_ShadowRay(const Vec3d* Start, const Vec3d* End)

@@ -4,7 +4,8 @@
 //
 // A query keeps its state (contents mask, best hit, impact) in locals, so one
 // query never sees another's mask, and a filter callback may itself query.
-// The world is reached only through the functions of TraceWorld.h.
+// The world is reached only through the functions of TraceWorld.h
+// (TraceWorld.cpp answers them for geWorld).
 #pragma once
 
 #include "Engine/ExtentBox.h"
@@ -102,11 +103,8 @@ int Trace_SweptBoxVsBox(const Vec3d* Mins, const Vec3d* Maxs, const Vec3d* Start
 int Trace_RayThroughModels(geWorld* World, const Vec3d* Start, const Vec3d* End, Vec3d* Impact,
                             int32_t* Node, int32_t* PlaneIndex, int32_t* Side);
 
-// The world that Trace_ShadowRay, Trace_ThickRay and Trace_PointInLeafBrush
-// use; every world query also makes its world current. A world that is freed
-// must be cleared here (null) if it is current.
-void Trace_SetWorld(geWorld* World);
-geWorld* Trace_GetWorld(void);
+// Trace_ShadowRay, Trace_ThickRay and Trace_PointInLeafBrush work in the world
+// that the world module has made current for lighting and rendering.
 
 // True when the segment meets a leaf of the current world's model 0 with the
 // blocking contents (false without a current world).
@@ -146,6 +144,25 @@ struct Trace_ThickRayResult
 // at a node the result is false and Trace_GetThickRayResult is updated.
 int Trace_ThickRay(int32_t Node, const Vec3d* Start, const Vec3d* End, float Radius);
 void Trace_GetThickRayResult(Trace_ThickRayResult* Result);
+
+// How the queries get an actor's extent box in world space (the actor module
+// installs an adapter of geActor_GetExtBox); without one no actor has a box.
+typedef int (*Trace_ActorBoxFunc)(const geActor* Actor, ExtentBox* Box);
+void Trace_SetActorBoxFunction(Trace_ActorBoxFunc Func);
+
+// The engine's public wrappers: they hand their arguments on unchanged.
+int geWorld_Collision(geWorld* World, const Vec3d* Mins, const Vec3d* Maxs, const Vec3d* Front,
+                      const Vec3d* Back, uint32_t Contents, uint32_t CollideFlags, uint32_t UserFlags,
+                      geWorld_CollisionCB Callback, void* Context, geCollisionInfo* Info);
+int geWorld_GetContents(geWorld* World, const Vec3d* Pos, const Vec3d* Mins, const Vec3d* Maxs,
+                        uint32_t CollideFlags, uint32_t UserFlags, geWorld_CollisionCB Callback,
+                        void* Context, geContents* Contents);
+int geWorld_ModelCollision(geWorld* World, World_Model* Model, const Xform* NewXForm, const Vec3d* Mins,
+                           const Vec3d* Maxs, const Vec3d* Pos, Vec3d* Out);
+// Clears the record's model, mesh and actor, then Trace_ActorsCollision with
+// the record's impact point as the pushed position.
+int geWorld_ModelActorCollision(geWorld* World, World_Model* Model, const Xform* NewXForm,
+                                geCollisionInfo* Info);
 
 // The three counters of the engine's statistics line "Cast: %3i/%3i, GetC:
 // %3i": collision queries that hit, collision queries, contents queries.

@@ -23,6 +23,9 @@ struct Trace_ModelInfo
     Vec3d WorldMins, WorldMaxs; // the model's box in world space
 };
 
+// The world made current for lighting and rendering (null when none).
+geWorld* World_GetTraceCurrentWorld(void);
+
 // The world's BSP data (trees, planes, leaves, leaf sides).
 const GBSP_BSPData* World_GetTraceBSP(const geWorld* World);
 
@@ -39,4 +42,5 @@ int32_t World_GetTraceActorCount(const geWorld* World);
 geActor* World_GetTraceActor(const geWorld* World, int32_t Index, uint32_t* Flags,
                              uint32_t* UserFlags);
 // The actor's extent box in world space; false when it has none.
+// geWorld answers through the function of Trace_SetActorBoxFunction.
 int World_GetTraceActorBox(const geWorld* World, geActor* Actor, ExtentBox* Box);

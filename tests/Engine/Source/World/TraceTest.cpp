@@ -1,15 +1,51 @@
 // Collision and contents queries in a generated two-room world with a door in
 // the passage and a lift in the east room: rays and box sweeps against walls,
 // floor, ceiling and models; model pushes; contents; actors; hull traces.
-#include "TraceTestWorld.h"
+#include "Engine/VFile.h"
+#include "LevelWriter.h"
+#include "World/Trace.h"
+#include "World/TraceWorld.h"
+#include "World/World.h"
+#include "World/WorldInternal.h" // World_SetWorld: the world lights are built for
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
+#include <string>
+#include <vector>
+
+// The tests' actors: an extent box in world space, or none.
+struct geActor
+{
+    bool HasBox;
+    ExtentBox Box;
+};
 
 namespace
 {
+
+int ActorBox(const geActor* a_Actor, ExtentBox* a_Box)
+{
+    if (!a_Actor->HasBox)
+        return 0;
+    *a_Box = a_Actor->Box;
+    return 1;
+}
+
+geWorld* CreateWorld(const char* a_Description, std::string* a_Error)
+{
+    std::vector<uint8_t> bytes;
+    if (!LevelWriter::CompileLevel(a_Description, ".", bytes, *a_Error))
+        return nullptr;
+    VFile_MemoryBlock block = {bytes.data(), static_cast<int32_t>(bytes.size())};
+    geVFile* file = geVFile_OpenNewSystem(nullptr, VFILE_TYPE_MEMORY, nullptr, &block, VFILE_OPEN_READONLY);
+    if (file == nullptr)
+        return nullptr;
+    geWorld* world = geWorld_Create(file);
+    geVFile_Close(file);
+    return world;
+}
 
 // West room x 0..256, passage x 256..384 (y 0..96, z 96..160) with a door at
 // x 304..336, east room x 384..640; both rooms y 0..128, z 0..256. The lift
@@ -30,7 +66,7 @@ constexpr int c_Lift = 2;
 
 struct WorldDeleter
 {
-    void operator()(geWorld* a_World) const { TraceTest::FreeWorld(a_World); }
+    void operator()(geWorld* a_World) const { geWorld_Free(a_World); }
 };
 
 class TraceTest_ : public ::testing::Test
@@ -39,28 +75,39 @@ protected:
     void SetUp() override
     {
         std::string error;
-        m_World.reset(TraceTest::CreateWorld(c_Level, &error));
+        m_World.reset(CreateWorld(c_Level, &error));
         ASSERT_NE(m_World, nullptr) << error;
-        ASSERT_EQ(m_World->Models.size(), 3u);
-        Trace_SetWorld(nullptr);
+        ASSERT_EQ(BSP().NumModels, 3);
+        Trace_SetActorBoxFunction(ActorBox);
     }
-    void TearDown() override { Trace_SetWorld(nullptr); }
+    void TearDown() override
+    {
+        World_SetWorld(nullptr);
+        Trace_SetActorBoxFunction(nullptr);
+    }
 
     geWorld* World() { return m_World.get(); }
-    World_Model* Model(int a_Index) { return &m_World->Models[static_cast<size_t>(a_Index)]; }
+    const GBSP_BSPData& BSP() { return *World_GetTraceBSP(m_World.get()); }
+    World_Model* Model(int a_Index) { return geWorld_GetModel(m_World.get(), a_Index); }
+    int32_t FindLeaf(const Vec3d& a_Point)
+    {
+        int32_t leaf = -1;
+        EXPECT_TRUE(geWorld_FindLeaf(m_World.get(), &a_Point, &leaf));
+        return leaf;
+    }
 
     void Move(int a_Model, float a_X, float a_Y, float a_Z)
     {
         Xform x;
         Xform_SetIdentity(&x);
         Xform_SetTranslation(&x, a_X, a_Y, a_Z);
-        TraceTest::SetModelXForm(World(), Model(a_Model), x);
+        ASSERT_TRUE(geWorld_SetModelXForm(World(), Model(a_Model), &x));
     }
 
     geActor* AddActor(const ExtentBox& a_Box, uint32_t a_Flags, uint32_t a_UserFlags)
     {
         m_ActorStore.push_back(std::make_unique<geActor>(geActor{true, a_Box}));
-        m_World->Actors.push_back({m_ActorStore.back().get(), a_Flags, a_UserFlags});
+        EXPECT_TRUE(geWorld_AddActor(m_World.get(), m_ActorStore.back().get(), a_Flags, a_UserFlags));
         return m_ActorStore.back().get();
     }
 
@@ -151,7 +198,7 @@ TEST_F(TraceTest_, MovedModelsAreTracedWhereTheyStand)
     // face along z, so the ray meets it at x = 320 - 32.
     Xform turn;
     Xform_SetYRotation(&turn, 1.5707964f);
-    TraceTest::SetModelXForm(World(), Model(c_Door), turn);
+    ASSERT_TRUE(geWorld_SetModelXForm(World(), Model(c_Door), &turn));
     ASSERT_TRUE(Trace_WorldCollision(World(), nullptr, nullptr, &start, &end, c_Solid, c_Models, 0, nullptr,
                                      nullptr, &info));
     EXPECT_EQ(info.Model, Model(c_Door));
@@ -219,8 +266,8 @@ TEST_F(TraceTest_, DirectRaysDoNotTakeTheMaskOfAnEarlierQuery)
         ASSERT_TRUE(Trace_RayThroughModels(World(), &start, &down, &impact, &node, &planeIndex, &side)) << earlier;
         ExpectVec(impact, {128, 0, 128}, "ray through models");
         ASSERT_GE(node, 0);
-        EXPECT_EQ(World()->BSP.Nodes[node].PlaneNum, planeIndex);
-        const GBSP_Plane& p = World()->BSP.Planes[planeIndex];
+        EXPECT_EQ(BSP().Nodes[node].PlaneNum, planeIndex);
+        const GBSP_Plane& p = BSP().Planes[planeIndex];
         EXPECT_EQ(p.Normal.y, 1.0f);
         EXPECT_EQ(p.Dist, 0.0f);
         EXPECT_EQ(side, 0);
@@ -234,7 +281,7 @@ TEST_F(TraceTest_, RayThroughModelsFindsTheDoorAndIgnoresAStartInSolid)
     int32_t node, planeIndex, side;
     ASSERT_TRUE(Trace_RayThroughModels(World(), &start, &end, &impact, &node, &planeIndex, &side));
     ExpectVec(impact, {304, 48, 128}, "door");
-    EXPECT_EQ(World()->BSP.Planes[planeIndex].Normal.x, 1.0f);
+    EXPECT_EQ(BSP().Planes[planeIndex].Normal.x, 1.0f);
     EXPECT_EQ(side, 1); // the start lies behind the door's +x plane at 304
 
     const Vec3d inWall = {-50, 64, 128}, out = {128, 64, 128};
@@ -247,11 +294,51 @@ TEST_F(TraceTest_, ShadowRaysAreBlockedByTheLevelOnly)
     const Vec3d through = {512, 64, 128}; // through the passage and the closed door
     const Vec3d wall = {128, 64, -50};
     const Vec3d high = {128, 110, 128}, highEnd = {512, 110, 128}; // above the passage
+    World_SetWorld(nullptr);
     EXPECT_FALSE(Trace_ShadowRay(&a, &wall)) << "no current world";
-    Trace_SetWorld(World());
+    World_SetWorld(World());
     EXPECT_FALSE(Trace_ShadowRay(&a, &through));
     EXPECT_TRUE(Trace_ShadowRay(&a, &wall));
     EXPECT_TRUE(Trace_ShadowRay(&high, &highEnd));
+
+    // A world that is freed stops being current.
+    std::string error;
+    geWorld* other = CreateWorld(c_Level, &error);
+    ASSERT_NE(other, nullptr) << error;
+    World_SetWorld(other);
+    EXPECT_TRUE(Trace_ShadowRay(&a, &wall));
+    geWorld_Free(other);
+    EXPECT_FALSE(Trace_ShadowRay(&a, &wall));
+}
+
+TEST_F(TraceTest_, EngineWrappersHandTheirArgumentsOn)
+{
+    const Vec3d start = {128, 48, 128}, end = {512, 48, 128};
+    geCollisionInfo info;
+    ASSERT_TRUE(geWorld_Collision(World(), nullptr, nullptr, &start, &end, c_Solid, c_Models, 0, nullptr, nullptr,
+                                  &info));
+    EXPECT_EQ(info.Model, Model(c_Door));
+    geContents contents;
+    const Vec3d inDoor = {320, 48, 128};
+    ASSERT_TRUE(geWorld_GetContents(World(), &inDoor, nullptr, nullptr, c_Models, 0, nullptr, nullptr, &contents));
+    EXPECT_EQ(contents.Model, Model(c_Door));
+
+    const Vec3d mins = {-8, 0, -8}, maxs = {8, 20, 8}, onLift = {480, 16, 96};
+    Xform up;
+    Xform_SetIdentity(&up);
+    Xform_SetTranslation(&up, 0, 10, 0);
+    Vec3d out;
+    ASSERT_TRUE(geWorld_ModelCollision(World(), Model(c_Lift), &up, &mins, &maxs, &onLift, &out));
+    ExpectVec(out, {480, 26.1f, 96}, "pushed by the lift");
+
+    geActor* rider = AddActor({{472, 16, 88}, {488, 48, 104}}, c_Collide, 1);
+    info.Model = Model(0);
+    ASSERT_TRUE(geWorld_ModelActorCollision(World(), Model(c_Lift), &up, &info));
+    EXPECT_EQ(info.Actor, rider);
+    EXPECT_EQ(info.Model, nullptr);
+    ExpectVec(info.Impact, {0, 10.1f, 0}, "the rider's displacement in the impact point");
+    Trace_SetActorBoxFunction(nullptr);
+    EXPECT_FALSE(geWorld_ModelActorCollision(World(), Model(c_Lift), &up, &info)) << "no actor boxes";
 }
 
 struct PushCase
@@ -417,8 +504,7 @@ TEST_F(TraceTest_, ActorsAreHitThroughTheirBoxes)
 TEST_F(TraceTest_, AnActorWithoutTheCollideFlagIsNeverHit)
 {
     AddActor({{100, 0, 100}, {140, 64, 140}}, 1 | 2 | 4, 0xFFFFFFFF);
-    AddActor({{150, 0, 100}, {160, 64, 140}}, c_Collide, 1);
-    World()->Actors.back().Actor->HasBox = false; // an actor without a box is skipped too
+    AddActor({{150, 0, 100}, {160, 64, 140}}, c_Collide, 1)->HasBox = false; // no box: skipped too
     const Vec3d start = {20, 32, 120}, end = {200, 32, 120}, at = {120, 32, 120};
     geCollisionInfo info;
     EXPECT_FALSE(Trace_WorldCollision(World(), nullptr, nullptr, &start, &end, 0xFFFFFFFF, c_Actors, 0xFFFFFFFF,
@@ -430,32 +516,32 @@ TEST_F(TraceTest_, AnActorWithoutTheCollideFlagIsNeverHit)
 
 TEST_F(TraceTest_, PointInLeafBrushTakesTheSidesFacingOutward)
 {
-    Trace_SetWorld(World());
-    const int32_t solid = TraceTest::FindLeaf(World(), {-50, 64, 128});
-    const int32_t room = TraceTest::FindLeaf(World(), {128, 64, 128});
-    ASSERT_NE(World()->BSP.Leaves[solid].NumSides, 0);
+    World_SetWorld(World());
+    const int32_t solid = FindLeaf({-50, 64, 128});
+    const int32_t room = FindLeaf({128, 64, 128});
+    ASSERT_NE(BSP().Leaves[solid].NumSides, 0);
     const Vec3d inWall = {-50, 64, 128}, nearWall = {20, 64, 128}, inRoom = {128, 64, 128};
     EXPECT_TRUE(Trace_PointInLeafBrush(&inWall, solid));
     EXPECT_TRUE(Trace_PointInLeafBrush(&nearWall, solid)) << "within the margin of 25";
     EXPECT_FALSE(Trace_PointInLeafBrush(&inRoom, solid));
     EXPECT_TRUE(Trace_PointInLeafBrush(&inRoom, room));
     EXPECT_FALSE(Trace_PointInLeafBrush(&inRoom, -1));
-    EXPECT_FALSE(Trace_PointInLeafBrush(&inRoom, World()->BSP.NumLeaves));
+    EXPECT_FALSE(Trace_PointInLeafBrush(&inRoom, BSP().NumLeaves));
 }
 
 TEST_F(TraceTest_, ThickRayAnswersAtLeavesAndKeepsAPartAtNodes)
 {
-    Trace_SetWorld(World());
+    World_SetWorld(World());
     const Vec3d a = {128, 64, 128}, b = {128, 64, -50};
-    const int32_t solid = TraceTest::FindLeaf(World(), {-50, 64, 128});
-    const int32_t room = TraceTest::FindLeaf(World(), a);
+    const int32_t solid = FindLeaf({-50, 64, 128});
+    const int32_t room = FindLeaf(a);
     EXPECT_TRUE(Trace_ThickRay(-(solid + 1), &a, &b, 2.0f));
     EXPECT_FALSE(Trace_ThickRay(-(room + 1), &a, &b, 2.0f));
-    EXPECT_FALSE(Trace_ThickRay(World()->BSP.Models[0].RootNode, &a, &b, 2.0f));
+    EXPECT_FALSE(Trace_ThickRay(BSP().Models[0].RootNode, &a, &b, 2.0f));
     Trace_ThickRayResult r = {};
     Trace_GetThickRayResult(&r);
     EXPECT_EQ(r.Found, 1);
-    EXPECT_FALSE(Trace_ThickRay(World()->BSP.NumNodes, &a, &b, 2.0f)) << "node out of range";
+    EXPECT_FALSE(Trace_ThickRay(BSP().NumNodes, &a, &b, 2.0f)) << "node out of range";
 }
 
 TEST_F(TraceTest_, StatisticsCountQueriesAndContents)
