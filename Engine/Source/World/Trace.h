@@ -145,9 +145,9 @@ struct Trace_ThickRayResult
 int Trace_ThickRay(int32_t Node, const Vec3d* Start, const Vec3d* End, float Radius);
 void Trace_GetThickRayResult(Trace_ThickRayResult* Result);
 
-// How the queries get an actor's extent box in world space (the actor module
-// installs an adapter of geActor_GetExtBox); without one no actor has a box.
-typedef int (*Trace_ActorBoxFunc)(const geActor* Actor, ExtentBox* Box);
+// How the queries get an actor's extent box in world space: the program
+// installs geActor_GetExtBox; without a function no actor has a box.
+typedef int (*Trace_ActorBoxFunc)(geActor* Actor, ExtentBox* Box);
 void Trace_SetActorBoxFunction(Trace_ActorBoxFunc Func);
 
 // The engine's public wrappers: they hand their arguments on unchanged.

@@ -25,7 +25,7 @@ struct geActor
 namespace
 {
 
-int ActorBox(const geActor* a_Actor, ExtentBox* a_Box)
+int ActorBox(geActor* a_Actor, ExtentBox* a_Box)
 {
     if (!a_Actor->HasBox)
         return 0;
@@ -561,6 +561,23 @@ TEST_F(TraceTest_, StatisticsCountQueriesAndContents)
     Trace_ClearStatistics();
     Trace_GetStatistics(counters);
     EXPECT_EQ(counters[0] + counters[1] + counters[2], 0);
+}
+
+TEST_F(TraceTest_, TheEmptyWorldIsOneOpenLeaf)
+{
+    std::unique_ptr<geWorld, WorldDeleter> empty(geWorld_Create(nullptr));
+    ASSERT_NE(empty, nullptr);
+    const Vec3d a = {0, 0, 0}, b = {900, -900, 500};
+    const Vec3d mins = {-8, -8, -8}, maxs = {8, 8, 8};
+    geCollisionInfo info;
+    EXPECT_FALSE(Trace_WorldCollision(empty.get(), nullptr, nullptr, &a, &b, 0xFFFFFFFF, c_Models, 0, nullptr,
+                                      nullptr, &info));
+    EXPECT_FALSE(Trace_WorldCollision(empty.get(), &mins, &maxs, &a, &b, 0xFFFFFFFF, c_Models, 0, nullptr, nullptr,
+                                      &info));
+    geContents contents;
+    EXPECT_FALSE(Trace_GetContents(empty.get(), &a, &mins, &maxs, c_Models, 0, nullptr, nullptr, &contents));
+    Vec3d impact;
+    EXPECT_FALSE(Trace_RayThroughModels(empty.get(), &a, &b, &impact, nullptr, nullptr, nullptr));
 }
 
 TEST_F(TraceTest_, NullArgumentsFailCleanly)
