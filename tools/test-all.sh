@@ -23,6 +23,9 @@ BUILD=${KOVO_BUILD_DIR:-build-test}
 JOBS=$(nproc)
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/kovo-ccache}
 export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-5G}
+# Share cached objects between clones in different folders.
+export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
+export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
 
 echo "== configuring $BUILD (clang, ASan + UBSan, fuzz targets)"
 cmake -S . -B "$BUILD" -G Ninja \

@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <memory>
+#include <unordered_set>
 
 namespace
 {
 std::vector<std::unique_ptr<DRV_Texture>> g_Textures;
+std::unordered_set<const DRV_Texture*> g_Live; // every handle asked about is checked here
 uint64_t g_Generation = 1;
 
 uint64_t NextGeneration()
@@ -90,12 +92,7 @@ const DRV_PixelFormat* SoftTexture_FindFormat(const DRV_PixelFormat* a_Format)
 
 bool SoftTexture_IsLive(const DRV_Texture* a_Texture)
 {
-    if (!a_Texture)
-        return false;
-    for (const auto& t : g_Textures)
-        if (t.get() == a_Texture)
-            return true;
-    return false;
+    return a_Texture && g_Live.count(a_Texture) != 0;
 }
 
 DRV_Texture* SoftTexture_Create(int32_t a_Width, int32_t a_Height, int32_t a_Levels, const DRV_PixelFormat* a_Format)
@@ -116,6 +113,7 @@ DRV_Texture* SoftTexture_Create(int32_t a_Width, int32_t a_Height, int32_t a_Lev
         l.Data.assign(static_cast<size_t>(l.Width) * l.Height * bpp, 0);
     }
     t->Version = NextGeneration();
+    g_Live.insert(t.get());
     g_Textures.push_back(std::move(t));
     return g_Textures.back().get();
 }
@@ -133,12 +131,14 @@ int SoftTexture_Destroy(DRV_Texture* a_Texture)
         if (t->Alpha == a_Texture)
             t->Alpha = nullptr, t->Version = NextGeneration();
     }
+    g_Live.erase(a_Texture);
     g_Textures.erase(it);
     return 1;
 }
 
 void SoftTexture_DestroyAll()
 {
+    g_Live.clear();
     g_Textures.clear();
 }
 

@@ -26,7 +26,7 @@ struct geBitmap_Info
     int32_t HighMip;
     int32_t HasColorKey;
     uint32_t ColorKey; // a pixel value in Format
-    Palette* Palette;
+    ::Palette* Palette;
 };
 
 // Creation and references.

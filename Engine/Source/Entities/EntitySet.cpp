@@ -138,17 +138,19 @@ bool ReadEntity(DataReader& a_Reader, geEntity** a_Entity)
             return false;
         }
     }
-    for (int32_t i = 0; i < pairs; ++i)
+    bool ok = true;
+    for (int32_t i = 0; ok && i < pairs; ++i)
     {
         EntityPair& pair = entity->Pairs[i];
         // Counted as soon as its key exists, so that freeing finds it.
-        if (!a_Reader.Text(&pair.Key))
-            break;
-        entity->NumPairs = i + 1;
-        if (!a_Reader.Text(&pair.Value))
-            break;
+        ok = a_Reader.Text(&pair.Key);
+        if (ok)
+        {
+            entity->NumPairs = i + 1;
+            ok = a_Reader.Text(&pair.Value);
+        }
     }
-    if (entity->NumPairs != pairs || (pairs > 0 && entity->Pairs[pairs - 1].Value == nullptr))
+    if (!ok)
     {
         FreeEntity(entity);
         return false;
@@ -410,9 +412,28 @@ bool FillField(const NameIndex& a_Names, const EntitySet_Models* a_Models, const
     }
 }
 
+// Records of many fields for many short entities could ask for far more
+// memory than the data holds; a world's records stay well inside this.
+constexpr int64_t kRecordBytesPerDataByte = 64;
+constexpr int64_t kRecordBytesExtra = 1 << 20;
+
 // Every record exists before any is filled, so class fields may name later entities.
-bool BuildRecords(geEntitySet* a_All, const EntitySet_Models* a_Models)
+bool BuildRecords(geEntitySet* a_All, const EntitySet_Models* a_Models, int32_t a_DataSize)
 {
+    int64_t total = 0;
+    for (int32_t i = 0; i < a_All->Count; ++i)
+    {
+        const char* className = geEntity_GetValue(a_All->Entities[i], "classname");
+        const EntityType* type = className != nullptr ? EntityTypes_Find(a_All->Types, className) : nullptr;
+        if (type != nullptr && type->Kind == ENTITY_KIND_CLASS)
+            total += type->Size;
+    }
+    if (total > kRecordBytesPerDataByte * a_DataSize + kRecordBytesExtra)
+    {
+        Fail(ENTITY_ERR_BUILD, "the records would take %lld bytes for %d bytes of data", static_cast<long long>(total),
+             a_DataSize);
+        return false;
+    }
     for (int32_t i = 0; i < a_All->Count; ++i)
     {
         geEntity* entity = a_All->Entities[i];
@@ -481,7 +502,7 @@ geEntitySet* EntitySet_CreateFromData(const void* a_Data, int32_t a_Size, const 
         Fail(ENTITY_ERR_BUILD, "out of memory");
         return nullptr;
     }
-    if (!ReadEntities(a_Data, a_Size, all) || !BuildTypes(all) || !BuildRecords(all, a_Models))
+    if (!ReadEntities(a_Data, a_Size, all) || !BuildTypes(all) || !BuildRecords(all, a_Models, a_Size))
     {
         EntitySet_Destroy(all);
         return nullptr;

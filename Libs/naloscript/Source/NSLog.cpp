@@ -97,3 +97,13 @@ bool NSEqualNoCase(const std::string& a_First, const std::string& a_Second)
     }
     return true;
 }
+
+std::string NSIntToText(int64_t a_Value)
+{
+    return std::to_string(a_Value);
+}
+
+const char* NSBoolToText(bool a_Value)
+{
+    return a_Value ? "true" : "false";
+}

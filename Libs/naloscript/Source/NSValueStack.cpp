@@ -280,7 +280,7 @@ CNSIndexList CNSValueStack::PopIndices(int32_t a_Count)
 
 bool CNSValueStack::PushBlock(int32_t a_Type, int64_t a_Count)
 {
-    if (a_Count < 0 || a_Count > MAX_BLOCK_ELEMENTS)
+    if (a_Count < 0 || a_Count > MAX_BLOCK_ELEMENTS || m_LiveElements + a_Count > MAX_TOTAL_ELEMENTS)
         return false;
     Ensure(4);
     CNSVnt initial;
@@ -316,6 +316,7 @@ bool CNSValueStack::PushBlock(int32_t a_Type, int64_t a_Count)
     entry.type = a_Type;
     entry.owner = m_Top;
     ++m_LiveBlocks;
+    m_LiveElements += a_Count;
     StoreWord(m_Top, id);
     m_Top += 4;
     return true;
@@ -335,6 +336,7 @@ void CNSValueStack::FreeBlock(uint32_t a_Id, int32_t a_Owner)
     BlockEntry& entry = m_Blocks[a_Id - 1];
     if (!entry.elements || entry.owner != a_Owner)
         return;
+    m_LiveElements -= static_cast<int64_t>(entry.elements->size());
     entry.elements.reset();
     entry.owner = -1;
     m_FreeBlockIds.push_back(a_Id);

@@ -71,6 +71,9 @@ public:
     // and pushes its id; false (nothing pushed) when the count is negative or
     // above MAX_BLOCK_ELEMENTS, so the caller raises its allocation error.
     static constexpr int64_t MAX_BLOCK_ELEMENTS = 1 << 20;
+    // All live blocks together stay below this many elements, so a unit
+    // with many (or recursively entered) arrays cannot exhaust memory.
+    static constexpr int64_t MAX_TOTAL_ELEMENTS = 1 << 22;
     bool PushBlock(int32_t a_Type, int64_t a_Count);
     // Pops the id and frees the block with its texts.
     void PopBlock();
@@ -122,4 +125,5 @@ private:
     std::vector<BlockEntry> m_Blocks;
     std::vector<uint32_t> m_FreeBlockIds;
     int32_t m_LiveBlocks;
+    int64_t m_LiveElements = 0;
 };

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdarg>
+#include <cstdint>
 #include <ostream>
 #include <string>
 
@@ -28,6 +29,10 @@ void NSLog(const char* a_Format, ...) NS_PRINTF_FORMAT(1, 2);
 // printf-style formatting into a string of any length (names from files can be long).
 std::string NSFormat(const char* a_Format, ...) NS_PRINTF_FORMAT(1, 2);
 std::string NSFormatV(const char* a_Format, va_list a_Args);
+
+// An integer's decimal text; "true" or "false".
+std::string NSIntToText(int64_t a_Value);
+const char* NSBoolToText(bool a_Value);
 
 // Whether two names are equal without regard to ASCII letter case.
 bool NSEqualNoCase(const std::string& a_First, const std::string& a_Second);

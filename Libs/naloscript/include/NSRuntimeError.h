@@ -22,6 +22,8 @@ enum : int32_t
     NSERR_INTEGER_DIVISION = 3013,      // integer division or remainder by zero, or overflow
     NSERR_BAD_OPERATOR = 3014,          // operator code or operand type the evaluator has no operation for
     NSERR_STACK_ACCESS = 3015,          // value-stack access outside the values on the stack
+    NSERR_LOAD_FORMAT = 3016,           // "Malformed objectfile": the unit's bytes break the format
+    NSERR_BAD_ACCESS = 3017,            // an operand or item used in a way it does not support
 };
 
 class CNSRuntimeError : public std::exception

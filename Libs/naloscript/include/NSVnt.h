@@ -26,6 +26,9 @@ enum class NSHandle : uint32_t
 // "Void", "Double", "Int", "Class"; every other code prints as "String".
 const char* NSTypeName(int32_t a_Type);
 
+class CNSObjectReader;
+class CNSObjectWriter;
+
 // Array subscripts, one per dimension, in source order.
 using CNSIndexList = std::vector<int32_t>;
 
@@ -76,6 +79,11 @@ public:
     void PrintTo(std::ostream& a_Stream) const;
     // Listing form: <void>, %lf, "escaped text", OBJ handle, %d.
     std::string FormatForListing() const;
+
+    // The object-file value record: a type byte, then the value. A Class
+    // value is written as 0 and read back as that handle word.
+    static CNSVnt Read(CNSObjectReader& a_Reader);
+    void Write(CNSObjectWriter& a_Writer) const;
 
 private:
     void CopyFrom(const CNSVnt& a_Other);

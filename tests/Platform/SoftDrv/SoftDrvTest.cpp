@@ -508,9 +508,8 @@ TEST_F(SoftDrv, TexturedQuadsSampleTheirTexelsAndModulateByVertexColour)
             const uint32_t r = (want >> 16) & 255, g = (want >> 8) & 255, b = want & 255;
             ExpectNear(At(p, 100 + x, y), Rgb(r * 128 / 255, g * 128 / 255, b * 128 / 255), 1, "shaded");
         }
-    // Perspective: with the far edge four times deeper, the texel boundary of
-    // u = 0.5 moves from the middle towards the near side... in screen terms
-    // the far half takes fewer pixels.
+    // Perspective: with the right edge four times deeper, the near (red) half
+    // of the texture takes more than half of the pixels.
     ASSERT_TRUE(D->BeginScene(1, 1, nullptr));
     Fill(t, 0, std::vector<uint32_t>{Rgb(255, 0, 0), Rgb(255, 0, 0), Rgb(0, 0, 255), Rgb(0, 0, 255), Rgb(255, 0, 0),
                                      Rgb(255, 0, 0), Rgb(0, 0, 255), Rgb(0, 0, 255), Rgb(255, 0, 0), Rgb(255, 0, 0),
@@ -522,7 +521,7 @@ TEST_F(SoftDrv, TexturedQuadsSampleTheirTexelsAndModulateByVertexColour)
     int redPixels = 0;
     for (int x = 0; x < 100; ++x)
         redPixels += At(q, x, 5) == Rgb(255, 0, 0);
-    // u/z is linear on screen: u = 0.5 where x / (x + 4 (100 - x)) = 0.5 / 1, x = 80.
+    // u/z and 1/z are linear on screen: u = 0.5 where f/4 = 0.5 ((1 - f) + f/4), f = 0.8.
     EXPECT_NEAR(redPixels, 80, 1);
 }
 

@@ -444,3 +444,21 @@ TEST_F(EntitySetTest, DamagedData)
     ASSERT_TRUE(BuildBytes({1, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0, 'a', 'b', 2, 0, 0, 0, 'c', 'd'}));
     EXPECT_STREQ(geEntity_GetValue(First(nullptr), "ab"), "cd"); // terminated by the reader
 }
+
+TEST_F(EntitySetTest, RecordsMayNotDwarfTheData)
+{
+    // Short entities of a wide class ask for far more record memory than the
+    // data holds; a few of them are fine.
+    Pairs wide;
+    for (int i = 0; i < 400; ++i)
+        wide.emplace_back("f" + std::to_string(i), "ptr");
+    auto build = [&](int a_Count) {
+        std::vector<Pairs> entities = {Typedef("Wide", wide)};
+        for (int i = 0; i < a_Count; ++i)
+            entities.push_back({{"classname", "Wide"}});
+        return Build(entities);
+    };
+    EXPECT_TRUE(build(100)) << ErrorTexts();
+    EXPECT_FALSE(build(2000));
+    EXPECT_TRUE(Logged(ENTITY_ERR_BUILD));
+}

@@ -519,3 +519,32 @@ TEST_F(BSPFileTest, DeepOrSharedTreesAreRefused)
     ASSERT_TRUE(Load(chain(BSP_MAX_TREE_DEPTH))) << ErrorTexts();
     ExpectFailure(chain(BSP_MAX_TREE_DEPTH + 1), BSP_ERR_CHUNK, "too deep");
 }
+
+TEST_F(BSPFileTest, HullNodesAndTheUnnamedChunkAreKept)
+{
+    Bytes plane;
+    plane.Vec(0, 0, 1);
+    plane.F32(8);
+    plane.I32(2);
+    auto hull = [](int32_t a_Front, int32_t a_Plane) {
+        Bytes b;
+        b.I32(a_Front);
+        b.I32(-1);
+        b.I32(a_Plane);
+        return b.Data();
+    };
+    Bytes unnamed;
+    for (int32_t i = 1; i <= 4; ++i)
+        unnamed.I32(i);
+    ASSERT_TRUE(Load(Join({Chunk(10, 20, 1, plane.Data()), Chunk(3, 12, 1, hull(-1, 0)),
+                           Chunk(9, 16, 1, unnamed.Data()), kEnd})))
+        << ErrorTexts();
+    ASSERT_EQ(m_BSP.NumHullNodes, 1);
+    EXPECT_EQ(m_BSP.HullNodes[0].Children[0], -1);
+    ASSERT_EQ(m_BSP.NumUnnamed9, 1);
+    EXPECT_EQ(m_BSP.Unnamed9[0].Words[3], 4);
+    ExpectFailure(Join({Chunk(10, 20, 1, plane.Data()), Chunk(3, 12, 1, hull(1, 0)), kEnd}), BSP_ERR_CHUNK,
+                  "hull child");
+    ExpectFailure(Join({Chunk(10, 20, 1, plane.Data()), Chunk(3, 12, 1, hull(-1, 1)), kEnd}), BSP_ERR_CHUNK,
+                  "hull plane");
+}

@@ -217,4 +217,13 @@ TEST(CNSValueStack, ArrayBlocksHoldElementsOfTheirType)
     EXPECT_EQ(ErrorCode([&] { stack.GetElement(4, 0); }), NSERR_STACK_ACCESS);
     stack.Unwind(0);
     EXPECT_EQ(stack.GetBlockCount(), 0);
+
+    // All blocks together are limited too; freeing one makes room again.
+    const int64_t most = CNSValueStack::MAX_TOTAL_ELEMENTS / CNSValueStack::MAX_BLOCK_ELEMENTS;
+    for (int64_t i = 0; i < most; ++i)
+        ASSERT_TRUE(stack.PushBlock(NST_INT, CNSValueStack::MAX_BLOCK_ELEMENTS));
+    EXPECT_FALSE(stack.PushBlock(NST_INT, 1));
+    stack.PopBlock();
+    EXPECT_TRUE(stack.PushBlock(NST_INT, 1));
+    stack.Unwind(0);
 }

@@ -1,0 +1,638 @@
+// Operands, instructions, their records and listings, and the execute loop.
+#include "NSInstruction.h"
+
+#include "NSCallable.h"
+#include "NSCodeBlock.h"
+#include "NSDataItem.h"
+#include "NSItem.h"
+#include "NSLog.h"
+#include "NSObjectFile.h"
+#include "NSOperators.h"
+#include "NSRuntimeError.h"
+#include "NSValueStack.h"
+
+#include <stdexcept>
+
+namespace
+{
+int64_t s_StepBudget = -1;
+
+[[noreturn]] void BadAccess(const char* a_What)
+{
+    RaiseRuntimeError(NSERR_BAD_ACCESS, "Operand does not support this access", a_What, "");
+}
+
+std::unique_ptr<CNSOperand> CloneOf(const std::unique_ptr<CNSOperand>& a_Operand)
+{
+    return a_Operand ? a_Operand->Clone() : nullptr;
+}
+
+void WriteOperand(CNSObjectWriter& a_Writer, const std::unique_ptr<CNSOperand>& a_Operand)
+{
+    if (!a_Operand)
+        throw std::logic_error("Nalo-Script instruction without its operand");
+    a_Operand->Write(a_Writer);
+}
+
+std::string TextOf(const std::unique_ptr<CNSOperand>& a_Operand)
+{
+    return a_Operand ? a_Operand->Print() : std::string("?");
+}
+}  // namespace
+
+void NSSetStepBudget(int64_t a_Steps)
+{
+    s_StepBudget = a_Steps;
+}
+
+CNSExecContext::CNSExecContext(CNSValueStack& a_Stack, int32_t a_FrameBase)
+    : m_Ip(0), m_Stack(a_Stack), m_FrameBase(a_FrameBase)
+{
+}
+
+CNSExecContext::~CNSExecContext() = default;
+
+void CNSExecContext::Run(const CNSCodeBlock& a_Code)
+{
+    const auto& code = a_Code.Instructions();
+    const uint32_t count = static_cast<uint32_t>(code.size());
+    int32_t ip = m_Ip;
+    for (;;)
+    {
+        const int32_t at = ip;
+        if (static_cast<uint32_t>(at) >= count)
+        {
+            m_Ip = at;
+            throw std::out_of_range("invalid vector<T> subscript");
+        }
+        if (s_StepBudget >= 0)
+        {
+            // An exhausted budget stays exhausted until the host sets a new one.
+            if (s_StepBudget == 0)
+                RaiseRuntimeError(NSERR_BAD_ACCESS, "Step budget exhausted", "", "");
+            --s_StepBudget;
+        }
+        CNSInstruction* instruction = code[at].get();
+        ip = at + 1;
+        switch (instruction->GetKind())
+        {
+        case NSI_JUMP: ip = static_cast<CNSJump*>(instruction)->GetTarget(); break;
+        case NSI_JUMP_IF:
+        {
+            auto* jump = static_cast<CNSJumpIf*>(instruction);
+            m_Ip = ip;
+            if (jump->Taken(jump->GetSource()->GetValue(*this).GetWord()))
+                ip = jump->GetTarget();
+            break;
+        }
+        default:
+            // Compares and data instructions go through their own Execute,
+            // which may call back into scripts; the pointer is kept current.
+            m_Ip = ip;
+            instruction->Execute(*this);
+            ip = m_Ip;
+            break;
+        }
+        if (ip == NS_IP_STOP)
+        {
+            m_Ip = ip;
+            return;
+        }
+    }
+}
+
+CNSOperand::~CNSOperand() = default;
+
+CNSVnt CNSOperand::GetValue(CNSExecContext&)
+{
+    BadAccess("read");
+}
+
+void CNSOperand::SetValue(CNSExecContext&, const CNSVnt&)
+{
+    BadAccess("write");
+}
+
+void CNSOperand::UpdateValue(CNSExecContext& a_Context, const CNSVnt& a_Value, int32_t a_Code)
+{
+    const CNSVnt current = GetValue(a_Context);
+    SetValue(a_Context, EvaluateBinary(a_Code, current, a_Value));
+}
+
+void CNSOperand::Write(CNSObjectWriter& a_Writer) const
+{
+    a_Writer.WriteByte(m_Kind);
+}
+
+void CNSOperand::Read(CNSObjectReader& a_Reader, CNSFixupList&)
+{
+    m_Kind = a_Reader.ReadByte();
+}
+
+bool CNSOperand::CanRead() const
+{
+    return m_Kind != NSO_SINK;
+}
+
+bool CNSOperand::CanWrite() const
+{
+    switch (m_Kind)
+    {
+    case NSO_STACK:
+    case NSO_SINK:
+    case NSO_REGISTER: return true;
+    case NSO_ITEM:
+    {
+        const CNSItem* item = GetItem();
+        return item && item->IsDataItem() && static_cast<const CNSDataItem*>(item)->IsAssignable();
+    }
+    default: return false;
+    }
+}
+
+std::unique_ptr<CNSOperand> CNSConstOperand::Clone() const
+{
+    return std::make_unique<CNSConstOperand>(m_Value);
+}
+
+void CNSConstOperand::Write(CNSObjectWriter& a_Writer) const
+{
+    CNSOperand::Write(a_Writer);
+    m_Value.Write(a_Writer);
+}
+
+void CNSConstOperand::Read(CNSObjectReader& a_Reader, CNSFixupList& a_Fixups)
+{
+    CNSOperand::Read(a_Reader, a_Fixups);
+    m_Value = CNSVnt::Read(a_Reader);
+}
+
+std::string CNSStackOperand::Print() const
+{
+    return NSFormat("(STACK, %s)", NSTypeName(m_Type));
+}
+
+CNSVnt CNSStackOperand::GetValue(CNSExecContext& a_Context)
+{
+    return a_Context.GetStack().PopValue(m_Type);
+}
+
+void CNSStackOperand::SetValue(CNSExecContext& a_Context, const CNSVnt& a_Value)
+{
+    a_Context.GetStack().PushValue(a_Value);
+}
+
+std::unique_ptr<CNSOperand> CNSStackOperand::Clone() const
+{
+    return std::make_unique<CNSStackOperand>(m_Type);
+}
+
+void CNSStackOperand::Write(CNSObjectWriter& a_Writer) const
+{
+    CNSOperand::Write(a_Writer);
+    a_Writer.WriteByte(m_Type);
+}
+
+void CNSStackOperand::Read(CNSObjectReader& a_Reader, CNSFixupList& a_Fixups)
+{
+    CNSOperand::Read(a_Reader, a_Fixups);
+    m_Type = a_Reader.ReadByte();
+}
+
+std::string CNSItemOperand::Print() const
+{
+    if (!m_Item)
+        return "?";
+    std::string text = m_Item->GetName();
+    if (m_Item->IsDataItem())
+    {
+        for (int32_t i = static_cast<CNSDataItem*>(m_Item)->GetDimensionCount(); i > 0; --i)
+            text += "[]";
+    }
+    return text;
+}
+
+CNSVnt CNSItemOperand::GetValue(CNSExecContext& a_Context)
+{
+    return static_cast<CNSDataItem*>(m_Item)->GetValue(a_Context);
+}
+
+void CNSItemOperand::SetValue(CNSExecContext& a_Context, const CNSVnt& a_Value)
+{
+    static_cast<CNSDataItem*>(m_Item)->SetValue(a_Context, a_Value);
+}
+
+void CNSItemOperand::UpdateValue(CNSExecContext& a_Context, const CNSVnt& a_Value, int32_t a_Code)
+{
+    static_cast<CNSDataItem*>(m_Item)->UpdateValue(a_Context, a_Value, a_Code);
+}
+
+std::unique_ptr<CNSOperand> CNSItemOperand::Clone() const
+{
+    return std::make_unique<CNSItemOperand>(m_Item);
+}
+
+void CNSItemOperand::Write(CNSObjectWriter& a_Writer) const
+{
+    CNSOperand::Write(a_Writer);
+    (m_Item ? CNSItemRef(m_Item) : CNSItemRef()).Write(a_Writer);
+}
+
+void CNSItemOperand::Read(CNSObjectReader& a_Reader, CNSFixupList& a_Fixups)
+{
+    CNSOperand::Read(a_Reader, a_Fixups);
+    CNSItemRef ref;
+    ref.Read(a_Reader);
+    a_Fixups.Add(ref, &m_Item, NSFixupTarget::DATA_ITEM);
+}
+
+std::unique_ptr<CNSOperand> CNSSinkOperand::Clone() const
+{
+    return std::make_unique<CNSSinkOperand>();
+}
+
+std::string CNSCallOperand::Print() const
+{
+    return NSFormat("CALL %s%s", m_Scope == 0 ? "::" : "", m_Callable ? m_Callable->GetName().c_str() : "?");
+}
+
+CNSVnt CNSCallOperand::GetValue(CNSExecContext& a_Context)
+{
+    auto* callable = static_cast<CNSCallable*>(m_Callable);
+    if (callable->IsEventHandler() && m_Scope == 0)
+        return static_cast<CNSEventHandler*>(callable)->RunBody(a_Context.GetStack());
+    return callable->Invoke(a_Context.GetStack());
+}
+
+std::unique_ptr<CNSOperand> CNSCallOperand::Clone() const
+{
+    return std::make_unique<CNSCallOperand>(m_Callable, m_Scope);
+}
+
+void CNSCallOperand::Write(CNSObjectWriter& a_Writer) const
+{
+    CNSOperand::Write(a_Writer);
+    (m_Callable ? CNSItemRef(m_Callable) : CNSItemRef()).Write(a_Writer);
+    a_Writer.WriteByte(m_Scope);
+}
+
+void CNSCallOperand::Read(CNSObjectReader& a_Reader, CNSFixupList& a_Fixups)
+{
+    CNSOperand::Read(a_Reader, a_Fixups);
+    CNSItemRef ref;
+    ref.Read(a_Reader);
+    a_Fixups.Add(ref, &m_Callable, NSFixupTarget::CALLABLE);
+    m_Scope = a_Reader.ReadByte();
+}
+
+std::string CNSRegisterOperand::Print() const
+{
+    return NSFormat("[R%d]", m_Register);
+}
+
+std::unique_ptr<CNSOperand> CNSRegisterOperand::Clone() const
+{
+    return std::make_unique<CNSRegisterOperand>(m_Register);
+}
+
+void CNSRegisterOperand::Write(CNSObjectWriter& a_Writer) const
+{
+    CNSOperand::Write(a_Writer);
+    a_Writer.WriteInt16(static_cast<int16_t>(m_Register));
+}
+
+void CNSRegisterOperand::Read(CNSObjectReader& a_Reader, CNSFixupList& a_Fixups)
+{
+    CNSOperand::Read(a_Reader, a_Fixups);
+    m_Register = a_Reader.ReadInt16();
+    if (m_Register != 0)
+        a_Reader.Fail(NSFormat("register R%d", m_Register));
+}
+
+std::unique_ptr<CNSOperand> ReadOperand(CNSObjectReader& a_Reader, CNSFixupList& a_Fixups)
+{
+    std::unique_ptr<CNSOperand> operand;
+    const int32_t kind = a_Reader.PeekByte();
+    switch (kind)
+    {
+    case NSO_CONST: operand = std::make_unique<CNSConstOperand>(); break;
+    case NSO_STACK: operand = std::make_unique<CNSStackOperand>(); break;
+    case NSO_ITEM: operand = std::make_unique<CNSItemOperand>(); break;
+    case NSO_SINK: operand = std::make_unique<CNSSinkOperand>(); break;
+    case NSO_CALL: operand = std::make_unique<CNSCallOperand>(); break;
+    case NSO_REGISTER: operand = std::make_unique<CNSRegisterOperand>(); break;
+    default: a_Reader.Fail(NSFormat("operand kind %d", kind));
+    }
+    operand->Read(a_Reader, a_Fixups);
+    return operand;
+}
+
+bool OperandsEqual(const CNSOperand& a_First, const CNSOperand& a_Second)
+{
+    if (a_First.GetKind() != a_Second.GetKind())
+        return false;
+    switch (a_First.GetKind())
+    {
+    case NSO_CONST:
+    {
+        const CNSVnt& a = static_cast<const CNSConstOperand&>(a_First).GetConstValue();
+        const CNSVnt& b = static_cast<const CNSConstOperand&>(a_Second).GetConstValue();
+        if (a.GetType() != b.GetType())
+            return false;
+        if (a.IsDbl())
+            return a.GetDouble() == b.GetDouble();
+        if (a.IsStr())
+            return a.GetString() == b.GetString();
+        return a.GetWord() == b.GetWord();
+    }
+    case NSO_SINK: return true;
+    case NSO_CALL:
+        return a_First.GetItem() == a_Second.GetItem() &&
+               static_cast<const CNSCallOperand&>(a_First).GetScope() ==
+                   static_cast<const CNSCallOperand&>(a_Second).GetScope();
+    case NSO_REGISTER: return a_First.GetRegister() == a_Second.GetRegister();
+    case NSO_STACK:
+        return static_cast<const CNSStackOperand&>(a_First).GetType() ==
+               static_cast<const CNSStackOperand&>(a_Second).GetType();
+    default: return a_First.GetItem() == a_Second.GetItem();
+    }
+}
+
+CNSInstruction::~CNSInstruction() = default;
+
+const char* ConditionName(int32_t a_Condition)
+{
+    return a_Condition != 0 ? "NZ" : "Z";
+}
+
+void PrintInstructionLine(std::ostream& a_Stream, const CNSInstruction& a_Instruction)
+{
+    std::string mnemonic;
+    std::string operands;
+    a_Instruction.Print(mnemonic, operands);
+    if (mnemonic.size() < 20)
+        mnemonic.append(20 - mnemonic.size(), ' ');
+    a_Stream << mnemonic << operands;
+}
+
+// Jumps.
+
+std::unique_ptr<CNSInstruction> CNSJump::Clone() const
+{
+    return std::make_unique<CNSJump>(m_Target);
+}
+
+void CNSJump::Print(std::string& a_Mnemonic, std::string& a_Operands) const
+{
+    a_Mnemonic = m_Target == NS_IP_STOP ? std::string("RET") : NSFormat("JP %d", m_Target);
+    a_Operands.clear();
+}
+
+void CNSJump::Write(CNSObjectWriter& a_Writer) const
+{
+    a_Writer.WriteByte(m_Kind);
+    a_Writer.WriteInt32(m_Target);
+}
+
+void CNSJump::Read(CNSObjectReader& a_Reader, CNSFixupList&)
+{
+    m_Kind = a_Reader.ReadByte();
+    m_Target = a_Reader.ReadInt32();
+}
+
+std::unique_ptr<CNSInstruction> CNSJumpIf::Clone() const
+{
+    return std::make_unique<CNSJumpIf>(m_Target, m_Condition, CloneOf(m_Source));
+}
+
+void CNSJumpIf::Execute(CNSExecContext& a_Context)
+{
+    if (Taken(m_Source->GetValue(a_Context).GetWord()))
+        a_Context.m_Ip = m_Target;
+}
+
+std::string CNSJumpIf::JumpMnemonic() const
+{
+    if (m_Target == NS_IP_STOP)
+        return std::string("RET ") + ConditionName(m_Condition);
+    return NSFormat("JP%s %d", ConditionName(m_Condition), m_Target);
+}
+
+void CNSJumpIf::Print(std::string& a_Mnemonic, std::string& a_Operands) const
+{
+    a_Mnemonic = JumpMnemonic();
+    a_Operands = TextOf(m_Source);
+}
+
+void CNSJumpIf::Write(CNSObjectWriter& a_Writer) const
+{
+    CNSJump::Write(a_Writer);
+    a_Writer.WriteByte(m_Condition);
+    WriteOperand(a_Writer, m_Source);
+}
+
+void CNSJumpIf::Read(CNSObjectReader& a_Reader, CNSFixupList& a_Fixups)
+{
+    CNSJump::Read(a_Reader, a_Fixups);
+    m_Condition = a_Reader.ReadByte();
+    m_Source = ReadOperand(a_Reader, a_Fixups);
+}
+
+std::unique_ptr<CNSInstruction> CNSJumpCompare::Clone() const
+{
+    return std::make_unique<CNSJumpCompare>(m_Target, m_Condition, CloneOf(m_Source), m_Operator, CloneOf(m_Left));
+}
+
+void CNSJumpCompare::Execute(CNSExecContext& a_Context)
+{
+    // The right operand first: stack operands pop, and the left was pushed first.
+    const CNSVnt right = m_Source->GetValue(a_Context);
+    const CNSVnt left = m_Left->GetValue(a_Context);
+    if (Taken(EvaluateBinary(m_Operator, left, right).GetWord()))
+        a_Context.m_Ip = m_Target;
+}
+
+void CNSJumpCompare::Print(std::string& a_Mnemonic, std::string& a_Operands) const
+{
+    a_Mnemonic = JumpMnemonic();
+    a_Operands = TextOf(m_Left) + BinaryOpName(m_Operator) + " " + TextOf(m_Source);
+}
+
+void CNSJumpCompare::Write(CNSObjectWriter& a_Writer) const
+{
+    CNSJump::Write(a_Writer);
+    a_Writer.WriteByte(m_Condition);
+    WriteOperand(a_Writer, m_Source);
+    WriteOperand(a_Writer, m_Left);
+    a_Writer.WriteByte(m_Operator);
+}
+
+void CNSJumpCompare::Read(CNSObjectReader& a_Reader, CNSFixupList& a_Fixups)
+{
+    CNSJump::Read(a_Reader, a_Fixups);
+    m_Condition = a_Reader.ReadByte();
+    m_Source = ReadOperand(a_Reader, a_Fixups);
+    m_Left = ReadOperand(a_Reader, a_Fixups);
+    m_Operator = a_Reader.ReadByte();
+    if (!NSIsBinaryOpCode(m_Operator))
+        a_Reader.Fail(NSFormat("binary operator %d", m_Operator));
+}
+
+// Data instructions.
+
+void CNSMove::ReadOperator(CNSObjectReader& a_Reader, bool a_Unary)
+{
+    m_Operator = a_Reader.ReadByte();
+    if (a_Unary ? !NSIsUnaryOpCode(m_Operator) : !NSIsBinaryOpCode(m_Operator))
+        a_Reader.Fail(NSFormat("%s operator %d", a_Unary ? "unary" : "binary", m_Operator));
+}
+
+std::unique_ptr<CNSInstruction> CNSMove::Clone() const
+{
+    return std::make_unique<CNSMove>(CloneOf(m_Destination), CloneOf(m_Source));
+}
+
+void CNSMove::Execute(CNSExecContext& a_Context)
+{
+    const CNSVnt value = m_Source->GetValue(a_Context);
+    m_Destination->SetValue(a_Context, value);
+}
+
+void CNSMove::Print(std::string& a_Mnemonic, std::string& a_Operands) const
+{
+    if (m_Destination && m_Destination->GetKind() == NSO_STACK)
+    {
+        a_Mnemonic = "PUSH";
+        a_Operands = TextOf(m_Source);
+        return;
+    }
+    a_Mnemonic = "MOV";
+    a_Operands = TextOf(m_Destination) + ", " + TextOf(m_Source);
+}
+
+void CNSMove::Write(CNSObjectWriter& a_Writer) const
+{
+    a_Writer.WriteByte(m_Kind);
+    WriteOperand(a_Writer, m_Destination);
+    WriteOperand(a_Writer, m_Source);
+}
+
+void CNSMove::Read(CNSObjectReader& a_Reader, CNSFixupList& a_Fixups)
+{
+    m_Kind = a_Reader.ReadByte();
+    m_Destination = ReadOperand(a_Reader, a_Fixups);
+    m_Source = ReadOperand(a_Reader, a_Fixups);
+}
+
+std::unique_ptr<CNSInstruction> CNSBinaryOp::Clone() const
+{
+    return std::make_unique<CNSBinaryOp>(CloneOf(m_Destination), CloneOf(m_Source), m_Operator, CloneOf(m_Left));
+}
+
+void CNSBinaryOp::Execute(CNSExecContext& a_Context)
+{
+    const CNSVnt right = m_Source->GetValue(a_Context);
+    const CNSVnt left = m_Left->GetValue(a_Context);
+    m_Destination->SetValue(a_Context, EvaluateBinary(m_Operator, left, right));
+}
+
+void CNSBinaryOp::Print(std::string& a_Mnemonic, std::string& a_Operands) const
+{
+    a_Mnemonic = "BINOP ";
+    a_Operands = TextOf(m_Destination) + "=" + TextOf(m_Left) + BinaryOpName(m_Operator) + " " + TextOf(m_Source);
+}
+
+void CNSBinaryOp::Write(CNSObjectWriter& a_Writer) const
+{
+    a_Writer.WriteByte(m_Kind);
+    WriteOperand(a_Writer, m_Destination);
+    WriteOperand(a_Writer, m_Source);
+    a_Writer.WriteByte(m_Operator);
+    WriteOperand(a_Writer, m_Left);
+}
+
+void CNSBinaryOp::Read(CNSObjectReader& a_Reader, CNSFixupList& a_Fixups)
+{
+    m_Kind = a_Reader.ReadByte();
+    m_Destination = ReadOperand(a_Reader, a_Fixups);
+    m_Source = ReadOperand(a_Reader, a_Fixups);
+    ReadOperator(a_Reader, false);
+    m_Left = ReadOperand(a_Reader, a_Fixups);
+}
+
+std::unique_ptr<CNSInstruction> CNSUnaryOp::Clone() const
+{
+    return std::make_unique<CNSUnaryOp>(CloneOf(m_Destination), CloneOf(m_Source), m_Operator);
+}
+
+void CNSUnaryOp::Execute(CNSExecContext& a_Context)
+{
+    const CNSVnt value = m_Source->GetValue(a_Context);
+    m_Destination->SetValue(a_Context, EvaluateUnary(m_Operator, value));
+}
+
+void CNSUnaryOp::Print(std::string& a_Mnemonic, std::string& a_Operands) const
+{
+    a_Mnemonic = "UNOP ";
+    a_Operands = TextOf(m_Destination) + "=" + UnaryOpName(m_Operator) + " " + TextOf(m_Source);
+}
+
+void CNSUnaryOp::Write(CNSObjectWriter& a_Writer) const
+{
+    CNSMove::Write(a_Writer);
+    a_Writer.WriteByte(m_Operator);
+}
+
+void CNSUnaryOp::Read(CNSObjectReader& a_Reader, CNSFixupList& a_Fixups)
+{
+    CNSMove::Read(a_Reader, a_Fixups);
+    ReadOperator(a_Reader, true);
+}
+
+std::unique_ptr<CNSInstruction> CNSUpdate::Clone() const
+{
+    return std::make_unique<CNSUpdate>(CloneOf(m_Destination), CloneOf(m_Source), m_Operator);
+}
+
+void CNSUpdate::Execute(CNSExecContext& a_Context)
+{
+    const CNSVnt value = m_Source->GetValue(a_Context);
+    m_Destination->UpdateValue(a_Context, value, m_Operator);
+}
+
+void CNSUpdate::Print(std::string& a_Mnemonic, std::string& a_Operands) const
+{
+    a_Mnemonic = "UPDATE";
+    a_Operands = TextOf(m_Destination) + BinaryOpName(m_Operator) + "= " + TextOf(m_Source);
+}
+
+void CNSUpdate::Write(CNSObjectWriter& a_Writer) const
+{
+    CNSMove::Write(a_Writer);
+    a_Writer.WriteByte(m_Operator);
+}
+
+void CNSUpdate::Read(CNSObjectReader& a_Reader, CNSFixupList& a_Fixups)
+{
+    CNSMove::Read(a_Reader, a_Fixups);
+    ReadOperator(a_Reader, false);
+}
+
+std::unique_ptr<CNSInstruction> ReadInstruction(CNSObjectReader& a_Reader, CNSFixupList& a_Fixups)
+{
+    std::unique_ptr<CNSInstruction> instruction;
+    const int32_t kind = a_Reader.PeekByte();
+    switch (kind)
+    {
+    case NSI_JUMP: instruction = std::make_unique<CNSJump>(); break;
+    case NSI_JUMP_IF: instruction = std::make_unique<CNSJumpIf>(); break;
+    case NSI_JUMP_COMPARE: instruction = std::make_unique<CNSJumpCompare>(); break;
+    case NSI_MOVE: instruction = std::make_unique<CNSMove>(); break;
+    case NSI_BINARY_OP: instruction = std::make_unique<CNSBinaryOp>(); break;
+    case NSI_UNARY_OP: instruction = std::make_unique<CNSUnaryOp>(); break;
+    case NSI_UPDATE: instruction = std::make_unique<CNSUpdate>(); break;
+    default: a_Reader.Fail(NSFormat("instruction kind %d", kind));
+    }
+    instruction->Read(a_Reader, a_Fixups);
+    return instruction;
+}
