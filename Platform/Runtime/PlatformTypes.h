@@ -56,7 +56,7 @@ using HFONT = struct HFONT__*;
 using HBITMAP = struct HBITMAP__*;
 
 // A function found in a loaded library; cast to its real type before calling.
-using FARPROC = intptr_t (*)();
+using FARPROC = void (*)();
 
 struct POINT
 {

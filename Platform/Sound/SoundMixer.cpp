@@ -49,7 +49,7 @@ inline void ReadFrame(const SoundVoice& a_Voice, const uint8_t* a_Bytes, DWORD a
 {
     const WAVEFORMATEX& f = a_Voice.m_Format;
     const uint8_t* p = a_Bytes + static_cast<size_t>(a_Frame) * f.nBlockAlign;
-    float s[2];
+    float s[2] = {0.0f, 0.0f};
     for (int c = 0; c < f.nChannels; ++c) {
         if (f.wBitsPerSample == 8) {
             s[c] = static_cast<float>((static_cast<int>(p[c]) - 128) * 256);

@@ -79,7 +79,7 @@ TEST(PlatformLibrary, HostPathReplacesTheDllExtension)
 FARPROC BuiltinLookup(const char* a_Name)
 {
     static intptr_t (*create)() = [] { return intptr_t{42}; };
-    return std::string(a_Name) == "DirectSoundCreate" ? create : nullptr;
+    return std::string(a_Name) == "DirectSoundCreate" ? reinterpret_cast<FARPROC>(create) : nullptr;
 }
 
 TEST(PlatformLibrary, BuiltinLibrariesAreFoundByNameInAnyFolder)
@@ -91,7 +91,7 @@ TEST(PlatformLibrary, BuiltinLibrariesAreFoundByNameInAnyFolder)
     EXPECT_EQ(GetModuleHandleA("DSOUND.DLL"), module);
     FARPROC create = GetProcAddress(module, "DirectSoundCreate");
     ASSERT_NE(create, nullptr);
-    EXPECT_EQ(create(), 42);
+    EXPECT_EQ(reinterpret_cast<intptr_t (*)()>(create)(), 42);
     EXPECT_EQ(GetProcAddress(module, "DirectSoundEnumerateA"), nullptr);
     EXPECT_EQ(FreeLibrary(module), TRUE);
     PlatformUnregisterBuiltinLibrary("DSOUND.DLL");
