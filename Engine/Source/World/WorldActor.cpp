@@ -4,8 +4,12 @@
 #include "Actor.h"
 #include "Camera.h"
 #include "Engine.h"
+#include "Engine/ExtentBox.h"
 #include "EngineInternal.h"
+#include "EngineWorld.h"
+#include "Light.h"
 #include "Puppet.h"
+#include "Trace.h"
 #include "WorldInternal.h"
 
 namespace
@@ -103,16 +107,81 @@ int GetDynamicLight(geWorld* a_World, int a_Slot, Vec3d* a_Position, float* a_R,
     return 1;
 }
 
-// Floors and shadows need the collision module's rays; until it is there
-// actors take their fixed ambient colour and cast no shadow.
-int SampleFloorLight(geWorld*, const Vec3d*, float*, float*, float*)
+constexpr float kFaceBoxMargin = 20.0f;
+
+bool InWidenedBox(const Surf_Surface& a_Surface, const Vec3d& a_Point)
 {
-    return GE_PUPPET_FLOOR_NONE;
+    return a_Point.x >= a_Surface.Mins.x - kFaceBoxMargin && a_Point.x <= a_Surface.Maxs.x + kFaceBoxMargin &&
+           a_Point.y >= a_Surface.Mins.y - kFaceBoxMargin && a_Point.y <= a_Surface.Maxs.y + kFaceBoxMargin &&
+           a_Point.z >= a_Surface.Mins.z - kFaceBoxMargin && a_Point.z <= a_Surface.Maxs.z + kFaceBoxMargin;
 }
 
-int TraceShadowRay(geWorld*, const Vec3d*, const Vec3d*, Vec3d*, Vec3d*)
+// The lightmap colour of the floor straight below a point: the ray through
+// the models finds the node whose plane was crossed, and the first of its
+// faces near the impact that has a lightmap gives the texel there.
+int SampleFloorLight(geWorld* a_World, const Vec3d* a_Point, float* a_R, float* a_G, float* a_B)
 {
-    return 0;
+    if (a_World == nullptr || a_Point == nullptr || a_World->CurrentBSP == nullptr)
+        return GE_PUPPET_FLOOR_NONE;
+    World_BSP* bsp = a_World->CurrentBSP;
+    const GBSP_BSPData& d = bsp->BSPData;
+    int32_t leaf = -1;
+    if (!geWorld_FindLeaf(a_World, a_Point, &leaf) || leaf < 0 || leaf >= d.NumLeaves ||
+        (static_cast<uint32_t>(d.Leaves[leaf].Contents) & GE_CONTENTS_SOLID_CLIP) != 0)
+        return GE_PUPPET_FLOOR_NONE;
+    const Vec3d below = {a_Point->x, a_Point->y - 30000.0f, a_Point->z};
+    Vec3d impact;
+    int32_t node = -1;
+    if (!Trace_RayThroughModels(a_World, a_Point, &below, &impact, &node, nullptr, nullptr))
+        return GE_PUPPET_FLOOR_NONE;
+    if (node < 0 || node >= d.NumNodes)
+        return GE_PUPPET_FLOOR_NO_SAMPLE;
+    const GBSP_Node& n = d.Nodes[node];
+    const int64_t first = n.FirstFace;
+    const int64_t count = n.NumFaces;
+    if (count <= 0 || first < 0 || first + count > d.NumFaces)
+        return GE_PUPPET_FLOOR_NO_SAMPLE;
+    if (!(bsp->Surfaces[first].Flags & SURF_LIGHTMAP))
+        return GE_PUPPET_FLOOR_UNLIT;
+
+    // Building a lightmap works on the world the modules hold as current;
+    // outside a render pass that may be another world or none.
+    World_RenderState* state = World_GetRenderState();
+    geWorld* heldWorld = state->World;
+    World_BSP* heldBSP = state->BSP;
+    World_SetWorld(a_World);
+    World_SetBSP(bsp);
+    int result = GE_PUPPET_FLOOR_NO_SAMPLE;
+    for (int64_t i = first; i < first + count; ++i)
+    {
+        Surf_Surface& surface = bsp->Surfaces[i];
+        if (!(surface.Flags & SURF_LIGHTMAP) || !InWidenedBox(surface, impact))
+            continue;
+        Light_SetupLightmap(&surface.Request, nullptr);
+        uint8_t rgb[3];
+        if (!Light_SampleLightmap(&surface, &impact, rgb))
+            continue;
+        *a_R = rgb[0];
+        *a_G = rgb[1];
+        *a_B = rgb[2];
+        result = GE_PUPPET_FLOOR_LIT;
+        break;
+    }
+    World_SetWorld(heldWorld);
+    World_SetBSP(heldBSP);
+    return result;
+}
+
+// Shadows fall on the level and its models; the actor's own box must not
+// catch the ray that starts inside it.
+int TraceShadowRay(geWorld* a_World, const Vec3d* a_From, const Vec3d* a_To, Vec3d* a_Impact, Vec3d* a_Normal)
+{
+    geCollisionPlane plane;
+    if (!Trace_RayCollision(a_World, a_From, a_To, GE_COLLIDE_MODELS, a_Impact, &plane, nullptr, nullptr, nullptr,
+                            0, nullptr, nullptr))
+        return 0;
+    *a_Normal = plane.Normal;
+    return 1;
 }
 } // namespace
 
@@ -123,10 +192,12 @@ void WorldActor_Install(void)
     static const gePuppet_WorldHooks hooks = {geWorld_AddBitmap, geWorld_RemoveBitmap, GetDynamicLight,
                                               SampleFloorLight, TraceShadowRay};
     gePuppet_SetWorldHooks(&hooks);
+    Trace_SetActorBoxFunction(geActor_GetExtBox);
 }
 
 void WorldActor_Uninstall(void)
 {
     World_SetActorOps(nullptr);
     gePuppet_SetWorldHooks(nullptr);
+    Trace_SetActorBoxFunction(nullptr);
 }

@@ -1,6 +1,7 @@
 // Actors in worlds: installs the world's actor operations (puppets built,
-// referenced, tested against visibility and drawn through the camera) and
-// the puppet's hooks into the world (bitmaps, dynamic lights).
+// referenced, tested against visibility and drawn through the camera), the
+// puppet's hooks into the world (bitmaps, dynamic lights, the floor's
+// lightmap, shadow rays) and the actor boxes the collision queries test.
 #pragma once
 
 // Call once before actors are added to worlds; the hooks stay until replaced.
