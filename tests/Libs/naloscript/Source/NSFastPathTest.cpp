@@ -687,3 +687,73 @@ TEST_F(FastPathTest, RandomBlocksMatchThePlainLoop)
                               "runtime 3015", "runtime 3017", "out_of_range", "logic_error"})
         EXPECT_GE(errors[error], 5) << error;
 }
+
+// s += "ab" in place must look like freeing the text and making the joined one
+// anew: the same value, the same text id (the freed id comes straight back),
+// the same count; a slot that does not own its text takes the plain way.
+TEST(FastPathAppendTest, InPlaceAppendMatchesFreeAndRecreate)
+{
+    CNSRuntimeUnit unit;
+    CNSFunction* function = AddItem<CNSFunction>(unit.GetFunctions(), &unit, "Append", NST_VOID);
+    auto global = [&](const char* a_Name, int32_t a_Type, int32_t a_Offset) {
+        CNSVariable* item = AddItem<CNSVariable>(unit.GetGlobals(), &unit, a_Name, a_Type);
+        item->SetOffset(a_Offset);
+        return item;
+    };
+    CNSVariable* alias = global("alias", NST_STRING, 4);  // holds the id of the text at 0
+    CNSVariable* s = global("s", NST_STRING, 8);
+    CNSVariable* empty = global("empty", NST_STRING, 12);  // no text yet
+    CNSVariable* n = global("n", NST_INT, 16);
+    CNSArgument* argument = AddItem<CNSArgument>(function->GetArguments(), function, "arg", NST_STRING);
+    argument->SetOffset(-4);
+    const int32_t frame = 24;
+
+    CNSCodeBlock code;
+    code.Append(std::make_unique<CNSUpdate>(Item(s), Const(CNSVnt("ab")), NSBOP_ADD));  // 0
+    code.Append(std::make_unique<CNSUpdate>(Item(n), Const(CNSVnt(int32_t{1})), NSBOP_ADD));
+    code.Append(std::make_unique<CNSJumpCompare>(0, 1, Const(CNSVnt(int32_t{3})), NSBOP_LT, Item(n)));
+    code.Append(std::make_unique<CNSMove>(R0(), Item(s)));                             // 3: read
+    code.Append(std::make_unique<CNSMove>(Item(s), Const(CNSVnt(""))));               // 4: reset
+    code.Append(std::make_unique<CNSUpdate>(Item(s), Const(CNSVnt("cd")), NSBOP_ADD));  // 5
+    code.Append(std::make_unique<CNSUpdate>(Item(argument), Const(CNSVnt("xy")), NSBOP_ADD));
+    code.Append(std::make_unique<CNSUpdate>(Item(alias), Const(CNSVnt("!")), NSBOP_ADD));
+    code.Append(std::make_unique<CNSUpdate>(Item(empty), Const(CNSVnt("e")), NSBOP_ADD));
+    code.Append(std::make_unique<CNSJump>(NS_IP_STOP));
+
+    auto fill = [](CNSValueStack& a_Stack) {
+        a_Stack.PushText("o");
+        a_Stack.PushWord(a_Stack.GetWord(0));
+        a_Stack.PushText("");
+        a_Stack.PushWord(0);
+        a_Stack.PushWord(0);
+        a_Stack.PushText("in");
+    };
+    CNSValueStack referenceStack;
+    CNSValueStack fastStack;
+    fill(referenceStack);
+    fill(fastStack);
+    const uint32_t sId = fastStack.GetWord(8);
+    const uint32_t argumentId = fastStack.GetWord(20);
+    CNSExecContext reference(referenceStack, frame);
+    CNSExecContext fast(fastStack, frame);
+    const std::string referenceError = CatchRun([&] { RunReference(reference, code); });
+    const std::string fastError = CatchRun([&] { fast.Run(code); });
+    EXPECT_EQ(CRunState::Take(referenceError, reference).Diff(CRunState::Take(fastError, fast)), "");
+    EXPECT_EQ(code.At(0)->m_Fast.op, CNSFastForm::APPEND_TEXT);
+    EXPECT_EQ(code.At(7)->m_Fast.op, CNSFastForm::APPEND_TEXT);
+
+    EXPECT_EQ(fastError, "");
+    EXPECT_EQ(fast.m_R0.GetString(), "ababab");
+    EXPECT_EQ(fastStack.GetText(8), "cd");
+    EXPECT_EQ(fastStack.GetWord(8), sId);
+    EXPECT_EQ(fastStack.GetText(20), "inxy");
+    EXPECT_EQ(fastStack.GetWord(20), argumentId);
+    // The alias got a text of its own; the text it named is unchanged.
+    EXPECT_EQ(fastStack.GetText(4), "o!");
+    EXPECT_EQ(fastStack.GetText(0), "o");
+    EXPECT_EQ(fastStack.GetText(12), "e");
+    EXPECT_EQ(fastStack.GetTextCount(), 5);
+    // Cutting the stack back frees every text.
+    fastStack.Unwind(0);
+    EXPECT_EQ(fastStack.GetTextCount(), 0);
+}
