@@ -10,11 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <map>
 #include <climits>
 #include <limits>
+#include <map>
 #include <sstream>
-#include <cstdlib>
 
 namespace
 {
