@@ -320,7 +320,11 @@ void CNSExecContext::Run(const CNSCodeBlock& a_Code)
         {
             // An exhausted budget stays exhausted until the host sets a new one.
             if (s_StepBudget == 0)
+            {
+                // The pointer names the instruction that did not run.
+                m_Ip = at;
                 RaiseRuntimeError(NSERR_BAD_ACCESS, "Step budget exhausted", "", "");
+            }
             --s_StepBudget;
         }
         CNSInstruction* instruction = code[at].get();
