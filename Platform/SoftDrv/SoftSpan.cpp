@@ -294,9 +294,8 @@ inline void SampleLight(const SoftSpanSetup& a_S, LightCell* a_Cell, int32_t a_L
 }
 
 // Four neighbouring pixels of a white, opaque, lit polygon with a power-of-two
-// texture and without fog in one go, when all four pass the depth test, have
-// opaque texels and lie in one lightmap cell (the common case); false leaves
-// them to the pixel loop.
+// texture and without fog in one go, when all four pass the depth test and
+// have opaque texels (the common case); false leaves them to the pixel loop.
 // The arithmetic is SampleLight's and Soft_Mul255's in 16-bit lanes.
 inline bool LitQuad(const SoftSpanSetup& a_S, const FrontChunk& a_F, int32_t a_I, const uint32_t* a_Texels,
                     uint32_t* a_Color, float* a_Depth, bool a_ZTest, bool a_ZWrite, LightCell* a_Cell)
@@ -312,24 +311,54 @@ inline bool LitQuad(const SoftSpanSetup& a_S, const FrontChunk& a_F, int32_t a_I
     const __m128i si = _mm_srai_epi32(ls, 8), ti = _mm_srai_epi32(lt, 8);
     const __m128i same = _mm_and_si128(_mm_cmpeq_epi32(si, _mm_shuffle_epi32(si, 0)),
                                        _mm_cmpeq_epi32(ti, _mm_shuffle_epi32(ti, 0)));
-    if (_mm_movemask_epi8(same) != 0xFFFF)
-        return false;
     const __m128i texel = _mm_setr_epi32(static_cast<int>(a_Texels[a_F.Tu[a_I]]), static_cast<int>(a_Texels[a_F.Tu[a_I + 1]]),
                                          static_cast<int>(a_Texels[a_F.Tu[a_I + 2]]),
                                          static_cast<int>(a_Texels[a_F.Tu[a_I + 3]]));
     const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
     if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(texel, alphaMask), alphaMask)) != 0xFFFF)
         return false;
-    LoadCell(a_S, a_Cell, a_F.Ls[a_I] >> 8, a_F.Lt[a_I] >> 8);
+    // The corner texels per lane: from the cell when all four share it, else
+    // gathered pixel by pixel (a cell edge runs between them).
+    __m128i aRG, bRG, cRG, dRG, acB, bdB;
+    if (_mm_movemask_epi8(same) == 0xFFFF)
+    {
+        LoadCell(a_S, a_Cell, a_F.Ls[a_I] >> 8, a_F.Lt[a_I] >> 8);
+        aRG = a_Cell->ARG, bRG = a_Cell->BRG, cRG = a_Cell->CRG, dRG = a_Cell->DRG;
+        acB = a_Cell->ACB, bdB = a_Cell->BDB;
+    }
+    else
+    {
+        alignas(16) int16_t lanes[6][8];
+        for (int k = 0; k < 4; ++k)
+        {
+            LoadCell(a_S, a_Cell, a_F.Ls[a_I + k] >> 8, a_F.Lt[a_I + k] >> 8);
+            const uint64_t corner[4] = {a_Cell->A, a_Cell->B, a_Cell->C, a_Cell->D};
+            for (int c = 0; c < 4; ++c)
+            {
+                lanes[c][k] = static_cast<int16_t>(corner[c] >> 32);
+                lanes[c][4 + k] = static_cast<int16_t>((corner[c] >> 16) & 0xFFFF);
+            }
+            lanes[4][k] = static_cast<int16_t>(a_Cell->A & 0xFFFF);
+            lanes[4][4 + k] = static_cast<int16_t>(a_Cell->C & 0xFFFF);
+            lanes[5][k] = static_cast<int16_t>(a_Cell->B & 0xFFFF);
+            lanes[5][4 + k] = static_cast<int16_t>(a_Cell->D & 0xFFFF);
+        }
+        aRG = _mm_load_si128(reinterpret_cast<const __m128i*>(lanes[0]));
+        bRG = _mm_load_si128(reinterpret_cast<const __m128i*>(lanes[1]));
+        cRG = _mm_load_si128(reinterpret_cast<const __m128i*>(lanes[2]));
+        dRG = _mm_load_si128(reinterpret_cast<const __m128i*>(lanes[3]));
+        acB = _mm_load_si128(reinterpret_cast<const __m128i*>(lanes[4]));
+        bdB = _mm_load_si128(reinterpret_cast<const __m128i*>(lanes[5]));
+    }
     const __m128i byte = _mm_set1_epi32(255);
     const __m128i fs32 = _mm_and_si128(ls, byte), ft32 = _mm_and_si128(lt, byte);
     const __m128i fs = _mm_packs_epi32(fs32, fs32), ft = _mm_packs_epi32(ft32, ft32);
     const __m128i k256 = _mm_set1_epi16(256);
     const __m128i ws = _mm_sub_epi16(k256, fs), wt = _mm_sub_epi16(k256, ft);
     // Horizontal step: below 65536 per lane.
-    const __m128i topRG = _mm_add_epi16(_mm_mullo_epi16(a_Cell->ARG, ws), _mm_mullo_epi16(a_Cell->BRG, fs));
-    const __m128i botRG = _mm_add_epi16(_mm_mullo_epi16(a_Cell->CRG, ws), _mm_mullo_epi16(a_Cell->DRG, fs));
-    const __m128i tbB = _mm_add_epi16(_mm_mullo_epi16(a_Cell->ACB, ws), _mm_mullo_epi16(a_Cell->BDB, fs));
+    const __m128i topRG = _mm_add_epi16(_mm_mullo_epi16(aRG, ws), _mm_mullo_epi16(bRG, fs));
+    const __m128i botRG = _mm_add_epi16(_mm_mullo_epi16(cRG, ws), _mm_mullo_epi16(dRG, fs));
+    const __m128i tbB = _mm_add_epi16(_mm_mullo_epi16(acB, ws), _mm_mullo_epi16(bdB, fs));
     // Vertical step in 32 bits: top * wt + bottom * ft + 32768, then >> 16.
     const __m128i half = _mm_set1_epi32(32768);
     const __m128i t1l = _mm_mullo_epi16(topRG, wt), t1h = _mm_mulhi_epu16(topRG, wt);
