@@ -49,6 +49,22 @@ struct State
 State g_S;
 uint32_t g_Caps[2] = {DRV_CAPS_HARDWARE_GAMMA, 0};
 int32_t g_CacheCounters[SOFT_CACHE_COUNTERS] = {};
+bool g_CountersShown = true; // the engine has read them with the last end of scene
+
+// The cache counters of the frame being made: they start again with the first
+// event after an end of scene, so a reset just before a begin of scene counts
+// in the frame it precedes.
+int32_t* FrameCounters()
+{
+    if (g_CountersShown)
+    {
+        for (int32_t& c : g_CacheCounters)
+            c = 0;
+        g_S.UnpacksAtBegin = SoftTexture_Unpacks();
+        g_CountersShown = false;
+    }
+    return g_CacheCounters;
+}
 DriverInterface g_Interface{};
 
 SoftTarget Target()
@@ -97,8 +113,9 @@ bool SetTexture(SoftSpanSetup* a_S, DRV_Texture* a_Texture, const ScreenVertex* 
                 float a_UO, float a_VS, float a_VO)
 {
     const int32_t level = SoftRaster_ChooseLevel(a_V, a_Count, a_US, a_UO, a_VS, a_VO, a_Texture->Levels);
+    int32_t* counters = FrameCounters();
     const uint32_t* texels = SoftTexture_Argb(a_Texture, level);
-    g_CacheCounters[SOFT_CACHE_TEXTURE_MISS] = static_cast<int32_t>(SoftTexture_Unpacks() - g_S.UnpacksAtBegin);
+    counters[SOFT_CACHE_TEXTURE_MISS] = static_cast<int32_t>(SoftTexture_Unpacks() - g_S.UnpacksAtBegin);
     if (!texels)
         return false;
     const float k = 1.0f / static_cast<float>(1 << level);
@@ -153,7 +170,7 @@ int EnumPixelFormats(DRV_FormatCallback a_Callback, void* a_Context)
 
 int Shutdown()
 {
-    SoftLightmap_Flush(g_CacheCounters);
+    SoftLightmap_Flush(FrameCounters());
     SoftTexture_DestroyAll();
     g_S.Back = {};
     g_S.Front = {};
@@ -208,7 +225,7 @@ int Start(DRV_StartInfo* a_Info)
 
 int Reset()
 {
-    SoftLightmap_Flush(g_CacheCounters);
+    SoftLightmap_Flush(FrameCounters());
     SoftTexture_DestroyAll();
     return 1;
 }
@@ -260,9 +277,7 @@ int BeginScene(int a_ClearScreen, int a_ClearDepth, const DRV_Rect* a_Rect)
                 g_S.Depth[at] = 0.0f;
         }
     g_Interface.PolysDrawn = 0;
-    for (int32_t& c : g_CacheCounters)
-        c = 0;
-    g_S.UnpacksAtBegin = SoftTexture_Unpacks();
+    FrameCounters();
     g_S.InScene = true;
     return 1;
 }
@@ -280,6 +295,7 @@ int EndScene()
     }
     SoftPresent_Frame(g_S.Window, g_S.Front.data(), g_S.Width, g_S.Height);
     g_S.InScene = false;
+    g_CountersShown = true;
     return 1;
 }
 
@@ -319,7 +335,7 @@ int RenderWorldPoly(ScreenVertex* a_V, int32_t a_Count, DRV_Texture* a_Texture, 
         if (!SetTexture(&s, a_Texture, a_V, a_Count, us, uo, vs, vo))
             return 0;
         SoftLightmapView lm;
-        if (a_Lightmap && SoftLightmap_Get(a_Lightmap, g_Interface.SetupLightmap, g_CacheCounters, &lm))
+        if (a_Lightmap && SoftLightmap_Get(a_Lightmap, g_Interface.SetupLightmap, FrameCounters(), &lm))
         {
             s.Lightmap = lm.Light;
             s.FogMap = lm.Fog;
