@@ -1,6 +1,7 @@
 // Span drawing: the reference form evaluates every step for every pixel in
-// the plainest way; the fast form is specialised per kind of polygon and hoists
-// what is constant along the row. Tests hold them to the same pixels.
+// the plainest way; the fast form is specialised per kind of polygon, hoists
+// what is constant along the row and works out four pixels at a time with
+// SSE2 (part of every x86-64 processor). Tests hold them to the same pixels.
 #include "SoftRaster.h"
 
 #include <algorithm>
@@ -150,9 +151,9 @@ inline __m128i FloorToInt4(__m128 a_V)
     return _mm_add_epi32(t, _mm_castps_si128(_mm_cmplt_ps(a_V, back)));
 }
 
-// Per four pixels, what the reference computes before it reads memory: 1/z,
-// z, the texel and the lightmap coordinates, with the same operations in the
-// same order so the results are bit for bit the same.
+// What the reference computes before it reads memory: 1/z, z, the texel and
+// the lightmap coordinates, with the same operations in the same order so the
+// results are bit for bit the same.
 constexpr int32_t CHUNK = 32; // pixels whose coordinates are worked out in one go
 struct FrontChunk
 {
