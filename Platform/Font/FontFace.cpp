@@ -12,7 +12,7 @@
 #include <iterator>
 
 #include "FontMatcher.h"
-#include "Windows1252.h"
+#include "Runtime/PlatformCodePage.h"
 
 namespace {
 
@@ -185,7 +185,7 @@ LONG FontFace::Advance(uint8_t a_Char)
     }
     FT_Face face = static_cast<FT_Face>(m_Face);
     LONG advance = 0;
-    const FT_UInt index = FT_Get_Char_Index(face, Windows1252ToUnicode(a_Char));
+    const FT_UInt index = FT_Get_Char_Index(face, PlatformCp1252ToCodePoint(a_Char));
     if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) == 0) {
         advance = static_cast<LONG>((face->glyph->advance.x + 32) >> 6);
     }
@@ -198,7 +198,7 @@ bool FontFace::Render(uint8_t a_Char, UINT a_Format, FontGlyph* a_Glyph)
     FT_Face face = static_cast<FT_Face>(m_Face);
     const bool mono = a_Format == GGO_METRICS || a_Format == GGO_BITMAP;
     const LONG advance = Advance(a_Char);
-    const FT_UInt index = FT_Get_Char_Index(face, Windows1252ToUnicode(a_Char));
+    const FT_UInt index = FT_Get_Char_Index(face, PlatformCp1252ToCodePoint(a_Char));
     // Outlines only: an embedded bitmap could come in another pixel mode.
     const FT_Int32 flags = FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP | (mono ? FT_LOAD_TARGET_MONO : FT_LOAD_TARGET_NORMAL);
     if (FT_Load_Glyph(face, index, flags) != 0) {

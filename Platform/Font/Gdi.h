@@ -5,56 +5,7 @@
 
 #include <cstdint>
 
-// Win32 scalar types with their Windows widths. Repeating an identical
-// typedef is legal, so other platform headers may declare the same names.
-typedef uint8_t BYTE;
-typedef uint16_t WORD;
-typedef uint32_t DWORD;
-typedef int32_t LONG;
-typedef uint32_t UINT;
-typedef int16_t SHORT;
-typedef int BOOL;
-typedef char CHAR;
-typedef char* LPSTR;
-typedef const char* LPCSTR;
-typedef void* LPVOID;
-typedef void* HANDLE;
-typedef intptr_t LPARAM;
-typedef DWORD COLORREF;
-struct HWND__;
-typedef HWND__* HWND;
-struct HDC__;
-typedef HDC__* HDC;
-typedef void* HGDIOBJ;
-struct HFONT__;
-typedef HFONT__* HFONT;
-struct HBITMAP__;
-typedef HBITMAP__* HBITMAP;
-
-#ifndef TRUE
-#define TRUE 1
-#endif
-#ifndef FALSE
-#define FALSE 0
-#endif
-
-#ifndef KOVO_WIN32_POINT_SIZE_RECT_DEFINED
-#define KOVO_WIN32_POINT_SIZE_RECT_DEFINED
-struct POINT {
-    LONG x;
-    LONG y;
-};
-struct SIZE {
-    LONG cx;
-    LONG cy;
-};
-struct RECT {
-    LONG left;
-    LONG top;
-    LONG right;
-    LONG bottom;
-};
-#endif
+#include "Runtime/PlatformTypes.h"
 
 constexpr COLORREF RGB(BYTE a_Red, BYTE a_Green, BYTE a_Blue)
 {

@@ -3,27 +3,8 @@
 // (lost when the window leaves the foreground) and device state.
 #pragma once
 
+#include "Runtime/PlatformTypes.h"
 #include "Window/PlatformWindow.h"
-
-struct GUID
-{
-    uint32_t Data1;
-    uint16_t Data2;
-    uint16_t Data3;
-    uint8_t Data4[8];
-};
-using REFGUID = const GUID&;
-using REFIID = const GUID&;
-
-inline bool operator==(const GUID& a_A, const GUID& a_B)
-{
-    if (a_A.Data1 != a_B.Data1 || a_A.Data2 != a_B.Data2 || a_A.Data3 != a_B.Data3)
-        return false;
-    for (int i = 0; i < 8; ++i)
-        if (a_A.Data4[i] != a_B.Data4[i])
-            return false;
-    return true;
-}
 
 extern const GUID GUID_SysKeyboard;
 extern const GUID GUID_SysMouse;
@@ -280,18 +261,7 @@ constexpr int DIK_LWIN = 0xDB;
 constexpr int DIK_RWIN = 0xDC;
 constexpr int DIK_APPS = 0xDD;
 
-// The COM-shaped interfaces. Objects count their references; Release at
-// zero frees them.
-struct IUnknown
-{
-    virtual HRESULT QueryInterface(REFIID a_Iid, LPVOID* a_Object) = 0;
-    virtual ULONG AddRef() = 0;
-    virtual ULONG Release() = 0;
-
-protected:
-    virtual ~IUnknown() = default;
-};
-using LPUNKNOWN = IUnknown*;
+// The COM-shaped interfaces (IUnknown is in Runtime/PlatformTypes.h).
 
 struct IDirectInputDeviceA : IUnknown
 {

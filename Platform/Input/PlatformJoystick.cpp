@@ -16,6 +16,10 @@ bool EnsureJoystick()
 {
     if (SDL_WasInit(SDL_INIT_JOYSTICK) == 0)
     {
+        // The window layer keeps the focus itself (SDL may see no focused
+        // window, headless always), so SDL must not drop joystick updates
+        // for want of one; the callers decide when the joystick counts.
+        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
         if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0)
             return false;
         // Polled, never queued: nobody reads joystick events.

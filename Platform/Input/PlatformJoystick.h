@@ -2,7 +2,7 @@
 // joyGetPosEx) over SDL's joysticks, and a fake joystick for tests.
 #pragma once
 
-#include "Library/PlatformTypes.h"
+#include "Runtime/PlatformTypes.h"
 
 using MMRESULT = UINT;
 

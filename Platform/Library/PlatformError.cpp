@@ -1,5 +1,5 @@
 // The per-thread last-error code of the Win32-shaped calls.
-#include "Library/PlatformTypes.h"
+#include "Library/PlatformError.h"
 
 namespace
 {

@@ -1,8 +1,6 @@
 // Windows-1252 <-> UTF-8, table-driven for the 0x80..0x9F block.
 #include "Runtime/PlatformCodePage.h"
 
-#include <cstdint>
-
 namespace
 {
 // Unicode of the bytes 0x80..0x9F; the undefined bytes keep their own value.
@@ -40,12 +38,17 @@ int CodeToCp1252(uint32_t a_Code)
 }
 } // namespace
 
+uint32_t PlatformCp1252ToCodePoint(unsigned char a_Char)
+{
+    return (a_Char >= 0x80 && a_Char < 0xA0) ? g_High[a_Char - 0x80] : a_Char;
+}
+
 std::string PlatformCp1252ToUtf8(std::string_view a_Text)
 {
     std::string out;
     out.reserve(a_Text.size());
     for (unsigned char c : a_Text)
-        AppendUtf8(out, (c >= 0x80 && c < 0xA0) ? g_High[c - 0x80] : c);
+        AppendUtf8(out, PlatformCp1252ToCodePoint(c));
     return out;
 }
 

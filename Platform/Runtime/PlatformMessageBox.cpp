@@ -1,13 +1,44 @@
-// Headless message box: the program has no dialog of its own here, so the
-// text goes to stderr where a person running the program sees it.
+// Message boxes: one line on stderr, where a person running the program sees
+// it, and the installed presenter (if any) for the box itself.
 #include "Runtime/PlatformMessageBox.h"
 
+#include <atomic>
 #include <cstdio>
 
-int MessageBoxA(HWND, LPCSTR a_Text, LPCSTR a_Caption, UINT a_Type)
+namespace
 {
-    std::fprintf(stderr, "[MessageBox] %s: %s\n", a_Caption ? a_Caption : "",
-                 a_Text ? a_Text : "");
+std::atomic<PlatformMessageBoxPresenter> g_Presenter{nullptr};
+}
+
+void PlatformSetMessageBoxPresenter(PlatformMessageBoxPresenter a_Presenter)
+{
+    g_Presenter.store(a_Presenter);
+}
+
+int PlatformDismissedMessageBoxAnswer(UINT a_Type)
+{
+    switch (a_Type & MB_TYPEMASK)
+    {
+    case MB_OK:
+        return IDOK;
+    case MB_YESNO:
+        return IDNO;
+    default:
+        return IDCANCEL;
+    }
+}
+
+int MessageBoxA(HWND a_Owner, LPCSTR a_Text, LPCSTR a_Caption, UINT a_Type)
+{
+    const char* text = a_Text != nullptr ? a_Text : "";
+    const char* caption = a_Caption != nullptr ? a_Caption : "";
+    std::fprintf(stderr, "[MessageBox] %s: %s\n", caption, text);
     std::fflush(stderr);
-    return (a_Type & 0xFu) == MB_YESNO ? IDYES : IDOK;
+    if (const PlatformMessageBoxPresenter presenter = g_Presenter.load())
+    {
+        const int answer = presenter(a_Owner, text, caption, a_Type);
+        if (answer > 0)
+            return answer;
+    }
+    return PlatformDismissedMessageBoxAnswer(a_Type);
 }

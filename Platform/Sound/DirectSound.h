@@ -6,33 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-// Win32 scalar types with their Windows widths. Repeating an identical
-// typedef is legal, so other platform headers may declare the same names.
-typedef uint8_t BYTE;
-typedef uint16_t WORD;
-typedef uint32_t DWORD;
-typedef int32_t LONG;
-typedef uint32_t ULONG;
-typedef int32_t HRESULT;
-typedef int BOOL;
-typedef void* LPVOID;
-typedef DWORD* LPDWORD;
-struct HWND__;
-typedef HWND__* HWND;
-
-#ifndef KOVO_WIN32_GUID_DEFINED
-#define KOVO_WIN32_GUID_DEFINED
-struct GUID {
-    uint32_t Data1;
-    uint16_t Data2;
-    uint16_t Data3;
-    uint8_t Data4[8];
-};
-#endif
-typedef GUID* LPGUID;
-typedef const GUID* LPCGUID;
-struct IUnknown;
-typedef IUnknown* LPUNKNOWN;
+#include "Runtime/PlatformTypes.h"
 
 // Result codes.
 constexpr HRESULT DS_OK = 0;
@@ -52,9 +26,6 @@ constexpr HRESULT DSERR_ALREADYINITIALIZED = static_cast<HRESULT>(0x88780082u);
 constexpr HRESULT DSERR_BUFFERLOST = static_cast<HRESULT>(0x88780096u);
 constexpr HRESULT DSERR_OTHERAPPHASPRIO = static_cast<HRESULT>(0x887800A0u);
 constexpr HRESULT DSERR_UNINITIALIZED = static_cast<HRESULT>(0x887800AAu);
-
-constexpr bool SUCCEEDED(HRESULT a_Result) { return a_Result >= 0; }
-constexpr bool FAILED(HRESULT a_Result) { return a_Result < 0; }
 
 // Cooperative levels.
 constexpr DWORD DSSCL_NORMAL = 1;

@@ -1,7 +1,8 @@
-// Dialogs and message boxes. Without dialog resources every dialog answers
-// cancel; a message box shows through SDL when there is a display.
+// Dialogs, and the presenter of message boxes. Without dialog resources every
+// dialog answers cancel; a message box shows through SDL when there is a display.
 #include "Window/PlatformDialog.h"
 #include "Window/PlatformWindowInternal.h"
+#include "Runtime/PlatformCodePage.h"
 
 #include <cstdio>
 
@@ -61,19 +62,13 @@ DWORD CommDlgExtendedError()
     return 0;
 }
 
-int MessageBoxA(HWND a_Owner, LPCSTR a_Text, LPCSTR a_Caption, UINT a_Type)
+int PlatformWindowDetail::PresentMessageBox(HWND a_Owner, LPCSTR a_Text, LPCSTR a_Caption, UINT a_Type)
 {
-    const char* text = a_Text != nullptr ? a_Text : "";
-    const char* caption = a_Caption != nullptr ? a_Caption : "Error";
-    const UINT buttons = a_Type & 0x0F;
-    std::fprintf(stderr, "MessageBoxA(): [%s] %s\n", caption, text);
-    if (PlatformIsHeadless())
-        return buttons == MB_OK ? IDOK : (buttons == MB_YESNO ? IDNO : IDCANCEL);
-
+    const UINT buttons = a_Type & MB_TYPEMASK;
     Uint32 flags = SDL_MESSAGEBOX_INFORMATION;
-    if ((a_Type & 0xF0) == MB_ICONERROR)
+    if ((a_Type & MB_ICONMASK) == MB_ICONERROR)
         flags = SDL_MESSAGEBOX_ERROR;
-    else if ((a_Type & 0xF0) == MB_ICONWARNING)
+    else if ((a_Type & MB_ICONMASK) == MB_ICONWARNING)
         flags = SDL_MESSAGEBOX_WARNING;
     SDL_MessageBoxButtonData choices[2];
     int count = 0;
@@ -89,12 +84,12 @@ int MessageBoxA(HWND a_Owner, LPCSTR a_Text, LPCSTR a_Caption, UINT a_Type)
             choices[count++] = {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IDCANCEL, "Cancel"};
     }
     Window* owner = FindWindow(a_Owner);
-    const std::string utf8Text = PlatformWindows1252ToUtf8(text);
-    const std::string utf8Caption = PlatformWindows1252ToUtf8(caption);
+    const std::string utf8Text = PlatformCp1252ToUtf8(a_Text != nullptr ? a_Text : "");
+    const std::string utf8Caption = PlatformCp1252ToUtf8(a_Caption != nullptr && a_Caption[0] != '\0' ? a_Caption : "Error");
     SDL_MessageBoxData data{flags, owner != nullptr ? owner->m_Sdl : nullptr, utf8Caption.c_str(), utf8Text.c_str(),
                             count, choices, nullptr};
     int answer = 0;
     if (SDL_ShowMessageBox(&data, &answer) != 0 || answer < 0)
-        return buttons == MB_OK ? IDOK : (buttons == MB_YESNO ? IDNO : IDCANCEL);
+        return 0;
     return answer;
 }

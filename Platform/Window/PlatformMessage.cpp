@@ -7,6 +7,7 @@
 // and never returns them. Key, character and mouse messages are returned.
 #include "Window/PlatformKeyMap.h"
 #include "Window/PlatformWindowInternal.h"
+#include "Runtime/PlatformCodePage.h"
 
 #include <cstring>
 
@@ -199,7 +200,7 @@ void ConvertKey(const SDL_KeyboardEvent& a_Event)
 void ConvertText(const SDL_TextInputEvent& a_Event)
 {
     State& state = GetState();
-    const std::string chars = PlatformUtf8ToWindows1252(a_Event.text);
+    const std::string chars = PlatformUtf8ToCp1252(a_Event.text);
     if (chars.empty())
         return;
     // The text belongs to the key-down just before it; TranslateMessage turns it into WM_CHAR.

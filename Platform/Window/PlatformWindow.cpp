@@ -2,6 +2,7 @@
 // activation and painting. The desktop draws the frame, so a window's outer
 // and client rectangles are the same size.
 #include "Window/PlatformWindowInternal.h"
+#include "Runtime/PlatformCodePage.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -16,10 +17,10 @@ State& GetState()
     return s_State;
 }
 
-bool EnsureVideo()
+namespace
 {
-    if (SDL_WasInit(SDL_INIT_VIDEO) != 0)
-        return true;
+bool StartVideo()
+{
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
         return true;
     // No display and no driver chosen: run headless rather than fail.
@@ -33,6 +34,25 @@ bool EnsureVideo()
             return true;
     }
     return false;
+}
+
+bool IsHeadlessDriver()
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver == nullptr || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
+}
+} // namespace
+
+bool EnsureVideo()
+{
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0)
+        return true;
+    if (!StartVideo())
+        return false;
+    // With a display, message boxes are shown; headless they are only logged.
+    if (!IsHeadlessDriver())
+        PlatformSetMessageBoxPresenter(&PresentMessageBox);
+    return true;
 }
 
 namespace
@@ -203,10 +223,7 @@ using namespace PlatformWindowDetail;
 
 bool PlatformIsHeadless()
 {
-    if (!EnsureVideo())
-        return true;
-    const char* driver = SDL_GetCurrentVideoDriver();
-    return driver == nullptr || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
+    return !EnsureVideo() || IsHeadlessDriver();
 }
 
 bool PlatformIsTopLevelWindow(HWND a_Window)
@@ -308,7 +325,7 @@ HWND CreateWindowExA(DWORD a_ExStyle, LPCSTR a_ClassName, LPCSTR a_WindowName, D
         Uint32 flags = SDL_WINDOW_HIDDEN;
         if (!HasFrame(a_Style))
             flags |= SDL_WINDOW_BORDERLESS;
-        window->m_Sdl = SDL_CreateWindow(PlatformWindows1252ToUtf8(window->m_Title).c_str(), x, y,
+        window->m_Sdl = SDL_CreateWindow(PlatformCp1252ToUtf8(window->m_Title).c_str(), x, y,
                                          std::max(1, width), std::max(1, height), flags);
         if (window->m_Sdl == nullptr)
         {
@@ -571,7 +588,7 @@ BOOL SetWindowTextA(HWND a_Window, LPCSTR a_Text)
         return FALSE;
     window->m_Title = a_Text != nullptr ? a_Text : "";
     if (window->m_Sdl != nullptr)
-        SDL_SetWindowTitle(window->m_Sdl, PlatformWindows1252ToUtf8(window->m_Title).c_str());
+        SDL_SetWindowTitle(window->m_Sdl, PlatformCp1252ToUtf8(window->m_Title).c_str());
     return TRUE;
 }
 
@@ -586,7 +603,10 @@ int GetWindowTextA(HWND a_Window, LPSTR a_Text, int a_Size)
     return static_cast<int>(length);
 }
 
-BOOL GetWindowRect(HWND a_Window, LPRECT a_Rect)
+namespace
+{
+// The outer or the client rectangle of a window (the screen for the desktop).
+BOOL GetRectOf(HWND a_Window, LPRECT a_Rect, bool a_Client)
 {
     if (a_Rect == nullptr)
         return FALSE;
@@ -601,27 +621,19 @@ BOOL GetWindowRect(HWND a_Window, LPRECT a_Rect)
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }
-    *a_Rect = window->m_Rect;
+    *a_Rect = a_Client ? ClientRectOf(*window) : window->m_Rect;
     return TRUE;
+}
+} // namespace
+
+BOOL GetWindowRect(HWND a_Window, LPRECT a_Rect)
+{
+    return GetRectOf(a_Window, a_Rect, false);
 }
 
 BOOL GetClientRect(HWND a_Window, LPRECT a_Rect)
 {
-    if (a_Rect == nullptr)
-        return FALSE;
-    if (a_Window == DesktopHandle())
-    {
-        *a_Rect = ScreenRect();
-        return TRUE;
-    }
-    Window* window = FindWindow(a_Window);
-    if (window == nullptr)
-    {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return FALSE;
-    }
-    *a_Rect = ClientRectOf(*window);
-    return TRUE;
+    return GetRectOf(a_Window, a_Rect, true);
 }
 
 namespace
@@ -849,5 +861,6 @@ void PlatformWindowShutdown()
     {
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        PlatformSetMessageBoxPresenter(nullptr);
     }
 }

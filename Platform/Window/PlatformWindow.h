@@ -3,7 +3,9 @@
 // events, key state, cursor placement and clipping, message boxes.
 #pragma once
 
-#include "Library/PlatformTypes.h"
+#include "Library/PlatformError.h"
+#include "Runtime/PlatformMessageBox.h"
+#include "Runtime/PlatformTypes.h"
 
 #include <string>
 #include <string_view>
@@ -294,19 +296,6 @@ constexpr int VK_OEM_6 = 0xDD;      // ]}
 constexpr int VK_OEM_7 = 0xDE;      // '"
 constexpr int VK_OEM_102 = 0xE2;    // the extra key of European keyboards
 
-// Message box styles and answers.
-constexpr UINT MB_OK = 0x00000000;
-constexpr UINT MB_OKCANCEL = 0x00000001;
-constexpr UINT MB_YESNO = 0x00000004;
-constexpr UINT MB_ICONERROR = 0x00000010;
-constexpr UINT MB_ICONQUESTION = 0x00000020;
-constexpr UINT MB_ICONWARNING = 0x00000030;
-constexpr UINT MB_ICONINFORMATION = 0x00000040;
-constexpr int IDOK = 1;
-constexpr int IDCANCEL = 2;
-constexpr int IDYES = 6;
-constexpr int IDNO = 7;
-
 // --- classes and windows ---
 ATOM RegisterClassA(const WNDCLASSA* a_Class);
 BOOL UnregisterClassA(LPCSTR a_ClassName, HINSTANCE a_Instance);
@@ -375,12 +364,6 @@ BOOL GetClipCursor(LPRECT a_Rect);
 int ShowCursor(BOOL a_Show);
 HCURSOR SetCursor(HCURSOR a_Cursor);
 
-// --- message boxes ---
-// Without a display the box is not shown: its caption and text are written
-// as one line to standard error and the answer is IDOK (IDCANCEL for boxes
-// that offer a cancel or no answer).
-int MessageBoxA(HWND a_Owner, LPCSTR a_Text, LPCSTR a_Caption, UINT a_Type);
-
 // --- platform services for the rest of Platform/ and for tests ---
 
 // True when SDL runs without a display (offscreen or dummy video).
@@ -389,8 +372,3 @@ bool PlatformIsHeadless();
 // Destroys every window, forgets every class, empties the queue and the key,
 // cursor and clip state, and shuts SDL's video down (program end, tests).
 void PlatformWindowShutdown();
-
-// Windows-1252 <-> UTF-8, for texts that cross into SDL. Characters that
-// Windows-1252 lacks become '?'.
-std::string PlatformUtf8ToWindows1252(std::string_view a_Utf8);
-std::string PlatformWindows1252ToUtf8(std::string_view a_Text);

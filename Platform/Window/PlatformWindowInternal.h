@@ -100,7 +100,11 @@ struct State
 State& GetState();
 
 // SDL video, started on first use; false when no video driver works at all.
+// With a display it installs PresentMessageBox as the message-box presenter.
 bool EnsureVideo();
+
+// Shows a message box through SDL; 0 when it cannot be shown.
+int PresentMessageBox(HWND a_Owner, LPCSTR a_Text, LPCSTR a_Caption, UINT a_Type);
 
 Window* FindWindow(HWND a_Window);
 HWND DesktopHandle();

@@ -1,5 +1,6 @@
 // winmm joystick calls over SDL, with a fake joystick of given axes and buttons.
 #include "Input/PlatformJoystick.h"
+#include "Window/PlatformWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -73,5 +74,34 @@ TEST(PlatformJoystick, FakeJoystickReportsItsAxesAndButtons)
     PlatformJoystickDetachFake(id);
     Position(0, result);
     EXPECT_EQ(result, JOYERR_UNPLUGGED);
+}
+
+LRESULT Procedure(HWND a_Window, UINT a_Message, WPARAM a_WParam, LPARAM a_LParam)
+{
+    return DefWindowProcA(a_Window, a_Message, a_WParam, a_LParam);
+}
+
+TEST(PlatformJoystick, ReadsWhileAWindowExists)
+{
+    // Headless, SDL sees no focused window; the joystick must still move.
+    WNDCLASSA windowClass{};
+    windowClass.lpfnWndProc = Procedure;
+    windowClass.lpszClassName = "JoystickTest";
+    ASSERT_NE(RegisterClassA(&windowClass), 0);
+    HWND window = CreateWindowExA(0, "JoystickTest", "JoystickTest", 0, 0, 0, 320, 200, nullptr, nullptr,
+                                  nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    ShowWindow(window, SW_SHOWNORMAL);
+    const int id = PlatformJoystickAttachFake(2, 4);
+    ASSERT_EQ(id, 0);
+    PlatformJoystickSetFakeAxis(id, 0, 0);
+    PlatformJoystickSetFakeButton(id, 1, true);
+    MMRESULT result;
+    JOYINFOEX info = Position(0, result);
+    ASSERT_EQ(result, JOYERR_NOERROR);
+    EXPECT_EQ(info.dwXpos, 0u);
+    EXPECT_EQ(info.dwButtons, 2u);
+    PlatformJoystickDetachFake(id);
+    PlatformWindowShutdown();
 }
 } // namespace

@@ -20,4 +20,15 @@ TEST(PlatformCodePage, ReplacesWhatTheCodePageLacksAndBrokenUtf8)
     EXPECT_EQ(PlatformUtf8ToCp1252("a\xC3"), "a?");                  // cut short
     EXPECT_EQ(PlatformUtf8ToCp1252("\xC0\xA9"), "??");               // overlong
     EXPECT_EQ(PlatformUtf8ToCp1252("\xFF\x80"), "??");
+    EXPECT_EQ(PlatformUtf8ToCp1252("\xFF\x41"), "?A");               // no lead byte
+}
+
+TEST(PlatformCodePage, CodePointsOfSingleBytes)
+{
+    EXPECT_EQ(PlatformCp1252ToCodePoint('A'), 0x41u);
+    EXPECT_EQ(PlatformCp1252ToCodePoint(0x80), 0x20ACu);
+    EXPECT_EQ(PlatformCp1252ToCodePoint(0x9F), 0x0178u);
+    EXPECT_EQ(PlatformCp1252ToCodePoint(0x81), 0x0081u); // undefined: the C1 control
+    EXPECT_EQ(PlatformCp1252ToCodePoint(0xE9), 0x00E9u);
+    EXPECT_EQ(PlatformCp1252ToUtf8("\x81"), "\xC2\x81");
 }

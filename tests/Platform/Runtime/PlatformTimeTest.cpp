@@ -27,8 +27,35 @@ TEST(PlatformTime, CTimeTextHasTheRuntimeForm)
         << PlatformCTime();
 }
 
-TEST(PlatformMessageBox, AnswersTheFirstButtonHeadless)
+TEST(PlatformMessageBox, AnswersAsDismissedWithoutAPresenter)
 {
     EXPECT_EQ(MessageBoxA(nullptr, "text", "caption", MB_ICONERROR | MB_OK), IDOK);
-    EXPECT_EQ(MessageBoxA(nullptr, "text", nullptr, MB_YESNO), IDYES);
+    EXPECT_EQ(MessageBoxA(nullptr, "text", nullptr, MB_YESNO), IDNO);
+    EXPECT_EQ(MessageBoxA(nullptr, nullptr, nullptr, MB_OKCANCEL), IDCANCEL);
+}
+
+namespace
+{
+int g_Asked = 0;
+int g_Answer = 0;
+int Present(HWND, LPCSTR a_Text, LPCSTR a_Caption, UINT)
+{
+    ++g_Asked;
+    EXPECT_STREQ(a_Text, "");
+    EXPECT_STREQ(a_Caption, "c");
+    return g_Answer;
+}
+} // namespace
+
+TEST(PlatformMessageBox, AsksTheInstalledPresenter)
+{
+    PlatformSetMessageBoxPresenter(&Present);
+    g_Answer = IDYES;
+    EXPECT_EQ(MessageBoxA(nullptr, nullptr, "c", MB_YESNO), IDYES);
+    g_Answer = 0; // could not be shown
+    EXPECT_EQ(MessageBoxA(nullptr, nullptr, "c", MB_YESNO), IDNO);
+    EXPECT_EQ(g_Asked, 2);
+    PlatformSetMessageBoxPresenter(nullptr);
+    EXPECT_EQ(MessageBoxA(nullptr, nullptr, "c", MB_OK), IDOK);
+    EXPECT_EQ(g_Asked, 2);
 }

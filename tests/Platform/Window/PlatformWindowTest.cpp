@@ -219,6 +219,7 @@ TEST_F(PlatformWindow, DialogsAnswerCancelWithoutADisplay)
     {
         EXPECT_EQ(MessageBoxA(nullptr, "Er is een onverwachte fout opgetreden.\n", "", MB_ICONERROR), IDOK);
         EXPECT_EQ(MessageBoxA(nullptr, "?", "", MB_OKCANCEL), IDCANCEL);
+        EXPECT_EQ(MessageBoxA(nullptr, "?", "", MB_YESNO | MB_ICONQUESTION), IDNO);
     }
 }
 
@@ -244,14 +245,5 @@ TEST_F(PlatformWindow, PresentedFramesAreKept)
     DestroyWindow(m_Window);
     EXPECT_FALSE(PlatformPresentFrame(m_Window, pixels, 3, 2, 4));
     EXPECT_FALSE(PlatformGetPresentedFrame(m_Window, frame, width, height));
-}
-
-TEST(PlatformText, Windows1252AndUtf8)
-{
-    EXPECT_EQ(PlatformUtf8ToWindows1252("caf\xC3\xA9 \xE2\x82\xAC 5"), "caf\xE9 \x80 5");
-    EXPECT_EQ(PlatformUtf8ToWindows1252("\xE6\x97\xA5"), "?");      // not in the code page
-    EXPECT_EQ(PlatformUtf8ToWindows1252("a\xC3"), "a?");            // cut short
-    EXPECT_EQ(PlatformUtf8ToWindows1252("\xFF\x41"), "?A");         // no lead byte
-    EXPECT_EQ(PlatformWindows1252ToUtf8("caf\xE9 \x80 \x81"), "caf\xC3\xA9 \xE2\x82\xAC ?");
 }
 } // namespace
