@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 
 PKGS=(cmake ninja-build clang libclang-rt-14-dev ccache pkg-config
       libsdl2-dev libfreetype-dev libfontconfig-dev fonts-liberation fonts-dejavu-core
-      googletest libgtest-dev libgmock-dev libbenchmark-dev)
+      googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-apps)
 missing=()
 for p in "${PKGS[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

@@ -3,6 +3,7 @@
 #include "SoftDrv.h"
 
 #include "DriverLightmap.h"
+#include "SoftLightmap.h"
 #include "SoftPresent.h"
 #include "SoftRaster.h"
 #include "SoftScreenShot.h"
@@ -10,7 +11,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <vector>
 
 namespace
@@ -43,10 +43,28 @@ struct State
     uint8_t GammaTable[256];
     bool FogOn = false;
     float FogR = 0, FogG = 0, FogB = 0, FogStart = 0, FogEnd = 0;
-    bool Presenting = false;
+    void* Window = nullptr; // shown in through the platform window layer
+    int64_t UnpacksAtBegin = 0;
 };
 State g_S;
 uint32_t g_Caps[2] = {DRV_CAPS_HARDWARE_GAMMA, 0};
+int32_t g_CacheCounters[SOFT_CACHE_COUNTERS] = {};
+bool g_CountersShown = true; // the engine has read them with the last end of scene
+
+// The cache counters of the frame being made: they start again with the first
+// event after an end of scene, so a reset just before a begin of scene counts
+// in the frame it precedes.
+int32_t* FrameCounters()
+{
+    if (g_CountersShown)
+    {
+        for (int32_t& c : g_CacheCounters)
+            c = 0;
+        g_S.UnpacksAtBegin = SoftTexture_Unpacks();
+        g_CountersShown = false;
+    }
+    return g_CacheCounters;
+}
 DriverInterface g_Interface{};
 
 SoftTarget Target()
@@ -95,7 +113,9 @@ bool SetTexture(SoftSpanSetup* a_S, DRV_Texture* a_Texture, const ScreenVertex* 
                 float a_UO, float a_VS, float a_VO)
 {
     const int32_t level = SoftRaster_ChooseLevel(a_V, a_Count, a_US, a_UO, a_VS, a_VO, a_Texture->Levels);
+    int32_t* counters = FrameCounters();
     const uint32_t* texels = SoftTexture_Argb(a_Texture, level);
+    counters[SOFT_CACHE_TEXTURE_MISS] = static_cast<int32_t>(SoftTexture_Unpacks() - g_S.UnpacksAtBegin);
     if (!texels)
         return false;
     const float k = 1.0f / static_cast<float>(1 << level);
@@ -150,12 +170,13 @@ int EnumPixelFormats(DRV_FormatCallback a_Callback, void* a_Context)
 
 int Shutdown()
 {
-    SoftPresent_Close();
+    SoftLightmap_Flush(FrameCounters());
     SoftTexture_DestroyAll();
     g_S.Back = {};
     g_S.Front = {};
     g_S.Depth = {};
-    g_S.Started = g_S.InScene = g_S.Presenting = false;
+    g_S.Started = g_S.InScene = false;
+    g_S.Window = nullptr;
     g_S.Width = g_S.Height = 0;
     g_Interface.PolysDrawn = 0;
     return 1;
@@ -166,13 +187,13 @@ int Start(DRV_StartInfo* a_Info)
     if (!a_Info)
         return 0;
     int32_t width = 0, height = 0;
-    bool fullScreen = false;
     if (a_Info->DriverId == DEVICE_WINDOW)
     {
         if (a_Info->ModeId != 0)
             return 0;
         width = a_Info->Width;
         height = a_Info->Height;
+        // The mode of any size takes the window's client area, else a default.
         if ((width <= 0 || height <= 0) && !SoftPresent_WindowSize(a_Info->Window, &width, &height))
             width = DEFAULT_WIDTH, height = DEFAULT_HEIGHT;
     }
@@ -182,7 +203,6 @@ int Start(DRV_StartInfo* a_Info)
             return 0;
         width = kFullScreenModes[a_Info->ModeId].Width;
         height = kFullScreenModes[a_Info->ModeId].Height;
-        fullScreen = true;
     }
     else
         return 0;
@@ -197,15 +217,15 @@ int Start(DRV_StartInfo* a_Info)
     g_S.Height = height;
     g_S.Started = true;
     BuildGammaTable(g_S.Gamma);
-    char title[DRV_STRING_SIZE];
-    std::memcpy(title, a_Info->AppName, sizeof(title));
-    title[sizeof(title) - 1] = 0;
-    g_S.Presenting = SoftPresent_Open(a_Info->Window, title, width, height, fullScreen);
+    // Full screen is the window's business (a popup over the desktop); the
+    // frame of the mode's size is scaled to whatever client area it has.
+    g_S.Window = a_Info->Window;
     return 1;
 }
 
 int Reset()
 {
+    SoftLightmap_Flush(FrameCounters());
     SoftTexture_DestroyAll();
     return 1;
 }
@@ -257,6 +277,7 @@ int BeginScene(int a_ClearScreen, int a_ClearDepth, const DRV_Rect* a_Rect)
                 g_S.Depth[at] = 0.0f;
         }
     g_Interface.PolysDrawn = 0;
+    FrameCounters();
     g_S.InScene = true;
     return 1;
 }
@@ -272,9 +293,9 @@ int EndScene()
         g_S.Front[i] = (static_cast<uint32_t>(t[(p >> 16) & 255]) << 16) |
                        (static_cast<uint32_t>(t[(p >> 8) & 255]) << 8) | t[p & 255];
     }
-    if (g_S.Presenting)
-        SoftPresent_Frame(g_S.Front.data(), g_S.Width, g_S.Height);
+    SoftPresent_Frame(g_S.Window, g_S.Front.data(), g_S.Width, g_S.Height);
     g_S.InScene = false;
+    g_CountersShown = true;
     return 1;
 }
 
@@ -313,21 +334,16 @@ int RenderWorldPoly(ScreenVertex* a_V, int32_t a_Count, DRV_Texture* a_Texture, 
         }
         if (!SetTexture(&s, a_Texture, a_V, a_Count, us, uo, vs, vo))
             return 0;
-        if (a_Lightmap)
+        SoftLightmapView lm;
+        if (a_Lightmap && SoftLightmap_Get(a_Lightmap, g_Interface.SetupLightmap, FrameCounters(), &lm))
         {
-            int32_t changed = 0;
-            if (g_Interface.SetupLightmap)
-                g_Interface.SetupLightmap(a_Lightmap, &changed);
-            if (a_Lightmap->LightmapData && a_Lightmap->Width > 0 && a_Lightmap->Height > 0)
-            {
-                s.Lightmap = a_Lightmap->LightmapData;
-                s.FogMap = a_Lightmap->FogData;
-                s.LmW = a_Lightmap->Width;
-                s.LmH = a_Lightmap->Height;
-                s.LmUScale = s.LmVScale = 1.0f / 16.0f;
-                s.LmUOffset = -static_cast<float>(a_Lightmap->MinS) / 16.0f;
-                s.LmVOffset = -static_cast<float>(a_Lightmap->MinT) / 16.0f;
-            }
+            s.Lightmap = lm.Light;
+            s.FogMap = lm.Fog;
+            s.LmW = lm.Width;
+            s.LmH = lm.Height;
+            s.LmUScale = s.LmVScale = 1.0f / 16.0f;
+            s.LmUOffset = -static_cast<float>(lm.MinS) / 16.0f;
+            s.LmVOffset = -static_cast<float>(lm.MinT) / 16.0f;
         }
     }
     return Draw(a_V, a_Count, s);
@@ -427,7 +443,7 @@ void Fill()
     d.RenderWorldPoly = RenderWorldPoly;
     d.RenderTexturedPoly = RenderTexturedPoly;
     d.DrawBitmap = DrawBitmap;
-    d.CacheCounters = nullptr;
+    d.CacheCounters = g_CacheCounters;
     d.ScreenShot = ScreenShot;
     d.SetGamma = SetGamma;
     d.SetFog = SetFog;

@@ -1,136 +1,33 @@
-// Presentation through SDL: a streaming texture the size of the picture,
-// scaled to the window by the renderer's logical size.
+// Presentation through the platform window layer. The driver is a loaded
+// library and must use the window table of the program that loaded it, not a
+// copy of its own, so the two calls are weak references resolved at load time
+// from the program's exported symbols (null when the program has none).
 #include "SoftPresent.h"
 
-#include <SDL.h>
+#include "Window/PlatformPresent.h"
 
-#include <cstdlib>
-#include <cstring>
-
-namespace
-{
-struct Presenter
-{
-    SDL_Window* Window = nullptr;
-    bool OwnWindow = false;
-    bool WasFullScreen = false;
-    SDL_Renderer* Renderer = nullptr;
-    bool OwnRenderer = false;
-    SDL_Texture* Texture = nullptr;
-    int32_t Width = 0, Height = 0;
-    bool VideoStarted = false;
-};
-Presenter g_P;
-
-// Headless runs (tests, CI) never touch the video system.
-bool HeadlessVideo()
-{
-    const char* driver = std::getenv("SDL_VIDEODRIVER");
-    if (SDL_WasInit(SDL_INIT_VIDEO) && SDL_GetCurrentVideoDriver())
-        driver = SDL_GetCurrentVideoDriver();
-    return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
-}
-
-// The platform layer keeps its window handles to itself; the game has one main
-// window, so the first SDL window of the process is the one the handle names.
-SDL_Window* FindProcessWindow()
-{
-    for (Uint32 id = 1; id < 1024; ++id)
-        if (SDL_Window* w = SDL_GetWindowFromID(id))
-            return w;
-    return nullptr;
-}
-} // namespace
+__attribute__((weak, visibility("default"))) bool PlatformPresentFrame(HWND a_Window, const uint32_t* a_Pixels,
+                                                                       int a_Width, int a_Height, int a_Pitch);
+__attribute__((weak, visibility("default"))) BOOL GetClientRect(HWND a_Window, LPRECT a_Rect);
 
 bool SoftPresent_WindowSize(void* a_Window, int32_t* a_Width, int32_t* a_Height)
 {
-    if (!a_Window || HeadlessVideo() || !SDL_WasInit(SDL_INIT_VIDEO))
+    if (!a_Window || !GetClientRect)
         return false;
-    SDL_Window* w = FindProcessWindow();
-    if (!w)
+    RECT r{};
+    if (!GetClientRect(static_cast<HWND>(a_Window), &r))
         return false;
-    int width = 0, height = 0;
-    SDL_GetWindowSize(w, &width, &height);
-    if (width <= 0 || height <= 0)
+    const int64_t w = static_cast<int64_t>(r.right) - r.left, h = static_cast<int64_t>(r.bottom) - r.top;
+    if (w <= 0 || h <= 0 || w > INT32_MAX || h > INT32_MAX)
         return false;
-    *a_Width = width;
-    *a_Height = height;
+    *a_Width = static_cast<int32_t>(w);
+    *a_Height = static_cast<int32_t>(h);
     return true;
 }
 
-bool SoftPresent_Open(void* a_Window, const char* a_Title, int32_t a_Width, int32_t a_Height, bool a_FullScreen)
+bool SoftPresent_Frame(void* a_Window, const uint32_t* a_Pixels, int32_t a_Width, int32_t a_Height)
 {
-    SoftPresent_Close();
-    if (!a_Window || HeadlessVideo())
+    if (!a_Window || !PlatformPresentFrame)
         return false;
-    if (!SDL_WasInit(SDL_INIT_VIDEO))
-    {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-            return false;
-        g_P.VideoStarted = true;
-    }
-    g_P.Window = FindProcessWindow();
-    if (!g_P.Window)
-    {
-        g_P.Window = SDL_CreateWindow(a_Title ? a_Title : "", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                      a_Width, a_Height, 0);
-        g_P.OwnWindow = g_P.Window != nullptr;
-    }
-    if (!g_P.Window)
-    {
-        SoftPresent_Close();
-        return false;
-    }
-    g_P.WasFullScreen = (SDL_GetWindowFlags(g_P.Window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    if (a_FullScreen)
-        SDL_SetWindowFullscreen(g_P.Window, SDL_WINDOW_FULLSCREEN_DESKTOP);
-    g_P.Renderer = SDL_GetRenderer(g_P.Window);
-    if (!g_P.Renderer)
-    {
-        g_P.Renderer = SDL_CreateRenderer(g_P.Window, -1, 0);
-        g_P.OwnRenderer = g_P.Renderer != nullptr;
-    }
-    if (g_P.Renderer)
-    {
-        SDL_RenderSetLogicalSize(g_P.Renderer, a_Width, a_Height);
-        g_P.Texture = SDL_CreateTexture(g_P.Renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                        a_Width, a_Height);
-    }
-    if (!g_P.Texture)
-    {
-        SoftPresent_Close();
-        return false;
-    }
-    g_P.Width = a_Width;
-    g_P.Height = a_Height;
-    return true;
-}
-
-void SoftPresent_Frame(const uint32_t* a_Pixels, int32_t a_Width, int32_t a_Height)
-{
-    if (!g_P.Texture || a_Width != g_P.Width || a_Height != g_P.Height)
-        return;
-    SDL_UpdateTexture(g_P.Texture, nullptr, a_Pixels, a_Width * 4);
-    SDL_RenderClear(g_P.Renderer);
-    SDL_RenderCopy(g_P.Renderer, g_P.Texture, nullptr, nullptr);
-    SDL_RenderPresent(g_P.Renderer);
-}
-
-void SoftPresent_Close()
-{
-    if (g_P.Texture)
-        SDL_DestroyTexture(g_P.Texture);
-    if (g_P.Renderer && g_P.OwnRenderer)
-        SDL_DestroyRenderer(g_P.Renderer);
-    if (g_P.Window)
-    {
-        if (g_P.OwnWindow)
-            SDL_DestroyWindow(g_P.Window);
-        else if (!g_P.WasFullScreen)
-            SDL_SetWindowFullscreen(g_P.Window, 0);
-    }
-    const bool started = g_P.VideoStarted;
-    g_P = Presenter{};
-    if (started)
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return PlatformPresentFrame(static_cast<HWND>(a_Window), a_Pixels, a_Width, a_Height, a_Width);
 }

@@ -113,7 +113,9 @@ inline int32_t Soft_FloorToInt(float a_V)
         return -1000000000;
     if (a_V > 1.0e9f)
         return 1000000000;
-    return static_cast<int32_t>(std::floor(a_V));
+    // floor without the library call: truncate, then step down below zero.
+    const int32_t t = static_cast<int32_t>(a_V);
+    return t - (a_V < static_cast<float>(t) ? 1 : 0);
 }
 inline uint32_t Soft_ClampByte(float a_V)
 {

@@ -1,9 +1,13 @@
 // Span drawing: the reference form evaluates every step for every pixel in
-// the plainest way; the fast form is specialised per kind of polygon and hoists
-// what is constant along the row. Tests hold them to the same pixels.
+// the plainest way; the fast form is specialised per kind of polygon, hoists
+// what is constant along the row and works out four pixels at a time with
+// SSE2 (part of every x86-64 processor). Tests hold them to the same pixels.
 #include "SoftRaster.h"
 
 #include <algorithm>
+#include <climits>
+
+#include <emmintrin.h>
 
 namespace
 {
@@ -129,84 +133,290 @@ inline void SampleMapFast(const uint8_t* a_Map, int32_t a_W, int32_t a_H, float 
         a_Out[c] = ((p00[c] * ws + p01[c] * fs) * wt + (p10[c] * ws + p11[c] * fs) * ft + 32768) >> 16;
 }
 
-template <bool Textured, bool Pow2, bool Lit, bool Fogged>
-void SpanFast(const SoftSpanSetup& a_S, const SoftTarget& a_T, int32_t a_Y, int32_t a_X0, int32_t a_X1)
+// Vertex colours that are all 255 with an opaque polygon change nothing:
+// Soft_Mul255(x, 255) is x, so such polygons skip the shading.
+bool Unshaded(const SoftSpanSetup& a_S)
+{
+    auto white = [](const SoftPlane& a_P) { return a_P.A == 255.0f && a_P.Dx == 0.0f && a_P.Dy == 0.0f; };
+    return a_S.Alpha == 255 && white(a_S.R) && white(a_S.G) && white(a_S.B);
+}
+
+// Soft_FloorToInt on four values: clamping first gives the same bounds (NaN
+// takes the lower one, as max returns its second operand then).
+inline __m128i FloorToInt4(__m128 a_V)
+{
+    a_V = _mm_min_ps(_mm_max_ps(a_V, _mm_set1_ps(-1.0e9f)), _mm_set1_ps(1.0e9f));
+    const __m128i t = _mm_cvttps_epi32(a_V);
+    const __m128 back = _mm_cvtepi32_ps(t);
+    return _mm_add_epi32(t, _mm_castps_si128(_mm_cmplt_ps(a_V, back)));
+}
+
+// What the reference computes before it reads memory: 1/z, z, the texel and
+// the lightmap coordinates, with the same operations in the same order so the
+// results are bit for bit the same.
+constexpr int32_t CHUNK = 32; // pixels whose coordinates are worked out in one go
+struct FrontChunk
+{
+    alignas(16) float Iz[CHUNK];
+    alignas(16) float Z[CHUNK];
+    alignas(16) int32_t Tu[CHUNK];
+    alignas(16) int32_t Tv[CHUNK];
+    alignas(16) int32_t Ls[CHUNK];
+    alignas(16) int32_t Lt[CHUNK];
+};
+
+int32_t Log2(int32_t a_V)
+{
+    int32_t n = 0;
+    while (n < 30 && (1 << n) < a_V)
+        ++n;
+    return n;
+}
+
+// The set-up's values the front step uses, in registers for a whole span
+// (the set-up itself could alias the picture, so the compiler would reload it).
+struct FrontConsts
+{
+    __m128 OriginX, IzDx, UDx, VDx, TexUScale, TexUOffset, TexVScale, TexVOffset, LmUScale, LmUOffset, LmVScale,
+        LmVOffset;
+    __m128 RowIz, RowU, RowV;
+    __m128i MaskU, MaskV; // power-of-two textures: the texel index is worked out here too
+    __m128i ShiftW;
+};
+
+inline FrontConsts MakeFront(const SoftSpanSetup& a_S, float a_RowIz, float a_RowU, float a_RowV)
+{
+    return FrontConsts{_mm_set1_ps(a_S.OriginX),   _mm_set1_ps(a_S.InvZ.Dx),    _mm_set1_ps(a_S.UZ.Dx),
+                       _mm_set1_ps(a_S.VZ.Dx),     _mm_set1_ps(a_S.TexUScale),  _mm_set1_ps(a_S.TexUOffset),
+                       _mm_set1_ps(a_S.TexVScale), _mm_set1_ps(a_S.TexVOffset), _mm_set1_ps(a_S.LmUScale),
+                       _mm_set1_ps(a_S.LmUOffset), _mm_set1_ps(a_S.LmVScale),   _mm_set1_ps(a_S.LmVOffset),
+                       _mm_set1_ps(a_RowIz),       _mm_set1_ps(a_RowU),         _mm_set1_ps(a_RowV),
+                       _mm_set1_epi32(a_S.TexW - 1), _mm_set1_epi32(a_S.TexH - 1), _mm_cvtsi32_si128(Log2(a_S.TexW))};
+}
+
+// Four pixels from x, stored at index At of the chunk. For a power-of-two
+// texture Tu holds the texel's index (row * width + column) and Tv is unused.
+template <bool Lit, bool Pow2>
+inline void Front(const FrontConsts& a_C, int32_t a_X, FrontChunk* a_F, int32_t a_At)
+{
+    const __m128 fx = _mm_sub_ps(_mm_cvtepi32_ps(_mm_setr_epi32(a_X, a_X + 1, a_X + 2, a_X + 3)), a_C.OriginX);
+    const __m128 iz = _mm_add_ps(a_C.RowIz, _mm_mul_ps(a_C.IzDx, fx));
+    const __m128 z = _mm_div_ps(_mm_set1_ps(1.0f), iz);
+    const __m128 u = _mm_mul_ps(_mm_add_ps(a_C.RowU, _mm_mul_ps(a_C.UDx, fx)), z);
+    const __m128 v = _mm_mul_ps(_mm_add_ps(a_C.RowV, _mm_mul_ps(a_C.VDx, fx)), z);
+    _mm_store_ps(a_F->Iz + a_At, iz);
+    _mm_store_ps(a_F->Z + a_At, z);
+    const __m128i tu = FloorToInt4(_mm_add_ps(_mm_mul_ps(u, a_C.TexUScale), a_C.TexUOffset));
+    const __m128i tv = FloorToInt4(_mm_add_ps(_mm_mul_ps(v, a_C.TexVScale), a_C.TexVOffset));
+    if constexpr (Pow2)
+        _mm_store_si128(reinterpret_cast<__m128i*>(a_F->Tu + a_At),
+                        _mm_or_si128(_mm_sll_epi32(_mm_and_si128(tv, a_C.MaskV), a_C.ShiftW),
+                                     _mm_and_si128(tu, a_C.MaskU)));
+    else
+    {
+        _mm_store_si128(reinterpret_cast<__m128i*>(a_F->Tu + a_At), tu);
+        _mm_store_si128(reinterpret_cast<__m128i*>(a_F->Tv + a_At), tv);
+    }
+    if constexpr (Lit)
+    {
+        const __m128 s = _mm_add_ps(_mm_mul_ps(u, a_C.LmUScale), a_C.LmUOffset);
+        const __m128 t = _mm_add_ps(_mm_mul_ps(v, a_C.LmVScale), a_C.LmVOffset);
+        _mm_store_si128(reinterpret_cast<__m128i*>(a_F->Ls + a_At), FloorToInt4(_mm_mul_ps(s, _mm_set1_ps(256.0f))));
+        _mm_store_si128(reinterpret_cast<__m128i*>(a_F->Lt + a_At), FloorToInt4(_mm_mul_ps(t, _mm_set1_ps(256.0f))));
+    }
+}
+
+// The four lightmap texels around a point, red, green and blue in 16-bit
+// lanes, kept while the pixels stay in one lightmap cell.
+struct LightCell
+{
+    int32_t S = INT32_MIN, T = INT32_MIN;
+    uint64_t A = 0, B = 0, C = 0, D = 0;
+    // The same texels as 16-bit lanes for four pixels at once: red in lanes
+    // 0-3 and green in 4-7 of each corner; blue of the top corners in 0-3
+    // and of the bottom ones in 4-7.
+    __m128i ARG = _mm_setzero_si128(), BRG = _mm_setzero_si128(), CRG = _mm_setzero_si128(),
+            DRG = _mm_setzero_si128(), ACB = _mm_setzero_si128(), BDB = _mm_setzero_si128();
+};
+
+inline uint64_t Lanes(const uint8_t* a_P)
+{
+    return (static_cast<uint64_t>(a_P[0]) << 32) | (static_cast<uint64_t>(a_P[1]) << 16) | a_P[2];
+}
+
+// SampleMapReference's arithmetic, the three channels at once: the horizontal
+// step stays below 65536 per lane, the vertical one below 2^24 in 32-bit lanes.
+// Brings in the cell whose top-left texel is (si, ti), edges clamped.
+inline void LoadCell(const SoftSpanSetup& a_S, LightCell* a_Cell, int32_t si, int32_t ti)
+{
+    if (si != a_Cell->S || ti != a_Cell->T)
+    {
+        const int32_t w = a_S.LmW, h = a_S.LmH;
+        const int32_t s0 = si < 0 ? 0 : (si >= w ? w - 1 : si);
+        const int32_t s1 = si + 1 < 0 ? 0 : (si + 1 >= w ? w - 1 : si + 1);
+        const int32_t t0 = ti < 0 ? 0 : (ti >= h ? h - 1 : ti);
+        const int32_t t1 = ti + 1 < 0 ? 0 : (ti + 1 >= h ? h - 1 : ti + 1);
+        const uint8_t* m = a_S.Lightmap;
+        a_Cell->A = Lanes(m + (static_cast<size_t>(t0) * w + s0) * 3);
+        a_Cell->B = Lanes(m + (static_cast<size_t>(t0) * w + s1) * 3);
+        a_Cell->C = Lanes(m + (static_cast<size_t>(t1) * w + s0) * 3);
+        a_Cell->D = Lanes(m + (static_cast<size_t>(t1) * w + s1) * 3);
+        a_Cell->S = si;
+        a_Cell->T = ti;
+        auto rg = [](uint64_t a_L) {
+            const short r = static_cast<short>(a_L >> 32), g = static_cast<short>((a_L >> 16) & 0xFFFF);
+            return _mm_setr_epi16(r, r, r, r, g, g, g, g);
+        };
+        auto bb = [](uint64_t a_Top, uint64_t a_Bottom) {
+            const short t = static_cast<short>(a_Top & 0xFFFF), b = static_cast<short>(a_Bottom & 0xFFFF);
+            return _mm_setr_epi16(t, t, t, t, b, b, b, b);
+        };
+        a_Cell->ARG = rg(a_Cell->A);
+        a_Cell->BRG = rg(a_Cell->B);
+        a_Cell->CRG = rg(a_Cell->C);
+        a_Cell->DRG = rg(a_Cell->D);
+        a_Cell->ACB = bb(a_Cell->A, a_Cell->C);
+        a_Cell->BDB = bb(a_Cell->B, a_Cell->D);
+    }
+}
+
+inline void SampleLight(const SoftSpanSetup& a_S, LightCell* a_Cell, int32_t a_Ls, int32_t a_Lt, uint32_t* a_Out)
+{
+    LoadCell(a_S, a_Cell, a_Ls >> 8, a_Lt >> 8);
+    const uint64_t fs = static_cast<uint64_t>(a_Ls & 255), ft = static_cast<uint64_t>(a_Lt & 255);
+    const uint64_t ws = 256 - fs, wt = 256 - ft;
+    const uint64_t top = a_Cell->A * ws + a_Cell->B * fs, bottom = a_Cell->C * ws + a_Cell->D * fs;
+    constexpr uint64_t RB = 0x0000FFFF0000FFFFull;
+    const uint64_t rb = (top & RB) * wt + (bottom & RB) * ft + 0x0000800000008000ull;
+    const uint64_t g = ((top >> 16) & 0xFFFF) * wt + ((bottom >> 16) & 0xFFFF) * ft + 32768;
+    a_Out[0] = static_cast<uint32_t>(rb >> 48) & 255;
+    a_Out[1] = static_cast<uint32_t>(g >> 16) & 255;
+    a_Out[2] = static_cast<uint32_t>(rb >> 16) & 255;
+}
+
+// Four neighbouring pixels of a white, opaque, lit polygon with a power-of-two
+// texture and without fog in one go, when all four pass the depth test and
+// have opaque texels (the common case); false leaves them to the pixel loop.
+// The arithmetic is SampleLight's and Soft_Mul255's in 16-bit lanes.
+inline bool LitQuad(const SoftSpanSetup& a_S, const FrontChunk& a_F, int32_t a_I, const uint32_t* a_Texels,
+                    uint32_t* a_Color, float* a_Depth, bool a_ZTest, bool a_ZWrite, LightCell* a_Cell)
+{
+    const __m128 iz = _mm_load_ps(a_F.Iz + a_I);
+    __m128 pass = _mm_cmpgt_ps(iz, _mm_setzero_ps());
+    if (a_ZTest)
+        pass = _mm_and_ps(pass, _mm_cmpnlt_ps(iz, _mm_loadu_ps(a_Depth)));
+    if (_mm_movemask_ps(pass) != 15)
+        return false;
+    const __m128i ls = _mm_load_si128(reinterpret_cast<const __m128i*>(a_F.Ls + a_I));
+    const __m128i lt = _mm_load_si128(reinterpret_cast<const __m128i*>(a_F.Lt + a_I));
+    const __m128i si = _mm_srai_epi32(ls, 8), ti = _mm_srai_epi32(lt, 8);
+    const __m128i same = _mm_and_si128(_mm_cmpeq_epi32(si, _mm_shuffle_epi32(si, 0)),
+                                       _mm_cmpeq_epi32(ti, _mm_shuffle_epi32(ti, 0)));
+    const __m128i texel = _mm_setr_epi32(static_cast<int>(a_Texels[a_F.Tu[a_I]]), static_cast<int>(a_Texels[a_F.Tu[a_I + 1]]),
+                                         static_cast<int>(a_Texels[a_F.Tu[a_I + 2]]),
+                                         static_cast<int>(a_Texels[a_F.Tu[a_I + 3]]));
+    const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(texel, alphaMask), alphaMask)) != 0xFFFF)
+        return false;
+    // The corner texels per lane: from the cell when all four share it, else
+    // gathered pixel by pixel (a cell edge runs between them).
+    __m128i aRG, bRG, cRG, dRG, acB, bdB;
+    if (_mm_movemask_epi8(same) == 0xFFFF)
+    {
+        LoadCell(a_S, a_Cell, a_F.Ls[a_I] >> 8, a_F.Lt[a_I] >> 8);
+        aRG = a_Cell->ARG, bRG = a_Cell->BRG, cRG = a_Cell->CRG, dRG = a_Cell->DRG;
+        acB = a_Cell->ACB, bdB = a_Cell->BDB;
+    }
+    else
+    {
+        alignas(16) int16_t lanes[6][8];
+        for (int k = 0; k < 4; ++k)
+        {
+            LoadCell(a_S, a_Cell, a_F.Ls[a_I + k] >> 8, a_F.Lt[a_I + k] >> 8);
+            const uint64_t corner[4] = {a_Cell->A, a_Cell->B, a_Cell->C, a_Cell->D};
+            for (int c = 0; c < 4; ++c)
+            {
+                lanes[c][k] = static_cast<int16_t>(corner[c] >> 32);
+                lanes[c][4 + k] = static_cast<int16_t>((corner[c] >> 16) & 0xFFFF);
+            }
+            lanes[4][k] = static_cast<int16_t>(a_Cell->A & 0xFFFF);
+            lanes[4][4 + k] = static_cast<int16_t>(a_Cell->C & 0xFFFF);
+            lanes[5][k] = static_cast<int16_t>(a_Cell->B & 0xFFFF);
+            lanes[5][4 + k] = static_cast<int16_t>(a_Cell->D & 0xFFFF);
+        }
+        aRG = _mm_load_si128(reinterpret_cast<const __m128i*>(lanes[0]));
+        bRG = _mm_load_si128(reinterpret_cast<const __m128i*>(lanes[1]));
+        cRG = _mm_load_si128(reinterpret_cast<const __m128i*>(lanes[2]));
+        dRG = _mm_load_si128(reinterpret_cast<const __m128i*>(lanes[3]));
+        acB = _mm_load_si128(reinterpret_cast<const __m128i*>(lanes[4]));
+        bdB = _mm_load_si128(reinterpret_cast<const __m128i*>(lanes[5]));
+    }
+    const __m128i byte = _mm_set1_epi32(255);
+    const __m128i fs32 = _mm_and_si128(ls, byte), ft32 = _mm_and_si128(lt, byte);
+    const __m128i fs = _mm_packs_epi32(fs32, fs32), ft = _mm_packs_epi32(ft32, ft32);
+    const __m128i k256 = _mm_set1_epi16(256);
+    const __m128i ws = _mm_sub_epi16(k256, fs), wt = _mm_sub_epi16(k256, ft);
+    // Horizontal step: below 65536 per lane.
+    const __m128i topRG = _mm_add_epi16(_mm_mullo_epi16(aRG, ws), _mm_mullo_epi16(bRG, fs));
+    const __m128i botRG = _mm_add_epi16(_mm_mullo_epi16(cRG, ws), _mm_mullo_epi16(dRG, fs));
+    const __m128i tbB = _mm_add_epi16(_mm_mullo_epi16(acB, ws), _mm_mullo_epi16(bdB, fs));
+    // Vertical step in 32 bits: top * wt + bottom * ft + 32768, then >> 16.
+    const __m128i half = _mm_set1_epi32(32768);
+    const __m128i t1l = _mm_mullo_epi16(topRG, wt), t1h = _mm_mulhi_epu16(topRG, wt);
+    const __m128i b1l = _mm_mullo_epi16(botRG, ft), b1h = _mm_mulhi_epu16(botRG, ft);
+    const __m128i lr = _mm_srli_epi32(
+        _mm_add_epi32(_mm_add_epi32(_mm_unpacklo_epi16(t1l, t1h), _mm_unpacklo_epi16(b1l, b1h)), half), 16);
+    const __m128i lg = _mm_srli_epi32(
+        _mm_add_epi32(_mm_add_epi32(_mm_unpackhi_epi16(t1l, t1h), _mm_unpackhi_epi16(b1l, b1h)), half), 16);
+    const __m128i wtft = _mm_unpacklo_epi64(wt, ft);
+    const __m128i bl = _mm_mullo_epi16(tbB, wtft), bh = _mm_mulhi_epu16(tbB, wtft);
+    const __m128i lb =
+        _mm_srli_epi32(_mm_add_epi32(_mm_add_epi32(_mm_unpacklo_epi16(bl, bh), _mm_unpackhi_epi16(bl, bh)), half), 16);
+    // Texel times light, divided by 255 as Soft_Mul255 does.
+    const __m128i tr = _mm_and_si128(_mm_srli_epi32(texel, 16), byte);
+    const __m128i tg = _mm_and_si128(_mm_srli_epi32(texel, 8), byte);
+    const __m128i tb = _mm_and_si128(texel, byte);
+    auto mul255 = [](__m128i a_A, __m128i a_B) {
+        const __m128i m = _mm_add_epi16(_mm_mullo_epi16(a_A, a_B), _mm_set1_epi16(127));
+        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(m, _mm_set1_epi16(1)), _mm_srli_epi16(m, 8)), 8);
+    };
+    const __m128i rg = mul255(_mm_packs_epi32(tr, tg), _mm_packs_epi32(lr, lg));
+    const __m128i b = mul255(_mm_packs_epi32(tb, tb), _mm_packs_epi32(lb, lb));
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i pixels = _mm_or_si128(_mm_or_si128(_mm_slli_epi32(_mm_unpacklo_epi16(rg, zero), 16),
+                                                     _mm_slli_epi32(_mm_unpackhi_epi16(rg, zero), 8)),
+                                        _mm_unpacklo_epi16(b, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(a_Color), pixels);
+    if (a_ZWrite)
+        _mm_storeu_ps(a_Depth, iz);
+    return true;
+}
+
+// Coloured polygons: no texture, every step as in the reference.
+template <bool Fogged>
+void SpanColoured(const SoftSpanSetup& a_S, const SoftTarget& a_T, int32_t a_Y, int32_t a_X0, int32_t a_X1)
 {
     const float fy = static_cast<float>(a_Y) - a_S.OriginY;
     const float rowIz = SoftPlane_Row(a_S.InvZ, fy);
     const float rowR = SoftPlane_Row(a_S.R, fy), rowG = SoftPlane_Row(a_S.G, fy), rowB = SoftPlane_Row(a_S.B, fy);
-    const float rowU = Textured ? SoftPlane_Row(a_S.UZ, fy) : 0.0f;
-    const float rowV = Textured ? SoftPlane_Row(a_S.VZ, fy) : 0.0f;
     uint32_t* color = a_T.Color + static_cast<size_t>(a_Y) * a_T.Width;
     float* depth = a_T.Depth + static_cast<size_t>(a_Y) * a_T.Width;
-    const uint32_t maskU = static_cast<uint32_t>(a_S.TexW - 1), maskV = static_cast<uint32_t>(a_S.TexH - 1);
     const bool zTest = a_S.ZTest, zWrite = a_S.ZWrite;
-    const uint32_t polyAlpha = static_cast<uint32_t>(a_S.Alpha);
+    const uint32_t alpha = static_cast<uint32_t>(a_S.Alpha);
+    if (alpha == 0)
+        return;
     for (int32_t x = a_X0; x < a_X1; ++x)
     {
         const float fx = static_cast<float>(x) - a_S.OriginX;
         const float iz = SoftPlane_At(rowIz, a_S.InvZ, fx);
         if (!(iz > 0.0f) || (zTest && iz < depth[x]))
             continue;
-        const float z = 1.0f / iz;
         uint32_t r = Soft_ClampByte(SoftPlane_At(rowR, a_S.R, fx));
         uint32_t g = Soft_ClampByte(SoftPlane_At(rowG, a_S.G, fx));
         uint32_t b = Soft_ClampByte(SoftPlane_At(rowB, a_S.B, fx));
-        uint32_t alpha = polyAlpha;
-        if constexpr (Textured)
-        {
-            const float u = SoftPlane_At(rowU, a_S.UZ, fx) * z;
-            const float v = SoftPlane_At(rowV, a_S.VZ, fx) * z;
-            const int32_t iu = Soft_FloorToInt(u * a_S.TexUScale + a_S.TexUOffset);
-            const int32_t iv = Soft_FloorToInt(v * a_S.TexVScale + a_S.TexVOffset);
-            int32_t tx, ty;
-            if constexpr (Pow2)
-            {
-                tx = static_cast<int32_t>(static_cast<uint32_t>(iu) & maskU);
-                ty = static_cast<int32_t>(static_cast<uint32_t>(iv) & maskV);
-            }
-            else if (a_S.Clamp)
-            {
-                tx = iu < 0 ? 0 : (iu >= a_S.TexW ? a_S.TexW - 1 : iu);
-                ty = iv < 0 ? 0 : (iv >= a_S.TexH ? a_S.TexH - 1 : iv);
-            }
-            else
-            {
-                tx = iu % a_S.TexW;
-                tx += tx < 0 ? a_S.TexW : 0;
-                ty = iv % a_S.TexH;
-                ty += ty < 0 ? a_S.TexH : 0;
-            }
-            const uint32_t texel = a_S.Texels[ty * a_S.TexW + tx];
-            if ((texel >> 24) == 0)
-                continue;
-            alpha = Soft_Mul255(texel >> 24, alpha);
-            r = Soft_Mul255((texel >> 16) & 255, r);
-            g = Soft_Mul255((texel >> 8) & 255, g);
-            b = Soft_Mul255(texel & 255, b);
-            if constexpr (Lit)
-            {
-                const float s = u * a_S.LmUScale + a_S.LmUOffset, t = v * a_S.LmVScale + a_S.LmVOffset;
-                uint32_t light[3];
-                SampleMapFast(a_S.Lightmap, a_S.LmW, a_S.LmH, s, t, light);
-                r = Soft_Mul255(r, light[0]);
-                g = Soft_Mul255(g, light[1]);
-                b = Soft_Mul255(b, light[2]);
-                if (a_S.FogMap)
-                {
-                    uint32_t fog[3];
-                    SampleMapFast(a_S.FogMap, a_S.LmW, a_S.LmH, s, t, fog);
-                    r = std::min(255u, r + fog[0]);
-                    g = std::min(255u, g + fog[1]);
-                    b = std::min(255u, b + fog[2]);
-                }
-            }
-        }
-        if (alpha == 0)
-            continue;
         if constexpr (Fogged)
         {
-            const uint32_t f = Soft_FogAmount(a_S, z), k = 255 - f;
+            const uint32_t f = Soft_FogAmount(a_S, 1.0f / iz), k = 255 - f;
             r = Soft_Div255(r * k + static_cast<uint32_t>(a_S.FogR) * f + 127);
             g = Soft_Div255(g * k + static_cast<uint32_t>(a_S.FogG) * f + 127);
             b = Soft_Div255(b * k + static_cast<uint32_t>(a_S.FogB) * f + 127);
@@ -224,28 +434,141 @@ void SpanFast(const SoftSpanSetup& a_S, const SoftTarget& a_T, int32_t a_Y, int3
     }
 }
 
-template <bool Textured, bool Pow2, bool Lit>
-SoftSpanFunc PickFog(bool a_Fog)
+template <bool Pow2, bool Lit, bool Fogged, bool Shaded>
+void SpanTextured(const SoftSpanSetup& a_S, const SoftTarget& a_T, int32_t a_Y, int32_t a_X0, int32_t a_X1)
 {
-    return a_Fog ? &SpanFast<Textured, Pow2, Lit, true> : &SpanFast<Textured, Pow2, Lit, false>;
+    const float fy = static_cast<float>(a_Y) - a_S.OriginY;
+    const float rowIz = SoftPlane_Row(a_S.InvZ, fy);
+    const float rowR = SoftPlane_Row(a_S.R, fy), rowG = SoftPlane_Row(a_S.G, fy), rowB = SoftPlane_Row(a_S.B, fy);
+    const float rowU = SoftPlane_Row(a_S.UZ, fy), rowV = SoftPlane_Row(a_S.VZ, fy);
+    uint32_t* color = a_T.Color + static_cast<size_t>(a_Y) * a_T.Width;
+    float* depth = a_T.Depth + static_cast<size_t>(a_Y) * a_T.Width;
+        const int32_t texW = a_S.TexW, texH = a_S.TexH;
+    const uint32_t* texels = a_S.Texels;
+    const bool zTest = a_S.ZTest, zWrite = a_S.ZWrite;
+    const uint32_t polyAlpha = static_cast<uint32_t>(a_S.Alpha);
+    const uint8_t* fogMap = a_S.FogMap;
+    const bool clamp = a_S.Clamp;
+    LightCell cell;
+    FrontChunk f;
+    const FrontConsts consts = MakeFront(a_S, rowIz, rowU, rowV);
+    for (int32_t xc = a_X0; xc < a_X1; xc += CHUNK)
+    {
+        const int32_t n = a_X1 - xc < CHUNK ? a_X1 - xc : CHUNK;
+        // The divisions of a whole chunk run back to back, then its pixels.
+        for (int32_t i = 0; i < n; i += 4)
+            Front<Lit, Pow2>(consts, xc + i, &f, i);
+        for (int32_t i = 0; i < n; ++i)
+        {
+            const int32_t x = xc + i;
+            if constexpr (Pow2 && Lit && !Shaded && !Fogged)
+                if ((i & 3) == 0 && i + 4 <= n && !fogMap &&
+                    LitQuad(a_S, f, i, texels, color + x, depth + x, zTest, zWrite, &cell))
+                {
+                    i += 3;
+                    continue;
+                }
+            const float iz = f.Iz[i];
+            if (!(iz > 0.0f) || (zTest && iz < depth[x]))
+                continue;
+            int32_t tx = 0, ty = 0;
+            if constexpr (Pow2)
+                tx = f.Tu[i];
+            else if (const int32_t iu = f.Tu[i], iv = f.Tv[i]; clamp)
+            {
+                tx = iu < 0 ? 0 : (iu >= texW ? texW - 1 : iu);
+                ty = iv < 0 ? 0 : (iv >= texH ? texH - 1 : iv);
+            }
+            else
+            {
+                tx = iu % texW;
+                tx += tx < 0 ? texW : 0;
+                ty = iv % texH;
+                ty += ty < 0 ? texH : 0;
+            }
+            const uint32_t texel = texels[ty * texW + tx];
+            if ((texel >> 24) == 0)
+                continue;
+            uint32_t r, g, b, alpha;
+            if constexpr (Shaded)
+            {
+                const float fx = static_cast<float>(x) - a_S.OriginX;
+                alpha = Soft_Mul255(texel >> 24, polyAlpha);
+                r = Soft_Mul255((texel >> 16) & 255, Soft_ClampByte(SoftPlane_At(rowR, a_S.R, fx)));
+                g = Soft_Mul255((texel >> 8) & 255, Soft_ClampByte(SoftPlane_At(rowG, a_S.G, fx)));
+                b = Soft_Mul255(texel & 255, Soft_ClampByte(SoftPlane_At(rowB, a_S.B, fx)));
+            }
+            else
+            {
+                alpha = texel >> 24;
+                r = (texel >> 16) & 255;
+                g = (texel >> 8) & 255;
+                b = texel & 255;
+            }
+            if constexpr (Lit)
+            {
+                uint32_t light[3];
+                SampleLight(a_S, &cell, f.Ls[i], f.Lt[i], light);
+                r = Soft_Mul255(r, light[0]);
+                g = Soft_Mul255(g, light[1]);
+                b = Soft_Mul255(b, light[2]);
+                if (fogMap)
+                {
+                    const float u = (rowU + a_S.UZ.Dx * (static_cast<float>(x) - a_S.OriginX)) * f.Z[i];
+                    const float v = (rowV + a_S.VZ.Dx * (static_cast<float>(x) - a_S.OriginX)) * f.Z[i];
+                    const float s = u * a_S.LmUScale + a_S.LmUOffset, t = v * a_S.LmVScale + a_S.LmVOffset;
+                    uint32_t fog[3];
+                    SampleMapFast(fogMap, a_S.LmW, a_S.LmH, s, t, fog);
+                    r = std::min(255u, r + fog[0]);
+                    g = std::min(255u, g + fog[1]);
+                    b = std::min(255u, b + fog[2]);
+                }
+            }
+            if (alpha == 0)
+                continue;
+            if constexpr (Fogged)
+            {
+                const uint32_t fa = Soft_FogAmount(a_S, f.Z[i]), k = 255 - fa;
+                r = Soft_Div255(r * k + static_cast<uint32_t>(a_S.FogR) * fa + 127);
+                g = Soft_Div255(g * k + static_cast<uint32_t>(a_S.FogG) * fa + 127);
+                b = Soft_Div255(b * k + static_cast<uint32_t>(a_S.FogB) * fa + 127);
+            }
+            if (alpha < 255)
+            {
+                const uint32_t d = color[x], k = 255 - alpha;
+                r = Soft_Div255(r * alpha + ((d >> 16) & 255) * k + 127);
+                g = Soft_Div255(g * alpha + ((d >> 8) & 255) * k + 127);
+                b = Soft_Div255(b * alpha + (d & 255) * k + 127);
+            }
+            color[x] = (r << 16) | (g << 8) | b;
+            if (zWrite)
+                depth[x] = iz;
+        }
+    }
+}
+
+template <bool Pow2, bool Lit, bool Fogged>
+SoftSpanFunc PickShade(bool a_Shaded)
+{
+    return a_Shaded ? &SpanTextured<Pow2, Lit, Fogged, true> : &SpanTextured<Pow2, Lit, Fogged, false>;
+}
+template <bool Pow2, bool Lit>
+SoftSpanFunc PickFog(bool a_Fog, bool a_Shaded)
+{
+    return a_Fog ? PickShade<Pow2, Lit, true>(a_Shaded) : PickShade<Pow2, Lit, false>(a_Shaded);
 }
 } // namespace
 
 SoftSpanFunc SoftSpan_PickFast(const SoftSpanSetup& a_S)
 {
-    SoftSpanFunc f;
     if (!a_S.Texels)
-        f = PickFog<false, false, false>(a_S.Fog);
-    else
-    {
-        const bool pow2 = !a_S.Clamp && (a_S.TexW & (a_S.TexW - 1)) == 0 && (a_S.TexH & (a_S.TexH - 1)) == 0;
-        const bool lit = a_S.Lightmap != nullptr;
-        if (pow2)
-            f = lit ? PickFog<true, true, true>(a_S.Fog) : PickFog<true, true, false>(a_S.Fog);
-        else
-            f = lit ? PickFog<true, false, true>(a_S.Fog) : PickFog<true, false, false>(a_S.Fog);
-    }
-    return f;
+        return a_S.Fog ? &SpanColoured<true> : &SpanColoured<false>;
+    const bool pow2 = !a_S.Clamp && (a_S.TexW & (a_S.TexW - 1)) == 0 && (a_S.TexH & (a_S.TexH - 1)) == 0;
+    const bool lit = a_S.Lightmap != nullptr;
+    const bool shaded = !Unshaded(a_S);
+    if (pow2)
+        return lit ? PickFog<true, true>(a_S.Fog, shaded) : PickFog<true, false>(a_S.Fog, shaded);
+    return lit ? PickFog<false, true>(a_S.Fog, shaded) : PickFog<false, false>(a_S.Fog, shaded);
 }
 
 void SoftSpan_Fast(const SoftSpanSetup& a_S, const SoftTarget& a_T, int32_t a_Y, int32_t a_X0, int32_t a_X1)

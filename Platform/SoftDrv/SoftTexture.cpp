@@ -11,6 +11,7 @@ namespace
 std::vector<std::unique_ptr<DRV_Texture>> g_Textures;
 std::unordered_set<const DRV_Texture*> g_Live; // every handle asked about is checked here
 uint64_t g_Generation = 1;
+int64_t g_Unpacks = 0;
 
 uint64_t NextGeneration()
 {
@@ -214,6 +215,7 @@ const uint32_t* SoftTexture_Argb(DRV_Texture* a_Texture, int32_t a_Level)
     const uint64_t stamp = Stamp(a_Texture);
     if (l.ArgbStamp == stamp && !l.Argb.empty())
         return l.Argb.data();
+    ++g_Unpacks;
     const size_t n = static_cast<size_t>(l.Width) * l.Height;
     l.Argb.resize(n);
     const uint8_t* d = l.Data.data();
@@ -265,4 +267,9 @@ const uint32_t* SoftTexture_Argb(DRV_Texture* a_Texture, int32_t a_Level)
     }
     l.ArgbStamp = stamp;
     return l.Argb.data();
+}
+
+int64_t SoftTexture_Unpacks()
+{
+    return g_Unpacks;
 }

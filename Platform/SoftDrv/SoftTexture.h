@@ -53,3 +53,5 @@ int64_t SoftTexture_Bytes();
 // changed); null for a level the texture lacks. Alpha 0 marks a hole (the
 // colour key); palettized and keyed formats map their key there.
 const uint32_t* SoftTexture_Argb(DRV_Texture* Texture, int32_t Level);
+// How many times a level was unpacked (a texture-cache miss), since loading.
+int64_t SoftTexture_Unpacks();

@@ -1,9 +1,13 @@
-// Rasterizer speed: triangles and pixels per second for each kind of polygon,
-// with the fast spans and, for comparison, the reference ones; and bitmap blits.
+// Rasterizer speed: the whole 640x480 screen filled with textured, lightmapped
+// triangles (megapixels and triangles per second on one core); triangles per
+// second for each kind of polygon, with the fast spans and, for comparison,
+// the reference ones; and bitmap blits.
 #include "SoftRaster.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <array>
 #include <random>
 #include <vector>
 
@@ -81,6 +85,57 @@ void Triangles(benchmark::State& a_State, Kind a_Kind, SoftSpanFunc a_Span)
     a_State.counters["triangles/s"] = benchmark::Counter(static_cast<double>(triangles), benchmark::Counter::kIsRate);
 }
 
+// A floor seen in perspective covering the screen: 32x32-pixel cells of two
+// triangles each, depth growing towards the top, texture coordinates in world
+// units (a 64x64 texture repeating every 64 units), one lightmap texel per 16
+// units, as world polygons arrive from the driver record.
+void FillScreen(benchmark::State& a_State, SoftSpanFunc a_Span, bool a_Lit)
+{
+    Scene scene;
+    constexpr int32_t CELL = 32, LMW = 64, LMH = 64;
+    std::vector<uint8_t> light(LMW * LMH * 3);
+    std::mt19937 rng(11);
+    for (uint8_t& b : light)
+        b = static_cast<uint8_t>(96 + rng() % 160);
+    SoftTarget target{scene.Color.data(), scene.Depth.data(), W, H};
+    auto vertex = [](float a_X, float a_Y) {
+        const float z = 2.0f + 6.0f * (1.0f - a_Y / H); // 8 at the top, 2 at the bottom
+        return ScreenVertex{a_X, a_Y, z, a_X * 1.5f, z * 40.0f, 255, 255, 255, 255};
+    };
+    std::vector<std::array<ScreenVertex, 3>> triangles;
+    for (int32_t y = 0; y < H; y += CELL)
+        for (int32_t x = 0; x < W; x += CELL)
+        {
+            const float x0 = static_cast<float>(x), y0 = static_cast<float>(y);
+            const float x1 = std::min<float>(x0 + CELL, W - 1), y1 = std::min<float>(y0 + CELL, H - 1);
+            triangles.push_back({vertex(x0, y0), vertex(x1, y0), vertex(x1, y1)});
+            triangles.push_back({vertex(x0, y0), vertex(x1, y1), vertex(x0, y1)});
+        }
+    int64_t drawn = 0, pixels = 0;
+    for (auto _ : a_State)
+    {
+        for (auto& t : triangles)
+        {
+            SoftSpanSetup s;
+            if (!SoftRaster_Setup(t.data(), 3, &s))
+                continue;
+            s.Texels = scene.Texels.data();
+            s.TexW = s.TexH = 64;
+            s.Lightmap = a_Lit ? light.data() : nullptr;
+            s.LmW = LMW;
+            s.LmH = LMH;
+            s.LmUScale = s.LmVScale = 1.0f / 16.0f;
+            SoftRaster_Scan(target, t.data(), 3, s, a_Span ? a_Span : SoftSpan_PickFast(s));
+            ++drawn;
+        }
+        pixels += static_cast<int64_t>(W) * H;
+        benchmark::ClobberMemory();
+    }
+    a_State.counters["Mpixels/s"] =
+        benchmark::Counter(static_cast<double>(pixels) * 1e-6, benchmark::Counter::kIsRate);
+    a_State.counters["triangles/s"] = benchmark::Counter(static_cast<double>(drawn), benchmark::Counter::kIsRate);
+}
+
 void Blits(benchmark::State& a_State, bool a_Fast)
 {
     Scene scene;
@@ -102,6 +157,9 @@ void Blits(benchmark::State& a_State, bool a_Fast)
 }
 } // namespace
 
+BENCHMARK_CAPTURE(FillScreen, textured_lightmapped_fast, nullptr, true);
+BENCHMARK_CAPTURE(FillScreen, textured_lightmapped_reference, &SoftSpan_Reference, true);
+BENCHMARK_CAPTURE(FillScreen, textured_fast, nullptr, false);
 BENCHMARK_CAPTURE(Triangles, coloured_fast, Coloured, &SoftSpan_Fast);
 BENCHMARK_CAPTURE(Triangles, coloured_reference, Coloured, &SoftSpan_Reference);
 BENCHMARK_CAPTURE(Triangles, textured_fast, Textured, &SoftSpan_Fast);

@@ -7,6 +7,7 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -870,4 +871,95 @@ TEST_F(SoftDrv, PolygonsClampedToTheScreenCoverItsLastRowAndColumn)
     const std::vector<uint32_t> p = Shown();
     for (size_t i = 0; i < p.size(); ++i)
         ASSERT_NEAR(static_cast<int>(p[i] & 255), 127, 1) << "pixel " << i % W << "," << i / W;
+}
+
+namespace
+{
+// A lightmap callback whose texels and changed flag the test sets.
+struct CachedLightmap
+{
+    int Calls = 0;
+    int32_t Changed = 0;
+    std::vector<uint8_t> Light;
+};
+CachedLightmap g_Cached;
+
+void CachedSetupLightmap(DRV_LightmapRequest* a_Request, int32_t* a_Changed)
+{
+    ++g_Cached.Calls;
+    a_Request->LightmapData = g_Cached.Light.data();
+    a_Request->FogData = nullptr;
+    if (a_Changed)
+        *a_Changed = g_Cached.Changed;
+}
+} // namespace
+
+TEST_F(SoftDrv, LightmapsAreCachedPerRequestUntilTheEngineSaysTheyChanged)
+{
+    DRV_Texture* t = Texture(GE_PIXELFORMAT_32BIT_XRGB, DRV_TEXTURE_3D | DRV_TEXTURE_WORLD, 16, 16);
+    ASSERT_NE(t, nullptr);
+    Fill(t, 0, std::vector<uint32_t>(256, Rgb(200, 200, 200)));
+    ASSERT_NE(D->CacheCounters, nullptr);
+    const int32_t* counters = D->CacheCounters; // full, remove, flush, texture and lightmap misses
+    g_Cached = CachedLightmap{};
+    g_Cached.Light.assign(2 * 2 * 3, 255);
+    D->SetupLightmap = &CachedSetupLightmap;
+    DRV_TextureRecord record{0, 0, 1, 1};
+    DRV_LightmapRequest request{2, 2, 0, 0, nullptr, nullptr, 0};
+    ScreenVertex v[4] = {V(0, 0, 1, 0, 0), V(16, 0, 1, 16, 0), V(16, 16, 1, 16, 16), V(0, 16, 1, 0, 16)};
+    auto frame = [&](int32_t a_Changed) {
+        g_Cached.Changed = a_Changed;
+        EXPECT_TRUE(D->BeginScene(1, 1, nullptr));
+        EXPECT_TRUE(D->RenderWorldPoly(v, 4, t, &record, &request, 0));
+        EXPECT_TRUE(D->RenderWorldPoly(v, 4, t, &record, &request, 0));
+        return At(Shown(), 8, 8);
+    };
+    // First sight: one miss, then the second polygon of the frame finds it.
+    EXPECT_EQ(frame(0), Rgb(200, 200, 200));
+    EXPECT_EQ(counters[4], 1);
+    EXPECT_EQ(counters[3], 1); // the texture unpacked
+    // Texels the engine changed without saying so stay as cached; said, they show.
+    std::fill(g_Cached.Light.begin(), g_Cached.Light.end(), 128);
+    EXPECT_EQ(frame(0), Rgb(200, 200, 200));
+    EXPECT_EQ(counters[4], 0);
+    EXPECT_EQ(counters[3], 0);
+    ExpectNear(frame(1), Rgb(100, 100, 100), 1, "refreshed lightmap");
+    EXPECT_EQ(counters[4], 2);
+    EXPECT_EQ(g_Cached.Calls, 6); // asked per polygon all the same
+    // A reset empties the cache; the flush counts in the frame that follows.
+    ASSERT_TRUE(D->Reset());
+    t = Texture(GE_PIXELFORMAT_32BIT_XRGB, DRV_TEXTURE_3D | DRV_TEXTURE_WORLD, 16, 16);
+    Fill(t, 0, std::vector<uint32_t>(256, Rgb(200, 200, 200)));
+    ExpectNear(frame(0), Rgb(100, 100, 100), 1, "after the reset");
+    EXPECT_EQ(counters[2], 1);
+    EXPECT_EQ(counters[4], 1);
+    // A lightmap without texels leaves the polygon unlit.
+    std::vector<uint8_t>().swap(g_Cached.Light); // no texels at all
+    EXPECT_EQ(frame(0), Rgb(200, 200, 200));
+}
+
+TEST_F(SoftDrv, AFullLightmapCacheRemovesTheLeastRecentlyUsed)
+{
+    DRV_Texture* t = Texture(GE_PIXELFORMAT_32BIT_XRGB, DRV_TEXTURE_3D | DRV_TEXTURE_WORLD, 16, 16);
+    ASSERT_NE(t, nullptr);
+    Fill(t, 0, std::vector<uint32_t>(256, Rgb(200, 200, 200)));
+    const int32_t* counters = D->CacheCounters;
+    g_Cached = CachedLightmap{};
+    g_Cached.Light.assign(1024 * 1024 * 3, 255); // 3 MB: the cache holds five
+    D->SetupLightmap = &CachedSetupLightmap;
+    DRV_TextureRecord record{0, 0, 1, 1};
+    std::vector<DRV_LightmapRequest> requests(7, DRV_LightmapRequest{1024, 1024, 0, 0, nullptr, nullptr, 0});
+    ScreenVertex v[3] = {V(0, 0, 1, 0, 0), V(4, 0, 1, 4, 0), V(0, 4, 1, 0, 4)};
+    ASSERT_TRUE(D->BeginScene(1, 1, nullptr));
+    for (DRV_LightmapRequest& r : requests)
+        ASSERT_TRUE(D->RenderWorldPoly(v, 3, t, &record, &r, 0));
+    EXPECT_EQ(counters[4], 7);
+    EXPECT_EQ(counters[0], 2); // the sixth and the seventh found it full
+    EXPECT_EQ(counters[1], 2); // and pushed out the first two
+    // The third is still there; the first was removed.
+    ASSERT_TRUE(D->RenderWorldPoly(v, 3, t, &record, &requests[2], 0));
+    EXPECT_EQ(counters[4], 7);
+    ASSERT_TRUE(D->RenderWorldPoly(v, 3, t, &record, &requests[0], 0));
+    EXPECT_EQ(counters[4], 8);
+    Shown();
 }

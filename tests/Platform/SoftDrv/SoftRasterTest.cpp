@@ -77,12 +77,16 @@ TEST(SoftRaster, FastSpansDrawWhatTheReferenceDraws)
         std::uniform_real_distribution<float> radius(2.0f, 60.0f), jitter(0.0f, 0.9f);
         std::vector<ScreenVertex> v(n);
         const bool isWorld = bit(rng);
+        // White and opaque (as world polygons come) takes the unshaded path.
+        const bool white = bit(rng);
         for (int i = 0; i < n; ++i)
         {
             const float a = (i + jitter(rng)) * 6.2831853f / n, r = radius(rng);
             v[i] = ScreenVertex{cx + r * std::cos(a), cy + r * std::sin(a), depth(rng),
                                 isWorld ? world(rng) : uv(rng), isWorld ? world(rng) : uv(rng),
                                 colour(rng), colour(rng), colour(rng), bit(rng) ? 255.0f : colour(rng)};
+            if (white)
+                v[i].r = v[i].g = v[i].b = v[i].a = 255.0f;
         }
         SoftSpanSetup s;
         if (!SoftRaster_Setup(v.data(), n, &s))
