@@ -296,6 +296,22 @@ int32_t RootOf(const GBSP_BSPData& a_BSP, const Trace_ModelInfo& a_Info, bool* a
     return *a_Valid ? a_BSP.Models[a_Info.BSPModel].RootNode : 0;
 }
 
+// The world's actor a_Index where it collides, carries one of a_UserFlags
+// and the callback (if any) accepts it, its box in a_Box; else null.
+geActor* CandidateActor(geWorld* a_World, int32_t a_Index, uint32_t a_UserFlags, geWorld_CollisionCB a_Callback,
+                        void* a_Context, ExtentBox* a_Box)
+{
+    uint32_t flags = 0, userFlags = 0;
+    geActor* actor = World_GetTraceActor(a_World, a_Index, &flags, &userFlags);
+    if (actor == nullptr || !(flags & c_ActorCollide) || !(userFlags & a_UserFlags))
+        return nullptr;
+    if (a_Callback != nullptr && !a_Callback(nullptr, actor, a_Context))
+        return nullptr;
+    if (!World_GetTraceActorBox(a_World, actor, a_Box))
+        return nullptr;
+    return actor;
+}
+
 // One model's hit in world space.
 struct ModelHit
 {
@@ -373,14 +389,9 @@ bool WorldCollision(geWorld* a_World, const Vec3d* a_Mins, const Vec3d* a_Maxs, 
         const int32_t count = World_GetTraceActorCount(a_World);
         for (int32_t i = 0; i < count; ++i)
         {
-            uint32_t flags = 0, userFlags = 0;
-            geActor* actor = World_GetTraceActor(a_World, i, &flags, &userFlags);
-            if (actor == nullptr || !(flags & c_ActorCollide) || !(userFlags & a_UserFlags))
-                continue;
-            if (a_Callback != nullptr && !a_Callback(nullptr, actor, a_Context))
-                continue;
             ExtentBox box;
-            if (!World_GetTraceActorBox(a_World, actor, &box))
+            geActor* actor = CandidateActor(a_World, i, a_UserFlags, a_Callback, a_Context, &box);
+            if (actor == nullptr)
                 continue;
             Vec3d impact, normal;
             float planeDist;
@@ -620,14 +631,9 @@ int Trace_GetContents(geWorld* World, const Vec3d* Pos, const Vec3d* Mins, const
         const int32_t count = World_GetTraceActorCount(World);
         for (int32_t i = 0; i < count; ++i)
         {
-            uint32_t flags = 0, userFlags = 0;
-            geActor* actor = World_GetTraceActor(World, i, &flags, &userFlags);
-            if (actor == nullptr || !(flags & c_ActorCollide) || !(userFlags & UserFlags))
-                continue;
-            if (Callback != nullptr && !Callback(nullptr, actor, Context))
-                continue;
             ExtentBox box;
-            if (!World_GetTraceActorBox(World, actor, &box))
+            geActor* actor = CandidateActor(World, i, UserFlags, Callback, Context, &box);
+            if (actor == nullptr)
                 continue;
             const Vec3d lo = {box.Min.x - 1.0f, box.Min.y - 1.0f, box.Min.z - 1.0f};
             const Vec3d hi = {box.Max.x + 1.0f, box.Max.y + 1.0f, box.Max.z + 1.0f};

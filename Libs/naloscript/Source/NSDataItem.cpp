@@ -31,6 +31,14 @@ NSHandle PopHandle(CNSExecContext& a_Context)
 {
     return static_cast<NSHandle>(a_Context.GetStack().PopWord());
 }
+
+// An array element's indices, pushed before the access, checked against its bounds.
+CNSIndexList PopIndices(CNSExecContext& a_Context, const CNSBounds& a_Bounds)
+{
+    CNSIndexList indices = a_Context.GetStack().PopIndices(static_cast<int32_t>(a_Bounds.size()));
+    a_Bounds.CheckIndices(indices);
+    return indices;
+}
 }  // namespace
 
 void CNSDataItem::SetValue(CNSExecContext&, const CNSVnt&)
@@ -143,9 +151,7 @@ void CNSArrayVariable::Leave(CNSValueStack& a_Stack)
 
 int64_t CNSArrayVariable::PopElement(CNSExecContext& a_Context)
 {
-    const CNSIndexList indices = a_Context.GetStack().PopIndices(GetDimensionCount());
-    m_Bounds.CheckIndices(indices);
-    return m_Bounds.ElementIndex(indices);
+    return m_Bounds.ElementIndex(PopIndices(a_Context, m_Bounds));
 }
 
 CNSVnt CNSArrayVariable::GetValue(CNSExecContext& a_Context)
@@ -299,13 +305,6 @@ void CNSExternalArray::Link(const CNSLinkTable& a_Table)
     a_Table.Find(NSBK_EXTERNAL_ARRAY, m_Name, m_Read, &m_Write, &m_PassName);
 }
 
-CNSIndexList CNSExternalArray::PopIndices(CNSExecContext& a_Context) const
-{
-    CNSIndexList indices = a_Context.GetStack().PopIndices(GetDimensionCount());
-    m_Bounds.CheckIndices(indices);
-    return indices;
-}
-
 CNSVnt CNSExternalArray::Get(const CNSIndexList& a_Indices) const
 {
     if (m_PassName)
@@ -323,17 +322,17 @@ void CNSExternalArray::Set(const CNSIndexList& a_Indices, const CNSVnt& a_Value)
 
 CNSVnt CNSExternalArray::GetValue(CNSExecContext& a_Context)
 {
-    return Get(PopIndices(a_Context));
+    return Get(PopIndices(a_Context, m_Bounds));
 }
 
 void CNSExternalArray::SetValue(CNSExecContext& a_Context, const CNSVnt& a_Value)
 {
-    Set(PopIndices(a_Context), a_Value);
+    Set(PopIndices(a_Context, m_Bounds), a_Value);
 }
 
 void CNSExternalArray::UpdateValue(CNSExecContext& a_Context, const CNSVnt& a_Operand, int32_t a_Code)
 {
-    const CNSIndexList indices = PopIndices(a_Context);
+    const CNSIndexList indices = PopIndices(a_Context, m_Bounds);
     Set(indices, EvaluateBinary(a_Code, Get(indices), a_Operand));
 }
 
@@ -412,13 +411,6 @@ void CNSMemberArray::Link(const CNSLinkTable& a_Table)
     a_Table.FindMember(NSBK_MEMBER_ARRAY, ClassName(), m_Name, m_Read, &m_Write, &m_PassName);
 }
 
-CNSIndexList CNSMemberArray::PopIndices(CNSExecContext& a_Context) const
-{
-    CNSIndexList indices = a_Context.GetStack().PopIndices(GetDimensionCount());
-    m_Bounds.CheckIndices(indices);
-    return indices;
-}
-
 CNSVnt CNSMemberArray::Get(NSHandle a_Object, const CNSIndexList& a_Indices) const
 {
     if (m_PassName)
@@ -436,18 +428,18 @@ void CNSMemberArray::Set(NSHandle a_Object, const CNSIndexList& a_Indices, const
 
 CNSVnt CNSMemberArray::GetOn(CNSExecContext& a_Context, NSHandle a_Object)
 {
-    return Get(a_Object, PopIndices(a_Context));
+    return Get(a_Object, PopIndices(a_Context, m_Bounds));
 }
 
 void CNSMemberArray::SetOn(CNSExecContext& a_Context, NSHandle a_Object, const CNSVnt& a_Value)
 {
-    Set(a_Object, PopIndices(a_Context), a_Value);
+    Set(a_Object, PopIndices(a_Context, m_Bounds), a_Value);
 }
 
 void CNSMemberArray::UpdateOn(CNSExecContext& a_Context, NSHandle a_Object, const CNSVnt& a_Operand,
                               int32_t a_Code)
 {
-    const CNSIndexList indices = PopIndices(a_Context);
+    const CNSIndexList indices = PopIndices(a_Context, m_Bounds);
     Set(a_Object, indices, EvaluateBinary(a_Code, Get(a_Object, indices), a_Operand));
 }
 

@@ -207,7 +207,6 @@ public:
     CNSBounds& GetBounds() { return m_Bounds; }
 
 private:
-    CNSIndexList PopIndices(CNSExecContext& a_Context) const;
     CNSVnt Get(const CNSIndexList& a_Indices) const;
     void Set(const CNSIndexList& a_Indices, const CNSVnt& a_Value) const;
 
@@ -256,7 +255,6 @@ public:
     CNSBounds& GetBounds() { return m_Bounds; }
 
 private:
-    CNSIndexList PopIndices(CNSExecContext& a_Context) const;
     CNSVnt Get(NSHandle a_Object, const CNSIndexList& a_Indices) const;
     void Set(NSHandle a_Object, const CNSIndexList& a_Indices, const CNSVnt& a_Value) const;
 

@@ -41,6 +41,28 @@ std::string TextOf(const std::unique_ptr<CNSOperand>& a_Operand)
     return a_Operand ? a_Operand->Print() : std::string("?");
 }
 
+// An operator byte; a code outside its set is a load error.
+int32_t ReadOperatorCode(CNSObjectReader& a_Reader, bool a_Unary)
+{
+    const int32_t code = a_Reader.ReadByte();
+    if (a_Unary ? !NSIsUnaryOpCode(code) : !NSIsBinaryOpCode(code))
+        a_Reader.Fail(NSFormat("%s operator %d", a_Unary ? "unary" : "binary", code));
+    return code;
+}
+
+// Peeks a record's kind byte, makes the object a_Make gives for it (none for
+// an unknown kind, a load error) and reads it.
+template <class T, class F>
+std::unique_ptr<T> ReadByKind(CNSObjectReader& a_Reader, CNSFixupList& a_Fixups, const char* a_What, F a_Make)
+{
+    const int32_t kind = a_Reader.PeekByte();
+    std::unique_ptr<T> object = a_Make(kind);
+    if (!object)
+        a_Reader.Fail(NSFormat("%s kind %d", a_What, kind));
+    object->Read(a_Reader, a_Fixups);
+    return object;
+}
+
 // The fast paths of the execute loop. Each answers false, having changed
 // nothing, where the checked path must run: it then raises the same error
 // (or gives the same result) the instruction's Execute always did.
@@ -199,6 +221,19 @@ bool IsWordValue(const CNSFastOperand& a_Operand)
            (a_Operand.kind == CNSFastOperand::SLOT && a_Operand.type != NST_DOUBLE && a_Operand.type != NST_STRING);
 }
 
+// Takes the Int form where both sides read as Int values, else the Double
+// form where both read as Doubles; answers whether either was taken.
+bool PickByValues(CNSFastForm& a_Fast, uint8_t a_IntOp, uint8_t a_DoubleOp)
+{
+    if (IsIntValue(a_Fast.left) && IsIntValue(a_Fast.right))
+        a_Fast.op = a_IntOp;
+    else if (IsDoubleValue(a_Fast.left) && IsDoubleValue(a_Fast.right))
+        a_Fast.op = a_DoubleOp;
+    else
+        return false;
+    return true;
+}
+
 void DecodeFast(CNSInstruction& a_Instruction)
 {
     CNSFastForm& fast = a_Instruction.m_Fast;
@@ -224,10 +259,7 @@ void DecodeFast(CNSInstruction& a_Instruction)
             fast.code = jump->GetOperator();
             fast.right = FastOperand(jump->GetSource());
             fast.left = FastOperand(jump->GetSecondSource());
-            if (IsIntValue(fast.left) && IsIntValue(fast.right))
-                fast.op = CNSFastForm::COMPARE_INT;
-            else if (IsDoubleValue(fast.left) && IsDoubleValue(fast.right))
-                fast.op = CNSFastForm::COMPARE_DOUBLE;
+            PickByValues(fast, CNSFastForm::COMPARE_INT, CNSFastForm::COMPARE_DOUBLE);
         }
         break;
     case NSI_MOVE:
@@ -251,12 +283,8 @@ void DecodeFast(CNSInstruction& a_Instruction)
             fast.right = FastOperand(binary->GetSource());
             fast.left = FastOperand(binary->GetSecondSource());
             fast.to = FastOperand(binary->GetDestination());
-            if (fast.to.kind != CNSFastOperand::SLOT)
-                break;
-            if (IsIntValue(fast.left) && IsIntValue(fast.right))
-                fast.op = CNSFastForm::BINARY_INT;
-            else if (IsDoubleValue(fast.left) && IsDoubleValue(fast.right))
-                fast.op = CNSFastForm::BINARY_DOUBLE;
+            if (fast.to.kind == CNSFastOperand::SLOT)
+                PickByValues(fast, CNSFastForm::BINARY_INT, CNSFastForm::BINARY_DOUBLE);
         }
         break;
     case NSI_UPDATE:
@@ -269,11 +297,9 @@ void DecodeFast(CNSInstruction& a_Instruction)
             fast.left = fast.to;
             if (fast.to.kind != CNSFastOperand::SLOT)
                 break;
-            if (IsIntValue(fast.left) && IsIntValue(fast.right))
-                fast.op = CNSFastForm::BINARY_INT;
-            else if (IsDoubleValue(fast.left) && IsDoubleValue(fast.right))
-                fast.op = CNSFastForm::BINARY_DOUBLE;
-            else if (fast.to.type == NST_STRING && fast.code == NSBOP_ADD)
+            if (PickByValues(fast, CNSFastForm::BINARY_INT, CNSFastForm::BINARY_DOUBLE))
+                break;
+            if (fast.to.type == NST_STRING && fast.code == NSBOP_ADD)
             {
                 const auto* constant = dynamic_cast<const CNSConstOperand*>(update->GetSource());
                 if (constant && constant->GetConstValue().IsStr())
@@ -647,20 +673,18 @@ void CNSRegisterOperand::Read(CNSObjectReader& a_Reader, CNSFixupList& a_Fixups)
 
 std::unique_ptr<CNSOperand> ReadOperand(CNSObjectReader& a_Reader, CNSFixupList& a_Fixups)
 {
-    std::unique_ptr<CNSOperand> operand;
-    const int32_t kind = a_Reader.PeekByte();
-    switch (kind)
-    {
-    case NSO_CONST: operand = std::make_unique<CNSConstOperand>(); break;
-    case NSO_STACK: operand = std::make_unique<CNSStackOperand>(); break;
-    case NSO_ITEM: operand = std::make_unique<CNSItemOperand>(); break;
-    case NSO_SINK: operand = std::make_unique<CNSSinkOperand>(); break;
-    case NSO_CALL: operand = std::make_unique<CNSCallOperand>(); break;
-    case NSO_REGISTER: operand = std::make_unique<CNSRegisterOperand>(); break;
-    default: a_Reader.Fail(NSFormat("operand kind %d", kind));
-    }
-    operand->Read(a_Reader, a_Fixups);
-    return operand;
+    return ReadByKind<CNSOperand>(a_Reader, a_Fixups, "operand", [](int32_t a_Kind) -> std::unique_ptr<CNSOperand> {
+        switch (a_Kind)
+        {
+        case NSO_CONST: return std::make_unique<CNSConstOperand>();
+        case NSO_STACK: return std::make_unique<CNSStackOperand>();
+        case NSO_ITEM: return std::make_unique<CNSItemOperand>();
+        case NSO_SINK: return std::make_unique<CNSSinkOperand>();
+        case NSO_CALL: return std::make_unique<CNSCallOperand>();
+        case NSO_REGISTER: return std::make_unique<CNSRegisterOperand>();
+        default: return nullptr;
+        }
+    });
 }
 
 bool OperandsEqual(const CNSOperand& a_First, const CNSOperand& a_Second)
@@ -796,32 +820,19 @@ void CNSJumpCompare::Print(std::string& a_Mnemonic, std::string& a_Operands) con
 
 void CNSJumpCompare::Write(CNSObjectWriter& a_Writer) const
 {
-    CNSJump::Write(a_Writer);
-    a_Writer.WriteByte(m_Condition);
-    WriteOperand(a_Writer, m_Source);
+    CNSJumpIf::Write(a_Writer);
     WriteOperand(a_Writer, m_Left);
     a_Writer.WriteByte(m_Operator);
 }
 
 void CNSJumpCompare::Read(CNSObjectReader& a_Reader, CNSFixupList& a_Fixups)
 {
-    CNSJump::Read(a_Reader, a_Fixups);
-    m_Condition = a_Reader.ReadByte();
-    m_Source = ReadOperand(a_Reader, a_Fixups);
+    CNSJumpIf::Read(a_Reader, a_Fixups);
     m_Left = ReadOperand(a_Reader, a_Fixups);
-    m_Operator = a_Reader.ReadByte();
-    if (!NSIsBinaryOpCode(m_Operator))
-        a_Reader.Fail(NSFormat("binary operator %d", m_Operator));
+    m_Operator = ReadOperatorCode(a_Reader, false);
 }
 
 // Data instructions.
-
-void CNSMove::ReadOperator(CNSObjectReader& a_Reader, bool a_Unary)
-{
-    m_Operator = a_Reader.ReadByte();
-    if (a_Unary ? !NSIsUnaryOpCode(m_Operator) : !NSIsBinaryOpCode(m_Operator))
-        a_Reader.Fail(NSFormat("%s operator %d", a_Unary ? "unary" : "binary", m_Operator));
-}
 
 std::unique_ptr<CNSInstruction> CNSMove::Clone() const
 {
@@ -880,19 +891,15 @@ void CNSBinaryOp::Print(std::string& a_Mnemonic, std::string& a_Operands) const
 
 void CNSBinaryOp::Write(CNSObjectWriter& a_Writer) const
 {
-    a_Writer.WriteByte(m_Kind);
-    WriteOperand(a_Writer, m_Destination);
-    WriteOperand(a_Writer, m_Source);
+    CNSMove::Write(a_Writer);
     a_Writer.WriteByte(m_Operator);
     WriteOperand(a_Writer, m_Left);
 }
 
 void CNSBinaryOp::Read(CNSObjectReader& a_Reader, CNSFixupList& a_Fixups)
 {
-    m_Kind = a_Reader.ReadByte();
-    m_Destination = ReadOperand(a_Reader, a_Fixups);
-    m_Source = ReadOperand(a_Reader, a_Fixups);
-    ReadOperator(a_Reader, false);
+    CNSMove::Read(a_Reader, a_Fixups);
+    m_Operator = ReadOperatorCode(a_Reader, false);
     m_Left = ReadOperand(a_Reader, a_Fixups);
 }
 
@@ -922,7 +929,7 @@ void CNSUnaryOp::Write(CNSObjectWriter& a_Writer) const
 void CNSUnaryOp::Read(CNSObjectReader& a_Reader, CNSFixupList& a_Fixups)
 {
     CNSMove::Read(a_Reader, a_Fixups);
-    ReadOperator(a_Reader, true);
+    m_Operator = ReadOperatorCode(a_Reader, true);
 }
 
 std::unique_ptr<CNSInstruction> CNSUpdate::Clone() const
@@ -951,24 +958,23 @@ void CNSUpdate::Write(CNSObjectWriter& a_Writer) const
 void CNSUpdate::Read(CNSObjectReader& a_Reader, CNSFixupList& a_Fixups)
 {
     CNSMove::Read(a_Reader, a_Fixups);
-    ReadOperator(a_Reader, false);
+    m_Operator = ReadOperatorCode(a_Reader, false);
 }
 
 std::unique_ptr<CNSInstruction> ReadInstruction(CNSObjectReader& a_Reader, CNSFixupList& a_Fixups)
 {
-    std::unique_ptr<CNSInstruction> instruction;
-    const int32_t kind = a_Reader.PeekByte();
-    switch (kind)
-    {
-    case NSI_JUMP: instruction = std::make_unique<CNSJump>(); break;
-    case NSI_JUMP_IF: instruction = std::make_unique<CNSJumpIf>(); break;
-    case NSI_JUMP_COMPARE: instruction = std::make_unique<CNSJumpCompare>(); break;
-    case NSI_MOVE: instruction = std::make_unique<CNSMove>(); break;
-    case NSI_BINARY_OP: instruction = std::make_unique<CNSBinaryOp>(); break;
-    case NSI_UNARY_OP: instruction = std::make_unique<CNSUnaryOp>(); break;
-    case NSI_UPDATE: instruction = std::make_unique<CNSUpdate>(); break;
-    default: a_Reader.Fail(NSFormat("instruction kind %d", kind));
-    }
-    instruction->Read(a_Reader, a_Fixups);
-    return instruction;
+    return ReadByKind<CNSInstruction>(
+        a_Reader, a_Fixups, "instruction", [](int32_t a_Kind) -> std::unique_ptr<CNSInstruction> {
+            switch (a_Kind)
+            {
+            case NSI_JUMP: return std::make_unique<CNSJump>();
+            case NSI_JUMP_IF: return std::make_unique<CNSJumpIf>();
+            case NSI_JUMP_COMPARE: return std::make_unique<CNSJumpCompare>();
+            case NSI_MOVE: return std::make_unique<CNSMove>();
+            case NSI_BINARY_OP: return std::make_unique<CNSBinaryOp>();
+            case NSI_UNARY_OP: return std::make_unique<CNSUnaryOp>();
+            case NSI_UPDATE: return std::make_unique<CNSUpdate>();
+            default: return nullptr;
+            }
+        });
 }

@@ -270,6 +270,11 @@ public:
 
 protected:
     void Changed() { m_Fast.op = CNSFastForm::UNDECODED; }
+    void ReplaceOperand(std::unique_ptr<CNSOperand>& a_Slot, std::unique_ptr<CNSOperand> a_Operand)
+    {
+        a_Slot = std::move(a_Operand);
+        Changed();
+    }
 
     int32_t m_Kind;
 };
@@ -305,11 +310,7 @@ public:
     }
     bool HasSource() const override { return true; }
     CNSOperand* GetSource() const override { return m_Source.get(); }
-    void SetSource(std::unique_ptr<CNSOperand> a_Operand) override
-    {
-        m_Source = std::move(a_Operand);
-        Changed();
-    }
+    void SetSource(std::unique_ptr<CNSOperand> a_Operand) override { ReplaceOperand(m_Source, std::move(a_Operand)); }
     std::unique_ptr<CNSInstruction> Clone() const override;
     void Execute(CNSExecContext& a_Context) override;
     void Print(std::string& a_Mnemonic, std::string& a_Operands) const override;
@@ -349,8 +350,7 @@ public:
     CNSOperand* GetSecondSource() const override { return m_Left.get(); }
     void SetSecondSource(std::unique_ptr<CNSOperand> a_Operand) override
     {
-        m_Left = std::move(a_Operand);
-        Changed();
+        ReplaceOperand(m_Left, std::move(a_Operand));
     }
     std::unique_ptr<CNSInstruction> Clone() const override;
     void Execute(CNSExecContext& a_Context) override;
@@ -375,15 +375,10 @@ public:
     bool HasDestination() const override { return true; }
     CNSOperand* GetSource() const override { return m_Source.get(); }
     CNSOperand* GetDestination() const override { return m_Destination.get(); }
-    void SetSource(std::unique_ptr<CNSOperand> a_Operand) override
-    {
-        m_Source = std::move(a_Operand);
-        Changed();
-    }
+    void SetSource(std::unique_ptr<CNSOperand> a_Operand) override { ReplaceOperand(m_Source, std::move(a_Operand)); }
     void SetDestination(std::unique_ptr<CNSOperand> a_Operand) override
     {
-        m_Destination = std::move(a_Operand);
-        Changed();
+        ReplaceOperand(m_Destination, std::move(a_Operand));
     }
     std::unique_ptr<CNSInstruction> Clone() const override;
     void Execute(CNSExecContext& a_Context) override;
@@ -396,7 +391,6 @@ protected:
         : CNSInstruction(a_Kind), m_Source(std::move(a_Source)), m_Destination(std::move(a_Destination))
     {
     }
-    void ReadOperator(CNSObjectReader& a_Reader, bool a_Unary);
 
     std::unique_ptr<CNSOperand> m_Source;
     std::unique_ptr<CNSOperand> m_Destination;
@@ -416,8 +410,7 @@ public:
     CNSOperand* GetSecondSource() const override { return m_Left.get(); }
     void SetSecondSource(std::unique_ptr<CNSOperand> a_Operand) override
     {
-        m_Left = std::move(a_Operand);
-        Changed();
+        ReplaceOperand(m_Left, std::move(a_Operand));
     }
     std::unique_ptr<CNSInstruction> Clone() const override;
     void Execute(CNSExecContext& a_Context) override;
