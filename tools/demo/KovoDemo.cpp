@@ -1,7 +1,9 @@
 // kovo_demo: runs the start-up steps of the program that exist so far in a
 // data folder (log number, trace sink, settings file, assertion handler,
-// random seed, "Start run" line, display-setting repair, a guard section)
-// and prints the logs and settings files the run wrote.
+// random seed, "Start run" line, display-setting repair, a guard section),
+// inside the guard section loads the demo's world, level script, actors and
+// sound through the engine and the script runtime, and prints the logs and
+// settings files the run wrote. Exits 1 when a step failed.
 #include "NaloAssert.h"
 #include "NaloCriticalSection.h"
 #include "NaloCriticalSectionManager.h"
@@ -12,6 +14,8 @@
 #include "NaloObject.h"
 #include "NaloSetting.h"
 #include "NaloTrace.h"
+
+#include "DemoSteps.h"
 
 #include "File/PlatformPath.h"
 #include "Runtime/PlatformRandom.h"
@@ -109,6 +113,8 @@ int main(int argc, char** argv)
     }
 
     int number = 0;
+    int failed = 0;
+    int steps = 0;
     std::string playerFile = ".\\Settings\\Player1.ini";
     try
     {
@@ -140,15 +146,27 @@ int main(int argc, char** argv)
             std::fflush(nullptr);
             std::_Exit(3); // as a crash would: nothing is cleaned up or written
         }
+        std::printf("Start-up: log file %d, settings .\\DAREVED.INI, rand seeded with 4238, guard section '%s' "
+                    "entered\n",
+                    number, guard.GetName().c_str());
+        for (bool (*step)() : {DemoReadWorld, DemoRunScript, DemoPoseActors, DemoPlaySound})
+        {
+            ++steps;
+            failed += step() ? 0 : 1;
+        }
         guard.Leave(true);
     }
     catch (const CNaloException& e)
     {
         NaloError(__FILE__, __LINE__, NaloFormat("WinMain() caught CNaloException: %s", e.m_Message.c_str()));
+        DemoFail("start-up", e.m_Message);
+        ++failed;
     }
     catch (const std::exception& e)
     {
         NaloError(__FILE__, __LINE__, NaloFormat("WinMain() caught VC/RTL exception: %s", e.what()));
+        DemoFail("start-up", e.what());
+        ++failed;
     }
 
     CNaloIniFileSystem::DeleteInstance();
@@ -159,5 +177,6 @@ int main(int argc, char** argv)
                                     std::string(".\\DAREVED.INI"), playerFile,
                                     std::string(".\\Settings\\Startup.INI")})
         PrintFile(PlatformResolvePath(name));
-    return 0;
+    std::printf("Demo: %d of %d steps failed\n", failed, steps);
+    return failed == 0 ? 0 : 1;
 }
