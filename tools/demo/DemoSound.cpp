@@ -7,6 +7,7 @@
 #include "Sound.h"
 #include "Sound/PlatformSound.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
