@@ -25,3 +25,8 @@ bool DemoPoseActors();
 // The sound system; Sounds\Tone.wav loaded and played to its end (into the
 // null sink when there is no audio device).
 bool DemoPlaySound();
+
+// Levels\Demo.bsp made a world and drawn at 640 x 480 by the render driver
+// SoftDrv from a_DriverFolder (no window), from the player start with the box
+// figure in front; the frame saved as ScreenDump0.bmp and checked.
+bool DemoRenderShot(const std::string& a_DriverFolder);

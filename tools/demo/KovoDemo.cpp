@@ -34,10 +34,14 @@ namespace
 {
 void Usage()
 {
-    std::printf("usage: kovo_demo [--leave-guard-open] <data folder>\n"
-                "  Runs the start-up steps in <data folder> (which it changes) and prints\n"
-                "  the log and settings files of the run. --leave-guard-open ends the run\n"
-                "  inside the guard section \"Demo\", as a crash there would.\n");
+    std::printf("usage: kovo_demo [--leave-guard-open] [--drivers FOLDER] <data folder>\n"
+                "  Runs the start-up steps in <data folder> (which it changes), loads the\n"
+                "  demo data that kovo_demodata wrote there, draws the level into\n"
+                "  ScreenDump0.bmp there, and prints the log and settings files of the run.\n"
+                "  --leave-guard-open ends the run inside the guard section \"Demo\" before\n"
+                "  loading, as a crash there would. --drivers names the folder of the\n"
+                "  render driver SoftDrv (default %s).\n",
+                KOVO_DEMO_DRIVERS);
 }
 
 void PrintFile(const std::string& a_Name)
@@ -86,10 +90,13 @@ int main(int argc, char** argv)
 {
     bool leaveGuardOpen = false;
     const char* folder = nullptr;
+    std::string driverFolder = KOVO_DEMO_DRIVERS;
     for (int i = 1; i < argc; ++i)
     {
         if (std::strcmp(argv[i], "--leave-guard-open") == 0)
             leaveGuardOpen = true;
+        else if (std::strcmp(argv[i], "--drivers") == 0 && i + 1 < argc)
+            driverFolder = argv[++i];
         else if (argv[i][0] == '-' || folder != nullptr)
         {
             Usage();
@@ -104,6 +111,8 @@ int main(int argc, char** argv)
         return 2;
     }
     std::error_code ec;
+    // The driver folder is named from where the demo was started.
+    driverFolder = std::filesystem::absolute(driverFolder, ec).string();
     std::filesystem::current_path(folder, ec);
     if (ec)
     {
@@ -154,6 +163,8 @@ int main(int argc, char** argv)
             ++steps;
             failed += step() ? 0 : 1;
         }
+        ++steps;
+        failed += DemoRenderShot(driverFolder) ? 0 : 1;
         guard.Leave(true);
     }
     catch (const CNaloException& e)

@@ -29,7 +29,9 @@ expect '^Script: linked Levels\\Demo\.nso; OnHitCommand fired 3 times at handle 
 expect '^Actor: read Actors\\Box\.act: 3 bones, motions Idle, Walk, Turn; posed by "Walk" .*Head at 0\.00 s \('
 expect '^Actor: read Actors\\Walker\.act: 7 bones, motions Idle, Walk$'
 expect '^Sound: .*played Sounds\\Tone\.wav into the null sink: 1\.0 s mixed, peak level [1-9][0-9]*, about 4[34][0-9] Hz$'
-expect '^Demo: 0 of [0-9]+ steps failed$'
+expect '^Render: Levels\\Demo\.bsp drawn by SoftDrv\.dll from the player start \(128, 40, 256\), heading 0, with Actors\\Box\.act walking in front: 640 x 480, [0-9]+ colours, saved as /.*/ScreenDump0\.bmp$'
+expect '^Demo: 0 of 5 steps failed$'
+[ -s "$work/ScreenDump0.bmp" ] || fail "kovo_demo wrote no ScreenDump0.bmp"
 if grep -q '^FAILED' "$work/demo.out"; then fail "a step failed"; fi
 
 # A missing sound file fails that step, names it and ends the run non-zero.
@@ -39,7 +41,7 @@ status=$?
 [ "$status" = 1 ] || fail "kovo_demo without Tone.wav exited $status, not 1"
 grep -q '^FAILED sound: Sounds\\Tone\.wav cannot be opened$' "$work/missing.out" ||
   fail "kovo_demo without Tone.wav did not name the failure"
-grep -qE '^Demo: 1 of [0-9]+ steps failed$' "$work/missing.out" || fail "kovo_demo without Tone.wav did not count the failure"
+grep -qE '^Demo: 1 of 5 steps failed$' "$work/missing.out" || fail "kovo_demo without Tone.wav did not count the failure"
 
 if [ "$failures" != 0 ]; then
   echo "----- kovo_demodata -----"; cat "$work/demodata.out"
