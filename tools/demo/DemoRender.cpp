@@ -143,12 +143,17 @@ bool CheckShot(const std::string& a_Path, int& a_Width, int& a_Height, size_t& a
     };
     if (b.size() < 54 || b[0] != 'B' || b[1] != 'M' || (b[28] | b[29] << 8) != 24)
         return false;
-    a_Width = static_cast<int32_t>(word(18));
-    a_Height = std::abs(static_cast<int32_t>(word(22)));
+    // Rows run bottom up for a positive height, top down for a negative one.
+    const int64_t width = static_cast<int32_t>(word(18));
+    const int64_t height = std::llabs(static_cast<int64_t>(static_cast<int32_t>(word(22))));
     const uint64_t offset = word(10);
-    const uint64_t row = (static_cast<uint64_t>(a_Width) * 3 + 3) / 4 * 4;
-    if (a_Width <= 0 || offset + row * static_cast<uint64_t>(a_Height) > b.size())
+    if (width <= 0 || width > 65536 || height > 65536)
         return false;
+    const uint64_t row = (static_cast<uint64_t>(width) * 3 + 3) / 4 * 4;
+    if (offset + row * static_cast<uint64_t>(height) > b.size())
+        return false;
+    a_Width = static_cast<int>(width);
+    a_Height = static_cast<int>(height);
     std::set<uint32_t> colours;
     for (int y = 0; y < a_Height; ++y)
         for (int x = 0; x < a_Width; ++x)
