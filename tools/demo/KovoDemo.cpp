@@ -1,7 +1,9 @@
 // kovo_demo: runs the start-up steps of the program that exist so far in a
 // data folder (log number, trace sink, settings file, assertion handler,
-// random seed, "Start run" line, display-setting repair, a guard section)
-// and prints the logs and settings files the run wrote.
+// random seed, "Start run" line, display-setting repair, a guard section),
+// inside the guard section loads the demo's world, level script, actors and
+// sound through the engine and the script runtime, and prints the logs and
+// settings files the run wrote. Exits 1 when a step failed.
 #include "NaloAssert.h"
 #include "NaloCriticalSection.h"
 #include "NaloCriticalSectionManager.h"
@@ -12,6 +14,8 @@
 #include "NaloObject.h"
 #include "NaloSetting.h"
 #include "NaloTrace.h"
+
+#include "DemoSteps.h"
 
 #include "File/PlatformPath.h"
 #include "Runtime/PlatformRandom.h"
@@ -30,10 +34,14 @@ namespace
 {
 void Usage()
 {
-    std::printf("usage: kovo_demo [--leave-guard-open] <data folder>\n"
-                "  Runs the start-up steps in <data folder> (which it changes) and prints\n"
-                "  the log and settings files of the run. --leave-guard-open ends the run\n"
-                "  inside the guard section \"Demo\", as a crash there would.\n");
+    std::printf("usage: kovo_demo [--leave-guard-open] [--drivers FOLDER] <data folder>\n"
+                "  Runs the start-up steps in <data folder> (which it changes), loads the\n"
+                "  demo data that kovo_demodata wrote there, draws the level into\n"
+                "  ScreenDump0.bmp there, and prints the log and settings files of the run.\n"
+                "  --leave-guard-open ends the run inside the guard section \"Demo\" before\n"
+                "  loading, as a crash there would. --drivers names the folder of the\n"
+                "  render driver SoftDrv (default %s).\n",
+                KOVO_DEMO_DRIVERS);
 }
 
 void PrintFile(const std::string& a_Name)
@@ -82,10 +90,13 @@ int main(int argc, char** argv)
 {
     bool leaveGuardOpen = false;
     const char* folder = nullptr;
+    std::string driverFolder = KOVO_DEMO_DRIVERS;
     for (int i = 1; i < argc; ++i)
     {
         if (std::strcmp(argv[i], "--leave-guard-open") == 0)
             leaveGuardOpen = true;
+        else if (std::strcmp(argv[i], "--drivers") == 0 && i + 1 < argc)
+            driverFolder = argv[++i];
         else if (argv[i][0] == '-' || folder != nullptr)
         {
             Usage();
@@ -100,6 +111,8 @@ int main(int argc, char** argv)
         return 2;
     }
     std::error_code ec;
+    // The driver folder is named from where the demo was started.
+    driverFolder = std::filesystem::absolute(driverFolder, ec).string();
     std::filesystem::current_path(folder, ec);
     if (ec)
     {
@@ -109,6 +122,8 @@ int main(int argc, char** argv)
     }
 
     int number = 0;
+    int failed = 0;
+    int steps = 0;
     std::string playerFile = ".\\Settings\\Player1.ini";
     try
     {
@@ -140,15 +155,29 @@ int main(int argc, char** argv)
             std::fflush(nullptr);
             std::_Exit(3); // as a crash would: nothing is cleaned up or written
         }
+        std::printf("Start-up: log file %d, settings .\\DAREVED.INI, rand seeded with 4238, guard section '%s' "
+                    "entered\n",
+                    number, guard.GetName().c_str());
+        for (bool (*step)() : {DemoReadWorld, DemoRunScript, DemoPoseActors, DemoPlaySound})
+        {
+            ++steps;
+            failed += step() ? 0 : 1;
+        }
+        ++steps;
+        failed += DemoRenderShot(driverFolder) ? 0 : 1;
         guard.Leave(true);
     }
     catch (const CNaloException& e)
     {
         NaloError(__FILE__, __LINE__, NaloFormat("WinMain() caught CNaloException: %s", e.m_Message.c_str()));
+        DemoFail("start-up", e.m_Message);
+        ++failed;
     }
     catch (const std::exception& e)
     {
         NaloError(__FILE__, __LINE__, NaloFormat("WinMain() caught VC/RTL exception: %s", e.what()));
+        DemoFail("start-up", e.what());
+        ++failed;
     }
 
     CNaloIniFileSystem::DeleteInstance();
@@ -159,5 +188,6 @@ int main(int argc, char** argv)
                                     std::string(".\\DAREVED.INI"), playerFile,
                                     std::string(".\\Settings\\Startup.INI")})
         PrintFile(PlatformResolvePath(name));
-    return 0;
+    std::printf("Demo: %d of %d steps failed\n", failed, steps);
+    return failed == 0 ? 0 : 1;
 }

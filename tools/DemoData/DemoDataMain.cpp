@@ -1,0 +1,126 @@
+// kovo_demodata: writes the data files of the demo into a data folder, built
+// from the sources in the repository: the level, its compiled script, two
+// actors and a sound.
+#include "ActorWriter/DemoActors.h"
+#include "LevelWriter.h"
+#include "UnitBuilder/DemoScripts.h"
+#include "WavWriter/WavWriter.h"
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+namespace
+{
+int Usage()
+{
+    std::fprintf(stderr,
+                 "usage: kovo_demodata DATA_FOLDER [LEVEL_DESCRIPTION]\n"
+                 "  writes Levels/Demo.bsp (from the description, default %s),\n"
+                 "  Levels/Demo.nso, Actors/Box.act, Actors/Walker.act and Sounds/Tone.wav\n",
+                 KOVO_DEMO_LEVEL);
+    return 2;
+}
+
+bool MakeFolder(const std::filesystem::path& a_Folder)
+{
+    std::error_code ec;
+    std::filesystem::create_directories(a_Folder, ec);
+    if (ec)
+    {
+        std::fprintf(stderr, "kovo_demodata: cannot make %s: %s\n", a_Folder.string().c_str(),
+                     ec.message().c_str());
+        return false;
+    }
+    return true;
+}
+
+void Wrote(const std::filesystem::path& a_Path)
+{
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(a_Path, ec);
+    std::printf("wrote %s (%llu bytes)\n", a_Path.string().c_str(),
+                ec ? 0ULL : static_cast<unsigned long long>(size));
+}
+
+bool WriteLevel(const std::filesystem::path& a_Folder, const std::string& a_Description)
+{
+    const std::filesystem::path path = a_Folder / "Demo.bsp";
+    std::string error;
+    if (!LevelWriter::CompileLevelFile(a_Description, path.string(), error))
+    {
+        std::fprintf(stderr, "kovo_demodata: %s: %s\n", a_Description.c_str(), error.c_str());
+        return false;
+    }
+    Wrote(path);
+    return true;
+}
+
+// The level's script is named after the world.
+bool WriteScript(const std::filesystem::path& a_Folder)
+{
+    const std::filesystem::path path = a_Folder / "Demo.nso";
+    UnitBuilder::CUnitBuilder builder;
+    if (!UnitBuilder::BuildDemoScript(builder))
+    {
+        std::fprintf(stderr, "kovo_demodata: the demo level script has errors\n");
+        return false;
+    }
+    std::string error;
+    if (!builder.WriteFile(path.string(), error))
+    {
+        std::fprintf(stderr, "kovo_demodata: %s\n", error.c_str());
+        return false;
+    }
+    Wrote(path);
+    return true;
+}
+
+bool WriteActors(const std::filesystem::path& a_Folder)
+{
+    try
+    {
+        ActorWriter::BuildBoxActor().WriteToPath((a_Folder / "Box.act").string());
+        Wrote(a_Folder / "Box.act");
+        ActorWriter::BuildWalkerActor().WriteToPath((a_Folder / "Walker.act").string());
+        Wrote(a_Folder / "Walker.act");
+    }
+    catch (const ActorWriter::WriteError& e)
+    {
+        std::fprintf(stderr, "kovo_demodata: %s\n", e.what());
+        return false;
+    }
+    return true;
+}
+
+// One second of 440 Hz, 16-bit mono at 22050 frames per second.
+bool WriteSound(const std::filesystem::path& a_Folder)
+{
+    const std::filesystem::path path = a_Folder / "Tone.wav";
+    if (!WavWriter::WriteFile(path.string(), WavWriter::Tone(1, 22050, 16, 440.0, 1.0, 0.5)))
+    {
+        std::fprintf(stderr, "kovo_demodata: cannot write %s\n", path.string().c_str());
+        return false;
+    }
+    Wrote(path);
+    return true;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2 || argc > 3 || argv[1][0] == '-')
+        return Usage();
+    const std::filesystem::path data = argv[1];
+    const std::string description = argc == 3 ? argv[2] : KOVO_DEMO_LEVEL;
+    const std::filesystem::path levels = data / "Levels";
+    const std::filesystem::path actors = data / "Actors";
+    const std::filesystem::path sounds = data / "Sounds";
+    if (!MakeFolder(levels) || !MakeFolder(actors) || !MakeFolder(sounds))
+        return 1;
+    const bool ok = WriteLevel(levels, description) && WriteScript(levels) && WriteActors(actors) &&
+                    WriteSound(sounds);
+    return ok ? 0 : 1;
+}
