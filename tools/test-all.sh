@@ -4,20 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-PKGS=(cmake ninja-build clang libclang-rt-14-dev ccache pkg-config
-      libsdl2-dev libfreetype-dev libfontconfig-dev fonts-liberation fonts-dejavu-core
-      googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-apps)
-missing=()
-for p in "${PKGS[@]}"; do
-  dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
-done
-if ((${#missing[@]})); then
-  echo "== installing: ${missing[*]}"
-  SUDO=""
-  [ "$(id -u)" = 0 ] || SUDO=sudo
-  $SUDO apt-get update -q
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
-fi
+bash tools/install-deps.sh test
 
 BUILD=${KOVO_BUILD_DIR:-build-test}
 JOBS=$(nproc)

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build needs that are not there yet.
+# "tools/install-deps.sh run" takes what the program needs; "test" adds the
+# test tools (clang with its sanitizers and libFuzzer, GoogleTest, Google
+# Benchmark, Xvfb).
+set -euo pipefail
+
+RUN_PKGS=(cmake ninja-build g++ pkg-config libsdl2-dev libfreetype-dev libfontconfig-dev
+          fonts-liberation fonts-dejavu-core)
+TEST_PKGS=(clang libclang-rt-14-dev ccache googletest libgtest-dev libgmock-dev
+           libbenchmark-dev xvfb xauth x11-apps)
+
+PKGS=("${RUN_PKGS[@]}")
+if [ "${1:-test}" = test ]; then
+  PKGS+=("${TEST_PKGS[@]}")
+fi
+
+missing=()
+for p in "${PKGS[@]}"; do
+  dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  echo "== installing: ${missing[*]}"
+  SUDO=""
+  [ "$(id -u)" = 0 ] || SUDO=sudo
+  $SUDO apt-get update -q
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
