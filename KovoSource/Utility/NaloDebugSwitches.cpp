@@ -1,48 +1,17 @@
-// Debug switches as settings made on first use and kept until program exit,
-// when a missing key is written into the file with its default.
+// Debug switches as settings made on first use and kept for the whole run.
 #include "NaloDebugSwitches.h"
 
-#include "NaloSetting.h"
-
-CNaloSetting& GET_GLOBAL_SETTING_DebugCleanup()
+CNaloSetting& NaloDebugSwitch(CNaloSetting*& a_Slot, const char* a_Key, int a_Default)
 {
-    static CNaloSetting setting("DebugCleanup", "Debug", 0);
-    return setting;
+    return NaloGlobalSetting(a_Slot, [&] { return new CNaloSetting(a_Key, "Debug", a_Default); });
 }
 
-CNaloSetting& GET_GLOBAL_SETTING_DebugStartup()
-{
-    static CNaloSetting setting("DebugStartup", "Debug", 0);
-    return setting;
-}
-
-CNaloSetting& GET_GLOBAL_SETTING_DebugWindowsMessage()
-{
-    static CNaloSetting setting("DebugWindowsMessage", "Debug", 0);
-    return setting;
-}
-
-CNaloSetting& GET_GLOBAL_SETTING_DebugMouse()
-{
-    static CNaloSetting setting("DebugMouse", "Debug", 0);
-    return setting;
-}
-
-CNaloSetting& GET_GLOBAL_SETTING_DebugDInput()
-{
-    static CNaloSetting setting("DebugDInput", "Debug", 0);
-    return setting;
-}
-
-CNaloSetting& GET_GLOBAL_SETTING_DebugCriticalSection()
-{
-    static CNaloSetting* setting = [] {
-        static CNaloSetting s("DebugCriticalSection", "Debug", 1);
-        s.SetWriteBack(true);
-        return &s;
-    }();
-    return *setting;
-}
+NALO_DEBUG_SWITCH(DebugCleanup, 0)
+NALO_DEBUG_SWITCH(DebugStartup, 0)
+NALO_DEBUG_SWITCH(DebugWindowsMessage, 0)
+NALO_DEBUG_SWITCH(DebugMouse, 0)
+NALO_DEBUG_SWITCH(DebugDInput, 0)
+NALO_DEBUG_SWITCH(DebugCriticalSection, 1)
 
 CNaloSetting& GetDebugCriticalSectionSetting()
 {
