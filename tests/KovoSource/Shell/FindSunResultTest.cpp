@@ -51,7 +51,9 @@ TEST(FindSun, StrengthFollowsTheRangeKind)
         float factor = -1.0f;
         EXPECT_EQ(CFindSunResult::SunFactor(sun, kOrigin, factor), c.inRange) << c.kind << " " << c.distance;
         if (c.inRange)
+        {
             EXPECT_NEAR(factor, c.factor, 1e-5f) << c.kind << " " << c.distance;
+        }
     }
 }
 

@@ -8,6 +8,7 @@
 #include "NaloSortedList.h"
 
 #include "AssertTestSupport.h"
+#include "UtilityTestSupport.h"
 
 #include <string>
 #include <vector>
@@ -29,11 +30,22 @@ public:
 using NamedPointer = CNaloRCPointer<Named>;
 using NameList = CNaloSortedList<NamedPointer, std::string>;
 
-class CompareKeys : public ::testing::Test
+// In a temporary folder: releasing a counted object reads DebugCleanup, which
+// writes its default into the settings file.
+class CompareKeys : public kovotest::TempFolderTest
 {
 protected:
-    void SetUp() override { m_Old = GetNaloAssertHandler(); SetNaloAssertHandler(kovotest::RecordingHandler); }
-    void TearDown() override { SetNaloAssertHandler(m_Old); }
+    void SetUp() override
+    {
+        TempFolderTest::SetUp();
+        m_Old = GetNaloAssertHandler();
+        SetNaloAssertHandler(kovotest::RecordingHandler);
+    }
+    void TearDown() override
+    {
+        SetNaloAssertHandler(m_Old);
+        TempFolderTest::TearDown();
+    }
     NaloAssertHandlerFunc m_Old = nullptr;
 };
 } // namespace
