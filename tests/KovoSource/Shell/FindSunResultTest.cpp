@@ -44,6 +44,8 @@ TEST(FindSun, StrengthFollowsTheRangeKind)
         // Without a usable inner range the fall-off runs from the origin.
         {2, 100.0f, 0.0f, 25.0f, true, 0.75f}, {3, 100.0f, 150.0f, 25.0f, true, 1.0f},
         {2, 100.0f, -5.0f, 50.0f, true, 0.5f},
+        // A zero range holds only its origin, at full strength (no 0 / 0).
+        {2, 0.0f, -1.0f, 0.0f, true, 1.0f},
     };
     for (const Case& c : cases)
     {
