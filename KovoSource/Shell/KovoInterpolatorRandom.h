@@ -7,10 +7,7 @@
 class CKovoInterpolatorRandom : public CKovoInterpolator
 {
 public:
-    CKovoInterpolatorRandom(const std::string& a_Function, int a_InterpolateTime)
-        : CKovoInterpolator(a_Function, a_InterpolateTime)
-    {
-    }
+    using CKovoInterpolator::CKovoInterpolator;
 
 protected:
     float GetFunctionValue(int a_Index) override;

@@ -6,10 +6,7 @@
 class CKovoInterpolatorStep : public CKovoInterpolator
 {
 public:
-    CKovoInterpolatorStep(const std::string& a_Function, int a_InterpolateTime)
-        : CKovoInterpolator(a_Function, a_InterpolateTime)
-    {
-    }
+    using CKovoInterpolator::CKovoInterpolator;
 
 protected:
     float GetFunctionValue(int a_Index) override;
