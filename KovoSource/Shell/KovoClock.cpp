@@ -44,8 +44,12 @@ int64_t CKovoClock::ReadRealTime()
         m_GameTimeAtChange = static_cast<int64_t>(now & START_TIME_MASK);
         return m_RealTime;
     }
-    // Unsigned difference: correct across the counter's wrap.
-    m_RealTime += static_cast<DWORD>(now - m_LastSystemTime);
+    // Unsigned difference: correct across the counter's wrap. A step of more
+    // than 2^31 ms can only be a source that went back (a replaced source):
+    // real time then stands still rather than leaping weeks ahead.
+    const DWORD step = now - m_LastSystemTime;
+    if (step < (DWORD(1) << 31))
+        m_RealTime += step;
     m_LastSystemTime = now;
     return m_RealTime;
 }

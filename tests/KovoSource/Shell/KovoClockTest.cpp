@@ -93,6 +93,12 @@ TEST_F(ClockTest, GameTimeSurvivesTheCounterWrap)
     g_Now += 0x200; // wraps past zero
     const int later = m_Clock.GetTime();
     EXPECT_EQ(CKovoClock::TimeDiff(later, start), 0x200);
+
+    // A source that steps back leaves game time where it was.
+    g_Now -= 50;
+    EXPECT_EQ(m_Clock.GetTime(), later);
+    g_Now += 80;
+    EXPECT_EQ(m_Clock.GetTime(), later + 80);
 }
 
 TEST_F(ClockTest, GameTimeNeverGoesNegativeOrReadsAsNone)
