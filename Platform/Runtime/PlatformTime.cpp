@@ -46,3 +46,11 @@ std::string PlatformCTime()
                   local.tm_sec, local.tm_year + 1900);
     return buf;
 }
+
+std::tm PlatformLocalTime()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return local;
+}
