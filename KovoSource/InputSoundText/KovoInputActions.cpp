@@ -161,6 +161,19 @@ std::string GetInputPlayerIniFileName()
     return g_PlayerIniFileName();
 }
 
+int ReadGameIniCount(const std::string& a_Key, const std::string& a_Section, int a_Maximum)
+{
+    const std::string file = GetGameIniFileName();
+    CNaloSetting setting(a_Key, a_Section, 0, file);
+    const int count = setting.GetInt();
+    if (count <= a_Maximum)
+        return count;
+    NaloReportErrorAt(__FILE__, __LINE__,
+                      NaloFormat("%s %d in [%s] of %s is more than %d; only %d are read.", a_Key.c_str(), count,
+                                 a_Section.c_str(), file.c_str(), a_Maximum, a_Maximum));
+    return a_Maximum;
+}
+
 void SetInputTimeSource(KovoInputTimeFunc a_Func)
 {
     g_TimeSource = a_Func != nullptr ? a_Func : &PlatformMilliseconds;
@@ -181,23 +194,11 @@ CKovoInputActions::~CKovoInputActions() = default;
 void CKovoInputActions::CreateActions()
 {
     const std::string file = GetGameIniFileName();
-    int count = 0;
-    {
-        CNaloSetting nrActions("NrActions", GetInputActionsSection(), 0, file);
-        count = nrActions.GetInt();
-    }
+    const int count = ReadGameIniCount("NrActions", GetInputActionsSection(), KOVO_MAX_INPUT_ACTIONS);
     if (count < 1)
     {
         CreateBuiltInActions();
         return;
-    }
-    if (count > KOVO_MAX_INPUT_ACTIONS)
-    {
-        NaloReportErrorAt(__FILE__, __LINE__,
-                          NaloFormat("NrActions %d in [%s] of %s is more than %d; only %d are read.", count,
-                                     GetInputActionsSection().c_str(), file.c_str(), KOVO_MAX_INPUT_ACTIONS,
-                                     KOVO_MAX_INPUT_ACTIONS));
-        count = KOVO_MAX_INPUT_ACTIONS;
     }
     for (int i = 1; i <= count; ++i)
     {

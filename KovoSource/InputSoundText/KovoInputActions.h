@@ -29,6 +29,10 @@ std::string GetInputKeysSection();
 std::string GetKeyBindsSection();
 std::string GetInputActionDefaultsSection();
 
+// The count a_Key of a list in a_Section of GAME.INI (0 when missing); a
+// count above a_Maximum is reported and a_Maximum returned.
+int ReadGameIniCount(const std::string& a_Key, const std::string& a_Section, int a_Maximum);
+
 // The current player's profile, ".\Settings\Player%d.ini". Until the player
 // layer installs its GetPlayerIniFileName, the number is the [Run]
 // "PlayerNumber" of GAME.INI (1 when missing or outside 1..10).

@@ -69,11 +69,12 @@ const DisplayRow c_DisplayRows[] = {
 
 void CreateBuiltInKeyNames(KovoKeyNameList& a_Table)
 {
-    static const struct
+    struct Row
     {
         const char* m_Name;
         int m_Code;
-    } c_Front[] = {
+    };
+    static const Row c_Front[] = {
         {"LeftMouse", 1}, {"RightMouse", 2}, {"MiddleMouse", 4}, {"Backspace", 8},
         {"Tab", 9},       {"Enter", 13},     {"Shift", 16},      {"Control", 17},
         {"Alt", 18},      {"Pause", 19},     {"CapsLock", 20},   {"Escape", 27},
@@ -81,11 +82,7 @@ void CreateBuiltInKeyNames(KovoKeyNameList& a_Table)
         {"Home", 36},     {"Left", 37},      {"Up", 38},         {"Right", 39},
         {"Down", 40},     {"PrintScreen", 44}, {"Insert", 45},   {"Delete", 46},
     };
-    static const struct
-    {
-        const char* m_Name;
-        int m_Code;
-    } c_Back[] = {
+    static const Row c_Back[] = {
         {"NumLock", 144},     {"ScrollLock", 145},  {"LeftShift", 160}, {"RightShift", 161},
         {"LeftControl", 162}, {"RightControl", 163}, {"LeftAlt", 164},  {"RightAlt", 165},
         {";", 186},           {"/", 191},           {"`", 192},         {"[", 219},
@@ -110,23 +107,11 @@ void LoadKeyNames()
     table.m_Rows.Clear();
     table.m_Loaded = true;
     const std::string file = GetGameIniFileName();
-    int count = 0;
-    {
-        CNaloSetting nrKeys("NrKeys", GetInputKeysSection(), 0, file);
-        count = nrKeys.GetInt();
-    }
+    const int count = ReadGameIniCount("NrKeys", GetInputKeysSection(), KOVO_MAX_KEY_NAMES);
     if (count < 1)
     {
         CreateBuiltInKeyNames(table.m_Rows);
         return;
-    }
-    if (count > KOVO_MAX_KEY_NAMES)
-    {
-        NaloReportErrorAt(__FILE__, __LINE__,
-                          NaloFormat("NrKeys %d in [%s] of %s is more than %d; only %d are read.", count,
-                                     GetInputKeysSection().c_str(), file.c_str(), KOVO_MAX_KEY_NAMES,
-                                     KOVO_MAX_KEY_NAMES));
-        count = KOVO_MAX_KEY_NAMES;
     }
     for (int i = 1; i <= count; ++i)
     {

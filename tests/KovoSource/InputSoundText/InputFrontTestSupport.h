@@ -13,6 +13,7 @@
 #include "NaloAssert.h"
 #include "NaloIniFileSystem.h"
 
+#include "Input/PlatformJoystick.h"
 #include "Runtime/PlatformProfile.h"
 
 #include <filesystem>
@@ -41,12 +42,24 @@ protected:
 
     void TearDown() override
     {
+        if (m_Fake >= 0)
+            PlatformJoystickDetachFake(m_Fake);
         SetInputTimeSource(nullptr);
         SetKeyDisplayTextSource(nullptr);
         SetInputPlayerIniFileNameSource(nullptr);
         SetNaloAssertHandler(&DefaultNaloAssertHandler);
         InputTest::TearDown();
         CNaloIniFileSystem::DeleteInstance();
+    }
+
+    // A virtual joystick with its stick at rest, to attach before the main
+    // window is made (which looks for joysticks then).
+    void AttachJoystick()
+    {
+        m_Fake = PlatformJoystickAttachFake(2, 10);
+        ASSERT_EQ(m_Fake, 0);
+        PlatformJoystickSetFakeAxis(m_Fake, 0, 32767);
+        PlatformJoystickSetFakeAxis(m_Fake, 1, 32767);
     }
 
     // The settings files of the temporary data folder.
@@ -81,4 +94,6 @@ protected:
                                  a_File.string().c_str());
         return buffer;
     }
+
+    int m_Fake = -1;
 };

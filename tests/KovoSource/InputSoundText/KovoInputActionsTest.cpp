@@ -4,8 +4,6 @@
 
 #include "NaloFormat.h"
 
-#include "Input/PlatformJoystick.h"
-
 #include <vector>
 
 namespace
@@ -40,13 +38,6 @@ protected:
         StartWith("");
     }
 
-    void TearDown() override
-    {
-        if (m_Fake >= 0)
-            PlatformJoystickDetachFake(m_Fake);
-        InputFrontTest::TearDown();
-    }
-
     // Binds a_Text alone to the action, as a player's file would.
     static void Bind(CKovoInputActions& a_Actions, const std::string& a_Name, const std::string& a_Text)
     {
@@ -56,7 +47,6 @@ protected:
         a_Actions.RebuildSupersedingLists();
     }
 
-    int m_Fake = -1;
 };
 } // namespace
 
@@ -182,10 +172,7 @@ TEST_F(InputActions, TheLongerCombinationHeldWins)
 
 TEST_F(InputActions, MouseButtonsNeedTheHandleJoystickButtonsDoNot)
 {
-    m_Fake = PlatformJoystickAttachFake(2, 10);
-    ASSERT_EQ(m_Fake, 0);
-    PlatformJoystickSetFakeAxis(m_Fake, 0, 32767);
-    PlatformJoystickSetFakeAxis(m_Fake, 1, 32767);
+    AttachJoystick();
     CNaloMainWindow& window = MakeWindow();
     window.GetJoystick().SetDefaultKeys();
     CKovoInputActions actions;

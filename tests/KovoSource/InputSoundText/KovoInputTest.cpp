@@ -7,8 +7,6 @@
 
 #include "NaloInputHandle.h"
 
-#include "Input/PlatformJoystick.h"
-
 namespace
 {
 // Overrides only what it must: every question keeps the base answer.
@@ -60,13 +58,6 @@ protected:
         InputFrontTest::SetUp();
         StartWith("", "\n");
     }
-    void TearDown() override
-    {
-        if (m_Fake >= 0)
-            PlatformJoystickDetachFake(m_Fake);
-        InputFrontTest::TearDown();
-    }
-    int m_Fake = -1;
 };
 } // namespace
 
@@ -167,10 +158,7 @@ TEST_F(Input, EscapeAnswersTheMenuAndPauseQuestions)
 
 TEST_F(Input, PlayerBindingsAndTheVirtualJoystickDriveTheMovement)
 {
-    m_Fake = PlatformJoystickAttachFake(2, 10);
-    ASSERT_EQ(m_Fake, 0);
-    PlatformJoystickSetFakeAxis(m_Fake, 0, 32767);
-    PlatformJoystickSetFakeAxis(m_Fake, 1, 32767);
+    AttachJoystick();
     CNaloMainWindow& window = MakeWindow();
     window.GetJoystick().SetDefaultKeys();
     kovotest::WriteFile(PlayerIni(), "[KeyBinds]\nMoveForward=W\n");
