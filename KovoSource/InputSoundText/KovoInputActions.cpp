@@ -313,6 +313,10 @@ bool CKovoInputActions::IsKeyHeld(int a_Code, const CNaloInputHandle* a_Handle)
         if (FindKeyCode(button.m_Name, code) && code == a_Code)
             return window->IsInputAllowed(a_Handle) && (window->*button.m_IsDown)();
     }
+    // A code from a key-name table in GAME.INI need not be a virtual key;
+    // no key produces it.
+    if (a_Code < 0 || a_Code > 255)
+        return false;
     return window->IsKeyDown(a_Code, a_Handle);
 }
 

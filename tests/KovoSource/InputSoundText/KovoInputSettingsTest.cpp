@@ -161,8 +161,10 @@ TEST_F(InputSettings, TheLoadStatesFollowTheLayers)
 TEST_F(InputSettings, KeyNamesMissingFromACustomTableDoNotEndTheStart)
 {
     // The table lacks Alt and every mouse name: those built-in keys are
-    // reported and skipped, and the mouse simply has no key codes.
-    StartWith("[InputKeys]\nNrKeys=3\nKey1=Left,37\nKey2=Escape,27\nKey3=Space,32\n");
+    // reported and skipped, and the mouse simply has no key codes. A code no
+    // key has is never held.
+    StartWith("[InputKeys]\nNrKeys=4\nKey1=Left,37\nKey2=Escape,27\nKey3=Space,32\nKey4=Big,1000\n"
+              "[InputActionDefaults]\nQuit=Big\n");
     CNaloMainWindow& window = MakeWindow();
     CKovoInputActions actions;
     EXPECT_EQ(Text(actions, "TurnLeft"), "");
@@ -173,4 +175,5 @@ TEST_F(InputSettings, KeyNamesMissingFromACustomTableDoNotEndTheStart)
     Key(window, VK_SPACE, true);
     EXPECT_TRUE(actions.IsActionActive("Jump", nullptr, false));
     EXPECT_FALSE(actions.IsActionActive("Fire", nullptr, false));
+    EXPECT_FALSE(actions.IsActionActive("Quit", nullptr, false));
 }
