@@ -61,6 +61,9 @@ public:
     static bool IsCombinationHeld(const KovoKeyCombination& a_Combination, const CNaloInputHandle* a_Handle);
     static bool IsKeyHeld(int a_Code, const CNaloInputHandle* a_Handle);
     CKovoInputAction& FindAction(const std::string& a_Name);
+    // Whether an action has the name, for callers that take names from
+    // files (texts) and must not fail on an unknown one.
+    bool HasAction(const std::string& a_Name) const { return FindActionIndex(a_Name) != -1; }
     static bool HasCombination(const CKovoInputAction& a_Action, const KovoKeyCombination& a_Combination);
 
     // --- key texts ---

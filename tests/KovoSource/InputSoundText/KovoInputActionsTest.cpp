@@ -130,6 +130,8 @@ TEST_F(InputActions, EditsMoveCombinationsBetweenActions)
     actions.BindKey("fire", Keys({66}), 3);
     EXPECT_EQ(CKovoInputActions::GetActionText(fire, false), "B");
 
+    EXPECT_TRUE(actions.HasAction("JUMP"));
+    EXPECT_FALSE(actions.HasAction("Jmup"));
     EXPECT_ASSERTION(actions.FindAction("Jmup"), "(actionNr!=-1)");
     EXPECT_EQ(kovotest::g_LastMessage, "Unknown action 'Jmup'.");
     EXPECT_ASSERTION(actions.GetActionKeysText("Jmup"), "(actionNr!=-1)");
