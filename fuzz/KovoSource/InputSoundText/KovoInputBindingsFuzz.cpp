@@ -33,14 +33,25 @@ void WriteAll(const char* a_Name, const uint8_t* a_Data, size_t a_Size)
     std::fclose(f);
 }
 
-// The data folder of this process; entered for each input only, so the
-// fuzzer's own corpus paths keep their meaning.
-std::filesystem::path DataFolder()
+std::filesystem::path FolderName()
 {
     const char* base = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-    const std::filesystem::path folder =
-        std::filesystem::path(base) / ("kovo_inputfront_fuzz_" + std::to_string(::getpid()));
+    return std::filesystem::path(base) / ("kovo_inputfront_fuzz_" + std::to_string(::getpid()));
+}
+
+void RemoveFolder()
+{
+    std::error_code error;
+    std::filesystem::remove_all(FolderName(), error);
+}
+
+// The data folder of this process, removed at exit; entered for each input
+// only, so the fuzzer's own corpus paths keep their meaning.
+std::filesystem::path DataFolder()
+{
+    const std::filesystem::path folder = FolderName();
     std::filesystem::create_directories(folder);
+    std::atexit(&RemoveFolder);
     SetNaloReportErrorAtHook(&Ignore);
     return folder;
 }
