@@ -1,0 +1,652 @@
+// Input actions: the question whether an action is active, key texts,
+// binding edits, and the layers of bindings read from and written to the
+// settings files.
+#include "KovoInputActions.h"
+
+#include "KovoKeyName.h"
+
+#include "NaloAssert.h"
+#include "NaloCompare.h"
+#include "NaloFormat.h"
+#include "NaloInputHandle.h"
+#include "NaloMainWindow.h"
+#include "NaloReportError.h"
+#include "NaloSetting.h"
+#include "NaloText.h"
+#include "NaloTrace.h"
+
+#include "Runtime/PlatformTime.h"
+
+#include <climits>
+#include <cstdint>
+
+namespace
+{
+constexpr int c_TimeNone = -1; // the game clock's "no time"
+
+// The game clock's time-difference rule (CKovoClock::TimeDiff): now minus
+// then in milliseconds, 0 when either is "no time", and now may not lie
+// before then.
+inline int InputTimeDiff(int a_Now, int a_Then)
+{
+    if (a_Now == c_TimeNone || a_Then == c_TimeNone)
+        return 0;
+    NALO_ASSERT(a_Now >= a_Then);
+    return a_Now - a_Then;
+}
+
+int PlatformMilliseconds()
+{
+    return static_cast<int>(static_cast<uint32_t>(timeGetTime()));
+}
+
+KovoInputTimeFunc g_TimeSource = &PlatformMilliseconds;
+
+std::string DefaultPlayerIniFileName()
+{
+    CNaloSetting number("PlayerNumber", "Run", 1, GetGameIniFileName());
+    int player = number.GetInt();
+    if (player < 1 || player > 10)
+        player = 1;
+    return NaloFormat(".\\Settings\\Player%d.ini", player);
+}
+
+KovoPlayerIniFileNameFunc g_PlayerIniFileName = &DefaultPlayerIniFileName;
+
+// Whether a text reads back as the same key of an ini section.
+bool IsUsableKeyName(const std::string& a_Name)
+{
+    if (a_Name.find_first_of("=\r\n") != std::string::npos)
+        return false;
+    if (a_Name.front() == '[' || a_Name.front() == ';' || a_Name.front() == ' ' || a_Name.front() == '\t')
+        return false;
+    return a_Name.back() != ' ' && a_Name.back() != '\t';
+}
+
+bool IsKeySeparator(char a_Char)
+{
+    return a_Char == '+' || a_Char == ' ' || a_Char == '\t';
+}
+
+bool IsCombinationSeparator(char a_Char)
+{
+    return a_Char == ',';
+}
+
+// Splits at runs of separators; a separator at the start yields an empty
+// first piece, separators at the end add nothing.
+std::vector<std::string> Split(const std::string& a_Text, bool (*a_IsSeparator)(char))
+{
+    std::vector<std::string> pieces;
+    size_t start = 0;
+    size_t i = 0;
+    while (i < a_Text.size())
+    {
+        if (!a_IsSeparator(a_Text[i]))
+        {
+            ++i;
+            continue;
+        }
+        pieces.push_back(a_Text.substr(start, i - start));
+        while (i < a_Text.size() && a_IsSeparator(a_Text[i]))
+            ++i;
+        start = i;
+    }
+    if (start < a_Text.size())
+        pieces.push_back(a_Text.substr(start));
+    return pieces;
+}
+
+// The number of position pairs (i, j) with a[i] == b[j].
+int CountMatches(const KovoKeyCombination& a_First, const KovoKeyCombination& a_Second)
+{
+    int matches = 0;
+    for (int i = 0; i < a_First.Count(); ++i)
+        for (int j = 0; j < a_Second.Count(); ++j)
+            if (a_First[i] == a_Second[j])
+                ++matches;
+    return matches;
+}
+
+struct BuiltInBinding
+{
+    const char* m_Action;
+    const char* m_Keys[2];
+};
+
+const BuiltInBinding c_BuiltInBindings[] = {
+    {"Fire", {"LeftMouse", "Control"}}, {"MoveForward", {"Up"}},     {"MoveBack", {"Down"}},
+    {"TurnLeft", {"Alt+Left"}},          {"TurnRight", {"Alt+Right"}}, {"MoveLeft", {"Left"}},
+    {"MoveRight", {"Right"}},            {"MoveUp", {"Home"}},         {"MoveDown", {"End"}},
+    {"Jump", {"RightMouse", "Space"}},   {"Walk", {"Shift"}},          {"Weapon0", {"0"}},
+    {"Weapon1", {"1"}},                  {"Weapon2", {"2"}},           {"Weapon3", {"3"}},
+    {"Weapon4", {"4"}},                  {"Weapon5", {"5"}},           {"Weapon6", {"6"}},
+    {"Weapon7", {"7"}},                  {"WeaponNext", {"]"}},        {"WeaponPrev", {"["}},
+    {"LookUp", {"PageUp"}},              {"LookDown", {"PageDown"}},   {"CenterView", {"Delete"}},
+    {"Scores", {"Tab"}},                 {"SizeUp", {"Plus"}},         {"SizeDown", {"Minus"}},
+    {"ToggleConsole", {"`"}},            {"Menu", {"Escape"}},         {"Pause", {"P"}},
+    {"Quit", {"F12"}},
+};
+} // namespace
+
+// --- sections, files and time ---
+
+std::string GetInputActionsSection()
+{
+    return "InputActions";
+}
+
+std::string GetInputKeysSection()
+{
+    return "InputKeys";
+}
+
+std::string GetKeyBindsSection()
+{
+    return "KeyBinds";
+}
+
+std::string GetInputActionDefaultsSection()
+{
+    return "InputActionDefaults";
+}
+
+void SetInputPlayerIniFileNameSource(KovoPlayerIniFileNameFunc a_Func)
+{
+    g_PlayerIniFileName = a_Func != nullptr ? a_Func : &DefaultPlayerIniFileName;
+}
+
+std::string GetInputPlayerIniFileName()
+{
+    return g_PlayerIniFileName();
+}
+
+int ReadGameIniCount(const std::string& a_Key, const std::string& a_Section, int a_Maximum)
+{
+    const std::string file = GetGameIniFileName();
+    CNaloSetting setting(a_Key, a_Section, 0, file);
+    const int count = setting.GetInt();
+    if (count <= a_Maximum)
+        return count;
+    NaloReportErrorAt(__FILE__, __LINE__,
+                      NaloFormat("%s %d in [%s] of %s is more than %d; only %d are read.", a_Key.c_str(), count,
+                                 a_Section.c_str(), file.c_str(), a_Maximum, a_Maximum));
+    return a_Maximum;
+}
+
+void SetInputTimeSource(KovoInputTimeFunc a_Func)
+{
+    g_TimeSource = a_Func != nullptr ? a_Func : &PlatformMilliseconds;
+}
+
+// --- construction ---
+
+CKovoInputActions::CKovoInputActions()
+{
+    CreateActions();
+    WriteActionNames();
+    WriteKeyNames();
+    LoadDefaultBindings();
+}
+
+CKovoInputActions::~CKovoInputActions() = default;
+
+void CKovoInputActions::CreateActions()
+{
+    const std::string file = GetGameIniFileName();
+    const int count = ReadGameIniCount("NrActions", GetInputActionsSection(), KOVO_MAX_INPUT_ACTIONS);
+    if (count < 1)
+    {
+        CreateBuiltInActions();
+        return;
+    }
+    for (int i = 1; i <= count; ++i)
+    {
+        CNaloSetting name(NaloFormat("Action%i", i), GetInputActionsSection(), "", file);
+        // The name becomes a key of the bindings sections: without a name,
+        // or with one the ini format would read back as something else, the
+        // action could never find its keys (and would add a line every run).
+        if (EmptyOrSpacesOnly(name.GetValue()))
+        {
+            NaloReportErrorAt(__FILE__, __LINE__,
+                              NaloFormat("Action%i in [%s] of %s has no name; it is left out.", i,
+                                         GetInputActionsSection().c_str(), file.c_str()));
+            continue;
+        }
+        if (!IsUsableKeyName(name.GetValue()))
+        {
+            NaloReportErrorAt(__FILE__, __LINE__,
+                              NaloFormat("Action%i '%s' in [%s] of %s cannot name a setting; it is left out.", i,
+                                         name.GetValue().c_str(), GetInputActionsSection().c_str(),
+                                         file.c_str()));
+            continue;
+        }
+        m_Actions.Add(CKovoInputAction(name.GetValue()));
+    }
+}
+
+void CKovoInputActions::CreateBuiltInActions()
+{
+    for (const BuiltInBinding& row : c_BuiltInBindings)
+        m_Actions.Add(CKovoInputAction(row.m_Action));
+    SetBuiltInBindings();
+}
+
+void CKovoInputActions::WriteActionNames()
+{
+    const std::string file = GetGameIniFileName();
+    for (int i = 0; i < m_Actions.Count(); ++i)
+    {
+        CNaloSetting name(NaloFormat("Action%i", i + 1), GetInputActionsSection(), m_Actions[i].m_Name, file);
+        name.SetWriteBack(true);
+        name.SetValue(m_Actions[i].m_Name);
+    }
+    CNaloSetting count("NrActions", GetInputActionsSection(), m_Actions.Count(), file);
+    count.SetWriteBack(true);
+    count.SetValue(NaloFormat("%d", m_Actions.Count()));
+}
+
+void CKovoInputActions::WriteKeyNames()
+{
+    const std::string file = GetGameIniFileName();
+    const KovoKeyNameList& rows = GetKeyNames();
+    for (int i = 0; i < rows.Count(); ++i)
+    {
+        const std::string value = NaloFormat("%s,%i", rows[i].GetName().c_str(), rows[i].GetCode());
+        CNaloSetting key(NaloFormat("Key%i", i + 1), GetInputKeysSection(), value, file);
+        key.SetWriteBack(true);
+        key.SetValue(value);
+    }
+    CNaloSetting count("NrKeys", GetInputKeysSection(), rows.Count(), file);
+    count.SetWriteBack(true);
+    count.SetValue(NaloFormat("%d", rows.Count()));
+}
+
+// --- the question ---
+
+int CKovoInputActions::FindActionIndex(const std::string& a_Name) const
+{
+    for (int i = 0; i < m_Actions.Count(); ++i)
+        if (NaloSameNoCase(m_Actions[i].m_Name, a_Name))
+            return i;
+    return -1;
+}
+
+CKovoInputAction& CKovoInputActions::FindAction(const std::string& a_Name)
+{
+    const int actionNr = FindActionIndex(a_Name);
+    NALO_ASSERT_MSG((actionNr!=-1), NaloFormat("Unknown action '%s'.", a_Name.c_str()));
+    return m_Actions[actionNr];
+}
+
+bool CKovoInputActions::HasCombination(const CKovoInputAction& a_Action, const KovoKeyCombination& a_Combination)
+{
+    for (int i = 0; i < a_Action.m_Combinations.Count(); ++i)
+        if (SameCombination(a_Action.m_Combinations[i], a_Combination))
+            return true;
+    return false;
+}
+
+bool CKovoInputActions::IsKeyHeld(int a_Code, const CNaloInputHandle* a_Handle)
+{
+    CNaloMainWindow* window = CNaloMainWindow::Instance();
+    if (window == nullptr)
+        return false;
+    // Joystick buttons stand for keys whoever reads input.
+    CNaloJoystick& joystick = window->GetJoystick();
+    if (joystick.IsAvailable() && joystick.IsButtonDown(a_Code))
+        return true;
+    // A table read from GAME.INI may lack the mouse names; the mouse then
+    // simply has no key codes.
+    static const struct
+    {
+        const char* m_Name;
+        bool (CNaloMainWindow::*m_IsDown)() const;
+    } c_MouseButtons[] = {
+        {"LeftMouse", &CNaloMainWindow::IsLeftButtonDown},
+        {"MiddleMouse", &CNaloMainWindow::IsMiddleButtonDown},
+        {"RightMouse", &CNaloMainWindow::IsRightButtonDown},
+    };
+    for (const auto& button : c_MouseButtons)
+    {
+        int code = 0;
+        if (FindKeyCode(button.m_Name, code) && code == a_Code)
+            return window->IsInputAllowed(a_Handle) && (window->*button.m_IsDown)();
+    }
+    // A code from a key-name table in GAME.INI need not be a virtual key;
+    // no key produces it.
+    if (a_Code < 0 || a_Code > 255)
+        return false;
+    return window->IsKeyDown(a_Code, a_Handle);
+}
+
+bool CKovoInputActions::IsCombinationHeld(const KovoKeyCombination& a_Combination, const CNaloInputHandle* a_Handle)
+{
+    if (a_Combination.Count() == 0)
+        return false;
+    for (int i = 0; i < a_Combination.Count(); ++i)
+        if (!IsKeyHeld(a_Combination[i], a_Handle))
+            return false;
+    return true;
+}
+
+bool CKovoInputActions::IsCombinationSuperseded(const CKovoInputAction& a_Action, int a_Combination,
+                                                const CNaloInputHandle* a_Handle) const
+{
+    const KovoKeyCombination& own = a_Action.m_Combinations[a_Combination];
+    for (int i = 0; i < a_Action.m_Superseding.Count(); ++i)
+    {
+        const KovoSupersedingPair& pair = a_Action.m_Superseding[i];
+        const KovoKeyCombination& longer = m_Actions[pair.m_ActionIndex].m_Combinations[pair.m_CombinationIndex];
+        if (IsPartOfCombination(own, longer) && IsCombinationHeld(longer, a_Handle))
+            return true;
+    }
+    return false;
+}
+
+bool CKovoInputActions::IsActionHeld(const CKovoInputAction& a_Action, const CNaloInputHandle* a_Handle) const
+{
+    for (int i = 0; i < a_Action.m_Combinations.Count(); ++i)
+        if (IsCombinationHeld(a_Action.m_Combinations[i], a_Handle) &&
+            !IsCombinationSuperseded(a_Action, i, a_Handle))
+            return true;
+    return false;
+}
+
+bool CKovoInputActions::IsActionActive(const std::string& a_Name, const CNaloInputHandle* a_Handle, bool a_Repeat,
+                                       int a_ExtraKey)
+{
+    CKovoInputAction& action = FindAction(a_Name);
+    const bool held = IsActionHeld(action, a_Handle) || (a_ExtraKey != -1 && IsKeyHeld(a_ExtraKey, a_Handle));
+    if (!a_Repeat)
+        return held;
+    const int now = g_TimeSource();
+    if (!held)
+    {
+        action.m_LastPollTime = now;
+        action.m_HoldTime = KOVO_KEY_REPEAT_INTERVAL + 1;
+        return false;
+    }
+    if (action.m_HoldTime > KOVO_KEY_REPEAT_INTERVAL)
+    {
+        action.m_LastPollTime = now;
+        action.m_HoldTime = 0;
+        return true;
+    }
+    // The millisecond counter wraps (after about 24.8 days as a signed
+    // value); a poll across the wrap gathers no time instead of failing.
+    const int elapsed = now >= action.m_LastPollTime ? InputTimeDiff(now, action.m_LastPollTime) : 0;
+    action.m_HoldTime = elapsed > INT_MAX - action.m_HoldTime ? INT_MAX : action.m_HoldTime + elapsed;
+    action.m_LastPollTime = now;
+    return false;
+}
+
+std::string CKovoInputActions::GetActionKeysText(const std::string& a_Name)
+{
+    return GetActionText(FindAction(a_Name), true);
+}
+
+// --- key texts ---
+
+KovoKeyCombination CKovoInputActions::ParseCombination(const std::string& a_Text)
+{
+    KovoKeyCombination combination;
+    for (const std::string& name : Split(a_Text, &IsKeySeparator))
+        combination.Add(GetKeyCode(name));
+    return combination;
+}
+
+KovoKeyCombinationList CKovoInputActions::ParseCombinationList(const std::string& a_Text)
+{
+    KovoKeyCombinationList combinations;
+    for (const std::string& piece : Split(a_Text, &IsCombinationSeparator))
+        combinations.Add(ParseCombination(piece));
+    return combinations;
+}
+
+KovoKeyCombinationList CKovoInputActions::ParseCombinationListFromFile(const std::string& a_Text,
+                                                                       const std::string& a_Where)
+{
+    KovoKeyCombinationList combinations;
+    for (const std::string& piece : Split(a_Text, &IsCombinationSeparator))
+    {
+        KovoKeyCombination combination;
+        bool known = true;
+        for (const std::string& name : Split(piece, &IsKeySeparator))
+        {
+            int code = 0;
+            if (!FindKeyCode(name, code))
+            {
+                NaloReportErrorAt(__FILE__, __LINE__, NaloFormat("No such key '%s'.", name.c_str()));
+                NaloTraceString(NaloFormat("The keys '%s' of %s are skipped.", piece.c_str(), a_Where.c_str()));
+                known = false;
+                break;
+            }
+            combination.Add(code);
+        }
+        if (known)
+            combinations.Add(combination);
+    }
+    return combinations;
+}
+
+std::string CKovoInputActions::GetCombinationText(const KovoKeyCombination& a_Combination, bool a_Shown)
+{
+    std::string text;
+    for (int i = 0; i < a_Combination.Count(); ++i)
+    {
+        std::string name = GetKeyName(a_Combination[i]);
+        if (a_Shown)
+            name = GetKeyDisplayName(name);
+        text = i == 0 ? name : text + "+" + name;
+    }
+    return text;
+}
+
+std::string CKovoInputActions::GetActionText(const CKovoInputAction& a_Action, bool a_Shown)
+{
+    std::string text;
+    for (int i = 0; i < a_Action.m_Combinations.Count(); ++i)
+    {
+        const std::string combination = GetCombinationText(a_Action.m_Combinations[i], a_Shown);
+        text = i == 0 ? combination : text + "," + combination;
+    }
+    return text;
+}
+
+bool CKovoInputActions::SameCombination(const KovoKeyCombination& a_First, const KovoKeyCombination& a_Second)
+{
+    if (a_First.Count() != a_Second.Count())
+        return false;
+    return CountMatches(a_First, a_Second) == a_First.Count();
+}
+
+bool CKovoInputActions::IsPartOfCombination(const KovoKeyCombination& a_Part, const KovoKeyCombination& a_Whole)
+{
+    if (a_Part.Count() >= a_Whole.Count())
+        return false;
+    return CountMatches(a_Part, a_Whole) == a_Part.Count();
+}
+
+// --- editing bindings ---
+
+void CKovoInputActions::AddCombinations(CKovoInputAction& a_Action,
+                                        const std::vector<KovoKeyCombination>& a_Combinations)
+{
+    for (const KovoKeyCombination& combination : a_Combinations)
+    {
+        if (combination.Count() == 0)
+            break;
+        if (RemoveCombinationEverywhere(combination))
+            NaloTraceString(NaloFormat("WARNING!! Key '%s' for action '%s' was already bound to an action.",
+                                       GetCombinationText(combination, false).c_str(), a_Action.m_Name.c_str()));
+        a_Action.m_Combinations.Add(combination);
+    }
+}
+
+void CKovoInputActions::AddCombinationList(CKovoInputAction& a_Action, const KovoKeyCombinationList& a_Combinations)
+{
+    for (int i = 0; i < a_Combinations.Count(); ++i)
+        AddCombinations(a_Action, {a_Combinations[i]});
+}
+
+void CKovoInputActions::AddCombinationsFromText(CKovoInputAction& a_Action, const std::string& a_Text)
+{
+    AddCombinationList(a_Action, ParseCombinationList(a_Text));
+}
+
+bool CKovoInputActions::UnbindCombinationList(const KovoKeyCombinationList& a_Combinations)
+{
+    bool removed = false;
+    for (int i = 0; i < a_Combinations.Count(); ++i)
+        removed = RemoveCombinationEverywhere(a_Combinations[i]) || removed;
+    return removed;
+}
+
+bool CKovoInputActions::UnbindCombinations(const std::string& a_Text)
+{
+    return UnbindCombinationList(ParseCombinationList(a_Text));
+}
+
+bool CKovoInputActions::RemoveCombination(CKovoInputAction& a_Action, const KovoKeyCombination& a_Combination)
+{
+    bool removed = false;
+    int i = 0;
+    while (i < a_Action.m_Combinations.Count())
+    {
+        if (SameCombination(a_Action.m_Combinations[i], a_Combination))
+        {
+            a_Action.m_Combinations.RemoveAt(i); // the last one takes its place
+            removed = true;
+        }
+        else
+            ++i;
+    }
+    return removed;
+}
+
+bool CKovoInputActions::RemoveCombinationEverywhere(const KovoKeyCombination& a_Combination)
+{
+    bool removed = false;
+    for (int i = 0; i < m_Actions.Count(); ++i)
+        removed = RemoveCombination(m_Actions[i], a_Combination) || removed;
+    return removed;
+}
+
+void CKovoInputActions::ClearCombinations(CKovoInputAction& a_Action)
+{
+    a_Action.m_Combinations.Clear();
+}
+
+void CKovoInputActions::ClearAllCombinations()
+{
+    for (int i = 0; i < m_Actions.Count(); ++i)
+        ClearCombinations(m_Actions[i]);
+}
+
+void CKovoInputActions::BindKey(const std::string& a_Name, const KovoKeyCombination& a_Combination, int a_Limit)
+{
+    const int index = FindActionIndex(a_Name);
+    if (index == -1)
+        return;
+    CKovoInputAction& action = m_Actions[index];
+    if (a_Limit != 0 && action.m_Combinations.Count() >= a_Limit)
+        ClearCombinations(action);
+    AddCombinations(action, {a_Combination});
+}
+
+void CKovoInputActions::RebuildSupersedingLists()
+{
+    for (int x = 0; x < m_Actions.Count(); ++x)
+        m_Actions[x].m_Superseding.Clear();
+    for (int x = 0; x < m_Actions.Count(); ++x)
+    {
+        CKovoInputAction& action = m_Actions[x];
+        for (int j = 0; j < action.m_Combinations.Count(); ++j)
+            for (int y = 0; y < m_Actions.Count(); ++y)
+            {
+                if (y == x)
+                    continue;
+                const CKovoInputAction& other = m_Actions[y];
+                for (int k = 0; k < other.m_Combinations.Count(); ++k)
+                    if (IsPartOfCombination(action.m_Combinations[j], other.m_Combinations[k]))
+                        action.m_Superseding.Add(KovoSupersedingPair{y, k});
+            }
+    }
+}
+
+// --- settings files ---
+
+void CKovoInputActions::SetBuiltInBindings()
+{
+    ClearAllCombinations();
+    for (int i = 0; i < m_Actions.Count(); ++i)
+    {
+        CKovoInputAction& action = m_Actions[i];
+        const BuiltInBinding* found = nullptr;
+        for (const BuiltInBinding& row : c_BuiltInBindings)
+            if (NaloSameNoCase(action.m_Name, row.m_Action))
+            {
+                found = &row;
+                break;
+            }
+        // An action from a custom list in GAME.INI has no built-in keys; its
+        // keys come from the settings files alone.
+        if (found == nullptr)
+            continue;
+        for (const char* keys : found->m_Keys)
+            if (keys != nullptr)
+                AddCombinationList(action, ParseCombinationListFromFile(
+                                               keys, NaloFormat("the built-in keys of action '%s'",
+                                                                action.m_Name.c_str())));
+    }
+    RebuildSupersedingLists();
+    m_InputActionState = IAS_LOADED_NOTHING;
+}
+
+void CKovoInputActions::LoadBindingsFromSection(const std::string& a_FileName, const std::string& a_Section)
+{
+    const CNaloList<CKovoInputAction> kept = m_Actions;
+    ClearAllCombinations();
+    for (int i = 0; i < m_Actions.Count(); ++i)
+    {
+        CKovoInputAction& action = m_Actions[i];
+        std::string value;
+        {
+            CNaloSetting setting(action.m_Name, a_Section, GetActionText(kept[i], false), a_FileName);
+            value = setting.GetValue();
+        }
+        const KovoKeyCombinationList combinations = ParseCombinationListFromFile(
+            value, NaloFormat("action '%s' in [%s] of %s", action.m_Name.c_str(), a_Section.c_str(),
+                              a_FileName.c_str()));
+        if (UnbindCombinationList(combinations))
+            NaloTraceString(NaloFormat("WARNING!! One of the keys '%s' for action '%s' was already bound to an action.",
+                                       value.c_str(), action.m_Name.c_str()));
+        AddCombinationList(action, combinations);
+    }
+    RebuildSupersedingLists();
+}
+
+void CKovoInputActions::LoadDefaultBindings()
+{
+    if (m_InputActionState != IAS_LOADED_NOTHING)
+        SetBuiltInBindings();
+    NALO_ASSERT(m_InputActionState == IAS_LOADED_NOTHING);
+    LoadBindingsFromSection(GetGameIniFileName(), GetInputActionDefaultsSection());
+    m_InputActionState = IAS_LOADED_DEFAULTS;
+}
+
+void CKovoInputActions::LoadBindings()
+{
+    if (m_InputActionState != IAS_LOADED_DEFAULTS)
+        LoadDefaultBindings();
+    NALO_ASSERT(m_InputActionState == IAS_LOADED_DEFAULTS);
+    LoadBindingsFromSection(GetInputPlayerIniFileName(), GetKeyBindsSection());
+    m_InputActionState = IAS_LOADED_PLAYER;
+}
+
+std::string CKovoInputActions::ReadActionName(int a_Index) const
+{
+    CNaloSetting name(NaloFormat("Action%i", a_Index + 1), GetInputActionsSection(), "", GetGameIniFileName());
+    return name.GetValue();
+}

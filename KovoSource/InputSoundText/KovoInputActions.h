@@ -1,0 +1,119 @@
+// The program's named input actions: their key bindings, the question
+// whether an action is active (with auto-repeat), bindings as key texts, and
+// the three layers of bindings kept in settings files (built-in, game-wide
+// defaults in GAME.INI, the player's own in the player profile).
+#pragma once
+
+#include "KovoInputAction.h"
+
+#include "NaloObject.h"
+
+#include <string>
+#include <vector>
+
+class CNaloInputHandle;
+
+// How far the layers of bindings have been applied.
+enum
+{
+    IAS_LOADED_NOTHING = 0,
+    IAS_LOADED_DEFAULTS = 1,
+    IAS_LOADED_PLAYER = 2,
+};
+
+// An action list read from GAME.INI never grows past this many actions.
+constexpr int KOVO_MAX_INPUT_ACTIONS = 256;
+
+std::string GetInputActionsSection();
+std::string GetInputKeysSection();
+std::string GetKeyBindsSection();
+std::string GetInputActionDefaultsSection();
+
+// The count a_Key of a list in a_Section of GAME.INI (0 when missing); a
+// count above a_Maximum is reported and a_Maximum returned.
+int ReadGameIniCount(const std::string& a_Key, const std::string& a_Section, int a_Maximum);
+
+// The current player's profile, ".\Settings\Player%d.ini". Until the player
+// layer installs its GetPlayerIniFileName, the number is the [Run]
+// "PlayerNumber" of GAME.INI (1 when missing or outside 1..10).
+using KovoPlayerIniFileNameFunc = std::string (*)();
+void SetInputPlayerIniFileNameSource(KovoPlayerIniFileNameFunc a_Func);
+std::string GetInputPlayerIniFileName();
+
+// The millisecond counter the auto-repeat reads (timeGetTime unless a test
+// installs another; null puts timeGetTime back).
+using KovoInputTimeFunc = int (*)();
+void SetInputTimeSource(KovoInputTimeFunc a_Func);
+
+class CKovoInputActions : public CNaloObject
+{
+public:
+    // Makes the actions from GAME.INI (or the built-in ones), writes the
+    // action list and key-name table back and applies the game-wide defaults.
+    CKovoInputActions();
+    ~CKovoInputActions() override;
+
+    // --- the question ---
+    bool IsActionActive(const std::string& a_Name, const CNaloInputHandle* a_Handle, bool a_Repeat,
+                        int a_ExtraKey = -1);
+    std::string GetActionKeysText(const std::string& a_Name);
+    bool IsActionHeld(const CKovoInputAction& a_Action, const CNaloInputHandle* a_Handle) const;
+    static bool IsCombinationHeld(const KovoKeyCombination& a_Combination, const CNaloInputHandle* a_Handle);
+    static bool IsKeyHeld(int a_Code, const CNaloInputHandle* a_Handle);
+    CKovoInputAction& FindAction(const std::string& a_Name);
+    // Whether an action has the name, for callers that take names from
+    // files (texts) and must not fail on an unknown one.
+    bool HasAction(const std::string& a_Name) const { return FindActionIndex(a_Name) != -1; }
+    static bool HasCombination(const CKovoInputAction& a_Action, const KovoKeyCombination& a_Combination);
+
+    // --- key texts ---
+    static KovoKeyCombination ParseCombination(const std::string& a_Text);
+    static KovoKeyCombinationList ParseCombinationList(const std::string& a_Text);
+    static std::string GetCombinationText(const KovoKeyCombination& a_Combination, bool a_Shown);
+    static std::string GetActionText(const CKovoInputAction& a_Action, bool a_Shown);
+    static bool SameCombination(const KovoKeyCombination& a_First, const KovoKeyCombination& a_Second);
+    static bool IsPartOfCombination(const KovoKeyCombination& a_Part, const KovoKeyCombination& a_Whole);
+
+    // --- editing bindings ---
+    // Appends the combinations in order up to the first empty one.
+    void AddCombinations(CKovoInputAction& a_Action, const std::vector<KovoKeyCombination>& a_Combinations);
+    void AddCombinationsFromText(CKovoInputAction& a_Action, const std::string& a_Text);
+    bool UnbindCombinations(const std::string& a_Text);
+    static bool RemoveCombination(CKovoInputAction& a_Action, const KovoKeyCombination& a_Combination);
+    bool RemoveCombinationEverywhere(const KovoKeyCombination& a_Combination);
+    static void ClearCombinations(CKovoInputAction& a_Action);
+    void ClearAllCombinations();
+    void BindKey(const std::string& a_Name, const KovoKeyCombination& a_Combination, int a_Limit);
+    void RebuildSupersedingLists();
+
+    // --- settings files ---
+    void SetBuiltInBindings();
+    void LoadBindingsFromSection(const std::string& a_FileName, const std::string& a_Section);
+    void LoadDefaultBindings();
+    void LoadBindings();
+    std::string ReadActionName(int a_Index) const;
+
+    int GetActionCount() const { return m_Actions.Count(); }
+    CKovoInputAction& GetAction(int a_Index) { return m_Actions[a_Index]; }
+    const CKovoInputAction& GetAction(int a_Index) const { return m_Actions[a_Index]; }
+    int GetInputActionState() const { return m_InputActionState; }
+
+private:
+    void CreateActions();
+    void CreateBuiltInActions();
+    void WriteActionNames();
+    void WriteKeyNames();
+
+    int FindActionIndex(const std::string& a_Name) const;
+    bool IsCombinationSuperseded(const CKovoInputAction& a_Action, int a_Combination,
+                                 const CNaloInputHandle* a_Handle) const;
+    bool UnbindCombinationList(const KovoKeyCombinationList& a_Combinations);
+    void AddCombinationList(CKovoInputAction& a_Action, const KovoKeyCombinationList& a_Combinations);
+    // Parses a key text from a file: a combination naming a key the table
+    // lacks is reported and left out, the rest is kept.
+    static KovoKeyCombinationList ParseCombinationListFromFile(const std::string& a_Text,
+                                                               const std::string& a_Where);
+
+    CNaloList<CKovoInputAction> m_Actions;
+    int m_InputActionState = IAS_LOADED_NOTHING;
+};

@@ -1,0 +1,198 @@
+// The program-wide key-name table: built-in rows, reading the table from
+// GAME.INI, and the lookups by name, by code and for display.
+#include "KovoKeyName.h"
+
+#include "KovoInputActions.h"
+
+#include "NaloAssert.h"
+#include "NaloCompare.h"
+#include "NaloFormat.h"
+#include "NaloReportError.h"
+#include "NaloSetting.h"
+
+#include <cstdlib>
+
+namespace
+{
+struct TableState
+{
+    KovoKeyNameList m_Rows;
+    bool m_Loaded = false;
+};
+
+// Made on first use, so the table never depends on the order in which
+// file-scope objects of different files are constructed.
+TableState& Table()
+{
+    static TableState s_Table;
+    return s_Table;
+}
+
+KovoKeyTextFunc g_TextSource = nullptr;
+
+// The integer at the start of a text, as atoi reads it (0 without digits),
+// kept inside the range of a key code.
+int LeadingInteger(const std::string& a_Text)
+{
+    long long value = std::strtoll(a_Text.c_str(), nullptr, 10);
+    if (value > INT32_MAX)
+        value = INT32_MAX;
+    if (value < INT32_MIN)
+        value = INT32_MIN;
+    return static_cast<int>(value);
+}
+
+struct DisplayRow
+{
+    const char* m_Name;
+    int m_TextId;
+    int m_ArgumentTextId; // 0: m_Argument is the argument
+    const char* m_Argument;
+};
+
+constexpr int c_MouseButtonText = 73;
+
+const DisplayRow c_DisplayRows[] = {
+    {"Space", 62, 0, ""},        {"Left", 63, 0, ""},
+    {"Up", 66, 0, ""},           {"Right", 65, 0, ""},
+    {"Down", 67, 0, ""},         {"Quote", 68, 0, ""},
+    {"Plus", 69, 0, ""},         {"Comma", 70, 0, ""},
+    {"Minus", 71, 0, ""},        {"Period", 72, 0, ""},
+    {"LeftMouse", 63, c_MouseButtonText, ""},
+    {"RightMouse", 65, c_MouseButtonText, ""},
+    {"MiddleMouse", 64, c_MouseButtonText, ""},
+    {"LeftShift", 63, 0, "Shift"},   {"RightShift", 65, 0, "Shift"},
+    {"LeftControl", 63, 0, "Control"}, {"RightControl", 65, 0, "Control"},
+    {"LeftAlt", 63, 0, "Alt"},       {"RightAlt", 65, 0, "Alt"},
+};
+} // namespace
+
+void CreateBuiltInKeyNames(KovoKeyNameList& a_Table)
+{
+    struct Row
+    {
+        const char* m_Name;
+        int m_Code;
+    };
+    static const Row c_Front[] = {
+        {"LeftMouse", 1}, {"RightMouse", 2}, {"MiddleMouse", 4}, {"Backspace", 8},
+        {"Tab", 9},       {"Enter", 13},     {"Shift", 16},      {"Control", 17},
+        {"Alt", 18},      {"Pause", 19},     {"CapsLock", 20},   {"Escape", 27},
+        {"Space", 32},    {"PageUp", 33},    {"PageDown", 34},   {"End", 35},
+        {"Home", 36},     {"Left", 37},      {"Up", 38},         {"Right", 39},
+        {"Down", 40},     {"PrintScreen", 44}, {"Insert", 45},   {"Delete", 46},
+    };
+    static const Row c_Back[] = {
+        {"NumLock", 144},     {"ScrollLock", 145},  {"LeftShift", 160}, {"RightShift", 161},
+        {"LeftControl", 162}, {"RightControl", 163}, {"LeftAlt", 164},  {"RightAlt", 165},
+        {";", 186},           {"/", 191},           {"`", 192},         {"[", 219},
+        {"\\", 220},          {"]", 221},           {"Quote", 222},     {"Plus", 187},
+        {"Comma", 188},       {"Minus", 189},       {"Period", 190},
+    };
+    for (const auto& row : c_Front)
+        a_Table.Add(CKovoKeyName(row.m_Name, row.m_Code));
+    for (char digit = '0'; digit <= '9'; ++digit)
+        a_Table.Add(CKovoKeyName(std::string(1, digit), digit));
+    for (char letter = 'A'; letter <= 'Z'; ++letter)
+        a_Table.Add(CKovoKeyName(std::string(1, letter), letter));
+    for (int f = 1; f <= 12; ++f)
+        a_Table.Add(CKovoKeyName(NaloFormat("F%d", f), 111 + f));
+    for (const auto& row : c_Back)
+        a_Table.Add(CKovoKeyName(row.m_Name, row.m_Code));
+}
+
+void LoadKeyNames()
+{
+    TableState& table = Table();
+    table.m_Rows.Clear();
+    table.m_Loaded = true;
+    const std::string file = GetGameIniFileName();
+    const int count = ReadGameIniCount("NrKeys", GetInputKeysSection(), KOVO_MAX_KEY_NAMES);
+    if (count < 1)
+    {
+        CreateBuiltInKeyNames(table.m_Rows);
+        return;
+    }
+    for (int i = 1; i <= count; ++i)
+    {
+        CNaloSetting key(NaloFormat("Key%i", i), GetInputKeysSection(), "", file);
+        const std::string& value = key.GetValue();
+        const size_t comma = value.find(',');
+        const std::string name = comma == std::string::npos ? value : value.substr(0, comma);
+        const int code = LeadingInteger(comma == std::string::npos ? value : value.substr(comma + 1));
+        // A row without a name would match the empty name a key text yields
+        // before a leading separator, binding a key nobody wrote.
+        if (name.empty())
+        {
+            NaloReportErrorAt(__FILE__, __LINE__,
+                              NaloFormat("Key%i in [%s] of %s has no key name; the row is skipped.", i,
+                                         GetInputKeysSection().c_str(), file.c_str()));
+            continue;
+        }
+        table.m_Rows.Add(CKovoKeyName(name, code));
+    }
+}
+
+void FreeKeyNames()
+{
+    Table().m_Rows.Clear();
+    Table().m_Loaded = false;
+}
+
+const KovoKeyNameList& GetKeyNames()
+{
+    if (!Table().m_Loaded)
+        LoadKeyNames();
+    return Table().m_Rows;
+}
+
+bool FindKeyCode(const std::string& a_Name, int& a_Code)
+{
+    const KovoKeyNameList& rows = GetKeyNames();
+    for (int i = 0; i < rows.Count(); ++i)
+        if (NaloSameNoCase(rows[i].GetName(), a_Name))
+        {
+            a_Code = rows[i].GetCode();
+            return true;
+        }
+    return false;
+}
+
+int GetKeyCode(const std::string& a_Name)
+{
+    int code = 0;
+    const bool found = FindKeyCode(a_Name, code);
+    NALO_ASSERT_TEXT(found, "false", NaloFormat("No such key '%s'.", a_Name.c_str()));
+    return code;
+}
+
+std::string GetKeyName(int a_Code)
+{
+    const KovoKeyNameList& rows = GetKeyNames();
+    for (int i = 0; i < rows.Count(); ++i)
+        if (rows[i].GetCode() == a_Code)
+            return rows[i].GetName();
+    NALO_ASSERT_TEXT(false, "false",
+                     NaloFormat("No name for key %i (%X).", a_Code, static_cast<unsigned>(a_Code)));
+    return std::string();
+}
+
+std::string GetKeyDisplayName(const std::string& a_Name)
+{
+    if (g_TextSource == nullptr)
+        return a_Name;
+    for (const DisplayRow& row : c_DisplayRows)
+        if (a_Name == row.m_Name)
+        {
+            const std::string argument = row.m_ArgumentTextId != 0
+                                             ? g_TextSource(row.m_ArgumentTextId, std::string(), false)
+                                             : std::string(row.m_Argument);
+            return g_TextSource(row.m_TextId, argument, false);
+        }
+    return a_Name;
+}
+
+void SetKeyDisplayTextSource(KovoKeyTextFunc a_Func)
+{
+    g_TextSource = a_Func;
+}

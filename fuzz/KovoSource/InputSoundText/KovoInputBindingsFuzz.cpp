@@ -1,0 +1,90 @@
+// Reads arbitrary settings files as GAME.INI and the player profile (the
+// input split at its first zero byte) through the key-name table, the action
+// list and the three layers of bindings: every load must end without a
+// failed check, and every binding must print with table names.
+#include "KovoInputActions.h"
+#include "KovoKeyName.h"
+
+#include "NaloException.h"
+#include "NaloIniFileSystem.h"
+#include "NaloReportError.h"
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+namespace
+{
+void Ignore(const char*, int, const std::string&)
+{
+}
+
+void WriteAll(const char* a_Name, const uint8_t* a_Data, size_t a_Size)
+{
+    FILE* f = std::fopen(a_Name, "wb");
+    if (f == nullptr)
+        std::abort();
+    std::fwrite(a_Data, 1, a_Size, f);
+    std::fclose(f);
+}
+
+std::filesystem::path FolderName()
+{
+    const char* base = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+    return std::filesystem::path(base) / ("kovo_inputfront_fuzz_" + std::to_string(::getpid()));
+}
+
+void RemoveFolder()
+{
+    std::error_code error;
+    std::filesystem::remove_all(FolderName(), error);
+}
+
+// The data folder of this process, removed at exit; entered for each input
+// only, so the fuzzer's own corpus paths keep their meaning.
+std::filesystem::path DataFolder()
+{
+    const std::filesystem::path folder = FolderName();
+    std::filesystem::create_directories(folder);
+    std::atexit(&RemoveFolder);
+    SetNaloReportErrorAtHook(&Ignore);
+    return folder;
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_Data, size_t a_Size)
+{
+    static const std::filesystem::path folder = DataFolder();
+    const std::filesystem::path old = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
+    const uint8_t* zero = static_cast<const uint8_t*>(std::memchr(a_Data, 0, a_Size));
+    const size_t gameSize = zero != nullptr ? static_cast<size_t>(zero - a_Data) : a_Size;
+    const size_t playerStart = zero != nullptr ? gameSize + 1 : a_Size;
+    std::filesystem::remove_all("Settings");
+    std::filesystem::create_directory("Settings");
+    WriteAll("Settings/GAME.INI", a_Data, gameSize);
+    WriteAll("Settings/Player1.ini", a_Data + playerStart, a_Size - playerStart);
+    CNaloIniFileSystem::DeleteInstance();
+    try
+    {
+        LoadKeyNames();
+        CKovoInputActions actions;
+        for (int run = 0; run < 2; ++run)
+            actions.LoadBindings();
+        for (int i = 0; i < actions.GetActionCount(); ++i)
+            CKovoInputActions::GetActionText(actions.GetAction(i), false);
+    }
+    catch (const CNaloException&)
+    {
+        std::abort();
+    }
+    CNaloIniFileSystem::DeleteInstance();
+    std::filesystem::remove_all("Settings");
+    std::filesystem::current_path(old);
+    return 0;
+}
