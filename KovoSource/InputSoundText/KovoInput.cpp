@@ -2,6 +2,7 @@
 // and the actions' questions and texts passed through.
 #include "KovoInput.h"
 
+#include "KovoPlayerProfile.h"
 #include "NaloAssert.h"
 #include "NaloFloatSetting.h"
 #include "NaloMainWindow.h"
@@ -19,7 +20,7 @@ CKovoInput::~CKovoInput() = default;
 
 void CKovoInput::Init()
 {
-    const std::string profile = GetInputPlayerIniFileName();
+    const std::string profile = GetPlayerIniFileName();
     if (m_InputHandle == nullptr)
     {
         CNaloMainWindow* window = CNaloMainWindow::Instance();

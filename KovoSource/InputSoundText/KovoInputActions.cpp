@@ -3,7 +3,9 @@
 // settings files.
 #include "KovoInputActions.h"
 
+#include "KovoClock.h"
 #include "KovoKeyName.h"
+#include "KovoPlayerProfile.h"
 
 #include "NaloAssert.h"
 #include "NaloCompare.h"
@@ -15,44 +17,11 @@
 #include "NaloText.h"
 #include "NaloTrace.h"
 
-#include "Runtime/PlatformTime.h"
 
 #include <climits>
-#include <cstdint>
 
 namespace
 {
-constexpr int c_TimeNone = -1; // the game clock's "no time"
-
-// The game clock's time-difference rule (CKovoClock::TimeDiff): now minus
-// then in milliseconds, 0 when either is "no time", and now may not lie
-// before then.
-inline int InputTimeDiff(int a_Now, int a_Then)
-{
-    if (a_Now == c_TimeNone || a_Then == c_TimeNone)
-        return 0;
-    NALO_ASSERT(a_Now >= a_Then);
-    return a_Now - a_Then;
-}
-
-int PlatformMilliseconds()
-{
-    return static_cast<int>(static_cast<uint32_t>(timeGetTime()));
-}
-
-KovoInputTimeFunc g_TimeSource = &PlatformMilliseconds;
-
-std::string DefaultPlayerIniFileName()
-{
-    CNaloSetting number("PlayerNumber", "Run", 1, GetGameIniFileName());
-    int player = number.GetInt();
-    if (player < 1 || player > 10)
-        player = 1;
-    return NaloFormat(".\\Settings\\Player%d.ini", player);
-}
-
-KovoPlayerIniFileNameFunc g_PlayerIniFileName = &DefaultPlayerIniFileName;
-
 // Whether a text reads back as the same key of an ini section.
 bool IsUsableKeyName(const std::string& a_Name)
 {
@@ -151,16 +120,6 @@ std::string GetInputActionDefaultsSection()
     return "InputActionDefaults";
 }
 
-void SetInputPlayerIniFileNameSource(KovoPlayerIniFileNameFunc a_Func)
-{
-    g_PlayerIniFileName = a_Func != nullptr ? a_Func : &DefaultPlayerIniFileName;
-}
-
-std::string GetInputPlayerIniFileName()
-{
-    return g_PlayerIniFileName();
-}
-
 int ReadGameIniCount(const std::string& a_Key, const std::string& a_Section, int a_Maximum)
 {
     const std::string file = GetGameIniFileName();
@@ -172,11 +131,6 @@ int ReadGameIniCount(const std::string& a_Key, const std::string& a_Section, int
                       NaloFormat("%s %d in [%s] of %s is more than %d; only %d are read.", a_Key.c_str(), count,
                                  a_Section.c_str(), file.c_str(), a_Maximum, a_Maximum));
     return a_Maximum;
-}
-
-void SetInputTimeSource(KovoInputTimeFunc a_Func)
-{
-    g_TimeSource = a_Func != nullptr ? a_Func : &PlatformMilliseconds;
 }
 
 // --- construction ---
@@ -360,7 +314,7 @@ bool CKovoInputActions::IsActionActive(const std::string& a_Name, const CNaloInp
     const bool held = IsActionHeld(action, a_Handle) || (a_ExtraKey != -1 && IsKeyHeld(a_ExtraKey, a_Handle));
     if (!a_Repeat)
         return held;
-    const int now = g_TimeSource();
+    const int now = static_cast<int>(CKovoClock::GetSystemTime());
     if (!held)
     {
         action.m_LastPollTime = now;
@@ -375,7 +329,7 @@ bool CKovoInputActions::IsActionActive(const std::string& a_Name, const CNaloInp
     }
     // The millisecond counter wraps (after about 24.8 days as a signed
     // value); a poll across the wrap gathers no time instead of failing.
-    const int elapsed = now >= action.m_LastPollTime ? InputTimeDiff(now, action.m_LastPollTime) : 0;
+    const int elapsed = now >= action.m_LastPollTime ? CKovoClock::TimeDiff(now, action.m_LastPollTime) : 0;
     action.m_HoldTime = elapsed > INT_MAX - action.m_HoldTime ? INT_MAX : action.m_HoldTime + elapsed;
     action.m_LastPollTime = now;
     return false;
@@ -641,7 +595,7 @@ void CKovoInputActions::LoadBindings()
     if (m_InputActionState != IAS_LOADED_DEFAULTS)
         LoadDefaultBindings();
     NALO_ASSERT(m_InputActionState == IAS_LOADED_DEFAULTS);
-    LoadBindingsFromSection(GetInputPlayerIniFileName(), GetKeyBindsSection());
+    LoadBindingsFromSection(GetPlayerIniFileName(), GetKeyBindsSection());
     m_InputActionState = IAS_LOADED_PLAYER;
 }
 

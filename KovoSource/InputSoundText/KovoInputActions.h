@@ -33,17 +33,6 @@ std::string GetInputActionDefaultsSection();
 // count above a_Maximum is reported and a_Maximum returned.
 int ReadGameIniCount(const std::string& a_Key, const std::string& a_Section, int a_Maximum);
 
-// The current player's profile, ".\Settings\Player%d.ini". Until the player
-// layer installs its GetPlayerIniFileName, the number is the [Run]
-// "PlayerNumber" of GAME.INI (1 when missing or outside 1..10).
-using KovoPlayerIniFileNameFunc = std::string (*)();
-void SetInputPlayerIniFileNameSource(KovoPlayerIniFileNameFunc a_Func);
-std::string GetInputPlayerIniFileName();
-
-// The millisecond counter the auto-repeat reads (timeGetTime unless a test
-// installs another; null puts timeGetTime back).
-using KovoInputTimeFunc = int (*)();
-void SetInputTimeSource(KovoInputTimeFunc a_Func);
 
 class CKovoInputActions : public CNaloObject
 {

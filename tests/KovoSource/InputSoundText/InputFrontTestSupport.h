@@ -7,6 +7,7 @@
 #include "InputTestSupport.h"
 
 #include "AssertTestSupport.h"
+#include "KovoClock.h"
 #include "KovoInputActions.h"
 #include "KovoKeyName.h"
 
@@ -22,9 +23,9 @@
 namespace inputfront
 {
 inline int g_Now = 0;
-inline int FakeNow()
+inline DWORD FakeNow()
 {
-    return g_Now;
+    return static_cast<DWORD>(g_Now);
 }
 } // namespace inputfront
 
@@ -37,16 +38,15 @@ protected:
         std::filesystem::create_directory(m_Folder / "Settings");
         SetNaloAssertHandler(&kovotest::RecordingHandler);
         inputfront::g_Now = 0;
-        SetInputTimeSource(&inputfront::FakeNow);
+        CKovoClock::SetTimeSource(&inputfront::FakeNow);
     }
 
     void TearDown() override
     {
         if (m_Fake >= 0)
             PlatformJoystickDetachFake(m_Fake);
-        SetInputTimeSource(nullptr);
+        CKovoClock::SetTimeSource(nullptr);
         SetKeyDisplayTextSource(nullptr);
-        SetInputPlayerIniFileNameSource(nullptr);
         SetNaloAssertHandler(&DefaultNaloAssertHandler);
         InputTest::TearDown();
         CNaloIniFileSystem::DeleteInstance();
