@@ -4,6 +4,7 @@
 // collector.
 #pragma once
 
+#include "EngineDriverInfo.h"
 #include "IKovoEngineParts.h"
 #include "IKovoEngineSubLevel.h"
 
@@ -19,6 +20,18 @@
 
 namespace enginetest
 {
+// A driver entry as the engine would give it, without engine handles.
+inline CEngineDriverInfo MakeDriver(const std::string& a_Name, const std::string& a_File, std::vector<std::string> a_Modes)
+{
+    CEngineDriverInfo info;
+    info.m_EngineName = a_Name;
+    info.m_DriverName = a_Name;
+    info.Classify(a_File);
+    info.m_ModeName = std::move(a_Modes);
+    info.m_Modes.assign(info.m_ModeName.size(), nullptr);
+    return info;
+}
+
 class TestBitmap : public IKovoEngineBitmap
 {
 public:

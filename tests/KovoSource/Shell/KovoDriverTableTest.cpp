@@ -3,25 +3,18 @@
 // default modes.
 #include "KovoDriverTable.h"
 
+#include "EngineTestSupport.h"
+
 #include "AssertTestSupport.h"
 #include "NaloReportError.h"
 #include "UtilityTestSupport.h"
 
 #include <vector>
 
+using enginetest::MakeDriver;
+
 namespace
 {
-CEngineDriverInfo MakeDriver(const std::string& a_Name, const std::string& a_File, std::vector<std::string> a_Modes)
-{
-    CEngineDriverInfo info;
-    info.m_EngineName = a_Name;
-    info.m_DriverName = a_Name;
-    info.Classify(a_File);
-    info.m_ModeName = std::move(a_Modes);
-    info.m_Modes.assign(info.m_ModeName.size(), nullptr);
-    return info;
-}
-
 const std::vector<std::string> c_SoftModes{"320x200", "640x480", "800x600"};
 const std::vector<std::string> c_D3DModes{"512x384", "640x480", "1024x768"};
 
@@ -160,4 +153,21 @@ TEST_F(DriverTable, NamesAreLookedUpExactlyAndTheDialogDefaultsFollowTheDriverKi
     EXPECT_EQ(m_Table.GetDefaultModeForDriver(1), 1);
     EXPECT_EQ(m_Table.GetDefaultModeForDriver(2), 2);
     EXPECT_EQ(m_Table.GetDefaultModeForDriver(3), 0);
+}
+
+TEST_F(DriverTable, HoldsAsManyDriversAndModesAsItIsGiven)
+{
+    std::vector<std::string> modes;
+    for (int i = 0; i < 40; ++i)
+        modes.push_back("mode" + std::to_string(i));
+    modes.push_back("640x480");
+    for (int i = 0; i < 29; ++i)
+        m_Table.Add(MakeDriver("Software " + std::to_string(i), "SoftDrv.dll", modes));
+    m_Table.Add(MakeDriver("Accelerator", "D3DDrv.dll", modes));
+    EXPECT_EQ(m_Table.Count(), 30);
+    EXPECT_EQ(AutoDriver(), 29);
+    int mode = -1;
+    EXPECT_TRUE(m_Table.FindMode(29, mode, "640x480"));
+    EXPECT_EQ(mode, 40);
+    EXPECT_EQ(m_Table.FindModeByName(29, "MODE39"), 39);
 }
