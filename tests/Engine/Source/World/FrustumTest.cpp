@@ -82,6 +82,13 @@ void ExpectSameAttr(const Frustum_Attr& a_Expected, const Frustum_Attr& a_Got, b
         EXPECT_FLOAT_EQ(a_Got.a, a_Expected.a) << a_Name;
 }
 
+// A camera for a 640 x 480 screen.
+geCamera* ScreenCamera()
+{
+    const geRect rect{0, 639, 0, 479};
+    return geCamera_Create(2.0f, &rect);
+}
+
 Frustum_Vertex Full(const Vec3d& a_P, const Frustum_Attr& a_A)
 {
     return {a_P.x, a_P.y, a_P.z, a_A.u, a_A.v, a_A.r, a_A.g, a_A.b, a_A.a};
@@ -144,8 +151,7 @@ TEST(Frustum, FullVertexClipperAgreesWithTheGenericClipper)
 
 TEST(Frustum, FullVerticesClippedByMaskedPlanes)
 {
-    const geRect rect{0, 639, 0, 479};
-    geCamera* camera = geCamera_Create(2.0f, &rect);
+    geCamera* camera = ScreenCamera();
     ASSERT_NE(camera, nullptr);
     Frustum_Info f;
     Frustum_SetFromCamera(&f, camera);
@@ -229,8 +235,7 @@ TEST(Frustum, SidedDistanceFollowsTheFacesSideOfTheCurrentPlanes)
 
 TEST(Frustum, PlainProjectorUsesTheCameraProjectionWhateverTheFlags)
 {
-    const geRect rect{0, 639, 0, 479};
-    geCamera* camera = geCamera_Create(2.0f, &rect);
+    geCamera* camera = ScreenCamera();
     ASSERT_NE(camera, nullptr);
     // Ahead, far off to the side (clamped by the render projector), behind.
     const Vec3d points[3] = {{1.0f, 2.0f, -10.0f}, {500.0f, 0.0f, -10.0f}, {0.0f, 0.0f, 5.0f}};
@@ -316,8 +321,7 @@ TEST(Frustum, PolygonFrustumNeedsAtMostThirtyOnePoints)
 
 TEST(Frustum, CameraFrustumInCameraAndWorldSpace)
 {
-    const geRect rect{0, 639, 0, 479};
-    geCamera* camera = geCamera_Create(2.0f, &rect);
+    geCamera* camera = ScreenCamera();
     ASSERT_NE(camera, nullptr);
     Frustum_Info f;
     Frustum_SetFromCamera(&f, camera);
