@@ -131,9 +131,10 @@ TEST(VFileMemory, GrowingKeepsContentsAcrossManySeeksAndWrites)
         position += static_cast<int64_t>(piece.size());
         // Now and then back into the middle, overwriting.
         if (i % 5 == 4)
+        {
             position /= 2;
-        if (i % 5 == 4)
             ASSERT_EQ(geVFile_Seek(file, static_cast<int32_t>(position), VFILE_SEEK_START), 1);
+        }
     }
     VFile_MemoryBlock block = {nullptr, 0};
     ASSERT_EQ(geVFile_UpdateContext(file, &block, sizeof block), 1);

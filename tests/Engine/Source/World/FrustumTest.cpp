@@ -79,7 +79,9 @@ void ExpectSameAttr(const Frustum_Attr& a_Expected, const Frustum_Attr& a_Got, b
     EXPECT_FLOAT_EQ(a_Got.g, a_Expected.g) << a_Name;
     EXPECT_FLOAT_EQ(a_Got.b, a_Expected.b) << a_Name;
     if (a_Alpha)
+    {
         EXPECT_FLOAT_EQ(a_Got.a, a_Expected.a) << a_Name;
+    }
 }
 
 // A camera for a 640 x 480 screen.
@@ -259,10 +261,14 @@ TEST(Frustum, PlainProjectorUsesTheCameraProjectionWhateverTheFlags)
             EXPECT_FLOAT_EQ(plain[i].a, 99.0f);
             // Inside the screen the two projectors agree.
             if (i == 0)
+            {
                 EXPECT_FLOAT_EQ(render[i].x, plain[i].x);
+            }
         }
         if (flags == 0)
+        {
             EXPECT_LT(render[1].x, plain[1].x); // the render projector clamps to the screen
+        }
     }
     ScreenVertex white[1];
     Frustum_ProjectPlain(camera, points, attr, 1, white, false, 1.0f);
