@@ -14,6 +14,11 @@ namespace
 // on. False when the descriptor's terminal cannot be set.
 bool EnterRaw(int a_Fd, termios& a_Saved)
 {
+    // A job in the background does not own the keyboard of its controlling
+    // terminal (and changing the terminal there would stop the process).
+    const pid_t foreground = ::tcgetpgrp(a_Fd);
+    if (foreground != -1 && foreground != ::getpgrp())
+        return false;
     if (::tcgetattr(a_Fd, &a_Saved) != 0)
         return false;
     termios raw = a_Saved;

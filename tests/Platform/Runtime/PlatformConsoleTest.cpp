@@ -7,7 +7,9 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -119,6 +121,49 @@ TEST_F(Console, AClosedTerminalGivesNoKey)
     ::close(m_Master);
     m_Master = -1;
     EXPECT_EQ(PlatformGetCh(m_Slave), -1);
+}
+
+// A background job of the terminal gets no keys (and is not stopped for
+// touching the terminal); the foreground job sees the key waiting.
+TEST_F(Console, ABackgroundJobGetsNoKeys)
+{
+    const std::string slaveName = ::ptsname(m_Master);
+    const pid_t session = ::fork();
+    ASSERT_GE(session, 0);
+    if (session == 0)
+    {
+        // A new session whose controlling terminal is the pseudo-terminal.
+        ::setsid();
+        const int tty = ::open(slaveName.c_str(), O_RDWR);
+        if (tty < 0 || ::tcgetpgrp(tty) != ::getpgrp())
+            ::_exit(10);
+        if (::write(m_Master, "k", 1) != 1)
+            ::_exit(11);
+        const pid_t job = ::fork();
+        if (job == 0)
+        {
+            ::setpgid(0, 0);
+            const int hit = PlatformKbHit(tty);
+            const int key = PlatformGetCh(tty);
+            ::_exit(hit == 0 && key == -1 ? 0 : 12);
+        }
+        int status = 0;
+        ::waitpid(job, &status, WUNTRACED);
+        if (WIFSTOPPED(status))
+        {
+            ::kill(job, SIGKILL);
+            ::waitpid(job, &status, 0);
+            ::_exit(13);
+        }
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            ::_exit(WIFEXITED(status) ? WEXITSTATUS(status) : 14);
+        ::_exit(PlatformKbHit(tty) != 0 && PlatformGetCh(tty) == 'k' ? 0 : 15);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(session, &status, 0), session);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "10: no controlling terminal, 12: keys in the background, "
+                                         "13: stopped in the background, 15: no key in the foreground";
 }
 
 TEST(ConsoleWithoutTerminal, InputFromAPipeIsNoKey)
