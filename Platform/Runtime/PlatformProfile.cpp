@@ -4,14 +4,18 @@
 
 #include "File/PlatformPath.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <ctime>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -179,6 +183,60 @@ bool WriteAll(int a_Fd, const std::string& a_Data)
     return true;
 }
 
+// Temporary files are "." + the file's name + ".tmp" + six letters or digits.
+std::string TempPrefix(const std::filesystem::path& a_Path)
+{
+    return "." + a_Path.filename().string() + ".tmp";
+}
+
+bool IsOurTempName(const std::string& a_Name, const std::string& a_Prefix)
+{
+    if (a_Name.size() != a_Prefix.size() + 6 || a_Name.compare(0, a_Prefix.size(), a_Prefix) != 0)
+        return false;
+    for (size_t i = a_Prefix.size(); i < a_Name.size(); ++i)
+        if (!std::isalnum(static_cast<unsigned char>(a_Name[i])))
+            return false;
+    return true;
+}
+
+// A temporary file untouched for this long whose writer holds no lock on it
+// was left by a writer that died before its rename.
+constexpr time_t STALE_TEMP_SECONDS = 60;
+
+// Removes the temporary files of a_Path that dead writers left behind. Only
+// regular files of our own name pattern are considered; a live writer holds
+// a lock on its file, and a file made moments ago may not be locked yet.
+void RemoveStaleTemps(const std::filesystem::path& a_Folder, const std::filesystem::path& a_Path)
+{
+    const std::string prefix = TempPrefix(a_Path);
+    const std::string folder = a_Folder.empty() ? "." : a_Folder.string();
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr)
+        return;
+    const time_t now = std::time(nullptr);
+    while (const dirent* e = ::readdir(dir))
+    {
+        const std::string name = e->d_name;
+        if (!IsOurTempName(name, prefix))
+            continue;
+        const int fd = ::openat(::dirfd(dir), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat st;
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && now - st.st_mtime >= STALE_TEMP_SECONDS &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+        {
+            // Unlink only the very file examined, not one renamed into its place.
+            struct stat again;
+            if (::fstatat(::dirfd(dir), name.c_str(), &again, AT_SYMLINK_NOFOLLOW) == 0 &&
+                again.st_dev == st.st_dev && again.st_ino == st.st_ino)
+                ::unlinkat(::dirfd(dir), name.c_str(), 0);
+        }
+        ::close(fd);
+    }
+    ::closedir(dir);
+}
+
 // Replaces a_Path by a_Data: temporary file, sync, rename, sync of the folder.
 bool ReplaceFile(const std::string& a_Path, const std::string& a_Data, bool a_Existed)
 {
@@ -192,12 +250,15 @@ bool ReplaceFile(const std::string& a_Path, const std::string& a_Data, bool a_Ex
         if (ec)
             return false;
     }
-    std::string temp = (folder / ("." + path.filename().string() + ".tmpXXXXXX")).string();
+    RemoveStaleTemps(folder, path);
+    std::string temp = (folder / (TempPrefix(path) + "XXXXXX")).string();
     std::vector<char> name(temp.begin(), temp.end());
     name.push_back('\0');
     const int fd = ::mkstemp(name.data());
     if (fd < 0)
         return false;
+    // Held until the file is closed: tells a cleaner that this writer lives.
+    ::flock(fd, LOCK_EX);
     mode_t mode = 0644;
     struct stat st;
     if (a_Existed && ::stat(a_Path.c_str(), &st) == 0)
@@ -326,6 +387,12 @@ BOOL WritePrivateProfileStringA(LPCSTR a_Section, LPCSTR a_Key, LPCSTR a_Value, 
     std::string text;
     bool exists = false;
     if (!ReadWhole(path, text, exists))
+        return FALSE;
+    // A read-only settings file is not written, although the rename could
+    // replace it: the write attribute is honoured, for root as well.
+    struct stat st;
+    if (exists && ::stat(path.c_str(), &st) == 0 &&
+        ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(path.c_str(), W_OK) != 0))
         return FALSE;
     std::vector<Line> lines = SplitLines(text);
 

@@ -18,7 +18,10 @@ DWORD GetPrivateProfileStringA(LPCSTR a_Section, LPCSTR a_Key, LPCSTR a_Default,
 // Sets a_Key of a_Section in a_File to a_Value ("key=value"), adding the
 // section and key when they are missing; a null a_Value removes the key, a
 // null a_Key the whole section. Returns FALSE when the file could not be
-// written (the old file is then left as it was), or when a name or value
-// holds a line break or a section name holds "]". Files above 4 MiB are
-// neither read (the default is returned) nor written (FALSE).
+// written (the old file is then left as it was), when the file is read-only,
+// or when a name or value holds a line break or a section name holds "]".
+// Files above 4 MiB are neither read (the default is returned) nor written
+// (FALSE). A write also removes temporary files that dead writers left
+// beside the file (hidden, of this writer's name pattern, unlocked and at
+// least a minute old).
 BOOL WritePrivateProfileStringA(LPCSTR a_Section, LPCSTR a_Key, LPCSTR a_Value, LPCSTR a_File);

@@ -1,15 +1,17 @@
 // Memory-file type: reads a given block in place, or writes into a block of
-// its own that grows by whole 8192-byte steps.
+// its own that grows geometrically, in whole 8192-byte steps.
 #include "Mem.h"
 #include "VFileLine.h"
 #include "VFileTypes.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace
 {
 constexpr uint32_t kMemoryTag = 0x3130464Du; // "MF01"
 constexpr int64_t kGrowStep = 8192;
+constexpr int64_t kMaxGrowth = 64 * 1024 * 1024;
 
 struct MemoryFile
 {
@@ -28,16 +30,19 @@ MemoryFile* AsMemory(void* a_Own)
     return (file != nullptr && file->Tag == kMemoryTag) ? file : nullptr;
 }
 
-// Makes room for the capacity to reach at least a_Needed bytes (new bytes zeroed).
+// Makes room for the capacity to reach at least a_Needed bytes (new bytes
+// zeroed). The block at least doubles, so a file written or sought forward
+// piece by piece is copied a logarithmic number of times; the doubling adds
+// at most kMaxGrowth at once and the block never passes INT32_MAX bytes.
 bool Reserve(MemoryFile* a_File, int64_t a_Needed)
 {
     if (a_Needed <= a_File->Capacity)
         return true;
-    if (a_File->ReadOnly)
+    if (a_File->ReadOnly || a_Needed > INT32_MAX)
         return false;
-    const int64_t capacity = (a_Needed + kGrowStep - 1) / kGrowStep * kGrowStep;
-    if (capacity > INT32_MAX)
-        return false;
+    const int64_t doubled = a_File->Capacity + std::min<int64_t>(a_File->Capacity, kMaxGrowth);
+    int64_t capacity = std::max(a_Needed, doubled);
+    capacity = std::min<int64_t>((capacity + kGrowStep - 1) / kGrowStep * kGrowStep, INT32_MAX);
     uint8_t* data = static_cast<uint8_t*>(Mem_Realloc(a_File->Data, static_cast<uint32_t>(capacity)));
     if (data == nullptr)
         return false;
@@ -45,15 +50,6 @@ bool Reserve(MemoryFile* a_File, int64_t a_Needed)
     a_File->Data = data;
     a_File->Capacity = static_cast<int32_t>(capacity);
     return true;
-}
-
-// Grows to take a_Count more bytes at the position: capacity + count,
-// rounded up to whole steps.
-bool Grow(MemoryFile* a_File, int64_t a_Count)
-{
-    if (static_cast<int64_t>(a_File->Capacity) - a_File->Position >= a_Count)
-        return true;
-    return Reserve(a_File, static_cast<int64_t>(a_File->Capacity) + a_Count);
 }
 
 void* FinderCreate(geVFile*, void*, const char*)
@@ -169,7 +165,8 @@ int Read(void* a_Own, void* a_Buffer, int32_t a_Count)
 int Write(void* a_Own, const void* a_Buffer, int32_t a_Count)
 {
     MemoryFile* file = AsMemory(a_Own);
-    if (file == nullptr || file->ReadOnly || a_Count < 0 || !Grow(file, a_Count))
+    if (file == nullptr || file->ReadOnly || a_Count < 0 ||
+        !Reserve(file, static_cast<int64_t>(file->Position) + a_Count))
         return 0;
     std::memcpy(file->Data + file->Position, a_Buffer, static_cast<size_t>(a_Count));
     file->Position += a_Count;
@@ -188,8 +185,6 @@ int Seek(void* a_Own, int32_t a_Offset, int a_Origin)
     {
     case VFILE_SEEK_CURRENT:
         target = static_cast<int64_t>(file->Position) + a_Offset;
-        if (target > file->Capacity && !Grow(file, a_Offset))
-            return 0;
         break;
     case VFILE_SEEK_END:
         if (a_Offset > file->Size)
@@ -198,8 +193,6 @@ int Seek(void* a_Own, int32_t a_Offset, int a_Origin)
         break;
     case VFILE_SEEK_START:
         target = a_Offset;
-        if (target > file->Capacity && !Grow(file, target - file->Position))
-            return 0;
         break;
     default:
         return 0;

@@ -6,6 +6,7 @@
 #include "Engine.h"
 #include "Engine/Xform.h"
 #include "GBSPFile.h"
+#include "WorldInternal.h"
 
 #include <cmath>
 #include <cstring>
@@ -23,6 +24,15 @@ float Plane_Distance(const GBSP_Plane* Plane, const Vec3d* Point)
     default:
         return Vec3d_DotProduct(&Plane->Normal, Point) - Plane->Dist;
     }
+}
+
+float Plane_DistanceSided(const GBSP_Face* Face, const Vec3d* Point)
+{
+    const World_BSP* bsp = World_GetRenderState()->BSP;
+    if (bsp == nullptr || Face->PlaneNum < 0 || Face->PlaneNum >= bsp->BSPData.NumPlanes)
+        return 0.0f;
+    const float d = Plane_Distance(&bsp->BSPData.Planes[Face->PlaneNum], Point);
+    return Face->PlaneSide ? -d : d;
 }
 
 float Plane_DistanceGeneral(const GFX_Plane* Plane, const Vec3d* Point)
@@ -282,33 +292,128 @@ bool Frustum_ClipToPlanes(const Frustum_Info* Frustum, uint32_t Mask, Vec3d* Poi
     return *Count > 2;
 }
 
-void Frustum_Project(const geCamera* Camera, const Vec3d* Points, const Frustum_Attr* Attr,
-                     int Count, ScreenVertex* Out, bool UseColors, float Alpha)
+bool Frustum_ClipToPlaneClassifiedUVRGB(const GFX_Plane* Plane, const Vec3d* In, const Frustum_Attr* InAttr,
+                                        int InCount, Vec3d* Out, Frustum_Attr* OutAttr, int* OutCount)
 {
-    const bool unclamped = (EngineRenderFlags & GE_RENDER_VERTEX_LIGHTING) != 0;
-    for (int i = 0; i < Count; ++i)
+    if (InCount <= 0 || InCount >= FRUSTUM_MAX_CLIP_VERTS)
+    {
+        *OutCount = 0;
+        return false;
+    }
+    int kept = 0;
+    for (int i = 0; i < InCount; ++i)
+        kept += Vec3d_DotProduct(&Plane->Normal, &In[i]) >= Plane->Dist ? 1 : 0;
+    if (kept == 0)
+    {
+        *OutCount = 0;
+        return false;
+    }
+    if (kept < InCount)
+        return Frustum_ClipToPlane(Plane, In, InAttr, InCount, Out, OutAttr, OutCount,
+                                   InAttr != nullptr ? CLIP_UV | CLIP_RGB : 0);
+    std::memcpy(Out, In, sizeof(Vec3d) * static_cast<size_t>(InCount));
+    if (InAttr != nullptr && OutAttr != nullptr)
+        std::memcpy(OutAttr, InAttr, sizeof(Frustum_Attr) * static_cast<size_t>(InCount));
+    *OutCount = InCount;
+    return InCount > 2;
+}
+
+bool Frustum_ClipToPlaneClassified(const GFX_Plane* Plane, const Vec3d* In, int InCount, Vec3d* Out,
+                                   int* OutCount)
+{
+    return Frustum_ClipToPlaneClassifiedUVRGB(Plane, In, nullptr, InCount, Out, nullptr, OutCount);
+}
+
+bool Frustum_ClipVertsToPlane(const GFX_Plane* Plane, const Frustum_Vertex* In, int InCount,
+                              Frustum_Vertex* Out, int* OutCount)
+{
+    if (InCount <= 0 || InCount >= FRUSTUM_MAX_CLIP_VERTS)
+    {
+        *OutCount = 0;
+        return false;
+    }
+    // A full vertex is a point and the six carried attributes.
+    Vec3d points[FRUSTUM_MAX_CLIP_VERTS];
+    Frustum_Attr attr[FRUSTUM_MAX_CLIP_VERTS];
+    for (int i = 0; i < InCount; ++i)
+    {
+        points[i] = {In[i].x, In[i].y, In[i].z};
+        attr[i] = {In[i].u, In[i].v, In[i].r, In[i].g, In[i].b, In[i].a};
+    }
+    Vec3d outPoints[FRUSTUM_MAX_CLIP_VERTS];
+    Frustum_Attr outAttr[FRUSTUM_MAX_CLIP_VERTS];
+    const bool ok = Frustum_ClipToPlane(Plane, points, attr, InCount, outPoints, outAttr, OutCount,
+                                        CLIP_UV | CLIP_RGB | CLIP_A);
+    for (int i = 0; i < *OutCount; ++i)
+    {
+        const Vec3d& p = outPoints[i];
+        const Frustum_Attr& a = outAttr[i];
+        Out[i] = {p.x, p.y, p.z, a.u, a.v, a.r, a.g, a.b, a.a};
+    }
+    return ok;
+}
+
+bool Frustum_ClipVertsToPlanes(const Frustum_Info* Frustum, uint32_t Mask, Frustum_Vertex* Verts, int* Count)
+{
+    if (*Count < 3 || *Count > FRUSTUM_MAX_FULL_VERTS)
+        return false;
+    Frustum_Vertex clipped[FRUSTUM_MAX_CLIP_VERTS];
+    for (int i = 0; i < Frustum->NumPlanes; ++i)
+    {
+        if (!(Mask & (1u << i)))
+            continue;
+        int n = 0;
+        if (!Frustum_ClipVertsToPlane(&Frustum->Planes[i], Verts, *Count, clipped, &n) || n < 3 ||
+            n > FRUSTUM_MAX_FULL_VERTS)
+            return false;
+        std::memcpy(Verts, clipped, sizeof(Frustum_Vertex) * static_cast<size_t>(n));
+        *Count = n;
+    }
+    return true;
+}
+
+namespace
+{
+using ProjectFunction = Vec3d* (*)(const geCamera*, const Vec3d*, Vec3d*);
+
+void Project(ProjectFunction a_Project, const geCamera* a_Camera, const Vec3d* a_Points,
+             const Frustum_Attr* a_Attr, int a_Count, ScreenVertex* a_Out, bool a_UseColors, float a_Alpha)
+{
+    for (int i = 0; i < a_Count; ++i)
     {
         Vec3d s;
-        if (unclamped)
-            Camera_ProjectUnclamped(Camera, &Points[i], &s);
-        else
-            Camera_ProjectClamped(Camera, &Points[i], &s);
-        ScreenVertex& v = Out[i];
+        a_Project(a_Camera, &a_Points[i], &s);
+        ScreenVertex& v = a_Out[i];
         v.x = s.x;
         v.y = s.y;
         v.z = s.z;
-        v.u = Attr != nullptr ? Attr[i].u : 0.0f;
-        v.v = Attr != nullptr ? Attr[i].v : 0.0f;
-        if (UseColors && Attr != nullptr)
+        v.u = a_Attr != nullptr ? a_Attr[i].u : 0.0f;
+        v.v = a_Attr != nullptr ? a_Attr[i].v : 0.0f;
+        if (a_UseColors && a_Attr != nullptr)
         {
-            v.r = Attr[i].r;
-            v.g = Attr[i].g;
-            v.b = Attr[i].b;
+            v.r = a_Attr[i].r;
+            v.g = a_Attr[i].g;
+            v.b = a_Attr[i].b;
         }
         else
         {
             v.r = v.g = v.b = 255.0f;
         }
-        v.a = Alpha;
+        v.a = a_Alpha;
     }
+}
+} // namespace
+
+void Frustum_Project(const geCamera* Camera, const Vec3d* Points, const Frustum_Attr* Attr,
+                     int Count, ScreenVertex* Out, bool UseColors, float Alpha)
+{
+    const bool unclamped = (EngineRenderFlags & GE_RENDER_VERTEX_LIGHTING) != 0;
+    Project(unclamped ? Camera_ProjectUnclamped : Camera_ProjectClamped, Camera, Points, Attr, Count, Out,
+            UseColors, Alpha);
+}
+
+void Frustum_ProjectPlain(const geCamera* Camera, const Vec3d* Points, const Frustum_Attr* Attr,
+                          int Count, ScreenVertex* Out, bool UseColors, float Alpha)
+{
+    Project(geCamera_Project, Camera, Points, Attr, Count, Out, UseColors, Alpha);
 }

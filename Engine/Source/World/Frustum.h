@@ -7,6 +7,7 @@
 #include <cstdint>
 
 struct geCamera;
+struct GBSP_Face;
 struct GBSP_Plane;
 struct ScreenVertex;
 
@@ -39,12 +40,26 @@ struct Frustum_Attr
     float u, v, r, g, b, a;
 };
 
+// A polygon vertex of nine floats: camera-space position and the six
+// attributes of Frustum_Attr.
+struct Frustum_Vertex
+{
+    float x, y, z, u, v, r, g, b, a;
+};
+
+// Largest polygon of full vertices the frustum clip leaves.
+constexpr int FRUSTUM_MAX_FULL_VERTS = 30;
+
 // Attributes a clipper interpolates.
 constexpr uint32_t CLIP_UV = 1;
 constexpr uint32_t CLIP_RGB = 2;
 constexpr uint32_t CLIP_A = 4;
 
 float Plane_Distance(const GBSP_Plane* Plane, const Vec3d* Point);
+// The distance from a face's plane of the current BSP (World_SetBSP),
+// negated when the face lies on the plane's back side; 0 without a BSP or
+// for a face whose plane is not in it.
+float Plane_DistanceSided(const GBSP_Face* Face, const Vec3d* Point);
 float Plane_DistanceGeneral(const GFX_Plane* Plane, const Vec3d* Point);
 void Plane_FromPoints(GFX_Plane* Plane, const Vec3d* A, const Vec3d* B, const Vec3d* C);
 int Plane_CountInFront(const Vec3d* Points, const GFX_Plane* Plane, int Count, int32_t* Counter);
@@ -70,7 +85,28 @@ bool Frustum_ClipToPlane(const GFX_Plane* Plane, const Vec3d* In, const Frustum_
 bool Frustum_ClipToPlanes(const Frustum_Info* Frustum, uint32_t Mask, Vec3d* Points,
                           Frustum_Attr* Attr, int* Count, uint32_t Carried);
 
+// The clippers that classify every vertex first: false at once when no
+// vertex is on the kept side, the polygon copied unchanged (attribute records
+// whole) when every vertex is, otherwise clipped as Frustum_ClipToPlane does
+// (positions only, or u, v, r, g and b).
+bool Frustum_ClipToPlaneClassified(const GFX_Plane* Plane, const Vec3d* In, int InCount, Vec3d* Out,
+                                   int* OutCount);
+bool Frustum_ClipToPlaneClassifiedUVRGB(const GFX_Plane* Plane, const Vec3d* In, const Frustum_Attr* InAttr,
+                                        int InCount, Vec3d* Out, Frustum_Attr* OutAttr, int* OutCount);
+// Clips a polygon of full vertices against one plane, all nine floats
+// interpolated; the limits are those of Frustum_ClipToPlane.
+bool Frustum_ClipVertsToPlane(const GFX_Plane* Plane, const Frustum_Vertex* In, int InCount,
+                              Frustum_Vertex* Out, int* OutCount);
+// Clips a polygon of full vertices (the array holds FRUSTUM_MAX_FULL_VERTS)
+// against the frustum planes whose bit is set in Mask, in place; false when
+// a clip fails or leaves fewer than 3 or more than FRUSTUM_MAX_FULL_VERTS.
+bool Frustum_ClipVertsToPlanes(const Frustum_Info* Frustum, uint32_t Mask, Frustum_Vertex* Verts, int* Count);
+
 // Camera-space points with their attributes to screen vertices; the
 // projection is clamped unless vertex lighting is on (render flag 128).
 void Frustum_Project(const geCamera* Camera, const Vec3d* Points, const Frustum_Attr* Attr,
                      int Count, ScreenVertex* Out, bool UseColors, float Alpha);
+// The same through the plain camera projection (geCamera_Project), whatever
+// the render flags.
+void Frustum_ProjectPlain(const geCamera* Camera, const Vec3d* Points, const Frustum_Attr* Attr,
+                          int Count, ScreenVertex* Out, bool UseColors, float Alpha);

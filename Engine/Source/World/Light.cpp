@@ -558,6 +558,11 @@ bool Light_SampleLightmap(const Surf_Surface* Surface, const Vec3d* Point, uint8
     return true;
 }
 
+bool Light_GetLightmapRGB(const Surf_Surface* Surface, const Vec3d* Point, uint8_t Rgb[3])
+{
+    return Light_SampleLightmap(Surface, Point, Rgb);
+}
+
 void Light_FogVertices(const geFog* Fog, const Vec3d* CameraPos, const Vec3d* Points, Frustum_Attr* Attr,
                        int Count)
 {

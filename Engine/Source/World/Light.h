@@ -11,6 +11,8 @@ double Light_FastSqrt(double X);
 char Light_GetStyleChar(const geWorld* World, int32_t Style);
 // The first style's texel under a point of the surface; false off the lightmap.
 bool Light_SampleLightmap(const Surf_Surface* Surface, const Vec3d* Point, uint8_t Rgb[3]);
+// The same sampling for callers that ask for a lightmap colour by this name.
+bool Light_GetLightmapRGB(const Surf_Surface* Surface, const Vec3d* Point, uint8_t Rgb[3]);
 // Adds fog to the colours of count vertex records (camera and points in world space).
 void Light_FogVertices(const geFog* Fog, const Vec3d* CameraPos, const Vec3d* Points,
                        Frustum_Attr* Attr, int Count);

@@ -2,6 +2,7 @@
 #include "NSBuiltins.h"
 
 #include "NSLinkTable.h"
+#include "Runtime/PlatformConsole.h"
 #include "Runtime/PlatformRandom.h"
 
 #include <chrono>
@@ -44,16 +45,16 @@ CNSVnt Clock(const CNSArgList&)
     return CNSVnt(static_cast<int32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count()));
 }
 
-// The game has no console window: no key press is ever waiting there.
+// Keys of the terminal the program runs in; without one no key ever waits.
 CNSVnt KbHit(const CNSArgList&)
 {
-    return CNSVnt(static_cast<int32_t>(0));
+    return CNSVnt(static_cast<int32_t>(PlatformKbHit()));
 }
 
-// The next key is the next byte of standard input (-1 at its end).
+// Without a terminal there is no key to wait for: -1 at once.
 CNSVnt GetCh(const CNSArgList&)
 {
-    return CNSVnt(static_cast<int32_t>(std::getchar()));
+    return CNSVnt(static_cast<int32_t>(PlatformGetCh()));
 }
 
 CNSVnt Time(const CNSArgList&)

@@ -9,6 +9,7 @@
 #include "NSRuntimeUnit.h"
 #include "NSValueStack.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -40,6 +41,11 @@ CNSUnit::~CNSUnit()
 void CNSUnit::OpenObjectFile(const std::string& a_FileName, const CNSLinkTable& a_Table)
 {
     Close();
+    // Only a regular file can be one: a folder would read as endless, and a
+    // pipe would wait for a writer forever.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(a_FileName, error))
+        RaiseRuntimeError(NSERR_OPEN_OBJECTFILE, "Cannot open objectfile", a_FileName, "");
     std::ifstream file(a_FileName, std::ios::binary);
     if (!file)
         RaiseRuntimeError(NSERR_OPEN_OBJECTFILE, "Cannot open objectfile", a_FileName, "");

@@ -1,8 +1,12 @@
 // Loads fuzz bytes as a script object file, links it against a small table
 // and runs its initialisation and an event handler under a step budget:
 // every failure must arrive as a runtime error, a link-error list or a
-// failed check, never as a crash, overrun or hang.
+// failed check, never as a crash, overrun or hang. Built with
+// NS_FUZZ_FROM_FILE, the bytes are written to a file and opened by name.
 #include "NSInstruction.h"
+#ifdef NS_FUZZ_FROM_FILE
+#include "FuzzInputFile.h"
+#endif
 
 #include <Nalo-Script>
 
@@ -74,7 +78,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_Data, size_t a_Size)
     NSSetStepBudget(20000);
     {
         CNSUnit unit;
+#ifdef NS_FUZZ_FROM_FILE
+        static const std::string name = FuzzInputFileName("unit", ".nso");
+        if (!WriteFuzzInputFile(name, a_Data, a_Size))
+            return 0;
+        Guarded([&] { unit.OpenObjectFile(name, Table()); });
+        ::unlink(name.c_str());
+#else
         Guarded([&] { unit.OpenObjectData(a_Data, a_Size, Table()); });
+#endif
         Guarded([&] {
             if (CNSEventHandler* handler = unit.FindEventHandler("CKovoScriptGameObject", "OnHitCommand"))
                 unit.CallEventHandler(NSHandle{5}, handler, CNSArgList(CNSVnt(int32_t{1})));

@@ -4,16 +4,21 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sys/file.h>
+
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -134,11 +139,18 @@ TEST_F(Profile, AWriterKilledMidWayLeavesTheOldFileIntact)
     EXPECT_EQ(WTERMSIG(status), SIGXFSZ);
     EXPECT_EQ(Read(m_Root / "big.ini"), old);
 
-    // The same failure seen by a writer that lives on: FALSE, old file intact,
-    // and its temporary file is removed.
+    // The dead writer's temporary file stays until it is old enough to be
+    // known as stale; then the next write removes it.
+    std::vector<fs::path> left;
     for (const auto& e : fs::directory_iterator(m_Root))
         if (e.path().filename() != "big.ini")
-            fs::remove(e.path());
+            left.push_back(e.path());
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].filename().string().rfind(".big.ini.tmp", 0), 0u);
+    fs::last_write_time(left[0], fs::file_time_type::clock::now() - std::chrono::minutes(5));
+
+    // The same failure seen by a writer that lives on: FALSE, old file intact,
+    // and its temporary file is removed.
     const pid_t pid2 = ::fork();
     if (pid2 == 0)
     {
@@ -173,4 +185,65 @@ TEST_F(Profile, AnUnwritableTargetFailsWithoutHarm)
     Write(m_Root / "file", "x");
     EXPECT_FALSE(WritePrivateProfileStringA("S", "K", "1", "file\\sub.ini"));
     EXPECT_EQ(Read(m_Root / "file"), "x");
+}
+
+TEST_F(Profile, OnlyStaleTemporaryFilesOfOurOwnPatternAreRemoved)
+{
+    Write(m_Root / "s.ini", "[S]\nK=1\n");
+    const auto old = fs::file_time_type::clock::now() - std::chrono::minutes(5);
+    struct Case
+    {
+        const char* Name;
+        bool Old;
+        bool Removed;
+    } cases[] = {
+        {".s.ini.tmpAb3xYz", true, true},    // a dead writer's
+        {".s.ini.tmpQwErTy", false, false},  // fresh: its writer may not hold its lock yet
+        {".s.ini.tmpAb3xY", true, false},    // not our pattern: five letters
+        {".s.ini.tmpAb3x-z", true, false},   // not our pattern: a dash
+        {".t.ini.tmpAb3xYz", true, false},   // another file's
+        {"s.ini.tmpAb3xYz", true, false},    // not hidden
+        {".s.ini.tmpLocked", true, false},   // a live writer's (locked below)
+    };
+    for (const Case& c : cases)
+    {
+        Write(m_Root / c.Name, "partial");
+        if (c.Old)
+            fs::last_write_time(m_Root / c.Name, old);
+    }
+    // A folder and a link of the pattern are never touched.
+    fs::create_directory(m_Root / ".s.ini.tmpDir123");
+    fs::last_write_time(m_Root / ".s.ini.tmpDir123", old);
+    fs::create_symlink(m_Root / "s.ini", m_Root / ".s.ini.tmpLink12");
+    const int live = ::open((m_Root / ".s.ini.tmpLocked").c_str(), O_RDONLY);
+    ASSERT_GE(live, 0);
+    ASSERT_EQ(::flock(live, LOCK_EX), 0);
+
+    ASSERT_TRUE(WritePrivateProfileStringA("S", "K", "2", "s.ini"));
+    ::close(live);
+    EXPECT_EQ(Get("S", "K", "s.ini"), "2");
+    for (const Case& c : cases)
+        EXPECT_EQ(fs::exists(m_Root / c.Name), !c.Removed) << c.Name;
+    EXPECT_TRUE(fs::is_directory(m_Root / ".s.ini.tmpDir123"));
+    EXPECT_TRUE(fs::is_symlink(m_Root / ".s.ini.tmpLink12"));
+    EXPECT_EQ(Read(m_Root / "s.ini"), "[S]\nK=2\n");
+}
+
+TEST_F(Profile, AReadOnlyFileIsNotWritten)
+{
+    // Even where the folder would allow replacing it, and even for root.
+    Write(m_Root / "ro.ini", "[S]\nK=1\n");
+    fs::permissions(m_Root / "ro.ini", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    EXPECT_FALSE(WritePrivateProfileStringA("S", "K", "2", "ro.ini"));
+    EXPECT_FALSE(WritePrivateProfileStringA("S", nullptr, nullptr, "ro.ini"));
+    EXPECT_EQ(Read(m_Root / "ro.ini"), "[S]\nK=1\n");
+    EXPECT_EQ(Get("S", "K", "ro.ini"), "1");
+    EXPECT_EQ(OtherFiles("ro.ini"), 0);
+
+    // Made writable again, it is written and keeps its mode.
+    fs::permissions(m_Root / "ro.ini", fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_TRUE(WritePrivateProfileStringA("S", "K", "2", "ro.ini"));
+    EXPECT_EQ(Get("S", "K", "ro.ini"), "2");
+    EXPECT_EQ(fs::status(m_Root / "ro.ini").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
 }

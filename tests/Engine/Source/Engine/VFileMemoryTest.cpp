@@ -105,6 +105,50 @@ TEST(VFileMemory, WritableFileGrowsAndKeepsItsBytes)
     geVFile_Close(file);
 }
 
+// Growth by doubling must keep every byte written so far in place and fill
+// the gaps of forward seeks with zeros, across many reallocations and with
+// writes that straddle the old end of the block.
+TEST(VFileMemory, GrowingKeepsContentsAcrossManySeeksAndWrites)
+{
+    geVFile* file = OpenWritable();
+    ASSERT_NE(file, nullptr);
+    std::string model;
+    int64_t position = 0;
+    for (int i = 0; i < 400; ++i)
+    {
+        const int32_t gap = (i * 7919) % 30000;
+        const int origin = i % 3 == 0 ? VFILE_SEEK_START : VFILE_SEEK_CURRENT;
+        const int32_t offset = origin == VFILE_SEEK_START ? static_cast<int32_t>(position + gap) : gap;
+        ASSERT_EQ(geVFile_Seek(file, offset, origin), 1) << i;
+        position += gap;
+        if (position > static_cast<int64_t>(model.size()))
+            model.resize(static_cast<size_t>(position), '\0');
+        const std::string piece(static_cast<size_t>(1 + i % 9000), static_cast<char>('a' + i % 26));
+        ASSERT_EQ(geVFile_Write(file, piece.data(), static_cast<int32_t>(piece.size())), 1);
+        if (position + static_cast<int64_t>(piece.size()) > static_cast<int64_t>(model.size()))
+            model.resize(static_cast<size_t>(position) + piece.size());
+        model.replace(static_cast<size_t>(position), piece.size(), piece);
+        position += static_cast<int64_t>(piece.size());
+        // Now and then back into the middle, overwriting.
+        if (i % 5 == 4)
+        {
+            position /= 2;
+            ASSERT_EQ(geVFile_Seek(file, static_cast<int32_t>(position), VFILE_SEEK_START), 1);
+        }
+    }
+    VFile_MemoryBlock block = {nullptr, 0};
+    ASSERT_EQ(geVFile_UpdateContext(file, &block, sizeof block), 1);
+    ASSERT_EQ(block.Size, static_cast<int32_t>(model.size()));
+    EXPECT_TRUE(std::memcmp(block.Data, model.data(), model.size()) == 0);
+    // A seek beyond what a 32-bit size can hold is refused and leaves the file as it was.
+    ASSERT_EQ(geVFile_Seek(file, 0, VFILE_SEEK_END), 1);
+    EXPECT_EQ(geVFile_Seek(file, INT32_MAX, VFILE_SEEK_CURRENT), 0);
+    int32_t size = 0;
+    geVFile_Size(file, &size);
+    EXPECT_EQ(size, static_cast<int32_t>(model.size()));
+    geVFile_Close(file);
+}
+
 TEST(VFileMemory, ReadLineTable)
 {
     struct Case

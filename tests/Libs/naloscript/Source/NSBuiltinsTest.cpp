@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
 #include <stdexcept>
 
@@ -136,6 +138,26 @@ TEST(NSBuiltins, ClockTimeAndKeys)
                          .count();
     EXPECT_NEAR(static_cast<double>(Call("time").GetInt()), static_cast<double>(static_cast<int32_t>(now)), 5.0);
     EXPECT_EQ(Call("kbhit").GetInt(), 0);
+}
+
+// A program whose standard input is no terminal (here a pipe holding data)
+// has no console keys: the check says none, the read returns -1 at once.
+TEST(NSBuiltins, NoConsoleKeysWithoutATerminal)
+{
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe(pipeEnds), 0);
+    ASSERT_EQ(::write(pipeEnds[1], "k", 1), 1);
+    const int savedInput = ::dup(STDIN_FILENO);
+    ASSERT_GE(savedInput, 0);
+    ASSERT_EQ(::dup2(pipeEnds[0], STDIN_FILENO), STDIN_FILENO);
+    const int32_t hit = Call("kbhit").GetInt();
+    const int32_t key = Call("getch").GetInt();
+    ::dup2(savedInput, STDIN_FILENO);
+    ::close(savedInput);
+    ::close(pipeEnds[0]);
+    ::close(pipeEnds[1]);
+    EXPECT_EQ(hit, 0);
+    EXPECT_EQ(key, -1);
 }
 
 TEST(NSBuiltins, PutsWritesALineToStandardOutput)

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <fstream>
 #include <vector>
@@ -204,17 +206,22 @@ TEST_F(UnitTest, OpenObjectFileReadsFromDiskAndReportsMissingFile)
         EXPECT_EQ(error.GetMessage(), "Cannot open objectfile");
         EXPECT_EQ(error.GetFirstContext(), path);
     }
-    // A folder is no object file either.
-    try
-    {
-        CNSUnit folder;
-        folder.OpenObjectFile(std::string(NS_GOLDEN_DIR), m_Table);
-        FAIL();
-    }
-    catch (const CNSRuntimeError& error)
-    {
-        EXPECT_TRUE(error.GetCode() == 3006 || error.GetCode() == 3016) << error.GetCode();
-    }
+    // A folder is no object file either, nor is a pipe (which must not wait for a writer).
+    const std::string pipe = m_Path.string() + ".pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    for (const std::string& name : {std::string(NS_GOLDEN_DIR), pipe})
+        try
+        {
+            CNSUnit other;
+            other.OpenObjectFile(name, m_Table);
+            FAIL() << name;
+        }
+        catch (const CNSRuntimeError& error)
+        {
+            EXPECT_EQ(error.GetCode(), 3006) << name;
+            EXPECT_EQ(error.GetMessage(), "Cannot open objectfile");
+        }
+    std::remove(pipe.c_str());
 }
 
 TEST_F(UnitTest, SecondOpenUnloadsTheEarlierUnit)
