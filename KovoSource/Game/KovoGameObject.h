@@ -131,11 +131,13 @@ public:
     // The run-time class name used in traces and reports.
     std::string GetClassName() const { return ClassNameOf(*this); }
 
-    // The sub-level's frame update keeps these.
-    int32_t m_FirstCallTime = -1;
-    int32_t m_LastCallTime = -1;
-    // Least time between two frame calls; -1 calls the object in every step.
-    int32_t m_MinCallInterval = -1;
+    // Times of the first and the latest frame call, kept by the sub-level.
+    int32_t GetFirstCallTime() const { return m_FirstCallTime; }
+    int32_t GetLastCallTime() const { return m_LastCallTime; }
+    // Least time between two frame calls; -1 (the default) calls the object
+    // in every step.
+    int32_t GetMinCallInterval() const { return m_MinCallInterval; }
+    void SetMinCallInterval(int32_t a_Interval) { m_MinCallInterval = a_Interval; }
 
     // ----- The virtual slots, in slot order (the destructor is the first).
     // Traces under DebugCommand; no class overrides it.
@@ -206,4 +208,7 @@ private:
     bool m_InCameraRange = false;
     int32_t m_RangeTestCounter = 0;
     float m_RangeSquared;
+    int32_t m_FirstCallTime = -1;
+    int32_t m_LastCallTime = -1;
+    int32_t m_MinCallInterval = -1;
 };

@@ -167,9 +167,9 @@ TEST_F(SubLevel, FrameStepsCatchUpInStepsOf125AndAtMost500)
         EXPECT_EQ(Relative(*go, before), row.Expected) << row.Ahead;
         EXPECT_EQ(m_SubLevel->GetNrOfFrameSteps(), static_cast<int32_t>(row.Expected.size()));
         EXPECT_EQ(m_SubLevel->GetUpdatedUntil(), before + row.Ahead);
-        EXPECT_EQ(go->m_LastCallTime, before + row.Ahead);
+        EXPECT_EQ(go->GetLastCallTime(), before + row.Ahead);
     }
-    EXPECT_EQ(go->m_FirstCallTime, start);
+    EXPECT_EQ(go->GetFirstCallTime(), start);
 }
 
 TEST_F(SubLevel, AddActivateHideAndDestroyDuringPlay)
@@ -236,9 +236,9 @@ TEST_F(SubLevel, AnObjectLeavingTheListDuringTheWalkDoesNotStopIt)
 TEST_F(SubLevel, MinimumIntervalsSkipSteps)
 {
     CRecordingGO* slow = Add("slow");
-    slow->m_MinCallInterval = 200;
+    slow->SetMinCallInterval(200);
     CRecordingGO* eager = Add("eager");
-    eager->m_MinCallInterval = 0;
+    eager->SetMinCallInterval(0);
     m_SubLevel->OnFrameCall();
     const int32_t start = m_SubLevel->GetUpdatedUntil();
     m_SubLevel->OnFrameCall(); // 0 ms step: interval 0 needs time to pass
