@@ -30,7 +30,9 @@ class CKovoGO : public CKovoObject
 public:
     // Asserts "m_Name.length() > 0".
     explicit CKovoGO(const std::string& a_Name);
-    // Asserts "m_SubLevel == 0": an object leaves its sub-level before it dies.
+    // An object leaves its sub-level before it dies; one that did not is
+    // reported ("m_SubLevel == 0") and taken out of it here. Children and
+    // the parent are unlinked.
     ~CKovoGO() override;
 
     CKovoGO(const CKovoGO&) = delete;
