@@ -30,25 +30,30 @@ public:
         m_Head = a_Node;
     }
 
+    // Unlinks a node. Its next link stays as it was, so a walk whose current
+    // node is unlinked under it (an object leaving the list during its own
+    // call) goes on with the node that followed it. The checks come before
+    // any change, so a node unlinked twice breaks nothing.
     void Remove(Node* a_Node)
     {
         NALO_ASSERT(a_Node!=0);
         Node* prev = a_Node->m_Prev;
         Node* next = a_Node->m_Next;
-        if (prev != nullptr)
-            prev->m_Next = next;
-        if (next != nullptr)
-            next->m_Prev = prev;
         if (a_Node == m_Head)
         {
             NALO_ASSERT(prev==0);
-            m_Head = next;
         }
         else
         {
             NALO_ASSERT(prev!=0);
         }
-        a_Node->m_Next = a_Node->m_Prev = nullptr;
+        if (prev != nullptr)
+            prev->m_Next = next;
+        if (next != nullptr)
+            next->m_Prev = prev;
+        if (a_Node == m_Head)
+            m_Head = next;
+        a_Node->m_Prev = nullptr;
     }
 
 private:

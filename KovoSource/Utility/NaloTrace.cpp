@@ -241,9 +241,9 @@ bool CNaloTrace::PushScope(const char* a_File, int a_Line, const std::string& a_
     if (g_StackChanging)
         return false;
     g_StackChanging = true;
-    m_Stack.Add(new Entry{a_File, a_Line, a_Message});
+    m_Stack.Add(Entry{a_File, a_Line, a_Message});
     if (IsScopeTraceOn())
-        PrintEntry(*m_Stack[m_Stack.Count() - 1], m_Stack.Count() - 1, true);
+        PrintEntry(m_Stack[m_Stack.Count() - 1], m_Stack.Count() - 1, true);
     g_StackChanging = false;
     return true;
 }
@@ -254,18 +254,16 @@ void CNaloTrace::PopScope()
         return;
     g_StackChanging = true;
     const int last = m_Stack.Count() - 1;
-    Entry* entry = m_Stack[last];
     if (IsScopeTraceOn())
-        PrintEntry(*entry, last, false);
+        PrintEntry(m_Stack[last], last, false);
     m_Stack.RemoveAt(last);
-    delete entry;
     g_StackChanging = false;
 }
 
 void CNaloTrace::TraceStack(const std::string& a_Message)
 {
     for (int i = 0; i < m_Stack.Count(); ++i)
-        PrintEntry(*m_Stack[i], i, true);
+        PrintEntry(m_Stack[i], i, true);
     const std::string indent(static_cast<size_t>(4 * m_Stack.Count()), ' ');
     NaloTrace("%s%s", indent.c_str(), a_Message.c_str());
 }
@@ -277,7 +275,7 @@ std::string CNaloTrace::GetStackText(int a_Count) const
     std::string text;
     for (int i = first; i < total; ++i)
     {
-        const Entry& e = *m_Stack[i];
+        const Entry& e = m_Stack[i];
         text += NaloFormat("%s (%d): %s\n", BaseName(e.m_File), e.m_Line, e.m_Message.c_str());
     }
     return text;

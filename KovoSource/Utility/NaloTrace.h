@@ -89,7 +89,8 @@ private:
     CNaloTrace();
     void PrintEntry(const Entry& a_Entry, int a_Depth, bool a_Push) const;
 
-    CNaloList<Entry*> m_Stack;
+    // Entries by value: once the stack has grown, a scope costs no allocation.
+    CNaloList<Entry> m_Stack;
     int m_ScopeTraceCount = 0;
 
     static int m_AssertMode;

@@ -1,0 +1,27 @@
+// What game objects ask of the engine wrapper (CKovoEngine): the position of
+// its current camera, and its sound system for one-shot sounds. The wrapper
+// installs itself when it is made.
+#pragma once
+
+#include "Engine/Vec3d.h"
+
+#include <string>
+
+class CKovoEngineLink
+{
+public:
+    virtual ~CKovoEngineLink() = default;
+
+    // The current camera's position; false when there is no current camera.
+    virtual bool GetCurrentCameraPosition(Vec3d* a_Position) = 0;
+
+    // Plays a sound file once (no loop, volume 1.0, no frequency change, no
+    // pan) and drops the sound; false when the sound system has none.
+    virtual bool HasSoundSystem() = 0;
+    virtual void PlaySoundFile(const std::string& a_FileName) = 0;
+
+    // Returns the previous wrapper; null when the wrapper goes.
+    static CKovoEngineLink* Install(CKovoEngineLink* a_Engine);
+    // The installed wrapper, or null.
+    static CKovoEngineLink* Find();
+};

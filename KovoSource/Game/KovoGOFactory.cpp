@@ -1,0 +1,4 @@
+// The factory base.
+#include "KovoGOFactory.h"
+
+CKovoGOFactory::~CKovoGOFactory() = default;

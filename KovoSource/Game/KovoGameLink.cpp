@@ -1,0 +1,27 @@
+// The installed game.
+#include "KovoGameLink.h"
+
+#include "NaloAssert.h"
+
+namespace
+{
+CKovoGameLink* g_Game = nullptr;
+}
+
+CKovoGameLink* CKovoGameLink::Install(CKovoGameLink* a_Game)
+{
+    CKovoGameLink* previous = g_Game;
+    g_Game = a_Game;
+    return previous;
+}
+
+CKovoGameLink& CKovoGameLink::Get()
+{
+    NALO_ASSERT_TEXT(g_Game != nullptr, "m_Game", std::string());
+    return *g_Game;
+}
+
+bool CKovoGameLink::Exists()
+{
+    return g_Game != nullptr;
+}

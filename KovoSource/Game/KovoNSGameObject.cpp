@@ -1,0 +1,19 @@
+// Making a game object's script handle.
+#include "KovoNSGameObject.h"
+
+#include "KovoGameObject.h"
+
+CKovoNSGameObject* CKovoNSGameObject::Create(CNaloRCPointer<CKovoSubLevel> a_SubLevel, CKovoGO* a_GO)
+{
+    NALO_ASSERT(a_GO != 0);
+    CKovoNSGameObject* result = new CKovoNSGameObject(a_SubLevel);
+    result->m_NaloName = a_GO->GetNaloName();
+    if (result->m_NaloName.length() == 0)
+    {
+        delete result;
+        NALO_ASSERT_TEXT(false, "result->m_NaloName.length() != 0", std::string());
+    }
+    result->m_GameObject = a_GO;
+    a_GO->SetNSGameObject(CNaloRCPointer<CKovoNSGameObject>(result));
+    return result;
+}

@@ -1,0 +1,30 @@
+// The script handle of one game object with a NaloName. It does not keep the
+// object alive: the sub-level clears the link when the object leaves.
+#pragma once
+
+#include "KovoNSObject.h"
+
+#include <string>
+
+class CKovoGO;
+
+class CKovoNSGameObject : public CKovoNSObject
+{
+public:
+    // Makes the handle and gives it to the object (CKovoGO::SetNSGameObject).
+    // Asserts "a_GO != 0" and "result->m_NaloName.length() != 0".
+    static CKovoNSGameObject* Create(CNaloRCPointer<CKovoSubLevel> a_SubLevel, CKovoGO* a_GO);
+
+    // The object, or null once it left its sub-level.
+    CKovoGO* GetGameObject() const { return m_GameObject; }
+    // The sub-level calls this when the object leaves.
+    void ClearGameObject() { m_GameObject = nullptr; }
+
+    const std::string& GetNaloName() const { return m_NaloName; }
+
+private:
+    explicit CKovoNSGameObject(CNaloRCPointer<CKovoSubLevel> a_SubLevel) : CKovoNSObject(a_SubLevel) {}
+
+    std::string m_NaloName;
+    CKovoGO* m_GameObject = nullptr;
+};

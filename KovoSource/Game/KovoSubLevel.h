@@ -1,0 +1,154 @@
+// One playable part of a level: it owns its game objects and their script
+// handles and drives them frame by frame.
+//
+// The class is split by aspect over several files: construction and leaving
+// (KovoSubLevel.cpp), the registry of objects (KovoSubLevel_Registry.cpp) and
+// the frame update and render pass (KovoSubLevel_Frame.cpp). A sub-level is
+// reference counted and must always be held through counted pointers: the
+// objects and script handles it makes hold counts of it too.
+#pragma once
+
+#include "KovoSubLevelLists.h"
+
+#include "NaloGeometry.h"
+#include "NaloList.h"
+#include "NaloRC.h"
+#include "NaloRCPointer.h"
+#include "NaloSortedList.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class CKovoGO;
+class CKovoNSObject;
+class CNSUnit;
+struct geWorld;
+
+class CKovoSubLevel : public CNaloRC
+{
+public:
+    explicit CKovoSubLevel(const std::string& a_Name);
+    ~CKovoSubLevel() override;
+
+    CKovoSubLevel(const CKovoSubLevel&) = delete;
+    CKovoSubLevel& operator=(const CKovoSubLevel&) = delete;
+
+    const std::string& GetName() const { return m_Name; }
+
+    // ----- Leaving: every object is removed and deleted, the script handles
+    // and the unit go, counts and times are reset. Can be loaded again.
+    void Exit();
+
+    // ----- Registry
+    // Asserts "a_GameObject != 0" and "! a_GameObject->TestSubLevel()".
+    void AddGameObject(CKovoGO* a_GameObject);
+    // The caller deletes the object afterwards.
+    void RemoveGameObject(CKovoGO* a_GameObject);
+    // By object name, case counts; null when none. Asserts a non-empty name.
+    CKovoGO* FindGameObjectByName(const std::string& a_Name) const;
+    // Asserts "result".
+    CKovoGO* GetGameObjectByName(const std::string& a_Name) const;
+    // The first object in list order whose NaloName matches, case ignored.
+    CKovoGO* FindGameObjectByNaloName(const std::string& a_Name) const;
+
+    CKovoGOListIterator GetGameObjectList() const { return CKovoGOListIterator(&m_GameObjects); }
+    CKovoGOListIterator GetActiveGameObjectList() const { return CKovoGOListIterator(&m_ActiveGameObjects); }
+    CKovoGOListIterator GetDestroyedGameObjectList() const { return CKovoGOListIterator(&m_DestroyedGameObjects); }
+
+    // Called by the objects themselves (CKovoGO::SetActive, Destroy,
+    // OnSubLevelChange): the new node goes to the front.
+    void SetInActiveList(CKovoGONode* a_Node, bool a_On);
+    void SetInDestroyList(CKovoGONode* a_Node, bool a_On);
+
+    // The names made valid; empty names add nothing; the sets only grow.
+    void AddNaloName(const std::string& a_Name);
+    void AddNaloName(const char* a_Name);
+    void AddGroupName(const std::string& a_Name);
+    void AddGroupName(const char* a_Name);
+    bool IsKnownNaloName(const std::string& a_Name) const;
+    int GetGroupNameCount() const { return m_GroupNames.Count(); }
+
+    void SetPlayer(CKovoGO* a_Player) { m_Player = a_Player; }
+    CKovoGO* GetPlayer() const { return m_Player; }
+
+    // ----- Textures claimed by texture animators
+    bool LockTexture(const std::string& a_TextureName);
+    // Asserts "Texture was not locked !" for a name not locked.
+    void UnlockTexture(const std::string& a_TextureName);
+
+    // ----- Reports
+    void MemReport(std::string& a_Output) const;
+    void TraceGameObjects() const;
+    // "SubLevel '%s': error: %s" as an error of the application.
+    void ReportError(const std::string& a_Text) const;
+
+    // ----- Script
+    CNSUnit* GetNSUnit() const { return m_NSUnit.get(); }
+    // The loaded level script; the sub-level owns it until it is left.
+    void SetNSUnit(std::unique_ptr<CNSUnit> a_Unit);
+    int GetNSObjectCount() const { return m_NSObjects.Count(); }
+    CKovoNSObject* GetNSObject(int a_Index) const { return m_NSObjects[a_Index].Get(); }
+
+    // ----- Counts of this visit
+    void IncNrSecrets() { ++m_NrSecrets; }
+    void IncSecretsFound() { ++m_SecretsFound; }
+    int32_t GetNrSecrets() const { return m_NrSecrets; }
+    int32_t GetSecretsFound() const { return m_SecretsFound; }
+
+    // ----- Frame
+    // Deletes the objects destroyed since the last update, then calls every
+    // active object in steps of at most 125 ms up to the clock's time,
+    // catching up at most 500 ms.
+    void OnFrameCall();
+    // Every active object that is not destroyed renders.
+    void OnRender();
+    int32_t GetNrOfFrameSteps() const { return m_NrOfFrameSteps; }
+    int32_t GetUpdatedUntil() const { return m_UpdatedUntil; }
+    int32_t GetFirstFrameCallTime() const { return m_FirstFrameCallTime; }
+    int32_t GetLastFrameCallTime() const { return m_LastFrameCallTime; }
+    bool GetPathRendering() const { return m_PathRendering; }
+    void SetPathRendering(bool a_On) { m_PathRendering = a_On; }
+
+    // ----- World
+    geWorld* FindEngineWorld() const { return m_EngineWorld; }
+    // Takes every polygon of the list out of the world (when there is one)
+    // and empties the list.
+    void RemoveUserPolys(CNaloUserPolyList& a_Polys);
+    // The same, then frees the list and sets the pointer to null.
+    void RemoveUserPolys(CNaloUserPolyList*& a_Polys);
+
+    // Longest step of the frame update, and most game time caught up at once.
+    static constexpr int32_t MAX_FRAME_STEP = 125;
+    static constexpr int32_t MAX_CATCH_UP = 500;
+
+private:
+    void DeleteDestroyedGameObjects();
+    void ResetCountsAndTimes();
+
+    std::string m_Name;
+    bool m_Destroying = false;
+    CKovoGOList m_GameObjects;
+    CNaloSortedList<CKovoGO*, std::string> m_GameObjectsByName;
+    CKovoGOList m_ActiveGameObjects;
+    CKovoGOList m_DestroyedGameObjects;
+    geWorld* m_EngineWorld = nullptr;
+    CKovoGO* m_Player = nullptr;
+    CNaloUserPolyList* m_PathPolys = nullptr;
+    CNaloSortedList<std::string> m_NaloNames;
+    CNaloSortedList<std::string> m_GroupNames;
+    int32_t m_FirstFrameCallTime = -1;
+    int32_t m_LastFrameCallTime = -1;
+    int32_t m_UpdatedUntil = -1;
+    int32_t m_NrOfFrameSteps = 0;
+    int32_t m_NrSecrets = 0;
+    int32_t m_SecretsFound = 0;
+    int32_t m_NrGrobbers = 0;
+    int32_t m_EnemiesKilled = 0;
+    int32_t m_ShotsTotal = 0;
+    int32_t m_ShotsHit = 0;
+    CNaloList<CNaloRCPointer<CKovoNSObject>> m_NSObjects;
+    std::unique_ptr<CNSUnit> m_NSUnit;
+    bool m_PathRendering = false;
+    CNaloList<std::string> m_LockedTextures;
+};

@@ -1,0 +1,4 @@
+// The entity class name.
+#include "EntityName.h"
+
+CEntityName::~CEntityName() = default;
