@@ -324,8 +324,9 @@ CKovoSoundSystem::SoundPointer CKovoSoundSystem::Play(SoundList& a_List, float a
     return result;
 }
 
-CKovoSoundSystem::SoundPointer CKovoSoundSystem::PlayExistingSound(const std::string& a_FileName, bool a_Loop,
-                                                                   float a_Volume, float a_Frequency, float a_Pan)
+CKovoSoundSystem::SoundPointer CKovoSoundSystem::PlayExisting(bool a_IsMusic, const std::string& a_FileName,
+                                                              bool a_Loop, float a_Volume, float a_Frequency,
+                                                              float a_Pan)
 {
     if (!IsUsable())
         return SoundPointer();
@@ -336,22 +337,20 @@ CKovoSoundSystem::SoundPointer CKovoSoundSystem::PlayExistingSound(const std::st
             NaloTrace("Cannot find 'existing' sound '%s'", a_FileName.c_str());
         return SoundPointer();
     }
-    return PlaySoundDef(def, a_Loop, a_Volume, a_Frequency, a_Pan);
+    return a_IsMusic ? PlayMusicDef(def, a_Loop, a_Volume, a_Frequency, a_Pan)
+                     : PlaySoundDef(def, a_Loop, a_Volume, a_Frequency, a_Pan);
+}
+
+CKovoSoundSystem::SoundPointer CKovoSoundSystem::PlayExistingSound(const std::string& a_FileName, bool a_Loop,
+                                                                   float a_Volume, float a_Frequency, float a_Pan)
+{
+    return PlayExisting(false, a_FileName, a_Loop, a_Volume, a_Frequency, a_Pan);
 }
 
 CKovoSoundSystem::SoundPointer CKovoSoundSystem::PlayExistingMusic(const std::string& a_FileName, bool a_Loop,
                                                                    float a_Volume, float a_Frequency, float a_Pan)
 {
-    if (!IsUsable())
-        return SoundPointer();
-    CNaloRCPointer<CKovoSoundDef> def = m_SoundDefMgr.FindSoundDef(a_FileName);
-    if (def.IsNull())
-    {
-        if (DebugSound())
-            NaloTrace("Cannot find 'existing' sound '%s'", a_FileName.c_str());
-        return SoundPointer();
-    }
-    return PlayMusicDef(def, a_Loop, a_Volume, a_Frequency, a_Pan);
+    return PlayExisting(true, a_FileName, a_Loop, a_Volume, a_Frequency, a_Pan);
 }
 
 CKovoSoundSystem::SoundPointer CKovoSoundSystem::PlaySoundFile(const CKovoSoundFileName& a_File, bool a_Loop,

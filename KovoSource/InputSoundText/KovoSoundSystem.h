@@ -116,6 +116,8 @@ private:
     SoundPointer Play(SoundList& a_List, float a_CategoryVolume, bool a_IsMusic,
                       const CNaloRCPointer<CKovoSoundDef>& a_SoundDef, bool a_Loop, float a_Volume,
                       float a_Frequency, float a_Pan);
+    SoundPointer PlayExisting(bool a_IsMusic, const std::string& a_FileName, bool a_Loop, float a_Volume,
+                              float a_Frequency, float a_Pan);
     void ModifyPlaying(SoundList& a_List);
     static void RemoveUnused(SoundList& a_List, bool a_SkipPlaying);
     static void StopAll(SoundList& a_List);

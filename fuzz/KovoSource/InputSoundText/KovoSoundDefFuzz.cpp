@@ -3,6 +3,7 @@
 // definition manager and a play into the null sink: no failed check, a name
 // that is not a plain file name never loads, and a definition's volume
 // always lies inside 0..1.
+#include "FuzzInputFile.h"
 #include "KovoSoundSystem.h"
 
 #include "NaloException.h"
@@ -28,35 +29,11 @@ void Ignore(const char*, int, const std::string&)
 {
 }
 
-void WriteAll(const std::filesystem::path& a_Path, const uint8_t* a_Data, size_t a_Size)
-{
-    FILE* f = std::fopen(a_Path.c_str(), "wb");
-    if (f == nullptr)
-        return; // a name the host file system refuses
-    std::fwrite(a_Data, 1, a_Size, f);
-    std::fclose(f);
-}
-
-std::filesystem::path FolderName()
-{
-    const char* base = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-    return std::filesystem::path(base) / ("kovo_sounddef_fuzz_" + std::to_string(::getpid()));
-}
-
-void RemoveFolder()
-{
-    std::error_code error;
-    std::filesystem::remove_all(FolderName(), error);
-}
-
 std::filesystem::path DataFolder()
 {
-    const std::filesystem::path folder = FolderName();
-    std::filesystem::create_directories(folder);
-    std::atexit(&RemoveFolder);
     SetNaloReportErrorAtHook(&Ignore);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    return folder;
+    return FuzzDataFolder("sounddef");
 }
 
 // Splits off the part up to the next zero byte.
@@ -83,10 +60,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_Data, size_t a_Size)
     std::filesystem::remove_all("Sounds");
     std::filesystem::create_directory("Settings");
     std::filesystem::create_directory("Sounds");
-    WriteAll("Settings/Volume.ini", reinterpret_cast<const uint8_t*>(volumes.data()), volumes.size());
+    WriteFuzzInputFile("Settings/Volume.ini", reinterpret_cast<const uint8_t*>(volumes.data()), volumes.size());
     const bool plain = CKovoSoundDef::IsValidFileName(name);
     if (plain)
-        WriteAll(std::filesystem::path("Sounds") / name, a_Data, a_Size);
+        WriteFuzzInputFile("Sounds/" + name, a_Data, a_Size); // may fail for a name the host refuses
     CNaloIniFileSystem::DeleteInstance();
     CNaloFileSystem::Instance()->SetBaseFolder(".");
     try

@@ -6,11 +6,10 @@
 #include "KovoSoundFileName.h"
 #include "KovoSoundHooks.h"
 
-#include "Engine/VFile.h"
 #include "Engine/Xform.h"
-#include "LevelWriter.h"
 #include "Sound3D.h"
 #include "Sound3DWorld.h"
+#include "TestLevel.h"
 #include "World/World.h"
 
 namespace
@@ -35,24 +34,6 @@ bool Listener(geWorld** a_World, Xform* a_CameraXform)
     return true;
 }
 
-geWorld* LoadLevel(const char* a_Text)
-{
-    std::vector<uint8_t> bytes;
-    std::string error;
-    if (!LevelWriter::CompileLevel(a_Text, ".", bytes, error))
-    {
-        ADD_FAILURE() << error;
-        return nullptr;
-    }
-    VFile_MemoryBlock block = {bytes.data(), static_cast<int32_t>(bytes.size())};
-    geVFile* file = geVFile_OpenNewSystem(nullptr, VFILE_TYPE_MEMORY, nullptr, &block, VFILE_OPEN_READONLY);
-    if (file == nullptr)
-        return nullptr;
-    geWorld* world = geWorld_Create(file);
-    geVFile_Close(file);
-    return world;
-}
-
 // The logarithmic distance volume of the engine for 1 m (32 units) and factor 100.
 float DistanceVolume(float a_Distance)
 {
@@ -64,7 +45,7 @@ float DistanceVolume(float a_Distance)
 void EnterLevel()
 {
     geSound3D_UseWorldQueries();
-    g_World = LoadLevel(c_DoorBetween);
+    g_World = LoadTestLevel(c_DoorBetween);
     ASSERT_NE(g_World, nullptr);
     Xform_SetIdentity(&g_Camera);
     g_Camera.Translation = {128, 64, 64};
