@@ -67,6 +67,12 @@ TEST_F(SoundTest, SoundNamesNeverLeaveTheSoundFolderNorChangeVolumeIni)
 
 namespace
 {
+std::vector<std::string> g_Steps;
+void RecordStep(const std::string& a_Description, bool a_Begin)
+{
+    g_Steps.push_back((a_Begin ? "begin " : "end ") + a_Description);
+}
+
 bool g_HookCalled = false;
 bool AlwaysHigh(bool)
 {
@@ -154,11 +160,18 @@ TEST_F(SoundTest, FullQualityLoadsFromTheFoldersTheNamesPointTo)
         CKovoSoundSystem system;
         ASSERT_TRUE(system.Init(nullptr));
         EXPECT_STREQ(geSound_GetModeText(), "16bits, Stereo, 22KHz");
+        SetKovoSoundLoadStepHook(&RecordStep);
         CNaloRCPointer<CKovoSound> sound =
             system.PlaySoundFile(CKovoSoundFileName("a.wav"), false, 1.0f, 1.0f, 0.0f);
         ASSERT_TRUE(sound.IsNotNull());
         EXPECT_NEAR(soundtest::Mix().Left, 3000, 30);
         EXPECT_TRUE(sound->GetSoundDef()->GetIsPreloaded());
+        // The load ran as one timed loading step; the second play loads nothing.
+        system.PlaySoundFile(CKovoSoundFileName("a.wav"), false, 1.0f, 1.0f, 0.0f);
+        const std::vector<std::string> steps = {"begin CKovoSoundDefMgr::AddSoundDefFromFile (.\\Snd\\a.wav)",
+                                                "end CKovoSoundDefMgr::AddSoundDefFromFile (.\\Snd\\a.wav)"};
+        EXPECT_EQ(g_Steps, steps);
+        SetKovoSoundLoadStepHook(nullptr);
         sound.Release();
     });
     EXPECT_EQ(Profile("DAREVED.INI", "Folders", "SoundsFolder"), "Snd");
