@@ -21,14 +21,6 @@ corridor 256 0 192 384 128 256
 room 384 0 0 640 128 256
 )";
 
-// The same rooms joined straight by a corridor with a door in it.
-const char* c_DoorBetween = R"(
-room 0 0 0 256 128 256
-corridor 256 0 0 384 128 128
-room 384 0 0 640 128 256
-door Gate 312 0 0 328 128 128  0 120 0  1
-)";
-
 constexpr float kMin = 100.0f;
 
 // Volume for a distance with the factor 10.
@@ -99,7 +91,7 @@ TEST_F(Sound3DWorldTest, RockBetweenRoomsMakesTheSoundFartherAndRockItselfIsUnhe
 
 TEST_F(Sound3DWorldTest, ADoorClosesTheAreasAndBlocksTheLineUntilItMoves)
 {
-    geWorld* world = LoadTestLevel(c_DoorBetween);
+    geWorld* world = LoadTestLevel(c_TestLevelDoorBetween);
     ASSERT_NE(world, nullptr);
     geWorld_Model* door = geWorld_GetModel(world, 1);
     ASSERT_NE(door, nullptr);

@@ -14,14 +14,6 @@
 
 namespace
 {
-// Two rooms joined by a corridor with a door in it.
-const char* c_DoorBetween = R"(
-room 0 0 0 256 128 256
-corridor 256 0 0 384 128 128
-room 384 0 0 640 128 256
-door Gate 312 0 0 328 128 128  0 120 0  1
-)";
-
 geWorld* g_World = nullptr;
 Xform g_Camera;
 
@@ -45,7 +37,7 @@ float DistanceVolume(float a_Distance)
 void EnterLevel()
 {
     geSound3D_UseWorldQueries();
-    g_World = LoadTestLevel(c_DoorBetween);
+    g_World = LoadTestLevel(c_TestLevelDoorBetween);
     ASSERT_NE(g_World, nullptr);
     Xform_SetIdentity(&g_Camera);
     g_Camera.Translation = {128, 64, 64};

@@ -10,6 +10,13 @@
 #include <cstdint>
 #include <vector>
 
+const char* const c_TestLevelDoorBetween = R"(
+room 0 0 0 256 128 256
+corridor 256 0 0 384 128 128
+room 384 0 0 640 128 256
+door Gate 312 0 0 328 128 128  0 120 0  1
+)";
+
 geWorld* LoadTestLevel(const std::string& a_Description)
 {
     std::vector<uint8_t> bytes;
