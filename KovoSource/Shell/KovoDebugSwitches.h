@@ -36,3 +36,6 @@ CNaloSetting& GET_GLOBAL_SETTING_DebugFontNoAntialias();
 CNaloSetting& GET_GLOBAL_SETTING_DebugModel();
 CNaloSetting& GET_GLOBAL_SETTING_DebugUseConsole();
 CNaloSetting& GET_GLOBAL_SETTING_DebugSkipFonts();
+// Make the sound start fail as if the engine had crashed or refused.
+CNaloSetting& GET_GLOBAL_SETTING_DebugFakeSoundCrash();
+CNaloSetting& GET_GLOBAL_SETTING_DebugFakeSoundFailure();

@@ -34,14 +34,8 @@ bool IsD3D(int a_DriverNr)
 }
 } // namespace
 
-// The manager and its sections live for the whole run (they are never
-// freed), so a crash at any point leaves their last state on disk.
-CNaloCriticalSectionManager& GetStartupCriticalSectionManager()
-{
-    static CNaloCriticalSectionManager* s_Manager = new CNaloCriticalSectionManager(".\\Settings\\Startup.INI");
-    return *s_Manager;
-}
-
+// The sections live for the whole run (they are never freed), so a crash at
+// any point leaves their last state on disk.
 CNaloCriticalSection& GetGlideDriverCriticalSection()
 {
     static CNaloCriticalSection* s_Section = nullptr;
@@ -66,11 +60,6 @@ CNaloCriticalSection& GetD3DRGBDriverCriticalSection()
     return Section(s_Section, "D3DRGBDriver");
 }
 
-CNaloCriticalSection& GetSoundCriticalSection()
-{
-    static CNaloCriticalSection* s_Section = nullptr;
-    return Section(s_Section, "Sound");
-}
 
 CNaloCriticalSection& GetDriverCriticalSection(int a_DriverNr)
 {

@@ -5,6 +5,8 @@
 // switched on, so a crash there also leaves the safe setting.
 #pragma once
 
+#include "KovoStartupSections.h"
+
 #include <string>
 
 class CNaloCriticalSection;
@@ -18,12 +20,10 @@ constexpr int KOVO_DRIVER_D3DRGB = 3;
 constexpr int KOVO_NR_DRIVERS = 4;
 
 // Each is made on its first request and kept for the run.
-CNaloCriticalSectionManager& GetStartupCriticalSectionManager();
 CNaloCriticalSection& GetGlideDriverCriticalSection();
 CNaloCriticalSection& GetSoftwareDriverCriticalSection();
 CNaloCriticalSection& GetD3DDriverCriticalSection();
 CNaloCriticalSection& GetD3DRGBDriverCriticalSection();
-CNaloCriticalSection& GetSoundCriticalSection();
 CNaloCriticalSection& GetDriverCriticalSection(int a_DriverNr);
 
 // The warning left in Display/Message while a driver is probed; number 1

@@ -2,6 +2,7 @@
 // input split at its first zero byte) through the key-name table, the action
 // list and the three layers of bindings: every load must end without a
 // failed check, and every binding must print with table names.
+#include "FuzzInputFile.h"
 #include "KovoInputActions.h"
 #include "KovoKeyName.h"
 
@@ -24,36 +25,12 @@ void Ignore(const char*, int, const std::string&)
 {
 }
 
-void WriteAll(const char* a_Name, const uint8_t* a_Data, size_t a_Size)
-{
-    FILE* f = std::fopen(a_Name, "wb");
-    if (f == nullptr)
-        std::abort();
-    std::fwrite(a_Data, 1, a_Size, f);
-    std::fclose(f);
-}
-
-std::filesystem::path FolderName()
-{
-    const char* base = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-    return std::filesystem::path(base) / ("kovo_inputfront_fuzz_" + std::to_string(::getpid()));
-}
-
-void RemoveFolder()
-{
-    std::error_code error;
-    std::filesystem::remove_all(FolderName(), error);
-}
-
-// The data folder of this process, removed at exit; entered for each input
-// only, so the fuzzer's own corpus paths keep their meaning.
+// The data folder of this process; entered for each input only, so the
+// fuzzer's own corpus paths keep their meaning.
 std::filesystem::path DataFolder()
 {
-    const std::filesystem::path folder = FolderName();
-    std::filesystem::create_directories(folder);
-    std::atexit(&RemoveFolder);
     SetNaloReportErrorAtHook(&Ignore);
-    return folder;
+    return FuzzDataFolder("inputfront");
 }
 } // namespace
 
@@ -67,8 +44,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_Data, size_t a_Size)
     const size_t playerStart = zero != nullptr ? gameSize + 1 : a_Size;
     std::filesystem::remove_all("Settings");
     std::filesystem::create_directory("Settings");
-    WriteAll("Settings/GAME.INI", a_Data, gameSize);
-    WriteAll("Settings/Player1.ini", a_Data + playerStart, a_Size - playerStart);
+    if (!WriteFuzzInputFile("Settings/GAME.INI", a_Data, gameSize) ||
+        !WriteFuzzInputFile("Settings/Player1.ini", a_Data + playerStart, a_Size - playerStart))
+        std::abort();
     CNaloIniFileSystem::DeleteInstance();
     try
     {

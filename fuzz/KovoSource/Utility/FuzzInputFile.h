@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 // A file name of this process for a_Tag ("ini", ...) and a_Extension (".ini").
@@ -24,4 +26,21 @@ inline bool WriteFuzzInputFile(const std::string& a_Name, const uint8_t* a_Data,
     std::fwrite(a_Data, 1, a_Size, f);
     std::fclose(f);
     return true;
+}
+
+// A data folder of this process for a_Tag, made on the first call and removed
+// at exit, for targets whose code reads a tree of files below the working
+// directory. The name is never freed, so the exit handler can still read it.
+inline const std::string& FuzzDataFolder(const char* a_Tag)
+{
+    static const std::string* s_Folder = [a_Tag] {
+        auto* folder = new std::string(FuzzInputFileName(a_Tag, ""));
+        std::filesystem::create_directories(*folder);
+        std::atexit([] {
+            std::error_code error;
+            std::filesystem::remove_all(FuzzDataFolder(""), error);
+        });
+        return folder;
+    }();
+    return *s_Folder;
 }

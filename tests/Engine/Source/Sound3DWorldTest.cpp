@@ -1,9 +1,8 @@
 // Positioned sounds in generated levels: the world's leaves, visibility and
 // collision decide how loud a sound is for a listener.
-#include "Engine/VFile.h"
-#include "LevelWriter.h"
 #include "Sound3D.h"
 #include "Sound3DWorld.h"
+#include "TestLevel.h"
 #include "World/World.h"
 
 #include <gtest/gtest.h>
@@ -22,33 +21,7 @@ corridor 256 0 192 384 128 256
 room 384 0 0 640 128 256
 )";
 
-// The same rooms joined straight by a corridor with a door in it.
-const char* c_DoorBetween = R"(
-room 0 0 0 256 128 256
-corridor 256 0 0 384 128 128
-room 384 0 0 640 128 256
-door Gate 312 0 0 328 128 128  0 120 0  1
-)";
-
 constexpr float kMin = 100.0f;
-
-geWorld* Load(const char* a_Text)
-{
-    std::vector<uint8_t> bytes;
-    std::string error;
-    if (!LevelWriter::CompileLevel(a_Text, ".", bytes, error))
-    {
-        ADD_FAILURE() << error;
-        return nullptr;
-    }
-    VFile_MemoryBlock block = {bytes.data(), static_cast<int32_t>(bytes.size())};
-    geVFile* file = geVFile_OpenNewSystem(nullptr, VFILE_TYPE_MEMORY, nullptr, &block, VFILE_OPEN_READONLY);
-    if (file == nullptr)
-        return nullptr;
-    geWorld* world = geWorld_Create(file);
-    geVFile_Close(file);
-    return world;
-}
 
 // Volume for a distance with the factor 10.
 float Expected(float a_Distance)
@@ -92,7 +65,7 @@ protected:
 
 TEST_F(Sound3DWorldTest, RockBetweenRoomsMakesTheSoundFartherAndRockItselfIsUnheard)
 {
-    geWorld* world = Load(c_TwoRooms);
+    geWorld* world = LoadTestLevel(c_TwoRooms);
     ASSERT_NE(world, nullptr);
     const Vec3d listener = {128, 64, 64};
 
@@ -118,7 +91,7 @@ TEST_F(Sound3DWorldTest, RockBetweenRoomsMakesTheSoundFartherAndRockItselfIsUnhe
 
 TEST_F(Sound3DWorldTest, ADoorClosesTheAreasAndBlocksTheLineUntilItMoves)
 {
-    geWorld* world = Load(c_DoorBetween);
+    geWorld* world = LoadTestLevel(c_TestLevelDoorBetween);
     ASSERT_NE(world, nullptr);
     geWorld_Model* door = geWorld_GetModel(world, 1);
     ASSERT_NE(door, nullptr);
@@ -143,7 +116,7 @@ TEST_F(Sound3DWorldTest, ADoorClosesTheAreasAndBlocksTheLineUntilItMoves)
 
 TEST_F(Sound3DWorldTest, WithoutTheWorldQueriesNothingIsWritten)
 {
-    geWorld* world = Load(c_TwoRooms);
+    geWorld* world = LoadTestLevel(c_TwoRooms);
     ASSERT_NE(world, nullptr);
     geSound3D_SetWorldQueries(nullptr);
     const Heard h = Listen(world, {128, 64, 64}, {128, 64, 200});
