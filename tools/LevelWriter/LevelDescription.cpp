@@ -32,7 +32,7 @@ const char HELP[] =
     "  model NAME BOX DX DY DZ SECONDS [TEXTURE]\n"
     "                                     a moving model without entity\n"
     "  light X Y Z R G B RADIUS           point light for the lightmaps; makes a\n"
-    "                                     \"light\" entity\n"
+    "                                     \"light\" entity (at most 10000 lights)\n"
     "  start X Y Z [HEADING]              makes the \"PlayerStart\" entity\n"
     "  class NAME FIELD:TYPE...           an entity class definition; TYPE is int,\n"
     "                                     float, color, point, string, model, ptr\n"
