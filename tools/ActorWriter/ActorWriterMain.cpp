@@ -1,5 +1,6 @@
 // Command that writes one of the built-in demo actors to an actor file.
 #include "ActorWriter/DemoActors.h"
+#include "ToolArgs/ToolArgs.h"
 
 #include <cstdio>
 #include <cstring>
@@ -8,10 +9,13 @@
 namespace
 {
 
-int Usage()
+int Usage(int a_Status)
 {
-    std::fprintf(stderr, "usage: kovo_actorwriter <out.act> [--kind box|walker] [--text-motions]\n");
-    return 2;
+    std::fputs("usage: kovo_actorwriter OUT.act [--kind box|walker] [--text-motions]\n"
+               "  writes a demo actor (default: the box figure); --text-motions writes its\n"
+               "  motions in the text form\n",
+               a_Status == 0 ? stdout : stderr);
+    return a_Status;
 }
 
 } // namespace
@@ -21,6 +25,8 @@ int main(int argc, char** argv)
     std::string out;
     std::string kind = "box";
     ActorWriter::MotionForm form = ActorWriter::MotionForm::Binary;
+    if (ToolArgs::WantsHelp(argc, argv))
+        return Usage(0);
     for (int i = 1; i < argc; ++i)
     {
         if (std::strcmp(argv[i], "--kind") == 0 && i + 1 < argc)
@@ -31,18 +37,18 @@ int main(int argc, char** argv)
         {
             form = ActorWriter::MotionForm::Text;
         }
-        else if (argv[i][0] != '-' && out.empty())
+        else if (!ToolArgs::IsBadName(argv[i]) && out.empty())
         {
             out = argv[i];
         }
         else
         {
-            return Usage();
+            return Usage(2);
         }
     }
     if (out.empty() || (kind != "box" && kind != "walker"))
     {
-        return Usage();
+        return Usage(2);
     }
     try
     {

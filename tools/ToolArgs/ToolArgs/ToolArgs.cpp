@@ -1,0 +1,62 @@
+// Command-line helpers shared by the tools.
+#include "ToolArgs/ToolArgs.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <system_error>
+
+namespace ToolArgs {
+
+bool IsHelp(const char* a_Arg)
+{
+    return a_Arg != nullptr && (std::strcmp(a_Arg, "--help") == 0 || std::strcmp(a_Arg, "-h") == 0);
+}
+
+bool WantsHelp(int a_Argc, char** a_Argv)
+{
+    for (int i = 1; i < a_Argc; ++i)
+        if (IsHelp(a_Argv[i]))
+            return true;
+    return false;
+}
+
+bool IsBadName(const char* a_Arg)
+{
+    return a_Arg == nullptr || a_Arg[0] == '\0' || a_Arg[0] == '-';
+}
+
+bool ParseNumber(const char* a_Text, double& a_Value)
+{
+    if (a_Text == nullptr)
+        return false;
+    const char* end = a_Text + std::strlen(a_Text);
+    // from_chars takes no leading blank, no '+', no hex without asking, and
+    // reports overflow; "nan" and "inf" it does take, so finiteness is checked.
+    double value = 0.0;
+    const auto [ptr, ec] = std::from_chars(a_Text, end, value, std::chars_format::general);
+    if (ec != std::errc() || ptr != end || ptr == a_Text || !std::isfinite(value))
+        return false;
+    a_Value = value;
+    return true;
+}
+
+bool ParseInteger(const char* a_Text, long& a_Value)
+{
+    if (a_Text == nullptr)
+        return false;
+    const char* end = a_Text + std::strlen(a_Text);
+    long value = 0;
+    const auto [ptr, ec] = std::from_chars(a_Text, end, value);
+    if (ec != std::errc() || ptr != end || ptr == a_Text)
+        return false;
+    a_Value = value;
+    return true;
+}
+
+std::string NotANumber(const char* a_Program, const char* a_What, const char* a_Text)
+{
+    return std::string(a_Program) + ": " + a_What + " must be a number, not '" + (a_Text ? a_Text : "") + "'";
+}
+
+} // namespace ToolArgs
