@@ -9,14 +9,9 @@
 namespace
 {
 
-int Usage(int a_Status)
-{
-    std::fputs("usage: kovo_actorwriter OUT.act [--kind box|walker] [--text-motions]\n"
-               "  writes a demo actor (default: the box figure); --text-motions writes its\n"
-               "  motions in the text form\n",
-               a_Status == 0 ? stdout : stderr);
-    return a_Status;
-}
+const char* const c_Usage = "usage: kovo_actorwriter OUT.act [--kind box|walker] [--text-motions]\n"
+                            "  writes a demo actor (default: the box figure); --text-motions writes its\n"
+                            "  motions in the text form\n";
 
 } // namespace
 
@@ -26,7 +21,7 @@ int main(int argc, char** argv)
     std::string kind = "box";
     ActorWriter::MotionForm form = ActorWriter::MotionForm::Binary;
     if (ToolArgs::WantsHelp(argc, argv))
-        return Usage(0);
+        return ToolArgs::Usage(c_Usage, 0);
     for (int i = 1; i < argc; ++i)
     {
         if (std::strcmp(argv[i], "--kind") == 0 && i + 1 < argc)
@@ -43,12 +38,12 @@ int main(int argc, char** argv)
         }
         else
         {
-            return Usage(2);
+            return ToolArgs::Usage(c_Usage, 2);
         }
     }
     if (out.empty() || (kind != "box" && kind != "walker"))
     {
-        return Usage(2);
+        return ToolArgs::Usage(c_Usage, 2);
     }
     try
     {

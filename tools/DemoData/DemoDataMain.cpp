@@ -17,15 +17,10 @@ namespace
 {
 // The default description is named as in the source tree: the path the
 // build baked in says nothing to a user on another machine.
-int Usage(int a_Status)
-{
-    std::fputs("usage: kovo_demodata DATA_FOLDER [LEVEL_DESCRIPTION]\n"
-               "  writes Levels/Demo.bsp (from the description, by default\n"
-               "  tools/LevelWriter/examples/Demo.level of the source tree), Levels/Demo.nso,\n"
-               "  Actors/Box.act, Actors/Walker.act and Sounds/Tone.wav\n",
-               a_Status == 0 ? stdout : stderr);
-    return a_Status;
-}
+const char* const c_Usage = "usage: kovo_demodata DATA_FOLDER [LEVEL_DESCRIPTION]\n"
+                            "  writes Levels/Demo.bsp (from the description, by default\n"
+                            "  tools/LevelWriter/examples/Demo.level of the source tree), Levels/Demo.nso,\n"
+                            "  Actors/Box.act, Actors/Walker.act and Sounds/Tone.wav\n";
 
 bool MakeFolder(const std::filesystem::path& a_Folder)
 {
@@ -116,9 +111,9 @@ bool WriteSound(const std::filesystem::path& a_Folder)
 int main(int argc, char** argv)
 {
     if (ToolArgs::WantsHelp(argc, argv))
-        return Usage(0);
+        return ToolArgs::Usage(c_Usage, 0);
     if (argc < 2 || argc > 3 || ToolArgs::IsBadName(argv[1]) || (argc == 3 && ToolArgs::IsBadName(argv[2])))
-        return Usage(2);
+        return ToolArgs::Usage(c_Usage, 2);
     const std::filesystem::path data = argv[1];
     const std::string description = argc == 3 ? argv[2] : KOVO_DEMO_LEVEL;
     const std::filesystem::path levels = data / "Levels";

@@ -37,11 +37,6 @@ const char* const c_Usage =
     "  without a position the camera stands at the player start. YAW and PITCH are\n"
     "  degrees (yaw 0 looks along -z, 90 along -x; positive pitch looks up).\n";
 
-int Usage(int a_Status)
-{
-    std::fputs(c_Usage, a_Status == 0 ? stdout : stderr);
-    return a_Status;
-}
 const char* const c_DriverFile = "SoftDrv.dll";
 
 int Hook(DriverInterface** a_Interface)
@@ -102,9 +97,12 @@ bool CameraNumbers(int a_Argc, char** a_Argv, float a_Pos[3], float* a_Yaw, floa
     for (int i = 3; i < a_Argc; ++i)
     {
         double value = 0.0;
-        if (!ToolArgs::ParseNumber(a_Argv[i], value) || !std::isfinite(static_cast<float>(value)))
+        if (!ToolArgs::NumberArg("kovo_rendershot", names[i - 3], a_Argv[i], value))
+            return false;
+        // Finite as a double, but perhaps not as a float.
+        if (!std::isfinite(static_cast<float>(value)))
         {
-            std::fprintf(stderr, "%s\n", ToolArgs::NotANumber("kovo_rendershot", names[i - 3], a_Argv[i]).c_str());
+            std::fprintf(stderr, "kovo_rendershot: %s is out of range: %s\n", names[i - 3], a_Argv[i]);
             return false;
         }
         *targets[i - 3] = static_cast<float>(value);
@@ -116,10 +114,10 @@ bool CameraNumbers(int a_Argc, char** a_Argv, float a_Pos[3], float* a_Yaw, floa
 int main(int argc, char** argv)
 {
     if (ToolArgs::WantsHelp(argc, argv))
-        return Usage(0);
+        return ToolArgs::Usage(c_Usage, 0);
     if ((argc != 3 && argc != 6 && argc != 7 && argc != 8) || ToolArgs::IsBadName(argv[1]) ||
         ToolArgs::IsBadName(argv[2]))
-        return Usage(2);
+        return ToolArgs::Usage(c_Usage, 2);
     float pos[3] = {0.0f, 0.0f, 0.0f};
     float yaw = 0.0f;
     float pitch = 0.0f;

@@ -11,13 +11,10 @@ int main(int a_Argc, char** a_Argv)
     // An empty folder name would put the files at "/Demo.nso", in the root.
     const bool help = ToolArgs::WantsHelp(a_Argc, a_Argv);
     if (help || a_Argc != 2 || ToolArgs::IsBadName(a_Argv[1]))
-    {
-        std::fputs("usage: kovo_unitbuilder OUTPUT_FOLDER\n"
-                   "writes the example level scripts Demo.nso and Counter.nso into OUTPUT_FOLDER\n"
-                   "(a folder that exists; the name must not be empty)\n",
-                   help ? stdout : stderr);
-        return help ? 0 : 2;
-    }
+        return ToolArgs::Usage("usage: kovo_unitbuilder OUTPUT_FOLDER\n"
+                               "writes the example level scripts Demo.nso and Counter.nso into OUTPUT_FOLDER\n"
+                               "(a folder that exists; the name must not be empty)\n",
+                               help ? 0 : 2);
     const std::string folder = a_Argv[1];
     struct Script
     {

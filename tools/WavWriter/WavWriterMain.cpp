@@ -13,28 +13,20 @@ const char* const c_Usage =
     "  SECONDS 1 (above 0, at most 600), RATE 22050 (100 to 200000 frames per\n"
     "  second), BITS 16 (8 or 16), CHANNELS 1 (1 or 2)\n";
 
-int Usage(int a_Status)
-{
-    std::fputs(c_Usage, a_Status == 0 ? stdout : stderr);
-    return a_Status;
-}
 
 // Reads argument a_Index when given; false (after saying why) when it is no number.
 bool Number(int a_Argc, char** a_Argv, int a_Index, const char* a_What, double& a_Value)
 {
-    if (a_Index >= a_Argc || ToolArgs::ParseNumber(a_Argv[a_Index], a_Value))
-        return true;
-    std::fprintf(stderr, "%s\n", ToolArgs::NotANumber("kovo_wavwriter", a_What, a_Argv[a_Index]).c_str());
-    return false;
+    return a_Index >= a_Argc || ToolArgs::NumberArg("kovo_wavwriter", a_What, a_Argv[a_Index], a_Value);
 }
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (ToolArgs::WantsHelp(argc, argv))
-        return Usage(0);
+        return ToolArgs::Usage(c_Usage, 0);
     if (argc < 2 || argc > 7 || ToolArgs::IsBadName(argv[1]))
-        return Usage(2);
+        return ToolArgs::Usage(c_Usage, 2);
     double hertz = 440.0, seconds = 1.0, rate = 22050, bits = 16, channels = 1;
     if (!Number(argc, argv, 2, "HERTZ", hertz) || !Number(argc, argv, 3, "SECONDS", seconds) ||
         !Number(argc, argv, 4, "RATE", rate) || !Number(argc, argv, 5, "BITS", bits) ||

@@ -33,18 +33,14 @@
 
 namespace
 {
-int Usage(int a_Status)
-{
-    std::fputs("usage: kovo_demo [--leave-guard-open] [--drivers FOLDER] DATA_FOLDER\n"
-               "  Runs the start-up steps in DATA_FOLDER (which it changes), loads the\n"
-               "  demo data that kovo_demodata wrote there, draws the level into\n"
-               "  ScreenDump0.bmp there, and prints the log and settings files of the run.\n"
-               "  --leave-guard-open ends the run inside the guard section \"Demo\" before\n"
-               "  loading, as a crash there would. --drivers names the folder of the\n"
-               "  render driver SoftDrv (default: the folder SoftDrv was built in).\n",
-               a_Status == 0 ? stdout : stderr);
-    return a_Status;
-}
+const char* const c_Usage =
+    "usage: kovo_demo [--leave-guard-open] [--drivers FOLDER] DATA_FOLDER\n"
+    "  Runs the start-up steps in DATA_FOLDER (which it changes), loads the\n"
+    "  demo data that kovo_demodata wrote there, draws the level into\n"
+    "  ScreenDump0.bmp there, and prints the log and settings files of the run.\n"
+    "  --leave-guard-open ends the run inside the guard section \"Demo\" before\n"
+    "  loading, as a crash there would. --drivers names the folder of the\n"
+    "  render driver SoftDrv (default: the folder SoftDrv was built in).\n";
 
 void PrintFile(const std::string& a_Name)
 {
@@ -94,7 +90,7 @@ int main(int argc, char** argv)
     const char* folder = nullptr;
     std::string driverFolder = KOVO_DEMO_DRIVERS;
     if (ToolArgs::WantsHelp(argc, argv))
-        return Usage(0);
+        return ToolArgs::Usage(c_Usage, 0);
     for (int i = 1; i < argc; ++i)
     {
         if (std::strcmp(argv[i], "--leave-guard-open") == 0)
@@ -102,12 +98,12 @@ int main(int argc, char** argv)
         else if (std::strcmp(argv[i], "--drivers") == 0 && i + 1 < argc)
             driverFolder = argv[++i];
         else if (ToolArgs::IsBadName(argv[i]) || folder != nullptr)
-            return Usage(2);
+            return ToolArgs::Usage(c_Usage, 2);
         else
             folder = argv[i];
     }
     if (folder == nullptr)
-        return Usage(2);
+        return ToolArgs::Usage(c_Usage, 2);
     std::error_code ec;
     // The driver folder is named from where the demo was started.
     driverFolder = std::filesystem::absolute(driverFolder, ec).string();

@@ -62,7 +62,7 @@ run 0 '' "$wavwriter" tone.wav 220 0.5 11025 8 2
 run 2 "^kovo_rendershot: Z must be a number, not 'abc'$" "$rendershot" box.bsp shot.bmp 10 20 abc
 run 2 "^kovo_rendershot: X must be a number, not 'nan'$" "$rendershot" box.bsp shot.bmp nan 20 30
 run 2 "^kovo_rendershot: YAW must be a number, not 'inf'$" "$rendershot" box.bsp shot.bmp 1 2 3 inf
-run 2 "^kovo_rendershot: PITCH must be a number, not '1e40'$" "$rendershot" box.bsp shot.bmp 1 2 3 0 1e40
+run 2 "^kovo_rendershot: PITCH is out of range: 1e40$" "$rendershot" box.bsp shot.bmp 1 2 3 0 1e40
 [ ! -e shot.bmp ] || fail "kovo_rendershot rendered from bad camera numbers"
 mkdir -p Folder
 run 1 "^kovo_rendershot: Folder is a folder, not a file$" "$rendershot" Folder shot.bmp

@@ -31,18 +31,6 @@ TEST(ToolArgs, NumbersAreWholeAndFinite)
     EXPECT_FALSE(ToolArgs::ParseNumber(nullptr, value));
 }
 
-TEST(ToolArgs, IntegersAreWhole)
-{
-    long value = -7;
-    EXPECT_TRUE(ToolArgs::ParseInteger("22050", value));
-    EXPECT_EQ(value, 22050);
-    EXPECT_TRUE(ToolArgs::ParseInteger("-2", value));
-    EXPECT_EQ(value, -2);
-    for (const char* bad : {"", "1.5", "2x", "99999999999999999999999", " 3", "nan"})
-        EXPECT_FALSE(ToolArgs::ParseInteger(bad, value)) << "'" << bad << "'";
-    EXPECT_EQ(value, -2);
-}
-
 TEST(ToolArgs, HelpAndOptionLikeNames)
 {
     EXPECT_TRUE(ToolArgs::IsHelp("--help"));

@@ -3,10 +3,17 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <system_error>
 
 namespace ToolArgs {
+
+int Usage(const char* a_Text, int a_Status)
+{
+    std::fputs(a_Text, a_Status == 0 ? stdout : stderr);
+    return a_Status;
+}
 
 bool IsHelp(const char* a_Arg)
 {
@@ -41,22 +48,17 @@ bool ParseNumber(const char* a_Text, double& a_Value)
     return true;
 }
 
-bool ParseInteger(const char* a_Text, long& a_Value)
-{
-    if (a_Text == nullptr)
-        return false;
-    const char* end = a_Text + std::strlen(a_Text);
-    long value = 0;
-    const auto [ptr, ec] = std::from_chars(a_Text, end, value);
-    if (ec != std::errc() || ptr != end || ptr == a_Text)
-        return false;
-    a_Value = value;
-    return true;
-}
-
 std::string NotANumber(const char* a_Program, const char* a_What, const char* a_Text)
 {
     return std::string(a_Program) + ": " + a_What + " must be a number, not '" + (a_Text ? a_Text : "") + "'";
+}
+
+bool NumberArg(const char* a_Program, const char* a_What, const char* a_Text, double& a_Value)
+{
+    if (ParseNumber(a_Text, a_Value))
+        return true;
+    std::fprintf(stderr, "%s\n", NotANumber(a_Program, a_What, a_Text).c_str());
+    return false;
 }
 
 } // namespace ToolArgs

@@ -7,6 +7,10 @@
 
 namespace ToolArgs {
 
+// Prints a usage text: on stdout for a wanted help (a_Status 0), else on
+// stderr. Returns a_Status, for "return Usage(...)".
+int Usage(const char* a_Text, int a_Status);
+
 // "--help" or "-h".
 bool IsHelp(const char* a_Arg);
 
@@ -21,11 +25,12 @@ bool IsBadName(const char* a_Arg);
 // for "", " 1", "1 ", "12x", "0x10", "nan", "inf" and values out of range.
 bool ParseNumber(const char* a_Text, double& a_Value);
 
-// The whole text is one decimal integer that fits in a long.
-bool ParseInteger(const char* a_Text, long& a_Value);
-
 // The message for a number that did not parse, without a newline:
 // "PROGRAM: WHAT must be a number, not 'TEXT'".
 std::string NotANumber(const char* a_Program, const char* a_What, const char* a_Text);
+
+// ParseNumber for the argument named a_What; on failure prints NotANumber
+// on stderr.
+bool NumberArg(const char* a_Program, const char* a_What, const char* a_Text, double& a_Value);
 
 } // namespace ToolArgs
