@@ -12,14 +12,15 @@
 #include "Engine/ErrorLog.h"
 #include "Engine/VFile.h"
 #include "Entity.h"
-#include "File/PlatformReadFile.h"
 #include "EntitySet.h"
+#include "File/PlatformReadFile.h"
 #include "Library/PlatformLibrary.h"
 #include "SoftDrv.h"
 #include "ToolArgs/ToolArgs.h"
 #include "World.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -75,6 +76,7 @@ bool PlayerStart(geWorld* a_World, float a_Pos[3], float* a_Yaw)
     *a_Yaw = static_cast<float>(yaw);
     return std::isfinite(a_Pos[0]) && std::isfinite(a_Pos[1]) && std::isfinite(a_Pos[2]) && std::isfinite(*a_Yaw);
 }
+
 // Why a picture could not be saved, when the file system tells (else empty).
 std::string WriteProblem(const char* a_Path)
 {

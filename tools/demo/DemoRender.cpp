@@ -13,6 +13,7 @@
 #include "EntitySet.h"
 #include "File/PlatformPath.h"
 #include "File/PlatformReadFile.h"
+#include "ToolArgs/ToolArgs.h"
 #include "World.h"
 #include "WorldActor.h"
 
@@ -49,8 +50,12 @@ bool FindPlayerStart(geWorld* a_World, PlayerStart& a_Start)
         std::sscanf(origin, "%f %f %f", &a_Start.Origin.x, &a_Start.Origin.y, &a_Start.Origin.z) != 3)
         return false;
     const char* heading = geEntity_GetValue(e, "Heading");
-    a_Start.Yaw = heading != nullptr ? static_cast<float>(std::atof(heading)) : 0.0f;
-    return true;
+    double yaw = 0.0;
+    if (heading != nullptr && !ToolArgs::ParseNumber(heading, yaw))
+        return false;
+    a_Start.Yaw = static_cast<float>(yaw);
+    return std::isfinite(a_Start.Origin.x) && std::isfinite(a_Start.Origin.y) && std::isfinite(a_Start.Origin.z) &&
+           std::isfinite(a_Start.Yaw);
 }
 
 geWorld* LoadWorld(geVFile* a_Folder)

@@ -28,7 +28,7 @@ TEST(ToolArgs, NumbersAreWholeAndFinite)
         EXPECT_EQ(value, c.Ok ? c.Value : -7) << "'" << c.Text << "': a refused text leaves the value";
     }
     double value = 0;
-    EXPECT_FALSE(ToolArgs::ParseNumber(nullptr, value));
+    EXPECT_FALSE(ToolArgs::ParseNumber(std::string_view("5\0x", 3), value)) << "the whole text counts";
 }
 
 TEST(ToolArgs, HelpAndOptionLikeNames)

@@ -33,16 +33,15 @@ bool IsBadName(const char* a_Arg)
     return a_Arg == nullptr || a_Arg[0] == '\0' || a_Arg[0] == '-';
 }
 
-bool ParseNumber(const char* a_Text, double& a_Value)
+bool ParseNumber(std::string_view a_Text, double& a_Value)
 {
-    if (a_Text == nullptr)
-        return false;
-    const char* end = a_Text + std::strlen(a_Text);
+    const char* const begin = a_Text.data();
+    const char* const end = begin + a_Text.size();
     // from_chars takes no leading blank, no '+', no hex without asking, and
     // reports overflow; "nan" and "inf" it does take, so finiteness is checked.
     double value = 0.0;
-    const auto [ptr, ec] = std::from_chars(a_Text, end, value, std::chars_format::general);
-    if (ec != std::errc() || ptr != end || ptr == a_Text || !std::isfinite(value))
+    const auto [ptr, ec] = std::from_chars(begin, end, value, std::chars_format::general);
+    if (a_Text.empty() || ec != std::errc() || ptr != end || !std::isfinite(value))
         return false;
     a_Value = value;
     return true;
@@ -55,7 +54,7 @@ std::string NotANumber(const char* a_Program, const char* a_What, const char* a_
 
 bool NumberArg(const char* a_Program, const char* a_What, const char* a_Text, double& a_Value)
 {
-    if (ParseNumber(a_Text, a_Value))
+    if (a_Text != nullptr && ParseNumber(a_Text, a_Value))
         return true;
     std::fprintf(stderr, "%s\n", NotANumber(a_Program, a_What, a_Text).c_str());
     return false;

@@ -1,9 +1,11 @@
 // Command-line helpers shared by the tools: "--help", names that look like
-// options, and a strict number reader. A tool that takes "abc" for 0 or
-// writes a file named "--help" hides the user's mistake; these refuse it.
+// options, and the strict number reader (the level description uses it too).
+// A tool that takes "abc" for 0 or writes a file named "--help" hides the
+// user's mistake; these refuse it.
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace ToolArgs {
 
@@ -23,7 +25,7 @@ bool IsBadName(const char* a_Arg);
 
 // The whole text is one finite decimal number ("12", "-3.5", "1e3"). False
 // for "", " 1", "1 ", "12x", "0x10", "nan", "inf" and values out of range.
-bool ParseNumber(const char* a_Text, double& a_Value);
+bool ParseNumber(std::string_view a_Text, double& a_Value);
 
 // The message for a number that did not parse, without a newline:
 // "PROGRAM: WHAT must be a number, not 'TEXT'".
