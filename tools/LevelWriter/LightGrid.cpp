@@ -40,7 +40,7 @@ LightGrid::LightGrid(const std::vector<LightDesc>& a_Lights, const Box& a_Bounds
     m_Buckets.resize(static_cast<size_t>(m_Cells[0]) * m_Cells[1] * m_Cells[2]);
     for (size_t i = 0; i < a_Lights.size(); ++i) {
         const LightDesc& l = a_Lights[i];
-        int lo[3], hi[3];
+        int lo[3] = {}, hi[3] = {};
         bool outside = false;
         for (int a = 0; a < 3; ++a) {
             const float from = l.position[a] - l.radius, to = l.position[a] + l.radius;
@@ -68,7 +68,7 @@ int LightGrid::Cell(float a_Value, int a_Axis) const
 void LightGrid::LightsReaching(const Box& a_Box, std::vector<int>& a_Out) const
 {
     a_Out.clear();
-    int lo[3], hi[3];
+    int lo[3] = {}, hi[3] = {};
     for (int a = 0; a < 3; ++a) {
         lo[a] = Cell(a_Box.min[a], a);
         hi[a] = Cell(a_Box.max[a], a);
