@@ -40,6 +40,7 @@ struct geCamera
 namespace
 {
 constexpr float c_MinDepth = 0.01f;
+constexpr int32_t c_ErrTransform = 1;
 constexpr float c_MinSize = 0.0001f;
 
 DRV_DrawingRecord g_DrawingRecord;
@@ -168,6 +169,17 @@ float Camera_GetScale(const geCamera* Camera)
 
 int geCamera_SetWorldSpaceXForm(geCamera* Camera, const Xform* CameraToWorld)
 {
+    // A NaN or infinite transform would reach the clipper and the rasterizer
+    // as garbage; the camera keeps its last good one instead.
+    bool finite = std::isfinite(CameraToWorld->Translation.x) && std::isfinite(CameraToWorld->Translation.y) &&
+                  std::isfinite(CameraToWorld->Translation.z);
+    for (float m : CameraToWorld->M)
+        finite = finite && std::isfinite(m);
+    if (!finite)
+    {
+        ErrorLog_Add(c_ErrTransform, "", __FILE__, __LINE__, "camera transform is not finite", nullptr);
+        return 0;
+    }
     Xform_Copy(CameraToWorld, &Camera->CameraToWorld);
     Xform_GetRigidInverse(CameraToWorld, &Camera->WorldToCamera);
     Camera->Position = CameraToWorld->Translation;

@@ -35,6 +35,8 @@ void geCamera_GetClippingRect(const geCamera* Camera, geRect* Rect);
 void geCamera_GetWidthHeight(const geCamera* Camera, float* Width, float* Height);
 float Camera_GetScale(const geCamera* Camera);
 
+// 0 (and an error-log entry; the camera keeps its transform) when the
+// transform holds a NaN or an infinity.
 int geCamera_SetWorldSpaceXForm(geCamera* Camera, const Xform* CameraToWorld);
 const Xform* geCamera_GetWorldSpaceXForm(const geCamera* Camera);
 const Xform* Camera_GetCameraSpaceXForm(const geCamera* Camera);

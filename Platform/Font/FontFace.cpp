@@ -8,9 +8,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
+#include "File/PlatformReadFile.h"
 #include "FontMatcher.h"
 #include "Runtime/PlatformCodePage.h"
 
@@ -42,13 +41,11 @@ std::shared_ptr<std::vector<uint8_t>> LoadFile(const std::string& a_Path)
             return entry.second;
         }
     }
-    std::ifstream in(a_Path, std::ios::binary);
-    if (!in) {
-        return nullptr;
-    }
-    auto data = std::make_shared<std::vector<uint8_t>>(std::istreambuf_iterator<char>(in),
-                                                       std::istreambuf_iterator<char>());
-    if (data->empty()) {
+    // A path from the font matcher may name a folder or an unreadable file;
+    // such a face is simply not available.
+    auto data = std::make_shared<std::vector<uint8_t>>();
+    std::string error;
+    if (!PlatformReadFile(a_Path, *data, error) || data->empty()) {
         return nullptr;
     }
     cache.emplace_back(a_Path, data);

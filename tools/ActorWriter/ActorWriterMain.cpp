@@ -1,5 +1,6 @@
 // Command that writes one of the built-in demo actors to an actor file.
 #include "ActorWriter/DemoActors.h"
+#include "ToolArgs/ToolArgs.h"
 
 #include <cstdio>
 #include <cstring>
@@ -8,11 +9,9 @@
 namespace
 {
 
-int Usage()
-{
-    std::fprintf(stderr, "usage: kovo_actorwriter <out.act> [--kind box|walker] [--text-motions]\n");
-    return 2;
-}
+const char* const c_Usage = "usage: kovo_actorwriter OUT.act [--kind box|walker] [--text-motions]\n"
+                            "  writes a demo actor (default: the box figure); --text-motions writes its\n"
+                            "  motions in the text form\n";
 
 } // namespace
 
@@ -21,6 +20,8 @@ int main(int argc, char** argv)
     std::string out;
     std::string kind = "box";
     ActorWriter::MotionForm form = ActorWriter::MotionForm::Binary;
+    if (ToolArgs::WantsHelp(argc, argv))
+        return ToolArgs::Usage(c_Usage, 0);
     for (int i = 1; i < argc; ++i)
     {
         if (std::strcmp(argv[i], "--kind") == 0 && i + 1 < argc)
@@ -31,18 +32,18 @@ int main(int argc, char** argv)
         {
             form = ActorWriter::MotionForm::Text;
         }
-        else if (argv[i][0] != '-' && out.empty())
+        else if (!ToolArgs::IsBadName(argv[i]) && out.empty())
         {
             out = argv[i];
         }
         else
         {
-            return Usage();
+            return ToolArgs::Usage(c_Usage, 2);
         }
     }
     if (out.empty() || (kind != "box" && kind != "walker"))
     {
-        return Usage();
+        return ToolArgs::Usage(c_Usage, 2);
     }
     try
     {

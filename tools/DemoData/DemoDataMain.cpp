@@ -3,6 +3,7 @@
 // actors and a sound.
 #include "ActorWriter/DemoActors.h"
 #include "LevelWriter.h"
+#include "ToolArgs/ToolArgs.h"
 #include "UnitBuilder/DemoScripts.h"
 #include "WavWriter/WavWriter.h"
 
@@ -14,15 +15,12 @@
 
 namespace
 {
-int Usage()
-{
-    std::fprintf(stderr,
-                 "usage: kovo_demodata DATA_FOLDER [LEVEL_DESCRIPTION]\n"
-                 "  writes Levels/Demo.bsp (from the description, default %s),\n"
-                 "  Levels/Demo.nso, Actors/Box.act, Actors/Walker.act and Sounds/Tone.wav\n",
-                 KOVO_DEMO_LEVEL);
-    return 2;
-}
+// The default description is named as in the source tree: the path the
+// build baked in says nothing to a user on another machine.
+const char* const c_Usage = "usage: kovo_demodata DATA_FOLDER [LEVEL_DESCRIPTION]\n"
+                            "  writes Levels/Demo.bsp (from the description, by default\n"
+                            "  tools/LevelWriter/examples/Demo.level of the source tree), Levels/Demo.nso,\n"
+                            "  Actors/Box.act, Actors/Walker.act and Sounds/Tone.wav\n";
 
 bool MakeFolder(const std::filesystem::path& a_Folder)
 {
@@ -51,7 +49,8 @@ bool WriteLevel(const std::filesystem::path& a_Folder, const std::string& a_Desc
     std::string error;
     if (!LevelWriter::CompileLevelFile(a_Description, path.string(), error))
     {
-        std::fprintf(stderr, "kovo_demodata: %s: %s\n", a_Description.c_str(), error.c_str());
+        // The error names the file it concerns.
+        std::fprintf(stderr, "kovo_demodata: %s\n", error.c_str());
         return false;
     }
     Wrote(path);
@@ -111,8 +110,10 @@ bool WriteSound(const std::filesystem::path& a_Folder)
 
 int main(int argc, char** argv)
 {
-    if (argc < 2 || argc > 3 || argv[1][0] == '-')
-        return Usage();
+    if (ToolArgs::WantsHelp(argc, argv))
+        return ToolArgs::Usage(c_Usage, 0);
+    if (argc < 2 || argc > 3 || ToolArgs::IsBadName(argv[1]) || (argc == 3 && ToolArgs::IsBadName(argv[2])))
+        return ToolArgs::Usage(c_Usage, 2);
     const std::filesystem::path data = argv[1];
     const std::string description = argc == 3 ? argv[2] : KOVO_DEMO_LEVEL;
     const std::filesystem::path levels = data / "Levels";

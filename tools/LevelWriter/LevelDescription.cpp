@@ -1,6 +1,8 @@
 // Parser of the level description text.
 #include "LevelDescription.h"
 
+#include "ToolArgs/ToolArgs.h"
+
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -32,7 +34,7 @@ const char HELP[] =
     "  model NAME BOX DX DY DZ SECONDS [TEXTURE]\n"
     "                                     a moving model without entity\n"
     "  light X Y Z R G B RADIUS           point light for the lightmaps; makes a\n"
-    "                                     \"light\" entity\n"
+    "                                     \"light\" entity (at most 10000 lights)\n"
     "  start X Y Z [HEADING]              makes the \"PlayerStart\" entity\n"
     "  class NAME FIELD:TYPE...           an entity class definition; TYPE is int,\n"
     "                                     float, color, point, string, model, ptr\n"
@@ -90,11 +92,8 @@ bool Tokenize(std::string_view line, Tokens& out, std::string& why)
 
 bool ParseFloat(const std::string& s, float& out)
 {
-    if (s.empty())
-        return false;
-    char* end = nullptr;
-    double v = std::strtod(s.c_str(), &end);
-    if (end != s.c_str() + s.size() || !std::isfinite(v) || std::fabs(v) > 1e9)
+    double v = 0;
+    if (!ToolArgs::ParseNumber(s, v) || std::fabs(v) > 1e9)
         return false;
     out = static_cast<float>(v);
     return true;

@@ -1,8 +1,7 @@
 // Level writer front: description text or file in, world file bytes out.
 #include "LevelWriter.h"
 
-#include <fstream>
-#include <sstream>
+#include "File/PlatformReadFile.h"
 
 namespace LevelWriter {
 
@@ -22,17 +21,17 @@ bool CompileLevel(std::string_view text, const std::string& baseDir, std::vector
 bool CompileLevelFile(const std::string& descriptionPath, const std::string& bspPath,
                       std::string& error)
 {
-    std::ifstream in(descriptionPath, std::ios::binary);
-    if (!in) {
-        error = "cannot open '" + descriptionPath + "'";
+    std::vector<uint8_t> raw;
+    // A description is a few kilobytes of text; a huge file is a mistake.
+    if (!PlatformReadFile(descriptionPath, raw, error, uint64_t{64} << 20)) {
+        error = "'" + descriptionPath + "' " + error;
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
+    const std::string_view text(reinterpret_cast<const char*>(raw.data()), raw.size());
     const size_t slash = descriptionPath.find_last_of('/');
     const std::string baseDir = slash == std::string::npos ? "." : descriptionPath.substr(0, slash);
     std::vector<uint8_t> bytes;
-    if (!CompileLevel(text.str(), baseDir, bytes, error)) {
+    if (!CompileLevel(text, baseDir, bytes, error)) {
         error = descriptionPath + ": " + error;
         return false;
     }

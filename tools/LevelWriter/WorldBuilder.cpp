@@ -14,6 +14,7 @@
 
 #include "BmpImage.h"
 #include "EntityData.h"
+#include "LightGrid.h"
 #include "MotionData.h"
 
 namespace LevelWriter {
@@ -21,6 +22,7 @@ namespace LevelWriter {
 namespace {
 
 constexpr float INF = std::numeric_limits<float>::infinity();
+constexpr size_t MAX_LIGHTS = 10000;
 constexpr int32_t SOLID_KEY = -1;
 constexpr int32_t AREA_KEY_SCALE = 1024; // cell key = area * scale + model number
 
@@ -147,6 +149,10 @@ private:
             if (!goodBox(m.box) || m.texture >= textures || !(m.seconds > 0.001f) ||
                 m.name.empty() || m.name.size() > 63)
                 return Fail("model '" + m.name + "' has a bad box, texture, time or name");
+        // Lighting time grows with the lights that reach each face; past this
+        // many a level is a mistake rather than a plan.
+        if (m_D.lights.size() > MAX_LIGHTS)
+            return Fail("more than " + std::to_string(MAX_LIGHTS) + " lights");
         for (const LightDesc& l : m_D.lights)
             if (!(l.radius > 0 && l.radius <= 65536))
                 return Fail("a light has a bad radius");
@@ -799,19 +805,44 @@ private:
     // ---- lighting ----
     bool Blocked(const Vec3& from, const Vec3& to) const
     {
+        int cell[3], last[3];
+        for (int a = 0; a < 3; ++a) {
+            cell[a] = m_G.CellAt(a, from[a]);
+            last[a] = m_G.CellAt(a, to[a]);
+        }
+        // Cells are boxes: a ray that starts and ends in the same empty cell
+        // stays in it, so the march below can only find it clear.
+        if (cell[0] == last[0] && cell[1] == last[1] && cell[2] == last[2] &&
+            m_G.key[m_G.Index(cell)] != SOLID_KEY)
+            return false;
         const Vec3 d = Sub(to, from);
         const float len = std::sqrt(Dot(d, d));
         const int steps = std::min(1024, static_cast<int>(std::ceil(len / 4.0f)));
-        for (int i = 1; i < steps; ++i)
-            if (m_G.SolidAt(Add(from, Scale(d, static_cast<float>(i) / steps))))
+        for (int i = 1; i < steps; ++i) {
+            const Vec3 p = Add(from, Scale(d, static_cast<float>(i) / steps));
+            // The points move steadily along the ray, so each axis' cell is
+            // found by stepping from the last one (the same cell a search of
+            // the coordinates would give: i = the coordinates <= x).
+            for (int a = 0; a < 3; ++a) {
+                const std::vector<float>& c = m_G.c[a];
+                while (cell[a] < static_cast<int>(c.size()) && p[a] >= c[cell[a]])
+                    ++cell[a];
+                while (cell[a] > 0 && p[a] < c[cell[a] - 1])
+                    --cell[a];
+            }
+            if (m_G.key[m_G.Index(cell)] == SOLID_KEY)
                 return true;
+        }
         return false;
     }
 
-    Vec3 LightAt(const Vec3& p, const Vec3& normal, bool shadows) const
+    // The light at p from the lights listed (indices into the description's
+    // lights, ascending); lights out of range add nothing.
+    Vec3 LightAt(const Vec3& p, const Vec3& normal, bool shadows, const std::vector<int>& lights) const
     {
         Vec3 sum = m_D.ambient;
-        for (const LightDesc& l : m_D.lights) {
+        for (int index : lights) {
+            const LightDesc& l = m_D.lights[index];
             const Vec3 to = Sub(l.position, p);
             const float dist = std::sqrt(Dot(to, to));
             if (dist >= l.radius || dist < 0.001f)
@@ -863,7 +894,7 @@ private:
         return index;
     }
 
-    bool Lightmap(const PendingFace& f, FaceRecord& rec)
+    bool Lightmap(const PendingFace& f, FaceRecord& rec, const std::vector<int>& lights)
     {
         const TexInfoRecord& ti = m_W.texInfos[rec.texInfo];
         float minU = INF, maxU = -INF, minV = INF, maxV = -INF;
@@ -897,14 +928,14 @@ private:
                 const float v = inside(LIGHTMAP_TEXEL * (t0 + t), minV, maxV);
                 Vec3 p = Add(base, Add(Scale(ti.uAxis, u), Scale(ti.vAxis, v)));
                 p = Add(p, f.normal);
-                const Vec3 c = LightAt(p, f.normal, m_D.shadows);
+                const Vec3 c = LightAt(p, f.normal, m_D.shadows, lights);
                 for (int a = 0; a < 3; ++a)
                     m_W.lightmapData.push_back(static_cast<uint8_t>(std::lround(c[a])));
             }
         return true;
     }
 
-    Vec3 VertexColor(const PendingFace& f, const Vec3& v) const
+    Vec3 VertexColor(const PendingFace& f, const Vec3& v, const std::vector<int>& lights) const
     {
         Vec3 centre;
         for (const Vec3& p : f.verts)
@@ -919,7 +950,7 @@ private:
             else if (centre[a] < v[a] - 1)
                 p[a] -= 1;
         }
-        return LightAt(Add(p, f.normal), f.normal, m_D.shadows);
+        return LightAt(Add(p, f.normal), f.normal, m_D.shadows, lights);
     }
 
     bool Finish()
@@ -931,8 +962,30 @@ private:
         std::stable_sort(order.begin(), order.end(),
                          [&](int x, int y) { return m_Faces[x].node < m_Faces[y].node; });
         std::vector<int> newIndex(m_Faces.size());
+        // Every lit point lies within 2 units of its face (a unit in front, a
+        // unit in from a corner); the grid covers the faces with a margin.
+        auto faceBox = [](const PendingFace& f, float margin) {
+            Box b{{INF, INF, INF}, {-INF, -INF, -INF}};
+            for (const Vec3& v : f.verts)
+                for (int a = 0; a < 3; ++a) {
+                    b.min[a] = std::min(b.min[a], v[a] - margin);
+                    b.max[a] = std::max(b.max[a], v[a] + margin);
+                }
+            return b;
+        };
+        Box bounds{{INF, INF, INF}, {-INF, -INF, -INF}};
+        for (const PendingFace& f : m_Faces) {
+            const Box b = faceBox(f, 4);
+            for (int a = 0; a < 3; ++a) {
+                bounds.min[a] = std::min(bounds.min[a], b.min[a]);
+                bounds.max[a] = std::max(bounds.max[a], b.max[a]);
+            }
+        }
+        const LightGrid grid(m_D.lights, bounds);
+        std::vector<int> lights;
         for (size_t i = 0; i < order.size(); ++i) {
             const PendingFace& f = m_Faces[order[i]];
+            grid.LightsReaching(faceBox(f, 2), lights);
             newIndex[order[i]] = static_cast<int>(i);
             FaceRecord rec;
             rec.firstVertex = static_cast<int32_t>(m_W.faceVertices.size());
@@ -942,9 +995,9 @@ private:
             rec.texInfo = TexInfoIndex(f.texture, f.axis);
             for (const Vec3& v : f.verts) {
                 m_W.faceVertices.push_back(VertexIndex(v));
-                m_W.vertexColors.push_back(VertexColor(f, v));
+                m_W.vertexColors.push_back(VertexColor(f, v, lights));
             }
-            if (!Lightmap(f, rec))
+            if (!Lightmap(f, rec, lights))
                 return false;
             NodeRecord& node = m_W.nodes[f.node];
             if (node.faceCount == 0)

@@ -1,19 +1,20 @@
 // The command kovo_unitbuilder: writes the example level scripts "Demo.nso"
 // and "Counter.nso" into a folder.
+#include "ToolArgs/ToolArgs.h"
 #include "UnitBuilder/DemoScripts.h"
 
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 int main(int a_Argc, char** a_Argv)
 {
-    if (a_Argc != 2 || std::strcmp(a_Argv[1], "--help") == 0)
-    {
-        std::fprintf(stderr, "usage: kovo_unitbuilder OUTPUT_FOLDER\n"
-                             "writes the example level scripts Demo.nso and Counter.nso\n");
-        return a_Argc == 2 ? 0 : 2;
-    }
+    // An empty folder name would put the files at "/Demo.nso", in the root.
+    const bool help = ToolArgs::WantsHelp(a_Argc, a_Argv);
+    if (help || a_Argc != 2 || ToolArgs::IsBadName(a_Argv[1]))
+        return ToolArgs::Usage("usage: kovo_unitbuilder OUTPUT_FOLDER\n"
+                               "writes the example level scripts Demo.nso and Counter.nso into OUTPUT_FOLDER\n"
+                               "(a folder that exists; the name must not be empty)\n",
+                               help ? 0 : 2);
     const std::string folder = a_Argv[1];
     struct Script
     {

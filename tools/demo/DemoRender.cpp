@@ -12,6 +12,8 @@
 #include "Entity.h"
 #include "EntitySet.h"
 #include "File/PlatformPath.h"
+#include "File/PlatformReadFile.h"
+#include "ToolArgs/ToolArgs.h"
 #include "World.h"
 #include "WorldActor.h"
 
@@ -20,8 +22,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -50,8 +50,12 @@ bool FindPlayerStart(geWorld* a_World, PlayerStart& a_Start)
         std::sscanf(origin, "%f %f %f", &a_Start.Origin.x, &a_Start.Origin.y, &a_Start.Origin.z) != 3)
         return false;
     const char* heading = geEntity_GetValue(e, "Heading");
-    a_Start.Yaw = heading != nullptr ? static_cast<float>(std::atof(heading)) : 0.0f;
-    return true;
+    double yaw = 0.0;
+    if (heading != nullptr && !ToolArgs::ParseNumber(heading, yaw))
+        return false;
+    a_Start.Yaw = static_cast<float>(yaw);
+    return std::isfinite(a_Start.Origin.x) && std::isfinite(a_Start.Origin.y) && std::isfinite(a_Start.Origin.z) &&
+           std::isfinite(a_Start.Yaw);
 }
 
 geWorld* LoadWorld(geVFile* a_Folder)
@@ -132,11 +136,14 @@ bool DrawFrame(geEngine* a_Engine, geWorld* a_World, const PlayerStart& a_Start,
 }
 
 // The saved picture read back: its size and how many colours it shows (a
-// blank frame has one). False when it is no 24-bit BMP.
-bool CheckShot(const std::string& a_Path, int& a_Width, int& a_Height, size_t& a_Colours)
+// blank frame has one). False, with the reason, when it cannot be read or is
+// no 24-bit BMP.
+bool CheckShot(const std::string& a_Path, int& a_Width, int& a_Height, size_t& a_Colours, std::string& a_Error)
 {
-    std::ifstream in(a_Path, std::ios::binary);
-    const std::vector<uint8_t> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> b;
+    if (!PlatformReadFile(a_Path, b, a_Error))
+        return false;
+    a_Error = "is no 24-bit BMP";
     auto word = [&b](size_t a_At) {
         return static_cast<uint32_t>(b[a_At]) | static_cast<uint32_t>(b[a_At + 1]) << 8 |
                static_cast<uint32_t>(b[a_At + 2]) << 16 | static_cast<uint32_t>(b[a_At + 3]) << 24;
@@ -237,8 +244,9 @@ bool DemoRenderShot(const std::string& a_DriverFolder)
     int height = 0;
     size_t colours = 0;
     const std::string path = PlatformResolvePath(shot);
-    if (failure.empty() && !CheckShot(path, width, height, colours))
-        failure = std::string(shot) + " is no 24-bit BMP";
+    std::string shotError;
+    if (failure.empty() && !CheckShot(path, width, height, colours, shotError))
+        failure = std::string(shot) + " " + shotError;
     if (failure.empty() && colours < 2)
         failure = std::string(shot) + " is blank";
     if (!failure.empty())

@@ -16,6 +16,7 @@
 #include "NaloTrace.h"
 
 #include "DemoSteps.h"
+#include "ToolArgs/ToolArgs.h"
 
 #include "File/PlatformPath.h"
 #include "Runtime/PlatformRandom.h"
@@ -32,17 +33,14 @@
 
 namespace
 {
-void Usage()
-{
-    std::printf("usage: kovo_demo [--leave-guard-open] [--drivers FOLDER] <data folder>\n"
-                "  Runs the start-up steps in <data folder> (which it changes), loads the\n"
-                "  demo data that kovo_demodata wrote there, draws the level into\n"
-                "  ScreenDump0.bmp there, and prints the log and settings files of the run.\n"
-                "  --leave-guard-open ends the run inside the guard section \"Demo\" before\n"
-                "  loading, as a crash there would. --drivers names the folder of the\n"
-                "  render driver SoftDrv (default %s).\n",
-                KOVO_DEMO_DRIVERS);
-}
+const char* const c_Usage =
+    "usage: kovo_demo [--leave-guard-open] [--drivers FOLDER] DATA_FOLDER\n"
+    "  Runs the start-up steps in DATA_FOLDER (which it changes), loads the\n"
+    "  demo data that kovo_demodata wrote there, draws the level into\n"
+    "  ScreenDump0.bmp there, and prints the log and settings files of the run.\n"
+    "  --leave-guard-open ends the run inside the guard section \"Demo\" before\n"
+    "  loading, as a crash there would. --drivers names the folder of the\n"
+    "  render driver SoftDrv (default: the folder SoftDrv was built in).\n";
 
 void PrintFile(const std::string& a_Name)
 {
@@ -91,25 +89,21 @@ int main(int argc, char** argv)
     bool leaveGuardOpen = false;
     const char* folder = nullptr;
     std::string driverFolder = KOVO_DEMO_DRIVERS;
+    if (ToolArgs::WantsHelp(argc, argv))
+        return ToolArgs::Usage(c_Usage, 0);
     for (int i = 1; i < argc; ++i)
     {
         if (std::strcmp(argv[i], "--leave-guard-open") == 0)
             leaveGuardOpen = true;
         else if (std::strcmp(argv[i], "--drivers") == 0 && i + 1 < argc)
             driverFolder = argv[++i];
-        else if (argv[i][0] == '-' || folder != nullptr)
-        {
-            Usage();
-            return 2;
-        }
+        else if (ToolArgs::IsBadName(argv[i]) || folder != nullptr)
+            return ToolArgs::Usage(c_Usage, 2);
         else
             folder = argv[i];
     }
     if (folder == nullptr)
-    {
-        Usage();
-        return 2;
-    }
+        return ToolArgs::Usage(c_Usage, 2);
     std::error_code ec;
     // The driver folder is named from where the demo was started.
     driverFolder = std::filesystem::absolute(driverFolder, ec).string();
@@ -181,6 +175,11 @@ int main(int argc, char** argv)
     }
 
     CNaloIniFileSystem::DeleteInstance();
+    // The report lists 3 CNaloSetting objects that live for the whole run by
+    // design: DebugFileNumber, which names the log files (the lines below are
+    // still written with it), and the debug switches DebugStartup and
+    // DebugCriticalSection, made on first use and kept until exit. Any other
+    // object listed is a leak; the demo test checks the count.
     CNaloObject::MemReport(false, "WinMain() after CNaloIniFileSystem::DeleteInstance()");
     NaloTrace("** WinMain() cleanup finished **");
 

@@ -62,8 +62,13 @@ int ErrorLog_Add(int32_t a_Number, const char* a_Context, const char* a_File, in
     }
     if (std::strlen(entry.Text) > 129)
         entry.Text[129] = '\0';
+    // A blank keeps the extra text (a driver's file name, say) apart from the
+    // line number or message before it: "DriverSystem.cpp 52 SoftDrv.dll".
     if (a_Extra != nullptr && a_Extra[0] != '\0')
+    {
+        AppendCut(entry.Text, " ", kFieldMax);
         AppendCut(entry.Text, a_Extra, kFieldMax);
+    }
     return ++s_Count;
 }
 

@@ -7,7 +7,8 @@
 constexpr int ERRORLOG_MAX_ENTRIES = 30;
 constexpr int ERRORLOG_TEXT_SIZE = 260;
 
-// Returns the new entry count.
+// The entry text is "CONTEXT FILE LINE[ MESSAGE][ EXTRA]" (the file without
+// its folders). Returns the new entry count.
 int ErrorLog_Add(int32_t a_Number, const char* a_Context, const char* a_File, int a_Line,
                  const char* a_Message, const char* a_Extra);
 int ErrorLog_AppendToLast(const char* a_Text);

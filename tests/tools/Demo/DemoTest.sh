@@ -31,6 +31,9 @@ expect '^Actor: read Actors\\Walker\.act: 7 bones, motions Idle, Walk$'
 expect '^Sound: .*played Sounds\\Tone\.wav into the null sink: 1\.0 s mixed, peak level [1-9][0-9]*, about 4[34][0-9] Hz$'
 expect '^Render: Levels\\Demo\.bsp drawn by SoftDrv\.dll from the player start \(128, 40, 256\), heading 0, with Actors\\Box\.act walking in front: 640 x 480, [0-9]+ colours, saved as /.*/ScreenDump0\.bmp$'
 expect '^Demo: 0 of 5 steps failed$'
+# Only the three run-wide settings outlive the run's objects.
+expect '^  3    object\(s\) of type CNaloSetting still exist$'
+expect '^Total of 3 object\(s\) still exist$'
 [ -s "$work/ScreenDump0.bmp" ] || fail "kovo_demo wrote no ScreenDump0.bmp"
 if grep -q '^FAILED' "$work/demo.out"; then fail "a step failed"; fi
 

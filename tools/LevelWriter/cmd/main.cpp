@@ -1,18 +1,17 @@
 // kovo_levelwriter: writes a BSP world file from a level description.
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "LevelWriter.h"
+#include "ToolArgs/ToolArgs.h"
 
 int main(int argc, char** argv)
 {
-    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-        std::printf("usage: kovo_levelwriter DESCRIPTION OUTPUT.bsp\n\n%s",
-                    LevelWriter::DescriptionHelp());
+    if (ToolArgs::WantsHelp(argc, argv)) {
+        std::printf("usage: kovo_levelwriter DESCRIPTION OUTPUT.bsp\n\n%s", LevelWriter::DescriptionHelp());
         return 0;
     }
-    if (argc != 3) {
+    if (argc != 3 || ToolArgs::IsBadName(argv[1]) || ToolArgs::IsBadName(argv[2])) {
         std::fprintf(stderr, "usage: kovo_levelwriter DESCRIPTION OUTPUT.bsp (--help for the format)\n");
         return 2;
     }

@@ -254,3 +254,26 @@ TEST(Camera, FillsItsPartOfTheDrawingRecord)
     EXPECT_EQ(record->LightmapMinS, 9);
 }
 } // namespace
+
+TEST(Camera, RefusesANonFiniteTransform)
+{
+    CameraPtr camera = Make(2.0f, {0, 639, 0, 479});
+    Xform good;
+    Xform_SetIdentity(&good);
+    good.Translation = {1.0f, 2.0f, 3.0f};
+    ASSERT_EQ(geCamera_SetWorldSpaceXForm(camera.get(), &good), 1);
+    const float bad[] = {std::nanf(""), INFINITY, -INFINITY};
+    for (float value : bad)
+        for (int at = 0; at < 12; at += 4)
+        {
+            Xform x = good;
+            if (at < 9)
+                x.M[at] = value;
+            else
+                x.Translation.y = value;
+            EXPECT_EQ(geCamera_SetWorldSpaceXForm(camera.get(), &x), 0) << value << " at " << at;
+            // The last good transform stays.
+            EXPECT_EQ(Camera_GetPosition(camera.get())->y, 2.0f);
+            EXPECT_EQ(geCamera_GetWorldSpaceXForm(camera.get())->M[0], 1.0f);
+        }
+}

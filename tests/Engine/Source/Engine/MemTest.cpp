@@ -67,11 +67,14 @@ TEST(ErrorLog, EntryTextAndRing)
     EXPECT_EQ(ErrorLog_Add(3, "", "C:\\src\\Engine\\VFile.c", 120, "", nullptr), 1);
     EXPECT_EQ(EntryText(0), " VFile.c 120");
     EXPECT_EQ(ErrorLog_Add(-1, "ctx", "NoFolder.c", 7, "bad header", "!"), 2);
-    EXPECT_EQ(EntryText(1), "ctx NoFolder.c 7 bad header!");
-    EXPECT_EQ(ErrorLog_Add(1, "", nullptr, 9, nullptr, nullptr), 3);
-    EXPECT_EQ(EntryText(2), " 9");
+    EXPECT_EQ(EntryText(1), "ctx NoFolder.c 7 bad header !");
+    // The extra text stands apart from the line number when there is no message.
+    EXPECT_EQ(ErrorLog_Add(21, "", "Engine/DriverSystem.cpp", 52, "", "SoftDrv.dll"), 3);
+    EXPECT_EQ(EntryText(2), " DriverSystem.cpp 52 SoftDrv.dll");
+    EXPECT_EQ(ErrorLog_Add(1, "", nullptr, 9, nullptr, nullptr), 4);
+    EXPECT_EQ(EntryText(3), " 9");
     EXPECT_EQ(ErrorLog_AppendToLast(" more"), 1);
-    EXPECT_EQ(EntryText(2), " 9 more");
+    EXPECT_EQ(EntryText(3), " 9 more");
     EXPECT_EQ(ErrorLog_AppendToLast(nullptr), 0);
 
     ErrorLog_Clear();
@@ -99,9 +102,10 @@ TEST(ErrorLog, LongPiecesAreCut)
     const std::string longText(400, 'a');
     ErrorLog_Add(1, longText.c_str(), longText.c_str(), 1, longText.c_str(), longText.c_str());
     const std::string text = EntryText(0);
-    EXPECT_EQ(text.size(), 129u + 128u);
+    EXPECT_EQ(text.size(), 129u + 1u + 128u);
     EXPECT_EQ(text.substr(0, 128), std::string(128, 'a'));
     EXPECT_EQ(text[128], ' ');
+    EXPECT_EQ(text[129], ' ');
     for (int i = 0; i < 10; ++i)
         ErrorLog_AppendToLast(longText.c_str());
     EXPECT_EQ(EntryText(0).size(), 259u);
