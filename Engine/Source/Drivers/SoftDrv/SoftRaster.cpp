@@ -115,9 +115,10 @@ int32_t SoftRaster_Scan(const SoftTarget& a_T, const ScreenVertex* a_V, int32_t 
     const bool closedBottom = maxY == lastRow;
     if (closedBottom)
         y1 = a_T.Height;
+    const int32_t yBegin = std::max(y0, a_T.BandTop), yEnd = std::min(y1, a_T.BandBottom);
     int32_t spans = 0;
     float crossings[MAX_VERTICES];
-    for (int32_t y = y0; y < y1; ++y)
+    for (int32_t y = yBegin; y < yEnd; ++y)
     {
         const float fy = static_cast<float>(y);
         int32_t n = 0;

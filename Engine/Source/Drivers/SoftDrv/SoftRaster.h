@@ -9,13 +9,16 @@
 #include <cstdint>
 
 // Where drawing goes: 0x00RRGGBB pixels and a depth buffer of 1/z (0 = far),
-// both with rows of Width entries.
+// both with rows of Width entries. Drawing keeps to rows BandTop..BandBottom
+// (bottom excluded) of the picture, the part one thread draws.
 struct SoftTarget
 {
     uint32_t* Color = nullptr;
     float* Depth = nullptr;
     int32_t Width = 0;
     int32_t Height = 0;
+    int32_t BandTop = 0;
+    int32_t BandBottom = INT32_MAX;
 };
 
 // Polygon flags the software driver acts on; the others are accepted and
@@ -78,7 +81,8 @@ SoftSpanFunc SoftSpan_PickFast(const SoftSpanSetup& Setup);
 bool SoftRaster_Setup(const ScreenVertex* Vertices, int32_t Count, SoftSpanSetup* Setup);
 // Pixel centres lie on whole coordinates; a pixel is drawn when its centre is
 // inside, or on a left or top edge, or on a right or bottom edge that lies
-// exactly on the target's last column or row. Returns the number of spans drawn.
+// exactly on the target's last column or row. Only the target's band is drawn.
+// Returns the number of spans drawn.
 int32_t SoftRaster_Scan(const SoftTarget& Target, const ScreenVertex* Vertices, int32_t Count,
                         const SoftSpanSetup& Setup, SoftSpanFunc Span);
 // The mip level whose texels come closest to one per pixel, from the texel
@@ -87,7 +91,7 @@ int32_t SoftRaster_ChooseLevel(const ScreenVertex* Vertices, int32_t Count, floa
                                float VScale, float VOffset, int32_t Levels);
 
 // Copies the rectangle Left..Right, Top..Bottom (inclusive) of an unpacked
-// image to x, y of the target, skipping holes (alpha 0) and blending alpha.
+// image to x, y of the target's band, skipping holes (alpha 0) and blending alpha.
 struct SoftBlitSource
 {
     const uint32_t* Texels;
