@@ -75,6 +75,10 @@ void SoftSpan_Reference(const SoftSpanSetup& Setup, const SoftTarget& Target, in
 void SoftSpan_Fast(const SoftSpanSetup& Setup, const SoftTarget& Target, int32_t Y, int32_t X0, int32_t X1);
 // The fast form specialised for one set-up, chosen once per polygon.
 SoftSpanFunc SoftSpan_PickFast(const SoftSpanSetup& Setup);
+// Whether the fast form may use eight-pixel (AVX2) spans where the processor
+// has them (the default); returns whether it now does. For tests and
+// comparisons: both forms draw the same pixels.
+bool SoftSpan_AllowWide(bool Allow);
 
 // Fills the planes and alpha from the vertices (z > 0 is the depth); false for
 // a polygon that covers nothing or holds a value that is not finite.

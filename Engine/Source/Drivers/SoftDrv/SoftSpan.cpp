@@ -1,13 +1,15 @@
 // Span drawing: the reference form evaluates every step for every pixel in
 // the plainest way; the fast form is specialised per kind of polygon, hoists
 // what is constant along the row and works out four pixels at a time with
-// SSE2 (part of every x86-64 processor). Tests hold them to the same pixels.
+// SSE2 (part of every x86-64 processor), or eight at a time with AVX2 for
+// lightmapped world polygons when the processor has it. Tests hold them all
+// to the same pixels.
 #include "SoftRaster.h"
 
 #include <algorithm>
 #include <climits>
 
-#include <emmintrin.h>
+#include <immintrin.h>
 
 namespace
 {
@@ -547,6 +549,200 @@ void SpanTextured(const SoftSpanSetup& a_S, const SoftTarget& a_T, int32_t a_Y, 
     }
 }
 
+// ---- eight pixels at a time (AVX2) ----
+// The lightmapped, white, opaque, unfogged world polygon with a power-of-two
+// texture: the bulk of a level's pixels. Every value is computed with the
+// same operations as the reference (no fused multiply-adds: AVX2 code is
+// built without FMA), and the bilinear lightmap sum, whose terms and partial
+// sums are whole numbers below 2^24, is exact in single precision.
+#define SOFT_WIDE __attribute__((target("avx2")))
+
+// One pixel of that polygon from the values the front step worked out: the
+// per-pixel path for pixels the eight-wide step leaves (a depth test or a
+// texel that is not opaque).
+inline void LitPixel(const SoftSpanSetup& a_S, LightCell* a_Cell, float a_Iz, int32_t a_Texel, int32_t a_Ls,
+                     int32_t a_Lt, uint32_t* a_Color, float* a_Depth)
+{
+    if (!(a_Iz > 0.0f) || (a_S.ZTest && a_Iz < *a_Depth))
+        return;
+    const uint32_t texel = a_S.Texels[a_Texel];
+    const uint32_t alpha = texel >> 24;
+    if (alpha == 0)
+        return;
+    uint32_t light[3];
+    SampleLight(a_S, a_Cell, a_Ls, a_Lt, light);
+    uint32_t r = Soft_Mul255((texel >> 16) & 255, light[0]);
+    uint32_t g = Soft_Mul255((texel >> 8) & 255, light[1]);
+    uint32_t b = Soft_Mul255(texel & 255, light[2]);
+    if (alpha < 255)
+    {
+        const uint32_t d = *a_Color, k = 255 - alpha;
+        r = Soft_Div255(r * alpha + ((d >> 16) & 255) * k + 127);
+        g = Soft_Div255(g * alpha + ((d >> 8) & 255) * k + 127);
+        b = Soft_Div255(b * alpha + (d & 255) * k + 127);
+    }
+    *a_Color = (r << 16) | (g << 8) | b;
+    if (a_S.ZWrite)
+        *a_Depth = a_Iz;
+}
+
+SOFT_WIDE inline __m256i FloorToInt8(__m256 a_V)
+{
+    a_V = _mm256_min_ps(_mm256_max_ps(a_V, _mm256_set1_ps(-1.0e9f)), _mm256_set1_ps(1.0e9f));
+    const __m256i t = _mm256_cvttps_epi32(a_V);
+    const __m256 back = _mm256_cvtepi32_ps(t);
+    return _mm256_add_epi32(t, _mm256_castps_si256(_mm256_cmp_ps(a_V, back, _CMP_LT_OQ)));
+}
+
+SOFT_WIDE inline __m256i Clamp8(__m256i a_V, __m256i a_Max)
+{
+    return _mm256_min_epi32(_mm256_max_epi32(a_V, _mm256_setzero_si256()), a_Max);
+}
+
+// Four bytes at each byte offset of a three-byte-per-texel map, shifted so the
+// texel's red is the low byte; the read never passes the map's end (Last is
+// its size less four, so the map holds at least two texels).
+SOFT_WIDE inline __m256i GatherTexel(const uint8_t* a_Map, __m256i a_Offset, __m256i a_Last)
+{
+    const __m256i at = _mm256_min_epi32(a_Offset, a_Last);
+    const __m256i v = _mm256_i32gather_epi32(reinterpret_cast<const int*>(a_Map), at, 1);
+    return _mm256_srlv_epi32(v, _mm256_slli_epi32(_mm256_sub_epi32(a_Offset, at), 3));
+}
+
+SOFT_WIDE inline __m256 Channel8(__m256i a_V, int a_Shift)
+{
+    return _mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(a_V, a_Shift), _mm256_set1_epi32(255)));
+}
+
+// The byte offset of texel (s, row start) of a three-byte-per-texel map.
+SOFT_WIDE inline __m256i MapOffset(__m256i a_Row, __m256i a_S)
+{
+    const __m256i t = _mm256_add_epi32(a_Row, a_S);
+    return _mm256_add_epi32(t, _mm256_add_epi32(t, t));
+}
+
+// One channel of the bilinear sample: (a ws wt + b fs wt + c ws ft + d fs ft + 32768) >> 16.
+SOFT_WIDE inline __m256i Bilinear(__m256i a_A, __m256i a_B, __m256i a_C, __m256i a_D, int a_Shift, __m256 a_WA,
+                                  __m256 a_WB, __m256 a_WC, __m256 a_WD)
+{
+    __m256 sum = _mm256_mul_ps(Channel8(a_A, a_Shift), a_WA);
+    sum = _mm256_add_ps(sum, _mm256_mul_ps(Channel8(a_B, a_Shift), a_WB));
+    sum = _mm256_add_ps(sum, _mm256_mul_ps(Channel8(a_C, a_Shift), a_WC));
+    sum = _mm256_add_ps(sum, _mm256_mul_ps(Channel8(a_D, a_Shift), a_WD));
+    sum = _mm256_add_ps(sum, _mm256_set1_ps(32768.0f));
+    return _mm256_cvttps_epi32(_mm256_mul_ps(sum, _mm256_set1_ps(1.0f / 65536.0f)));
+}
+
+// Soft_Mul255 on 32-bit lanes of values 0..255.
+SOFT_WIDE inline __m256i Mul255x8(__m256i a_A, __m256i a_B)
+{
+    const __m256i v = _mm256_add_epi32(_mm256_mullo_epi16(a_A, a_B), _mm256_set1_epi32(127));
+    return _mm256_srli_epi32(_mm256_add_epi32(_mm256_add_epi32(v, _mm256_set1_epi32(1)), _mm256_srli_epi32(v, 8)), 8);
+}
+
+SOFT_WIDE void SpanLitWide(const SoftSpanSetup& a_S, const SoftTarget& a_T, int32_t a_Y, int32_t a_X0, int32_t a_X1)
+{
+    const float fy = static_cast<float>(a_Y) - a_S.OriginY;
+    const __m256 rowIz = _mm256_set1_ps(SoftPlane_Row(a_S.InvZ, fy));
+    const __m256 rowU = _mm256_set1_ps(SoftPlane_Row(a_S.UZ, fy)), rowV = _mm256_set1_ps(SoftPlane_Row(a_S.VZ, fy));
+    const __m256 originX = _mm256_set1_ps(a_S.OriginX), izDx = _mm256_set1_ps(a_S.InvZ.Dx),
+                 uDx = _mm256_set1_ps(a_S.UZ.Dx), vDx = _mm256_set1_ps(a_S.VZ.Dx);
+    const __m256 texUScale = _mm256_set1_ps(a_S.TexUScale), texUOffset = _mm256_set1_ps(a_S.TexUOffset),
+                 texVScale = _mm256_set1_ps(a_S.TexVScale), texVOffset = _mm256_set1_ps(a_S.TexVOffset);
+    const __m256 lmUScale = _mm256_set1_ps(a_S.LmUScale), lmUOffset = _mm256_set1_ps(a_S.LmUOffset),
+                 lmVScale = _mm256_set1_ps(a_S.LmVScale), lmVOffset = _mm256_set1_ps(a_S.LmVOffset);
+    const __m256i maskU = _mm256_set1_epi32(a_S.TexW - 1), maskV = _mm256_set1_epi32(a_S.TexH - 1);
+    const __m128i shiftW = _mm_cvtsi32_si128(Log2(a_S.TexW));
+    const __m256i lmMaxS = _mm256_set1_epi32(a_S.LmW - 1), lmMaxT = _mm256_set1_epi32(a_S.LmH - 1),
+                  lmW = _mm256_set1_epi32(a_S.LmW);
+    const __m256i lmLast = _mm256_set1_epi32(a_S.LmW * a_S.LmH * 3 - 4);
+    const __m256i byte = _mm256_set1_epi32(255), one = _mm256_set1_epi32(1), k256 = _mm256_set1_epi32(256);
+    const __m256i alphaMask = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m256 kLm = _mm256_set1_ps(256.0f);
+    const uint32_t* texels = a_S.Texels;
+    const uint8_t* map = a_S.Lightmap;
+    const bool zTest = a_S.ZTest, zWrite = a_S.ZWrite;
+    uint32_t* color = a_T.Color + static_cast<size_t>(a_Y) * a_T.Width;
+    float* depth = a_T.Depth + static_cast<size_t>(a_Y) * a_T.Width;
+    LightCell cell;
+    for (int32_t x = a_X0; x < a_X1; x += 8)
+    {
+        const __m256i xs = _mm256_add_epi32(_mm256_set1_epi32(x), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+        const __m256 fx = _mm256_sub_ps(_mm256_cvtepi32_ps(xs), originX);
+        const __m256 iz = _mm256_add_ps(rowIz, _mm256_mul_ps(izDx, fx));
+        const __m256 z = _mm256_div_ps(_mm256_set1_ps(1.0f), iz);
+        const __m256 u = _mm256_mul_ps(_mm256_add_ps(rowU, _mm256_mul_ps(uDx, fx)), z);
+        const __m256 v = _mm256_mul_ps(_mm256_add_ps(rowV, _mm256_mul_ps(vDx, fx)), z);
+        const __m256i tu = FloorToInt8(_mm256_add_ps(_mm256_mul_ps(u, texUScale), texUOffset));
+        const __m256i tv = FloorToInt8(_mm256_add_ps(_mm256_mul_ps(v, texVScale), texVOffset));
+        const __m256i index =
+            _mm256_or_si256(_mm256_sll_epi32(_mm256_and_si256(tv, maskV), shiftW), _mm256_and_si256(tu, maskU));
+        const __m256i ls = FloorToInt8(_mm256_mul_ps(_mm256_add_ps(_mm256_mul_ps(u, lmUScale), lmUOffset), kLm));
+        const __m256i lt = FloorToInt8(_mm256_mul_ps(_mm256_add_ps(_mm256_mul_ps(v, lmVScale), lmVOffset), kLm));
+        // The lanes inside the span: a span's last pixels take the same path,
+        // with the memory beyond them neither read nor written.
+        const int32_t n = a_X1 - x < 8 ? a_X1 - x : 8;
+        const __m256i inside = _mm256_cmpgt_epi32(_mm256_set1_epi32(n), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+        const int outside = ~_mm256_movemask_ps(_mm256_castsi256_ps(inside)) & 0xFF;
+        __m256 pass = _mm256_cmp_ps(iz, _mm256_setzero_ps(), _CMP_GT_OQ);
+        if (zTest)
+            pass = _mm256_and_ps(pass, _mm256_cmp_ps(iz, _mm256_maskload_ps(depth + x, inside), _CMP_NLT_UQ));
+        bool whole = (_mm256_movemask_ps(pass) | outside) == 0xFF;
+        // Every lane's index lies inside the texture, so all eight are read.
+        const __m256i texel = _mm256_i32gather_epi32(reinterpret_cast<const int*>(texels), index, 4);
+        if (whole)
+        {
+            const __m256i opaque = _mm256_cmpeq_epi32(_mm256_and_si256(texel, alphaMask), alphaMask);
+            whole = ((_mm256_movemask_ps(_mm256_castsi256_ps(opaque)) | outside) == 0xFF);
+        }
+        if (!whole)
+        {
+            alignas(32) float izs[8];
+            alignas(32) int32_t indices[8], lss[8], lts[8];
+            _mm256_store_ps(izs, iz);
+            _mm256_store_si256(reinterpret_cast<__m256i*>(indices), index);
+            _mm256_store_si256(reinterpret_cast<__m256i*>(lss), ls);
+            _mm256_store_si256(reinterpret_cast<__m256i*>(lts), lt);
+            for (int32_t i = 0; i < n; ++i)
+                LitPixel(a_S, &cell, izs[i], indices[i], lss[i], lts[i], color + x + i, depth + x + i);
+            continue;
+        }
+        // The lightmap's four texels around each pixel, edges clamped.
+        const __m256i si = _mm256_srai_epi32(ls, 8), ti = _mm256_srai_epi32(lt, 8);
+        const __m256i s0 = Clamp8(si, lmMaxS), s1 = Clamp8(_mm256_add_epi32(si, one), lmMaxS);
+        const __m256i row0 = _mm256_mullo_epi32(Clamp8(ti, lmMaxT), lmW);
+        const __m256i row1 = _mm256_mullo_epi32(Clamp8(_mm256_add_epi32(ti, one), lmMaxT), lmW);
+        const __m256i a = GatherTexel(map, MapOffset(row0, s0), lmLast);
+        const __m256i b = GatherTexel(map, MapOffset(row0, s1), lmLast);
+        const __m256i c = GatherTexel(map, MapOffset(row1, s0), lmLast);
+        const __m256i d = GatherTexel(map, MapOffset(row1, s1), lmLast);
+        const __m256i fs = _mm256_and_si256(ls, byte), ft = _mm256_and_si256(lt, byte);
+        const __m256 fsf = _mm256_cvtepi32_ps(fs), ftf = _mm256_cvtepi32_ps(ft);
+        const __m256 wsf = _mm256_cvtepi32_ps(_mm256_sub_epi32(k256, fs)),
+                     wtf = _mm256_cvtepi32_ps(_mm256_sub_epi32(k256, ft));
+        const __m256 wa = _mm256_mul_ps(wsf, wtf), wb = _mm256_mul_ps(fsf, wtf), wc = _mm256_mul_ps(wsf, ftf),
+                     wd = _mm256_mul_ps(fsf, ftf);
+        const __m256i lr = Bilinear(a, b, c, d, 0, wa, wb, wc, wd);
+        const __m256i lg = Bilinear(a, b, c, d, 8, wa, wb, wc, wd);
+        const __m256i lb = Bilinear(a, b, c, d, 16, wa, wb, wc, wd);
+        const __m256i r = Mul255x8(_mm256_and_si256(_mm256_srli_epi32(texel, 16), byte), lr);
+        const __m256i g = Mul255x8(_mm256_and_si256(_mm256_srli_epi32(texel, 8), byte), lg);
+        const __m256i bl = Mul255x8(_mm256_and_si256(texel, byte), lb);
+        const __m256i pixels =
+            _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi32(r, 16), _mm256_slli_epi32(g, 8)), bl);
+        _mm256_maskstore_epi32(reinterpret_cast<int*>(color + x), inside, pixels);
+        if (zWrite)
+            _mm256_maskstore_ps(depth + x, inside, iz);
+    }
+}
+
+bool HasWide()
+{
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+bool g_WideAllowed = true;
+
 template <bool Pow2, bool Lit, bool Fogged>
 SoftSpanFunc PickShade(bool a_Shaded)
 {
@@ -566,6 +762,8 @@ SoftSpanFunc SoftSpan_PickFast(const SoftSpanSetup& a_S)
     const bool pow2 = !a_S.Clamp && (a_S.TexW & (a_S.TexW - 1)) == 0 && (a_S.TexH & (a_S.TexH - 1)) == 0;
     const bool lit = a_S.Lightmap != nullptr;
     const bool shaded = !Unshaded(a_S);
+    if (pow2 && lit && !shaded && !a_S.Fog && !a_S.FogMap && a_S.LmW * a_S.LmH >= 2 && g_WideAllowed && HasWide())
+        return &SpanLitWide;
     if (pow2)
         return lit ? PickFog<true, true>(a_S.Fog, shaded) : PickFog<true, false>(a_S.Fog, shaded);
     return lit ? PickFog<false, true>(a_S.Fog, shaded) : PickFog<false, false>(a_S.Fog, shaded);
@@ -574,4 +772,10 @@ SoftSpanFunc SoftSpan_PickFast(const SoftSpanSetup& a_S)
 void SoftSpan_Fast(const SoftSpanSetup& a_S, const SoftTarget& a_T, int32_t a_Y, int32_t a_X0, int32_t a_X1)
 {
     SoftSpan_PickFast(a_S)(a_S, a_T, a_Y, a_X0, a_X1);
+}
+
+bool SoftSpan_AllowWide(bool a_Allow)
+{
+    g_WideAllowed = a_Allow;
+    return a_Allow && HasWide();
 }
