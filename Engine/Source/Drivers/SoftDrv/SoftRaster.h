@@ -75,10 +75,19 @@ void SoftSpan_Reference(const SoftSpanSetup& Setup, const SoftTarget& Target, in
 void SoftSpan_Fast(const SoftSpanSetup& Setup, const SoftTarget& Target, int32_t Y, int32_t X0, int32_t X1);
 // The fast form specialised for one set-up, chosen once per polygon.
 SoftSpanFunc SoftSpan_PickFast(const SoftSpanSetup& Setup);
-// Whether the fast form may use eight-pixel (AVX2) spans where the processor
-// has them (the default); returns whether it now does. For tests and
-// comparisons: both forms draw the same pixels.
-bool SoftSpan_AllowWide(bool Allow);
+// The routines SoftSpan_PickFast gives keep lightmap texels from span to span
+// of a polygon; the scan calls this before the spans of each polygon.
+void SoftSpan_NewPolygon();
+// The instruction sets the fast form uses beyond SSE2. It takes the widest
+// the processor runs well; tests and benchmarks may ask for any it has (the
+// answer is the one then used). Every form draws the same pixels.
+enum SoftSimd
+{
+    SOFT_SIMD_SSE2 = 0, // four pixels at a time
+    SOFT_SIMD_AVX2 = 2  // eight pixels with gathers
+};
+SoftSimd SoftSpan_Use(SoftSimd Wanted);
+SoftSimd SoftSpan_Best();
 
 // Fills the planes and alpha from the vertices (z > 0 is the depth); false for
 // a polygon that covers nothing or holds a value that is not finite.

@@ -167,12 +167,10 @@ struct FrontChunk
     alignas(16) int32_t Lt[CHUNK];
 };
 
+// Of a power of two.
 int32_t Log2(int32_t a_V)
 {
-    int32_t n = 0;
-    while (n < 30 && (1 << n) < a_V)
-        ++n;
-    return n;
+    return a_V > 0 ? __builtin_ctz(static_cast<uint32_t>(a_V)) : 0;
 }
 
 // The set-up's values the front step uses, in registers for a whole span
@@ -241,6 +239,34 @@ struct LightCell
             DRG = _mm_setzero_si128(), ACB = _mm_setzero_si128(), BDB = _mm_setzero_si128();
 };
 
+// Two cells, the first pixel's of four and the other one's when a cell edge
+// runs between them.
+struct CellPair
+{
+    LightCell Cell[2];
+    int First = 0;
+};
+
+// The cells the last span of this polygon on this thread ended in: the rows
+// of a polygon mostly stay in the lightmap cells of the row before.
+struct PolygonCells
+{
+    uint64_t Polygon = 0;
+    CellPair Cells;
+};
+thread_local uint64_t t_Polygon = 1;
+thread_local PolygonCells t_Cells;
+
+CellPair* CellsOfPolygon()
+{
+    if (t_Cells.Polygon != t_Polygon)
+    {
+        t_Cells.Cells = CellPair{};
+        t_Cells.Polygon = t_Polygon;
+    }
+    return &t_Cells.Cells;
+}
+
 inline uint64_t Lanes(const uint8_t* a_P)
 {
     return (static_cast<uint64_t>(a_P[0]) << 32) | (static_cast<uint64_t>(a_P[1]) << 16) | a_P[2];
@@ -249,9 +275,8 @@ inline uint64_t Lanes(const uint8_t* a_P)
 // SampleMapReference's arithmetic, the three channels at once: the horizontal
 // step stays below 65536 per lane, the vertical one below 2^24 in 32-bit lanes.
 // Brings in the cell whose top-left texel is (si, ti), edges clamped.
-inline void LoadCell(const SoftSpanSetup& a_S, LightCell* a_Cell, int32_t si, int32_t ti)
+__attribute__((noinline)) void RefillCell(const SoftSpanSetup& a_S, LightCell* a_Cell, int32_t si, int32_t ti)
 {
-    if (si != a_Cell->S || ti != a_Cell->T)
     {
         const int32_t w = a_S.LmW, h = a_S.LmH;
         const int32_t s0 = si < 0 ? 0 : (si >= w ? w - 1 : si);
@@ -282,6 +307,39 @@ inline void LoadCell(const SoftSpanSetup& a_S, LightCell* a_Cell, int32_t si, in
     }
 }
 
+inline void LoadCell(const SoftSpanSetup& a_S, LightCell* a_Cell, int32_t si, int32_t ti)
+{
+    if (si != a_Cell->S || ti != a_Cell->T)
+        RefillCell(a_S, a_Cell, si, ti);
+}
+
+// SampleLight's arithmetic for four pixels of one cell, in 16-bit lanes
+// (weights packed twice): red, green and blue in 32-bit lanes.
+struct Light4
+{
+    __m128i R, G, B;
+};
+inline Light4 LightOfCell(const LightCell& a_C, __m128i a_Fs, __m128i a_Ft, __m128i a_Ws, __m128i a_Wt)
+{
+    // Horizontal step: below 65536 per lane.
+    const __m128i topRG = _mm_add_epi16(_mm_mullo_epi16(a_C.ARG, a_Ws), _mm_mullo_epi16(a_C.BRG, a_Fs));
+    const __m128i botRG = _mm_add_epi16(_mm_mullo_epi16(a_C.CRG, a_Ws), _mm_mullo_epi16(a_C.DRG, a_Fs));
+    const __m128i tbB = _mm_add_epi16(_mm_mullo_epi16(a_C.ACB, a_Ws), _mm_mullo_epi16(a_C.BDB, a_Fs));
+    // Vertical step in 32 bits: top * wt + bottom * ft + 32768, then >> 16.
+    const __m128i half = _mm_set1_epi32(32768);
+    const __m128i t1l = _mm_mullo_epi16(topRG, a_Wt), t1h = _mm_mulhi_epu16(topRG, a_Wt);
+    const __m128i b1l = _mm_mullo_epi16(botRG, a_Ft), b1h = _mm_mulhi_epu16(botRG, a_Ft);
+    Light4 l;
+    l.R = _mm_srli_epi32(
+        _mm_add_epi32(_mm_add_epi32(_mm_unpacklo_epi16(t1l, t1h), _mm_unpacklo_epi16(b1l, b1h)), half), 16);
+    l.G = _mm_srli_epi32(
+        _mm_add_epi32(_mm_add_epi32(_mm_unpackhi_epi16(t1l, t1h), _mm_unpackhi_epi16(b1l, b1h)), half), 16);
+    const __m128i wtft = _mm_unpacklo_epi64(a_Wt, a_Ft);
+    const __m128i bl = _mm_mullo_epi16(tbB, wtft), bh = _mm_mulhi_epu16(tbB, wtft);
+    l.B = _mm_srli_epi32(_mm_add_epi32(_mm_add_epi32(_mm_unpacklo_epi16(bl, bh), _mm_unpackhi_epi16(bl, bh)), half), 16);
+    return l;
+}
+
 inline void SampleLight(const SoftSpanSetup& a_S, LightCell* a_Cell, int32_t a_Ls, int32_t a_Lt, uint32_t* a_Out)
 {
     LoadCell(a_S, a_Cell, a_Ls >> 8, a_Lt >> 8);
@@ -300,80 +358,77 @@ inline void SampleLight(const SoftSpanSetup& a_S, LightCell* a_Cell, int32_t a_L
 // texture and without fog in one go, when all four pass the depth test and
 // have opaque texels (the common case); false leaves them to the pixel loop.
 // The arithmetic is SampleLight's and Soft_Mul255's in 16-bit lanes.
-inline bool LitQuad(const SoftSpanSetup& a_S, const FrontChunk& a_F, int32_t a_I, const uint32_t* a_Texels,
-                    uint32_t* a_Color, float* a_Depth, bool a_ZTest, bool a_ZWrite, LightCell* a_Cell)
+// Count (1 to 4) pixels are drawn: the front step has worked out all four
+// lanes, the ones past the span's end are neither read nor written here.
+inline bool LitQuad(const SoftSpanSetup& a_S, const FrontChunk& a_F, int32_t a_I, int32_t a_Count,
+                    const uint32_t* a_Texels, uint32_t* a_Color, float* a_Depth, bool a_ZTest, bool a_ZWrite,
+                    CellPair* a_Cells)
 {
     const __m128 iz = _mm_load_ps(a_F.Iz + a_I);
+    const __m128i outside = _mm_cmpgt_epi32(_mm_setr_epi32(1, 2, 3, 4), _mm_set1_epi32(a_Count));
     __m128 pass = _mm_cmpgt_ps(iz, _mm_setzero_ps());
     if (a_ZTest)
-        pass = _mm_and_ps(pass, _mm_cmpnlt_ps(iz, _mm_loadu_ps(a_Depth)));
-    if (_mm_movemask_ps(pass) != 15)
+    {
+        __m128 depth;
+        if (a_Count == 4)
+            depth = _mm_loadu_ps(a_Depth);
+        else
+        {
+            alignas(16) float d[4] = {};
+            for (int32_t k = 0; k < a_Count; ++k)
+                d[k] = a_Depth[k];
+            depth = _mm_load_ps(d);
+        }
+        pass = _mm_and_ps(pass, _mm_cmpnlt_ps(iz, depth));
+    }
+    if ((_mm_movemask_ps(pass) | _mm_movemask_ps(_mm_castsi128_ps(outside))) != 15)
         return false;
     const __m128i ls = _mm_load_si128(reinterpret_cast<const __m128i*>(a_F.Ls + a_I));
     const __m128i lt = _mm_load_si128(reinterpret_cast<const __m128i*>(a_F.Lt + a_I));
     const __m128i si = _mm_srai_epi32(ls, 8), ti = _mm_srai_epi32(lt, 8);
-    const __m128i same = _mm_and_si128(_mm_cmpeq_epi32(si, _mm_shuffle_epi32(si, 0)),
-                                       _mm_cmpeq_epi32(ti, _mm_shuffle_epi32(ti, 0)));
     const __m128i texel = _mm_setr_epi32(static_cast<int>(a_Texels[a_F.Tu[a_I]]), static_cast<int>(a_Texels[a_F.Tu[a_I + 1]]),
                                          static_cast<int>(a_Texels[a_F.Tu[a_I + 2]]),
                                          static_cast<int>(a_Texels[a_F.Tu[a_I + 3]]));
     const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(texel, alphaMask), alphaMask)) != 0xFFFF)
+    if (_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi32(_mm_and_si128(texel, alphaMask), alphaMask), outside)) !=
+        0xFFFF)
         return false;
-    // The corner texels per lane: from the cell when all four share it, else
-    // gathered pixel by pixel (a cell edge runs between them).
-    __m128i aRG, bRG, cRG, dRG, acB, bdB;
-    if (_mm_movemask_epi8(same) == 0xFFFF)
+    // The corner texels from the cell all four share, or from the two cells
+    // of the first and last pixel when a cell edge runs between them (both
+    // kept: the next four mostly start in the second); else pixel by pixel.
+    const __m128i si0 = _mm_shuffle_epi32(si, 0), ti0 = _mm_shuffle_epi32(ti, 0);
+    const __m128i inFirst = _mm_and_si128(_mm_cmpeq_epi32(si, si0), _mm_cmpeq_epi32(ti, ti0));
+    const bool one = _mm_movemask_epi8(_mm_or_si128(inFirst, outside)) == 0xFFFF;
+    const int32_t last = a_Count - 1;
+    const int32_t s0 = a_F.Ls[a_I] >> 8, t0 = a_F.Lt[a_I] >> 8;
+    const int32_t s3 = a_F.Ls[a_I + last] >> 8, t3 = a_F.Lt[a_I + last] >> 8;
+    if (!one)
     {
-        LoadCell(a_S, a_Cell, a_F.Ls[a_I] >> 8, a_F.Lt[a_I] >> 8);
-        aRG = a_Cell->ARG, bRG = a_Cell->BRG, cRG = a_Cell->CRG, dRG = a_Cell->DRG;
-        acB = a_Cell->ACB, bdB = a_Cell->BDB;
+        const __m128i inLast = _mm_and_si128(_mm_cmpeq_epi32(si, _mm_set1_epi32(s3)), _mm_cmpeq_epi32(ti, _mm_set1_epi32(t3)));
+        if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(inFirst, inLast), outside)) != 0xFFFF)
+            return false;
     }
-    else
-    {
-        alignas(16) int16_t lanes[6][8];
-        for (int k = 0; k < 4; ++k)
-        {
-            LoadCell(a_S, a_Cell, a_F.Ls[a_I + k] >> 8, a_F.Lt[a_I + k] >> 8);
-            const uint64_t corner[4] = {a_Cell->A, a_Cell->B, a_Cell->C, a_Cell->D};
-            for (int c = 0; c < 4; ++c)
-            {
-                lanes[c][k] = static_cast<int16_t>(corner[c] >> 32);
-                lanes[c][4 + k] = static_cast<int16_t>((corner[c] >> 16) & 0xFFFF);
-            }
-            lanes[4][k] = static_cast<int16_t>(a_Cell->A & 0xFFFF);
-            lanes[4][4 + k] = static_cast<int16_t>(a_Cell->C & 0xFFFF);
-            lanes[5][k] = static_cast<int16_t>(a_Cell->B & 0xFFFF);
-            lanes[5][4 + k] = static_cast<int16_t>(a_Cell->D & 0xFFFF);
-        }
-        aRG = _mm_load_si128(reinterpret_cast<const __m128i*>(lanes[0]));
-        bRG = _mm_load_si128(reinterpret_cast<const __m128i*>(lanes[1]));
-        cRG = _mm_load_si128(reinterpret_cast<const __m128i*>(lanes[2]));
-        dRG = _mm_load_si128(reinterpret_cast<const __m128i*>(lanes[3]));
-        acB = _mm_load_si128(reinterpret_cast<const __m128i*>(lanes[4]));
-        bdB = _mm_load_si128(reinterpret_cast<const __m128i*>(lanes[5]));
-    }
+    if (a_Cells->Cell[a_Cells->First ^ 1].S == s0 && a_Cells->Cell[a_Cells->First ^ 1].T == t0)
+        a_Cells->First ^= 1;
+    LightCell* first = &a_Cells->Cell[a_Cells->First];
+    LightCell* second = &a_Cells->Cell[a_Cells->First ^ 1];
+    LoadCell(a_S, first, s0, t0);
     const __m128i byte = _mm_set1_epi32(255);
     const __m128i fs32 = _mm_and_si128(ls, byte), ft32 = _mm_and_si128(lt, byte);
     const __m128i fs = _mm_packs_epi32(fs32, fs32), ft = _mm_packs_epi32(ft32, ft32);
     const __m128i k256 = _mm_set1_epi16(256);
     const __m128i ws = _mm_sub_epi16(k256, fs), wt = _mm_sub_epi16(k256, ft);
-    // Horizontal step: below 65536 per lane.
-    const __m128i topRG = _mm_add_epi16(_mm_mullo_epi16(aRG, ws), _mm_mullo_epi16(bRG, fs));
-    const __m128i botRG = _mm_add_epi16(_mm_mullo_epi16(cRG, ws), _mm_mullo_epi16(dRG, fs));
-    const __m128i tbB = _mm_add_epi16(_mm_mullo_epi16(acB, ws), _mm_mullo_epi16(bdB, fs));
-    // Vertical step in 32 bits: top * wt + bottom * ft + 32768, then >> 16.
-    const __m128i half = _mm_set1_epi32(32768);
-    const __m128i t1l = _mm_mullo_epi16(topRG, wt), t1h = _mm_mulhi_epu16(topRG, wt);
-    const __m128i b1l = _mm_mullo_epi16(botRG, ft), b1h = _mm_mulhi_epu16(botRG, ft);
-    const __m128i lr = _mm_srli_epi32(
-        _mm_add_epi32(_mm_add_epi32(_mm_unpacklo_epi16(t1l, t1h), _mm_unpacklo_epi16(b1l, b1h)), half), 16);
-    const __m128i lg = _mm_srli_epi32(
-        _mm_add_epi32(_mm_add_epi32(_mm_unpackhi_epi16(t1l, t1h), _mm_unpackhi_epi16(b1l, b1h)), half), 16);
-    const __m128i wtft = _mm_unpacklo_epi64(wt, ft);
-    const __m128i bl = _mm_mullo_epi16(tbB, wtft), bh = _mm_mulhi_epu16(tbB, wtft);
-    const __m128i lb =
-        _mm_srli_epi32(_mm_add_epi32(_mm_add_epi32(_mm_unpacklo_epi16(bl, bh), _mm_unpackhi_epi16(bl, bh)), half), 16);
+    Light4 light = LightOfCell(*first, fs, ft, ws, wt);
+    if (!one)
+    {
+        LoadCell(a_S, second, s3, t3);
+        const Light4 other = LightOfCell(*second, fs, ft, ws, wt);
+        auto pick = [&](__m128i a_First, __m128i a_Other) {
+            return _mm_or_si128(_mm_and_si128(inFirst, a_First), _mm_andnot_si128(inFirst, a_Other));
+        };
+        light = Light4{pick(light.R, other.R), pick(light.G, other.G), pick(light.B, other.B)};
+    }
+    const __m128i lr = light.R, lg = light.G, lb = light.B;
     // Texel times light, divided by 255 as Soft_Mul255 does.
     const __m128i tr = _mm_and_si128(_mm_srli_epi32(texel, 16), byte);
     const __m128i tg = _mm_and_si128(_mm_srli_epi32(texel, 8), byte);
@@ -388,9 +443,21 @@ inline bool LitQuad(const SoftSpanSetup& a_S, const FrontChunk& a_F, int32_t a_I
     const __m128i pixels = _mm_or_si128(_mm_or_si128(_mm_slli_epi32(_mm_unpacklo_epi16(rg, zero), 16),
                                                      _mm_slli_epi32(_mm_unpackhi_epi16(rg, zero), 8)),
                                         _mm_unpacklo_epi16(b, zero));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(a_Color), pixels);
-    if (a_ZWrite)
-        _mm_storeu_ps(a_Depth, iz);
+    if (a_Count == 4)
+    {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(a_Color), pixels);
+        if (a_ZWrite)
+            _mm_storeu_ps(a_Depth, iz);
+        return true;
+    }
+    alignas(16) uint32_t p[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(p), pixels);
+    for (int32_t k = 0; k < a_Count; ++k)
+    {
+        a_Color[k] = p[k];
+        if (a_ZWrite)
+            a_Depth[k] = a_F.Iz[a_I + k];
+    }
     return true;
 }
 
@@ -451,7 +518,7 @@ void SpanTextured(const SoftSpanSetup& a_S, const SoftTarget& a_T, int32_t a_Y, 
     const uint32_t polyAlpha = static_cast<uint32_t>(a_S.Alpha);
     const uint8_t* fogMap = a_S.FogMap;
     const bool clamp = a_S.Clamp;
-    LightCell cell;
+    CellPair* cells = CellsOfPolygon();
     FrontChunk f;
     const FrontConsts consts = MakeFront(a_S, rowIz, rowU, rowV);
     for (int32_t xc = a_X0; xc < a_X1; xc += CHUNK)
@@ -464,8 +531,8 @@ void SpanTextured(const SoftSpanSetup& a_S, const SoftTarget& a_T, int32_t a_Y, 
         {
             const int32_t x = xc + i;
             if constexpr (Pow2 && Lit && !Shaded && !Fogged)
-                if ((i & 3) == 0 && i + 4 <= n && !fogMap &&
-                    LitQuad(a_S, f, i, texels, color + x, depth + x, zTest, zWrite, &cell))
+                if ((i & 3) == 0 && !fogMap &&
+                    LitQuad(a_S, f, i, n - i < 4 ? n - i : 4, texels, color + x, depth + x, zTest, zWrite, cells))
                 {
                     i += 3;
                     continue;
@@ -510,7 +577,7 @@ void SpanTextured(const SoftSpanSetup& a_S, const SoftTarget& a_T, int32_t a_Y, 
             if constexpr (Lit)
             {
                 uint32_t light[3];
-                SampleLight(a_S, &cell, f.Ls[i], f.Lt[i], light);
+                SampleLight(a_S, &cells->Cell[cells->First], f.Ls[i], f.Lt[i], light);
                 r = Soft_Mul255(r, light[0]);
                 g = Soft_Mul255(g, light[1]);
                 b = Soft_Mul255(b, light[2]);
@@ -664,7 +731,8 @@ SOFT_WIDE void SpanLitWide(const SoftSpanSetup& a_S, const SoftTarget& a_T, int3
     const bool zTest = a_S.ZTest, zWrite = a_S.ZWrite;
     uint32_t* color = a_T.Color + static_cast<size_t>(a_Y) * a_T.Width;
     float* depth = a_T.Depth + static_cast<size_t>(a_Y) * a_T.Width;
-    LightCell cell;
+    CellPair* cells = CellsOfPolygon();
+    LightCell& cell = cells->Cell[cells->First];
     for (int32_t x = a_X0; x < a_X1; x += 8)
     {
         const __m256i xs = _mm256_add_epi32(_mm256_set1_epi32(x), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
@@ -736,12 +804,20 @@ SOFT_WIDE void SpanLitWide(const SoftSpanSetup& a_S, const SoftTarget& a_T, int3
     }
 }
 
-bool HasWide()
+SoftSimd Supported()
 {
-    static const bool has = __builtin_cpu_supports("avx2");
+    static const SoftSimd has = __builtin_cpu_supports("avx2") ? SOFT_SIMD_AVX2 : SOFT_SIMD_SSE2;
     return has;
 }
-bool g_WideAllowed = true;
+// The widest routines the processor runs well: the first AMD processors with
+// AVX2 split every 256-bit operation in two and gather slowly, so the
+// four-pixel form is the faster one there.
+SoftSimd Best()
+{
+    static const SoftSimd best = __builtin_cpu_is("znver1") ? SOFT_SIMD_SSE2 : Supported();
+    return best;
+}
+SoftSimd g_Use = Best();
 
 template <bool Pow2, bool Lit, bool Fogged>
 SoftSpanFunc PickShade(bool a_Shaded)
@@ -762,20 +838,35 @@ SoftSpanFunc SoftSpan_PickFast(const SoftSpanSetup& a_S)
     const bool pow2 = !a_S.Clamp && (a_S.TexW & (a_S.TexW - 1)) == 0 && (a_S.TexH & (a_S.TexH - 1)) == 0;
     const bool lit = a_S.Lightmap != nullptr;
     const bool shaded = !Unshaded(a_S);
-    if (pow2 && lit && !shaded && !a_S.Fog && !a_S.FogMap && a_S.LmW * a_S.LmH >= 2 && g_WideAllowed && HasWide())
-        return &SpanLitWide;
+    if (pow2 && lit && !shaded && !a_S.Fog && !a_S.FogMap)
+    {
+        const SoftSimd level = g_Use;
+        if (level == SOFT_SIMD_AVX2 && a_S.LmW * a_S.LmH >= 2)
+            return &SpanLitWide;
+    }
     if (pow2)
         return lit ? PickFog<true, true>(a_S.Fog, shaded) : PickFog<true, false>(a_S.Fog, shaded);
     return lit ? PickFog<false, true>(a_S.Fog, shaded) : PickFog<false, false>(a_S.Fog, shaded);
 }
 
+void SoftSpan_NewPolygon()
+{
+    ++t_Polygon;
+}
+
 void SoftSpan_Fast(const SoftSpanSetup& a_S, const SoftTarget& a_T, int32_t a_Y, int32_t a_X0, int32_t a_X1)
 {
+    SoftSpan_NewPolygon(); // called on its own, any span may be another polygon's
     SoftSpan_PickFast(a_S)(a_S, a_T, a_Y, a_X0, a_X1);
 }
 
-bool SoftSpan_AllowWide(bool a_Allow)
+SoftSimd SoftSpan_Use(SoftSimd a_Wanted)
 {
-    g_WideAllowed = a_Allow;
-    return a_Allow && HasWide();
+    g_Use = std::min(a_Wanted, Supported());
+    return g_Use;
+}
+
+SoftSimd SoftSpan_Best()
+{
+    return Best();
 }

@@ -6,7 +6,7 @@
 #   FillVsLlvmpipe.sh --skip WHY     (exits 77: nothing to compare with)
 #
 # The machines are shared, so only the ratio of one run counts; each side's
-# figure is the best of its rounds.
+# figure is the best of its rounds, in pixels per second of processor time.
 set -euo pipefail
 
 if [ "${1:-}" = --skip ]; then
@@ -31,7 +31,9 @@ for ((i = 1; i <= rounds; ++i)); do
     echo "FillVsLlvmpipe: skipped: gl_fill found no llvmpipe (EGL surfaceless) here"
     exit 77
   fi
-  gl=$(sed -n 's/.* \([0-9.]*\) Mpixel\/s (.*/\1/p' <<<"$gl")
+  # By processor time, as the benchmark counts, so a core shared with other
+  # programs does not count against either.
+  gl=$(sed -n 's/.* cpu \([0-9.]*\) Mpixel\/s.*/\1/p' <<<"$gl")
   if [ -z "$soft" ] || [ -z "$gl" ]; then
     echo "FillVsLlvmpipe: a program gave no figure (SoftDrv '$soft', llvmpipe '$gl')" >&2
     exit 1
