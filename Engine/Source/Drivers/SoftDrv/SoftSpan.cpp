@@ -373,12 +373,7 @@ inline bool LitQuad(const SoftSpanSetup& a_S, const FrontChunk& a_F, int32_t a_I
         if (a_Count == 4)
             depth = _mm_loadu_ps(a_Depth);
         else
-        {
-            alignas(16) float d[4] = {};
-            for (int32_t k = 0; k < a_Count; ++k)
-                d[k] = a_Depth[k];
-            depth = _mm_load_ps(d);
-        }
+            depth = _mm_setr_ps(a_Depth[0], a_Count > 1 ? a_Depth[1] : 0.0f, a_Count > 2 ? a_Depth[2] : 0.0f, 0.0f);
         pass = _mm_and_ps(pass, _mm_cmpnlt_ps(iz, depth));
     }
     if ((_mm_movemask_ps(pass) | _mm_movemask_ps(_mm_castsi128_ps(outside))) != 15)
@@ -653,6 +648,43 @@ inline void LitPixel(const SoftSpanSetup& a_S, LightCell* a_Cell, float a_Iz, in
         *a_Depth = a_Iz;
 }
 
+// Pixels the four-pixel step left, one by one.
+__attribute__((noinline)) void LitPixels(const SoftSpanSetup& a_S, LightCell* a_Cell, const FrontChunk& a_F, int32_t a_I,
+                                         int32_t a_Count, uint32_t* a_Color, float* a_Depth)
+{
+    for (int32_t k = 0; k < a_Count; ++k)
+        LitPixel(a_S, a_Cell, a_F.Iz[a_I + k], a_F.Tu[a_I + k], a_F.Ls[a_I + k], a_F.Lt[a_I + k], a_Color + k,
+                 a_Depth + k);
+}
+
+// SpanTextured for that polygon kind with four pixels at a time throughout:
+// the divisions of a chunk back to back, then its pixels by fours, the rare
+// ones LitQuad declines out of line.
+void SpanLitFast(const SoftSpanSetup& a_S, const SoftTarget& a_T, int32_t a_Y, int32_t a_X0, int32_t a_X1)
+{
+    const float fy = static_cast<float>(a_Y) - a_S.OriginY;
+    const FrontConsts consts =
+        MakeFront(a_S, SoftPlane_Row(a_S.InvZ, fy), SoftPlane_Row(a_S.UZ, fy), SoftPlane_Row(a_S.VZ, fy));
+    uint32_t* color = a_T.Color + static_cast<size_t>(a_Y) * a_T.Width;
+    float* depth = a_T.Depth + static_cast<size_t>(a_Y) * a_T.Width;
+    const uint32_t* texels = a_S.Texels;
+    const bool zTest = a_S.ZTest, zWrite = a_S.ZWrite;
+    CellPair* cells = CellsOfPolygon();
+    FrontChunk f;
+    for (int32_t xc = a_X0; xc < a_X1; xc += CHUNK)
+    {
+        const int32_t n = a_X1 - xc < CHUNK ? a_X1 - xc : CHUNK;
+        for (int32_t i = 0; i < n; i += 4)
+            Front<true, true>(consts, xc + i, &f, i);
+        for (int32_t i = 0; i < n; i += 4)
+        {
+            const int32_t count = n - i < 4 ? n - i : 4, x = xc + i;
+            if (!LitQuad(a_S, f, i, count, texels, color + x, depth + x, zTest, zWrite, cells))
+                LitPixels(a_S, &cells->Cell[cells->First], f, i, count, color + x, depth + x);
+        }
+    }
+}
+
 SOFT_WIDE inline __m256i FloorToInt8(__m256 a_V)
 {
     a_V = _mm256_min_ps(_mm256_max_ps(a_V, _mm256_set1_ps(-1.0e9f)), _mm256_set1_ps(1.0e9f));
@@ -843,6 +875,7 @@ SoftSpanFunc SoftSpan_PickFast(const SoftSpanSetup& a_S)
         const SoftSimd level = g_Use;
         if (level == SOFT_SIMD_AVX2 && a_S.LmW * a_S.LmH >= 2)
             return &SpanLitWide;
+        return &SpanLitFast;
     }
     if (pow2)
         return lit ? PickFog<true, true>(a_S.Fog, shaded) : PickFog<true, false>(a_S.Fog, shaded);
