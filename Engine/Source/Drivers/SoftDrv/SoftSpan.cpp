@@ -135,6 +135,28 @@ inline void SampleMapFast(const uint8_t* a_Map, int32_t a_W, int32_t a_H, float 
         a_Out[c] = ((p00[c] * ws + p01[c] * fs) * wt + (p10[c] * ws + p11[c] * fs) * ft + 32768) >> 16;
 }
 
+// The fog colour mixed in by amount 0..255, as the reference does.
+inline void MixFog(const SoftSpanSetup& a_S, uint32_t a_Amount, uint32_t& a_R, uint32_t& a_G, uint32_t& a_B)
+{
+    const uint32_t k = 255 - a_Amount;
+    a_R = Soft_Div255(a_R * k + static_cast<uint32_t>(a_S.FogR) * a_Amount + 127);
+    a_G = Soft_Div255(a_G * k + static_cast<uint32_t>(a_S.FogG) * a_Amount + 127);
+    a_B = Soft_Div255(a_B * k + static_cast<uint32_t>(a_S.FogB) * a_Amount + 127);
+}
+
+// The colour blended over the picture's pixel by Alpha below 255, else as it is.
+inline uint32_t Over(uint32_t a_R, uint32_t a_G, uint32_t a_B, uint32_t a_Alpha, uint32_t a_Under)
+{
+    if (a_Alpha < 255)
+    {
+        const uint32_t k = 255 - a_Alpha;
+        a_R = Soft_Div255(a_R * a_Alpha + ((a_Under >> 16) & 255) * k + 127);
+        a_G = Soft_Div255(a_G * a_Alpha + ((a_Under >> 8) & 255) * k + 127);
+        a_B = Soft_Div255(a_B * a_Alpha + (a_Under & 255) * k + 127);
+    }
+    return (a_R << 16) | (a_G << 8) | a_B;
+}
+
 // Vertex colours that are all 255 with an opaque polygon change nothing:
 // Soft_Mul255(x, 255) is x, so such polygons skip the shading.
 bool Unshaded(const SoftSpanSetup& a_S)
@@ -479,20 +501,8 @@ void SpanColoured(const SoftSpanSetup& a_S, const SoftTarget& a_T, int32_t a_Y, 
         uint32_t g = Soft_ClampByte(SoftPlane_At(rowG, a_S.G, fx));
         uint32_t b = Soft_ClampByte(SoftPlane_At(rowB, a_S.B, fx));
         if constexpr (Fogged)
-        {
-            const uint32_t f = Soft_FogAmount(a_S, 1.0f / iz), k = 255 - f;
-            r = Soft_Div255(r * k + static_cast<uint32_t>(a_S.FogR) * f + 127);
-            g = Soft_Div255(g * k + static_cast<uint32_t>(a_S.FogG) * f + 127);
-            b = Soft_Div255(b * k + static_cast<uint32_t>(a_S.FogB) * f + 127);
-        }
-        if (alpha < 255)
-        {
-            const uint32_t d = color[x], k = 255 - alpha;
-            r = Soft_Div255(r * alpha + ((d >> 16) & 255) * k + 127);
-            g = Soft_Div255(g * alpha + ((d >> 8) & 255) * k + 127);
-            b = Soft_Div255(b * alpha + (d & 255) * k + 127);
-        }
-        color[x] = (r << 16) | (g << 8) | b;
+            MixFog(a_S, Soft_FogAmount(a_S, 1.0f / iz), r, g, b);
+        color[x] = Over(r, g, b, alpha, color[x]);
         if (zWrite)
             depth[x] = iz;
     }
@@ -591,20 +601,8 @@ void SpanTextured(const SoftSpanSetup& a_S, const SoftTarget& a_T, int32_t a_Y, 
             if (alpha == 0)
                 continue;
             if constexpr (Fogged)
-            {
-                const uint32_t fa = Soft_FogAmount(a_S, f.Z[i]), k = 255 - fa;
-                r = Soft_Div255(r * k + static_cast<uint32_t>(a_S.FogR) * fa + 127);
-                g = Soft_Div255(g * k + static_cast<uint32_t>(a_S.FogG) * fa + 127);
-                b = Soft_Div255(b * k + static_cast<uint32_t>(a_S.FogB) * fa + 127);
-            }
-            if (alpha < 255)
-            {
-                const uint32_t d = color[x], k = 255 - alpha;
-                r = Soft_Div255(r * alpha + ((d >> 16) & 255) * k + 127);
-                g = Soft_Div255(g * alpha + ((d >> 8) & 255) * k + 127);
-                b = Soft_Div255(b * alpha + (d & 255) * k + 127);
-            }
-            color[x] = (r << 16) | (g << 8) | b;
+                MixFog(a_S, Soft_FogAmount(a_S, f.Z[i]), r, g, b);
+            color[x] = Over(r, g, b, alpha, color[x]);
             if (zWrite)
                 depth[x] = iz;
         }
@@ -633,17 +631,8 @@ inline void LitPixel(const SoftSpanSetup& a_S, LightCell* a_Cell, float a_Iz, in
         return;
     uint32_t light[3];
     SampleLight(a_S, a_Cell, a_Ls, a_Lt, light);
-    uint32_t r = Soft_Mul255((texel >> 16) & 255, light[0]);
-    uint32_t g = Soft_Mul255((texel >> 8) & 255, light[1]);
-    uint32_t b = Soft_Mul255(texel & 255, light[2]);
-    if (alpha < 255)
-    {
-        const uint32_t d = *a_Color, k = 255 - alpha;
-        r = Soft_Div255(r * alpha + ((d >> 16) & 255) * k + 127);
-        g = Soft_Div255(g * alpha + ((d >> 8) & 255) * k + 127);
-        b = Soft_Div255(b * alpha + (d & 255) * k + 127);
-    }
-    *a_Color = (r << 16) | (g << 8) | b;
+    *a_Color = Over(Soft_Mul255((texel >> 16) & 255, light[0]), Soft_Mul255((texel >> 8) & 255, light[1]),
+                    Soft_Mul255(texel & 255, light[2]), alpha, *a_Color);
     if (a_S.ZWrite)
         *a_Depth = a_Iz;
 }
