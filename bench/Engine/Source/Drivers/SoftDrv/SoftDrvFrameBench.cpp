@@ -1,6 +1,7 @@
 // The demo's frame through the engine and the software driver at 1280 x 1024:
 // the demo level compiled from its description, seen from the player start,
-// drawn with 1, 2, 4 and 8 band threads (wall time; frames per second).
+// drawn with 1, 2, 4 and 8 band threads (wall time; frames per second, and the
+// processor time of all threads per frame).
 #include "Camera.h"
 #include "DriverSystem.h"
 #include "Engine.h"
@@ -17,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -143,15 +145,21 @@ void DemoFrame(benchmark::State& a_State)
         a_State.SkipWithError("the frame was not drawn");
         return;
     }
+    const std::clock_t start = std::clock();
     for (auto _ : a_State)
         if (!demo.Frame())
         {
             a_State.SkipWithError("the frame was not drawn");
             break;
         }
+    const double cpu = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
     SoftDriver_SetThreads(0);
     a_State.counters["frames/s"] =
         benchmark::Counter(static_cast<double>(a_State.iterations()), benchmark::Counter::kIsRate);
+    // Processor time of all threads per frame: what the bands cost beyond one
+    // thread's work, whatever else shares the cores.
+    a_State.counters["all_threads_cpu_ms"] =
+        a_State.iterations() > 0 ? cpu * 1e3 / static_cast<double>(a_State.iterations()) : 0.0;
 }
 } // namespace
 
