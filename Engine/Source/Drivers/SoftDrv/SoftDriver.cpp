@@ -5,13 +5,17 @@
 #include "DriverLightmap.h"
 #include "SoftLightmap.h"
 #include "SoftPresent.h"
+#include "SoftQueue.h"
 #include "SoftRaster.h"
 #include "SoftScreenShot.h"
 #include "SoftTexture.h"
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <thread>
 
 namespace
 {
@@ -32,15 +36,32 @@ constexpr Mode kFullScreenModes[] = {
 };
 constexpr int32_t kFullScreenModeCount = static_cast<int32_t>(sizeof(kFullScreenModes) / sizeof(kFullScreenModes[0]));
 
+// The screen buffers come from calloc: the system hands out zeroed pages as
+// they are first touched, so starting costs no pass over them.
+struct FreeMemory
+{
+    void operator()(void* a_P) const { std::free(a_P); }
+};
+template <class T> using Buffer = std::unique_ptr<T[], FreeMemory>;
+template <class T> Buffer<T> Zeroed(size_t a_Count)
+{
+    return Buffer<T>(static_cast<T*>(std::calloc(a_Count, sizeof(T))));
+}
+
 struct State
 {
     bool Started = false;
     bool InScene = false;
     int32_t Width = 0, Height = 0;
-    std::vector<uint32_t> Back, Front;
-    std::vector<float> Depth;
+    // Drawing goes to Back. The shown picture is Front, or Back itself after
+    // an end of scene with the identity gamma, until drawing starts again
+    // (then the two swap, and Front is made when first needed).
+    Buffer<uint32_t> Back, Front;
+    Buffer<float> Depth;
+    bool ShownIsBack = true;
     float Gamma = 1.0f;
     uint8_t GammaTable[256];
+    bool GammaIdentity = true;
     bool FogOn = false;
     float FogR = 0, FogG = 0, FogB = 0, FogStart = 0, FogEnd = 0;
     void* Window = nullptr; // shown in through the platform window layer
@@ -66,15 +87,67 @@ int32_t* FrameCounters()
     return g_CacheCounters;
 }
 DriverInterface g_Interface{};
+SoftQueue g_Queue;
+int32_t g_ThreadsAsked = 0; // 0: the "KOVO_SOFTDRV_THREADS" setting, else the core count
+
+int32_t ThreadsWanted()
+{
+    if (g_ThreadsAsked > 0)
+        return g_ThreadsAsked;
+    if (const char* setting = std::getenv("KOVO_SOFTDRV_THREADS"))
+    {
+        char* end = nullptr;
+        const long n = std::strtol(setting, &end, 10);
+        if (end != setting && *end == '\0' && n > 0)
+            return static_cast<int32_t>(std::min(n, 64L));
+    }
+    return static_cast<int32_t>(std::clamp(std::thread::hardware_concurrency(), 1u, 64u));
+}
+
+size_t PixelCount()
+{
+    return static_cast<size_t>(g_S.Width) * static_cast<size_t>(g_S.Height);
+}
+
+const uint32_t* Shown()
+{
+    return g_S.ShownIsBack ? g_S.Back.get() : g_S.Front.get();
+}
+
+// Drawing is about to change Back: when it holds the shown picture, that moves
+// to Front and Back gets a copy to draw on (none when it is cleared whole).
+void DetachShown(bool a_ClearedWhole)
+{
+    if (!g_S.ShownIsBack)
+        return;
+    if (!g_S.Front)
+    {
+        g_S.Front = Zeroed<uint32_t>(PixelCount());
+        if (!g_S.Front)
+            return; // without memory for it the shown picture is drawn over
+    }
+    std::swap(g_S.Back, g_S.Front);
+    g_S.ShownIsBack = false;
+    if (!a_ClearedWhole)
+        std::memcpy(g_S.Back.get(), g_S.Front.get(), PixelCount() * sizeof(uint32_t));
+}
 
 SoftTarget Target()
 {
+    DetachShown(false);
     SoftTarget t;
-    t.Color = g_S.Back.data();
-    t.Depth = g_S.Depth.data();
+    t.Color = g_S.Back.get();
+    t.Depth = g_S.Depth.get();
     t.Width = g_S.Width;
     t.Height = g_S.Height;
     return t;
+}
+
+// Kept drawing is done; what only it could still read may go.
+void FlushDrawing()
+{
+    g_Queue.Flush();
+    SoftLightmap_ReleaseRetired();
 }
 
 void BuildGammaTable(float a_Gamma)
@@ -84,6 +157,9 @@ void BuildGammaTable(float a_Gamma)
         const double v = std::pow(i / 255.0, 1.0 / a_Gamma) * 255.0 + 0.5;
         g_S.GammaTable[i] = static_cast<uint8_t>(std::clamp(v, 0.0, 255.0));
     }
+    g_S.GammaIdentity = true;
+    for (int i = 0; i < 256; ++i)
+        g_S.GammaIdentity = g_S.GammaIdentity && g_S.GammaTable[i] == i;
 }
 
 // Common to every polygon kind: flags and fog.
@@ -102,7 +178,7 @@ void ApplyFlags(SoftSpanSetup* a_S, uint32_t a_Flags)
 
 int Draw(const ScreenVertex* a_V, int32_t a_Count, const SoftSpanSetup& a_S)
 {
-    SoftRaster_Scan(Target(), a_V, a_Count, a_S, SoftSpan_PickFast(a_S));
+    g_Queue.Polygon(Target(), a_V, a_Count, a_S, SoftSpan_PickFast(a_S));
     ++g_Interface.PolysDrawn;
     return 1;
 }
@@ -170,11 +246,14 @@ int EnumPixelFormats(DRV_FormatCallback a_Callback, void* a_Context)
 
 int Shutdown()
 {
+    g_Queue.Stop();
     SoftLightmap_Flush(FrameCounters());
+    SoftLightmap_ReleaseRetired();
     SoftTexture_DestroyAll();
     g_S.Back = {};
     g_S.Front = {};
     g_S.Depth = {};
+    g_S.ShownIsBack = true;
     g_S.Started = g_S.InScene = false;
     g_S.Window = nullptr;
     g_S.Width = g_S.Height = 0;
@@ -210,12 +289,17 @@ int Start(DRV_StartInfo* a_Info)
         return 0;
     Shutdown();
     const size_t pixels = static_cast<size_t>(width) * height;
-    g_S.Back.assign(pixels, 0);
-    g_S.Front.assign(pixels, 0);
-    g_S.Depth.assign(pixels, 0.0f);
+    g_S.Back = Zeroed<uint32_t>(pixels);
+    g_S.Depth = Zeroed<float>(pixels);
+    if (!g_S.Back || !g_S.Depth)
+    {
+        Shutdown();
+        return 0;
+    }
     g_S.Width = width;
     g_S.Height = height;
     g_S.Started = true;
+    g_Queue.SetThreads(ThreadsWanted());
     BuildGammaTable(g_S.Gamma);
     // Full screen is the window's business (a popup over the desktop); the
     // frame of the mode's size is scaled to whatever client area it has.
@@ -225,6 +309,7 @@ int Start(DRV_StartInfo* a_Info)
 
 int Reset()
 {
+    FlushDrawing();
     SoftLightmap_Flush(FrameCounters());
     SoftTexture_DestroyAll();
     return 1;
@@ -247,7 +332,33 @@ DRV_Texture* CreateTexture(int32_t a_W, int32_t a_H, int32_t a_Levels, const DRV
 
 int DestroyTexture(DRV_Texture* a_T)
 {
+    FlushDrawing();
     return SoftTexture_Destroy(a_T);
+}
+
+// Changes to a texture's pixels wait for the kept drawing that reads them.
+int LockTexture(DRV_Texture* a_T, int32_t a_Level, void** a_Pixels)
+{
+    FlushDrawing();
+    return SoftTexture_Lock(a_T, a_Level, a_Pixels);
+}
+
+int UnLockTexture(DRV_Texture* a_T, int32_t a_Level)
+{
+    FlushDrawing();
+    return SoftTexture_UnLock(a_T, a_Level);
+}
+
+int SetPalette(DRV_Texture* a_T, DRV_Texture* a_Palette)
+{
+    FlushDrawing();
+    return SoftTexture_SetPalette(a_T, a_Palette);
+}
+
+int SetAlpha(DRV_Texture* a_T, DRV_Texture* a_Alpha)
+{
+    FlushDrawing();
+    return SoftTexture_SetAlpha(a_T, a_Alpha);
 }
 
 DRV_Texture* GetAlpha(DRV_Texture* a_T)
@@ -267,15 +378,10 @@ int BeginScene(int a_ClearScreen, int a_ClearDepth, const DRV_Rect* a_Rect)
         right = std::min(right, a_Rect->Right);
         bottom = std::min(bottom, a_Rect->Bottom);
     }
-    for (int32_t y = top; y <= bottom; ++y)
-        for (int32_t x = left; x <= right; ++x)
-        {
-            const size_t at = static_cast<size_t>(y) * g_S.Width + x;
-            if (a_ClearScreen)
-                g_S.Back[at] = 0;
-            if (a_ClearDepth)
-                g_S.Depth[at] = 0.0f;
-        }
+    const bool clearsAll = a_ClearScreen && left == 0 && top == 0 && right == g_S.Width - 1 &&
+                           bottom == g_S.Height - 1;
+    DetachShown(clearsAll);
+    g_Queue.Clear(Target(), DRV_Rect{left, top, right, bottom}, a_ClearScreen != 0, a_ClearDepth != 0);
     g_Interface.PolysDrawn = 0;
     FrameCounters();
     g_S.InScene = true;
@@ -286,14 +392,27 @@ int EndScene()
 {
     if (!g_S.Started)
         return 0;
-    const uint8_t* t = g_S.GammaTable;
-    for (size_t i = 0; i < g_S.Back.size(); ++i)
+    FlushDrawing();
+    if (!g_S.GammaIdentity && !g_S.Front)
+        g_S.Front = Zeroed<uint32_t>(PixelCount());
+    // The identity gamma shows the drawn picture as it is.
+    g_S.ShownIsBack = g_S.GammaIdentity || !g_S.Front;
+    if (!g_S.ShownIsBack)
     {
-        const uint32_t p = g_S.Back[i];
-        g_S.Front[i] = (static_cast<uint32_t>(t[(p >> 16) & 255]) << 16) |
-                       (static_cast<uint32_t>(t[(p >> 8) & 255]) << 8) | t[p & 255];
+        const uint8_t* t = g_S.GammaTable;
+        const uint32_t* back = g_S.Back.get();
+        uint32_t* front = g_S.Front.get();
+        const size_t width = static_cast<size_t>(g_S.Width);
+        g_Queue.Rows(g_S.Height, [=](int32_t a_Top, int32_t a_Bottom) {
+            for (size_t i = a_Top * width; i < a_Bottom * width; ++i)
+            {
+                const uint32_t p = back[i];
+                front[i] = (static_cast<uint32_t>(t[(p >> 16) & 255]) << 16) |
+                           (static_cast<uint32_t>(t[(p >> 8) & 255]) << 8) | t[p & 255];
+            }
+        });
     }
-    SoftPresent_Frame(g_S.Window, g_S.Front.data(), g_S.Width, g_S.Height);
+    SoftPresent_Frame(g_S.Window, Shown(), g_S.Width, g_S.Height);
     g_S.InScene = false;
     g_CountersShown = true;
     return 1;
@@ -379,7 +498,7 @@ int DrawBitmap(DRV_Texture* a_Texture, const DRV_Rect* a_Source, int32_t a_X, in
             return 0;
         r = *a_Source;
     }
-    SoftBlit_Fast(Target(), SoftBlitSource{texels, l.Width, l.Height}, r, a_X, a_Y);
+    g_Queue.Blit(Target(), SoftBlitSource{texels, l.Width, l.Height}, r, a_X, a_Y);
     return 1;
 }
 
@@ -387,7 +506,8 @@ int ScreenShot(const char* a_FileName)
 {
     if (!g_S.Started)
         return 0;
-    return SoftScreenShot_Write(a_FileName, g_S.Front.data(), g_S.Width, g_S.Height) ? 1 : 0;
+    FlushDrawing();
+    return SoftScreenShot_Write(a_FileName, Shown(), g_S.Width, g_S.Height) ? 1 : 0;
 }
 
 int SetGamma(float a_Gamma)
@@ -430,10 +550,10 @@ void Fill()
     d.SetActive = SetActive;
     d.CreateTexture = CreateTexture;
     d.DestroyTexture = DestroyTexture;
-    d.LockTexture = SoftTexture_Lock;
-    d.UnLockTexture = SoftTexture_UnLock;
-    d.SetPalette = SoftTexture_SetPalette;
-    d.SetAlpha = SoftTexture_SetAlpha;
+    d.LockTexture = LockTexture;
+    d.UnLockTexture = UnLockTexture;
+    d.SetPalette = SetPalette;
+    d.SetAlpha = SetAlpha;
     d.GetAlpha = GetAlpha;
     d.GetTextureInfo = SoftTexture_GetInfo;
     d.BeginScene = BeginScene;
@@ -463,8 +583,21 @@ int SoftDriver_GetFramebuffer(const uint32_t** a_Pixels, int32_t* a_Width, int32
 {
     if (!g_S.Started || !a_Pixels || !a_Width || !a_Height)
         return 0;
-    *a_Pixels = g_S.Front.data();
+    FlushDrawing();
+    *a_Pixels = Shown();
     *a_Width = g_S.Width;
     *a_Height = g_S.Height;
     return 1;
+}
+
+void SoftDriver_SetThreads(int32_t a_Threads)
+{
+    g_ThreadsAsked = a_Threads > 0 ? a_Threads : 0;
+    g_Queue.SetThreads(ThreadsWanted());
+    SoftLightmap_ReleaseRetired();
+}
+
+int32_t SoftDriver_Threads()
+{
+    return g_Queue.Threads();
 }

@@ -1,5 +1,6 @@
 // Rasterizer speed: the whole 640x480 screen filled with textured, lightmapped
-// triangles (megapixels and triangles per second on one core); triangles per
+// triangles (megapixels and triangles per second on one core; "fast" is what
+// the processor picks, the four- and eight-pixel forms also apart); triangles per
 // second for each kind of polygon, with the fast spans and, for comparison,
 // the reference ones; and bitmap blits.
 #include "SoftRaster.h"
@@ -89,8 +90,15 @@ void Triangles(benchmark::State& a_State, Kind a_Kind, SoftSpanFunc a_Span)
 // triangles each, depth growing towards the top, texture coordinates in world
 // units (a 64x64 texture repeating every 64 units), one lightmap texel per 16
 // units, as world polygons arrive from the driver record.
-void FillScreen(benchmark::State& a_State, SoftSpanFunc a_Span, bool a_Lit)
+void FillScreen(benchmark::State& a_State, SoftSpanFunc a_Span, bool a_Lit, int a_Simd = -1)
 {
+    // The forms the processor has but does not pick are measured all the same.
+    if (a_Simd >= 0 && SoftSpan_Use(static_cast<SoftSimd>(a_Simd)) != a_Simd)
+    {
+        a_State.SkipWithError("the processor lacks these instructions");
+        SoftSpan_Use(SoftSpan_Best());
+        return;
+    }
     Scene scene;
     constexpr int32_t CELL = 32, LMW = 64, LMH = 64;
     std::vector<uint8_t> light(LMW * LMH * 3);
@@ -131,6 +139,7 @@ void FillScreen(benchmark::State& a_State, SoftSpanFunc a_Span, bool a_Lit)
         pixels += static_cast<int64_t>(W) * H;
         benchmark::ClobberMemory();
     }
+    SoftSpan_Use(SoftSpan_Best());
     a_State.counters["Mpixels/s"] =
         benchmark::Counter(static_cast<double>(pixels) * 1e-6, benchmark::Counter::kIsRate);
     a_State.counters["triangles/s"] = benchmark::Counter(static_cast<double>(drawn), benchmark::Counter::kIsRate);
@@ -158,6 +167,8 @@ void Blits(benchmark::State& a_State, bool a_Fast)
 } // namespace
 
 BENCHMARK_CAPTURE(FillScreen, textured_lightmapped_fast, nullptr, true);
+BENCHMARK_CAPTURE(FillScreen, textured_lightmapped_sse2, nullptr, true, SOFT_SIMD_SSE2);
+BENCHMARK_CAPTURE(FillScreen, textured_lightmapped_avx2, nullptr, true, SOFT_SIMD_AVX2);
 BENCHMARK_CAPTURE(FillScreen, textured_lightmapped_reference, &SoftSpan_Reference, true);
 BENCHMARK_CAPTURE(FillScreen, textured_fast, nullptr, false);
 BENCHMARK_CAPTURE(Triangles, coloured_fast, Coloured, &SoftSpan_Fast);

@@ -26,7 +26,7 @@ void SoftBlit_Reference(const SoftTarget& a_T, const SoftBlitSource& a_S, const 
             if (sx < 0 || sy < 0 || sx >= a_S.Width || sy >= a_S.Height)
                 continue;
             const int64_t dx = a_X + (sx - a_R.Left), dy = a_Y + (sy - a_R.Top);
-            if (dx < 0 || dy < 0 || dx >= a_T.Width || dy >= a_T.Height)
+            if (dx < 0 || dy < 0 || dx >= a_T.Width || dy >= a_T.Height || dy < a_T.BandTop || dy >= a_T.BandBottom)
                 continue;
             const uint32_t p = a_S.Texels[sy * a_S.Width + sx];
             uint32_t& d = a_T.Color[dy * a_T.Width + dx];
@@ -45,7 +45,8 @@ void SoftBlit_Fast(const SoftTarget& a_T, const SoftBlitSource& a_S, const DRV_R
     left = std::max(left, -ox);
     top = std::max(top, -oy);
     right = std::min(right, a_T.Width - 1 - ox);
-    bottom = std::min(bottom, a_T.Height - 1 - oy);
+    bottom = std::min(bottom, std::min<int64_t>(a_T.Height, a_T.BandBottom) - 1 - oy);
+    top = std::max(top, a_T.BandTop - oy);
     if (left > right || top > bottom)
         return;
     const int64_t width = right - left + 1;

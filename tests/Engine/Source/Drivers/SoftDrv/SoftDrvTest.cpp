@@ -963,3 +963,123 @@ TEST_F(SoftDrv, AFullLightmapCacheRemovesTheLeastRecentlyUsed)
     EXPECT_EQ(counters[4], 8);
     Shown();
 }
+
+namespace
+{
+using SetThreadsFunc = void (*)(int32_t);
+
+SetThreadsFunc SetThreads()
+{
+    return reinterpret_cast<SetThreadsFunc>(dlsym(Lib().Handle, "SoftDrv_SetThreads"));
+}
+} // namespace
+
+// Two frames of every kind of drawing, with a texture and a lightmap changed
+// between polygons, a partial clear and a frame drawn over the last: the
+// pictures must not depend on how many threads draw them.
+TEST_F(SoftDrv, BandThreadsDrawTheSamePicturesAsOneThread)
+{
+    const SetThreadsFunc setThreads = SetThreads();
+    ASSERT_NE(setThreads, nullptr);
+    ASSERT_TRUE(D->EndScene());
+    DRV_Texture* t = Texture(GE_PIXELFORMAT_32BIT_ARGB, DRV_TEXTURE_3D | DRV_TEXTURE_COLORKEY, 16, 16);
+    DRV_Texture* odd = Texture(GE_PIXELFORMAT_32BIT_ARGB, DRV_TEXTURE_3D | DRV_TEXTURE_COLORKEY, 12, 10);
+    ASSERT_NE(t, nullptr);
+    ASSERT_NE(odd, nullptr);
+    std::vector<uint32_t> texels(256), oddTexels(120);
+    uint32_t seed = 1;
+    auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+    for (uint32_t& v : texels)
+        v = (next() & 0x80000000u ? 0xFF000000u : 0x60000000u) | (next() >> 8);
+    for (uint32_t& v : oddTexels)
+        v = 0xFF000000u | (next() >> 8);
+    texels[5] = 0; // a hole
+    Fill(odd, 0, oddTexels);
+    g_Cached = CachedLightmap{};
+    g_Cached.Light.resize(4 * 4 * 3);
+    D->SetupLightmap = &CachedSetupLightmap;
+    DRV_TextureRecord record{0, 0, 0.5f, 0.5f};
+    DRV_LightmapRequest request{4, 4, 0, 0, nullptr, nullptr, 0};
+
+    const std::vector<uint32_t> firstTexels = texels;
+    auto frames = [&](int32_t a_Threads) {
+        setThreads(a_Threads);
+        seed = 7;
+        texels = firstTexels;
+        Fill(t, 0, texels);
+        for (uint8_t& b : g_Cached.Light)
+            b = static_cast<uint8_t>(next() >> 24);
+        g_Cached.Changed = 1; // not the lightmap the last run left in the cache
+        std::vector<uint32_t> pictures;
+        for (int frame = 0; frame < 2; ++frame)
+        {
+            if (frame == 0)
+                EXPECT_TRUE(D->BeginScene(1, 1, nullptr));
+            else
+            {
+                const DRV_Rect part{30, 40, 200, 150};
+                EXPECT_TRUE(D->BeginScene(1, 1, &part));
+            }
+            for (int i = 0; i < 60; ++i)
+            {
+                const float x = static_cast<float>(next() % W), y = static_cast<float>(next() % H);
+                const float z = 1.0f + static_cast<float>(next() % 100) / 10.0f;
+                const float a = i % 5 == 0 ? 128.0f : 255.0f, s = i % 3 == 0 ? 200.0f : 255.0f;
+                ScreenVertex v[3] = {V(x, y, z, 0, 0, s, 255, s, a), V(x + 70, y + 10, z + 1, 40, 5, 255, s, 255, a),
+                                     V(x + 20, y + 80, z, 8, 50, s, s, 255, a)};
+                switch (i % 4)
+                {
+                case 0:
+                    EXPECT_TRUE(D->RenderColoredPoly(v, 3, i % 8 == 0 ? NO_ZWRITE : 0));
+                    break;
+                case 1:
+                    EXPECT_TRUE(D->RenderWorldPoly(v, 3, t, &record, &request, 0));
+                    break;
+                case 2:
+                    EXPECT_TRUE(D->RenderTexturedPoly(v, 3, odd, i % 6 == 2 ? CLAMP_UV : 0));
+                    break;
+                default:
+                    EXPECT_TRUE(D->DrawBitmap(odd, nullptr, static_cast<int32_t>(x) - 6, static_cast<int32_t>(y)));
+                }
+                if (i == 30)
+                {
+                    texels[0] ^= 0x00FFFFFFu; // drawn polygons keep the texels they had
+                    Fill(t, 0, texels);
+                    g_Cached.Changed = 1;
+                    g_Cached.Light[0] ^= 0xFF;
+                }
+                if (i == 1 || i == 33)
+                    g_Cached.Changed = 0;
+            }
+            const std::vector<uint32_t> p = Shown();
+            pictures.insert(pictures.end(), p.begin(), p.end());
+        }
+        return pictures;
+    };
+    const std::vector<uint32_t> one = frames(1);
+    EXPECT_EQ(frames(5), one);
+    EXPECT_EQ(frames(3), one);
+    setThreads(0);
+}
+
+// The shown picture stays what the last end of scene showed while the next
+// frame is drawn over it, with or without gamma.
+TEST_F(SoftDrv, TheShownPictureWaitsForTheEndOfTheScene)
+{
+    for (float gamma : {1.0f, 2.0f})
+    {
+        ASSERT_TRUE(D->SetGamma(gamma));
+        ASSERT_TRUE(D->BeginScene(1, 1, nullptr));
+        Rect(0, 0, 10, 10, 1.0f, Rgb(64, 0, 255));
+        const std::vector<uint32_t> first = Shown();
+        ASSERT_TRUE(D->BeginScene(0, 1, nullptr));
+        Rect(5, 5, 20, 20, 1.0f, Rgb(0, 255, 0));
+        const uint32_t* p = nullptr;
+        int32_t w = 0, h = 0;
+        ASSERT_TRUE(Lib().Framebuffer(&p, &w, &h));
+        EXPECT_TRUE(std::equal(first.begin(), first.end(), p));
+        const std::vector<uint32_t> second = Shown();
+        EXPECT_EQ(At(second, 2, 2), At(first, 2, 2)); // not cleared: the last frame is drawn over
+        EXPECT_EQ(At(second, 15, 15), Rgb(0, 255, 0));
+    }
+}

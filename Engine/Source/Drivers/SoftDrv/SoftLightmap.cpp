@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace
@@ -22,6 +23,9 @@ struct Entry
 std::unordered_map<const DRV_LightmapRequest*, Entry> g_Cache;
 int64_t g_Bytes = 0;
 uint64_t g_Clock = 0;
+// Maps removed while drawing that is kept may still read them: freed only when
+// the driver says that drawing is done.
+std::vector<std::vector<uint8_t>> g_Retired;
 
 int64_t EntryBytes(const Entry& a_E)
 {
@@ -31,6 +35,8 @@ int64_t EntryBytes(const Entry& a_E)
 void Remove(std::unordered_map<const DRV_LightmapRequest*, Entry>::iterator a_It)
 {
     g_Bytes -= EntryBytes(a_It->second);
+    g_Retired.push_back(std::move(a_It->second.Light));
+    g_Retired.push_back(std::move(a_It->second.Fog));
     g_Cache.erase(a_It);
 }
 
@@ -109,8 +115,14 @@ void SoftLightmap_Flush(int32_t* a_Counters)
 {
     if (!g_Cache.empty() && a_Counters)
         ++a_Counters[SOFT_CACHE_FLUSH];
-    g_Cache.clear();
+    for (auto it = g_Cache.begin(); it != g_Cache.end();)
+        Remove(it++);
     g_Bytes = 0;
+}
+
+void SoftLightmap_ReleaseRetired()
+{
+    g_Retired.clear();
 }
 
 int64_t SoftLightmap_Bytes()

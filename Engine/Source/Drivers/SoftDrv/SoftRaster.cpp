@@ -115,16 +115,24 @@ int32_t SoftRaster_Scan(const SoftTarget& a_T, const ScreenVertex* a_V, int32_t 
     const bool closedBottom = maxY == lastRow;
     if (closedBottom)
         y1 = a_T.Height;
+    const int32_t yBegin = std::max(y0, a_T.BandTop), yEnd = std::min(y1, a_T.BandBottom);
     int32_t spans = 0;
     float crossings[MAX_VERTICES];
-    for (int32_t y = y0; y < y1; ++y)
+    SoftSpan_NewPolygon();
+    for (int32_t y = yBegin; y < yEnd; ++y)
     {
         const float fy = static_cast<float>(y);
         int32_t n = 0;
         for (int32_t e = 0; e < edgeCount; ++e)
             if (fy >= edges[e].TopY && (fy < edges[e].BottomY || (closedBottom && fy == edges[e].BottomY)))
                 crossings[n++] = edges[e].TopX + (fy - edges[e].TopY) * edges[e].Step;
-        std::sort(crossings, crossings + n);
+        if (n == 2)
+        {
+            if (crossings[1] < crossings[0])
+                std::swap(crossings[0], crossings[1]);
+        }
+        else
+            std::sort(crossings, crossings + n);
         for (int32_t i = 0; i + 1 < n; i += 2)
         {
             const float left = std::max(crossings[i], -1.0f), right = std::min(crossings[i + 1], 1.0e7f);

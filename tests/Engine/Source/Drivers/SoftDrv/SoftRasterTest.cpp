@@ -228,3 +228,57 @@ TEST(SoftRaster, AMeshOfTrianglesDrawsEveryPixelExactlyOnce)
                 ASSERT_EQ(counts[y * W + x], 1u) << "round " << round << " pixel " << x << "," << y;
     }
 }
+
+// The lightmapped world polygon, the bulk of a level, has a form per
+// instruction set: each the processor has must draw what the reference draws,
+// with spans of every length up to the picture's last column, lightmaps down
+// to one texel, cell edges between neighbouring pixels and texels that are
+// holes or blend.
+TEST(SoftRaster, EveryInstructionSetDrawsLitPolygonsLikeTheReference)
+{
+    const SoftSimd best = SoftSpan_Best();
+    for (SoftSimd simd : {SOFT_SIMD_SSE2, SOFT_SIMD_AVX2})
+    {
+        if (SoftSpan_Use(simd) != simd)
+            continue; // the processor lacks it
+        std::mt19937 rng(99 + simd);
+        std::uniform_real_distribution<float> pos(-10.0f, 105.0f), depth(0.5f, 12.0f), world(-300.0f, 300.0f);
+        std::uniform_int_distribution<int> bit(0, 1), side(1, 6), shift(0, 6);
+        for (int round = 0; round < 400; ++round)
+        {
+            std::vector<ScreenVertex> v(3);
+            for (ScreenVertex& p : v)
+                p = ScreenVertex{pos(rng), pos(rng), depth(rng), world(rng), world(rng), 255, 255, 255, 255};
+            SoftSpanSetup s;
+            if (!SoftRaster_Setup(v.data(), 3, &s))
+                continue;
+            s.ZTest = bit(rng);
+            s.ZWrite = bit(rng);
+            s.TexW = 1 << shift(rng);
+            s.TexH = 1 << shift(rng);
+            std::vector<uint32_t> texels = Image(rng, s.TexW, s.TexH);
+            if (bit(rng))
+                for (uint32_t& t : texels)
+                    t |= 0xFF000000u; // all opaque: the whole-group path
+            s.Texels = texels.data();
+            s.TexUScale = s.TexVScale = 0.25f;
+            s.TexUOffset = 1.5f;
+            s.TexVOffset = -2.25f;
+            s.LmW = bit(rng) ? 1 : side(rng);
+            s.LmH = side(rng);
+            std::vector<uint8_t> light = Map(rng, s.LmW, s.LmH);
+            s.Lightmap = light.data();
+            // Cells of a few pixels down to less than one.
+            s.LmUScale = s.LmVScale = bit(rng) ? 1.0f / 16.0f : 1.0f / 2.0f;
+            s.LmUOffset = 0.5f;
+            s.LmVOffset = -0.75f;
+            Picture a = Background(rng);
+            Picture b = a;
+            SoftRaster_Scan(a.Target(), v.data(), 3, s, &SoftSpan_Reference);
+            SoftRaster_Scan(b.Target(), v.data(), 3, s, SoftSpan_PickFast(s));
+            ASSERT_EQ(a.Color, b.Color) << "instruction set " << simd << ", round " << round;
+            ASSERT_EQ(a.Depth, b.Depth) << "instruction set " << simd << ", round " << round;
+        }
+    }
+    SoftSpan_Use(best);
+}

@@ -32,6 +32,9 @@ bool SoftLightmap_Get(DRV_LightmapRequest* Request, DRV_SetupLightmapFunc Setup,
                       SoftLightmapView* View);
 // Empties the cache (counted as a flush when it held anything).
 void SoftLightmap_Flush(int32_t* Counters);
+// The maps of a view stay readable after they leave the cache, until this is
+// called (when no kept drawing reads them any more).
+void SoftLightmap_ReleaseRetired();
 // Bytes the cached lightmaps hold; past SOFT_LIGHTMAP_BUDGET the least
 // recently used ones are removed.
 constexpr int64_t SOFT_LIGHTMAP_BUDGET = 16 * 1024 * 1024;

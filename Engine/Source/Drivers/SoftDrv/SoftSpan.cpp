@@ -1,13 +1,15 @@
 // Span drawing: the reference form evaluates every step for every pixel in
 // the plainest way; the fast form is specialised per kind of polygon, hoists
 // what is constant along the row and works out four pixels at a time with
-// SSE2 (part of every x86-64 processor). Tests hold them to the same pixels.
+// SSE2 (part of every x86-64 processor), or eight at a time with AVX2 for
+// lightmapped world polygons when the processor has it. Tests hold them all
+// to the same pixels.
 #include "SoftRaster.h"
 
 #include <algorithm>
 #include <climits>
 
-#include <emmintrin.h>
+#include <immintrin.h>
 
 namespace
 {
@@ -133,6 +135,28 @@ inline void SampleMapFast(const uint8_t* a_Map, int32_t a_W, int32_t a_H, float 
         a_Out[c] = ((p00[c] * ws + p01[c] * fs) * wt + (p10[c] * ws + p11[c] * fs) * ft + 32768) >> 16;
 }
 
+// The fog colour mixed in by amount 0..255, as the reference does.
+inline void MixFog(const SoftSpanSetup& a_S, uint32_t a_Amount, uint32_t& a_R, uint32_t& a_G, uint32_t& a_B)
+{
+    const uint32_t k = 255 - a_Amount;
+    a_R = Soft_Div255(a_R * k + static_cast<uint32_t>(a_S.FogR) * a_Amount + 127);
+    a_G = Soft_Div255(a_G * k + static_cast<uint32_t>(a_S.FogG) * a_Amount + 127);
+    a_B = Soft_Div255(a_B * k + static_cast<uint32_t>(a_S.FogB) * a_Amount + 127);
+}
+
+// The colour blended over the picture's pixel by Alpha below 255, else as it is.
+inline uint32_t Over(uint32_t a_R, uint32_t a_G, uint32_t a_B, uint32_t a_Alpha, uint32_t a_Under)
+{
+    if (a_Alpha < 255)
+    {
+        const uint32_t k = 255 - a_Alpha;
+        a_R = Soft_Div255(a_R * a_Alpha + ((a_Under >> 16) & 255) * k + 127);
+        a_G = Soft_Div255(a_G * a_Alpha + ((a_Under >> 8) & 255) * k + 127);
+        a_B = Soft_Div255(a_B * a_Alpha + (a_Under & 255) * k + 127);
+    }
+    return (a_R << 16) | (a_G << 8) | a_B;
+}
+
 // Vertex colours that are all 255 with an opaque polygon change nothing:
 // Soft_Mul255(x, 255) is x, so such polygons skip the shading.
 bool Unshaded(const SoftSpanSetup& a_S)
@@ -165,12 +189,10 @@ struct FrontChunk
     alignas(16) int32_t Lt[CHUNK];
 };
 
+// Of a power of two.
 int32_t Log2(int32_t a_V)
 {
-    int32_t n = 0;
-    while (n < 30 && (1 << n) < a_V)
-        ++n;
-    return n;
+    return a_V > 0 ? __builtin_ctz(static_cast<uint32_t>(a_V)) : 0;
 }
 
 // The set-up's values the front step uses, in registers for a whole span
@@ -239,6 +261,34 @@ struct LightCell
             DRG = _mm_setzero_si128(), ACB = _mm_setzero_si128(), BDB = _mm_setzero_si128();
 };
 
+// Two cells, the first pixel's of four and the other one's when a cell edge
+// runs between them.
+struct CellPair
+{
+    LightCell Cell[2];
+    int First = 0;
+};
+
+// The cells the last span of this polygon on this thread ended in: the rows
+// of a polygon mostly stay in the lightmap cells of the row before.
+struct PolygonCells
+{
+    uint64_t Polygon = 0;
+    CellPair Cells;
+};
+thread_local uint64_t t_Polygon = 1;
+thread_local PolygonCells t_Cells;
+
+CellPair* CellsOfPolygon()
+{
+    if (t_Cells.Polygon != t_Polygon)
+    {
+        t_Cells.Cells = CellPair{};
+        t_Cells.Polygon = t_Polygon;
+    }
+    return &t_Cells.Cells;
+}
+
 inline uint64_t Lanes(const uint8_t* a_P)
 {
     return (static_cast<uint64_t>(a_P[0]) << 32) | (static_cast<uint64_t>(a_P[1]) << 16) | a_P[2];
@@ -247,9 +297,8 @@ inline uint64_t Lanes(const uint8_t* a_P)
 // SampleMapReference's arithmetic, the three channels at once: the horizontal
 // step stays below 65536 per lane, the vertical one below 2^24 in 32-bit lanes.
 // Brings in the cell whose top-left texel is (si, ti), edges clamped.
-inline void LoadCell(const SoftSpanSetup& a_S, LightCell* a_Cell, int32_t si, int32_t ti)
+__attribute__((noinline)) void RefillCell(const SoftSpanSetup& a_S, LightCell* a_Cell, int32_t si, int32_t ti)
 {
-    if (si != a_Cell->S || ti != a_Cell->T)
     {
         const int32_t w = a_S.LmW, h = a_S.LmH;
         const int32_t s0 = si < 0 ? 0 : (si >= w ? w - 1 : si);
@@ -280,6 +329,39 @@ inline void LoadCell(const SoftSpanSetup& a_S, LightCell* a_Cell, int32_t si, in
     }
 }
 
+inline void LoadCell(const SoftSpanSetup& a_S, LightCell* a_Cell, int32_t si, int32_t ti)
+{
+    if (si != a_Cell->S || ti != a_Cell->T)
+        RefillCell(a_S, a_Cell, si, ti);
+}
+
+// SampleLight's arithmetic for four pixels of one cell, in 16-bit lanes
+// (weights packed twice): red, green and blue in 32-bit lanes.
+struct Light4
+{
+    __m128i R, G, B;
+};
+inline Light4 LightOfCell(const LightCell& a_C, __m128i a_Fs, __m128i a_Ft, __m128i a_Ws, __m128i a_Wt)
+{
+    // Horizontal step: below 65536 per lane.
+    const __m128i topRG = _mm_add_epi16(_mm_mullo_epi16(a_C.ARG, a_Ws), _mm_mullo_epi16(a_C.BRG, a_Fs));
+    const __m128i botRG = _mm_add_epi16(_mm_mullo_epi16(a_C.CRG, a_Ws), _mm_mullo_epi16(a_C.DRG, a_Fs));
+    const __m128i tbB = _mm_add_epi16(_mm_mullo_epi16(a_C.ACB, a_Ws), _mm_mullo_epi16(a_C.BDB, a_Fs));
+    // Vertical step in 32 bits: top * wt + bottom * ft + 32768, then >> 16.
+    const __m128i half = _mm_set1_epi32(32768);
+    const __m128i t1l = _mm_mullo_epi16(topRG, a_Wt), t1h = _mm_mulhi_epu16(topRG, a_Wt);
+    const __m128i b1l = _mm_mullo_epi16(botRG, a_Ft), b1h = _mm_mulhi_epu16(botRG, a_Ft);
+    Light4 l;
+    l.R = _mm_srli_epi32(
+        _mm_add_epi32(_mm_add_epi32(_mm_unpacklo_epi16(t1l, t1h), _mm_unpacklo_epi16(b1l, b1h)), half), 16);
+    l.G = _mm_srli_epi32(
+        _mm_add_epi32(_mm_add_epi32(_mm_unpackhi_epi16(t1l, t1h), _mm_unpackhi_epi16(b1l, b1h)), half), 16);
+    const __m128i wtft = _mm_unpacklo_epi64(a_Wt, a_Ft);
+    const __m128i bl = _mm_mullo_epi16(tbB, wtft), bh = _mm_mulhi_epu16(tbB, wtft);
+    l.B = _mm_srli_epi32(_mm_add_epi32(_mm_add_epi32(_mm_unpacklo_epi16(bl, bh), _mm_unpackhi_epi16(bl, bh)), half), 16);
+    return l;
+}
+
 inline void SampleLight(const SoftSpanSetup& a_S, LightCell* a_Cell, int32_t a_Ls, int32_t a_Lt, uint32_t* a_Out)
 {
     LoadCell(a_S, a_Cell, a_Ls >> 8, a_Lt >> 8);
@@ -298,80 +380,72 @@ inline void SampleLight(const SoftSpanSetup& a_S, LightCell* a_Cell, int32_t a_L
 // texture and without fog in one go, when all four pass the depth test and
 // have opaque texels (the common case); false leaves them to the pixel loop.
 // The arithmetic is SampleLight's and Soft_Mul255's in 16-bit lanes.
-inline bool LitQuad(const SoftSpanSetup& a_S, const FrontChunk& a_F, int32_t a_I, const uint32_t* a_Texels,
-                    uint32_t* a_Color, float* a_Depth, bool a_ZTest, bool a_ZWrite, LightCell* a_Cell)
+// Count (1 to 4) pixels are drawn: the front step has worked out all four
+// lanes, the ones past the span's end are neither read nor written here.
+inline bool LitQuad(const SoftSpanSetup& a_S, const FrontChunk& a_F, int32_t a_I, int32_t a_Count,
+                    const uint32_t* a_Texels, uint32_t* a_Color, float* a_Depth, bool a_ZTest, bool a_ZWrite,
+                    CellPair* a_Cells)
 {
     const __m128 iz = _mm_load_ps(a_F.Iz + a_I);
+    const __m128i outside = _mm_cmpgt_epi32(_mm_setr_epi32(1, 2, 3, 4), _mm_set1_epi32(a_Count));
     __m128 pass = _mm_cmpgt_ps(iz, _mm_setzero_ps());
     if (a_ZTest)
-        pass = _mm_and_ps(pass, _mm_cmpnlt_ps(iz, _mm_loadu_ps(a_Depth)));
-    if (_mm_movemask_ps(pass) != 15)
+    {
+        __m128 depth;
+        if (a_Count == 4)
+            depth = _mm_loadu_ps(a_Depth);
+        else
+            depth = _mm_setr_ps(a_Depth[0], a_Count > 1 ? a_Depth[1] : 0.0f, a_Count > 2 ? a_Depth[2] : 0.0f, 0.0f);
+        pass = _mm_and_ps(pass, _mm_cmpnlt_ps(iz, depth));
+    }
+    if ((_mm_movemask_ps(pass) | _mm_movemask_ps(_mm_castsi128_ps(outside))) != 15)
         return false;
     const __m128i ls = _mm_load_si128(reinterpret_cast<const __m128i*>(a_F.Ls + a_I));
     const __m128i lt = _mm_load_si128(reinterpret_cast<const __m128i*>(a_F.Lt + a_I));
     const __m128i si = _mm_srai_epi32(ls, 8), ti = _mm_srai_epi32(lt, 8);
-    const __m128i same = _mm_and_si128(_mm_cmpeq_epi32(si, _mm_shuffle_epi32(si, 0)),
-                                       _mm_cmpeq_epi32(ti, _mm_shuffle_epi32(ti, 0)));
     const __m128i texel = _mm_setr_epi32(static_cast<int>(a_Texels[a_F.Tu[a_I]]), static_cast<int>(a_Texels[a_F.Tu[a_I + 1]]),
                                          static_cast<int>(a_Texels[a_F.Tu[a_I + 2]]),
                                          static_cast<int>(a_Texels[a_F.Tu[a_I + 3]]));
     const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(texel, alphaMask), alphaMask)) != 0xFFFF)
+    if (_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi32(_mm_and_si128(texel, alphaMask), alphaMask), outside)) !=
+        0xFFFF)
         return false;
-    // The corner texels per lane: from the cell when all four share it, else
-    // gathered pixel by pixel (a cell edge runs between them).
-    __m128i aRG, bRG, cRG, dRG, acB, bdB;
-    if (_mm_movemask_epi8(same) == 0xFFFF)
+    // The corner texels from the cell all four share, or from the two cells
+    // of the first and last pixel when a cell edge runs between them (both
+    // kept: the next four mostly start in the second); else pixel by pixel.
+    const __m128i si0 = _mm_shuffle_epi32(si, 0), ti0 = _mm_shuffle_epi32(ti, 0);
+    const __m128i inFirst = _mm_and_si128(_mm_cmpeq_epi32(si, si0), _mm_cmpeq_epi32(ti, ti0));
+    const bool one = _mm_movemask_epi8(_mm_or_si128(inFirst, outside)) == 0xFFFF;
+    const int32_t last = a_Count - 1;
+    const int32_t s0 = a_F.Ls[a_I] >> 8, t0 = a_F.Lt[a_I] >> 8;
+    const int32_t s3 = a_F.Ls[a_I + last] >> 8, t3 = a_F.Lt[a_I + last] >> 8;
+    if (!one)
     {
-        LoadCell(a_S, a_Cell, a_F.Ls[a_I] >> 8, a_F.Lt[a_I] >> 8);
-        aRG = a_Cell->ARG, bRG = a_Cell->BRG, cRG = a_Cell->CRG, dRG = a_Cell->DRG;
-        acB = a_Cell->ACB, bdB = a_Cell->BDB;
+        const __m128i inLast = _mm_and_si128(_mm_cmpeq_epi32(si, _mm_set1_epi32(s3)), _mm_cmpeq_epi32(ti, _mm_set1_epi32(t3)));
+        if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(inFirst, inLast), outside)) != 0xFFFF)
+            return false;
     }
-    else
-    {
-        alignas(16) int16_t lanes[6][8];
-        for (int k = 0; k < 4; ++k)
-        {
-            LoadCell(a_S, a_Cell, a_F.Ls[a_I + k] >> 8, a_F.Lt[a_I + k] >> 8);
-            const uint64_t corner[4] = {a_Cell->A, a_Cell->B, a_Cell->C, a_Cell->D};
-            for (int c = 0; c < 4; ++c)
-            {
-                lanes[c][k] = static_cast<int16_t>(corner[c] >> 32);
-                lanes[c][4 + k] = static_cast<int16_t>((corner[c] >> 16) & 0xFFFF);
-            }
-            lanes[4][k] = static_cast<int16_t>(a_Cell->A & 0xFFFF);
-            lanes[4][4 + k] = static_cast<int16_t>(a_Cell->C & 0xFFFF);
-            lanes[5][k] = static_cast<int16_t>(a_Cell->B & 0xFFFF);
-            lanes[5][4 + k] = static_cast<int16_t>(a_Cell->D & 0xFFFF);
-        }
-        aRG = _mm_load_si128(reinterpret_cast<const __m128i*>(lanes[0]));
-        bRG = _mm_load_si128(reinterpret_cast<const __m128i*>(lanes[1]));
-        cRG = _mm_load_si128(reinterpret_cast<const __m128i*>(lanes[2]));
-        dRG = _mm_load_si128(reinterpret_cast<const __m128i*>(lanes[3]));
-        acB = _mm_load_si128(reinterpret_cast<const __m128i*>(lanes[4]));
-        bdB = _mm_load_si128(reinterpret_cast<const __m128i*>(lanes[5]));
-    }
+    if (a_Cells->Cell[a_Cells->First ^ 1].S == s0 && a_Cells->Cell[a_Cells->First ^ 1].T == t0)
+        a_Cells->First ^= 1;
+    LightCell* first = &a_Cells->Cell[a_Cells->First];
+    LightCell* second = &a_Cells->Cell[a_Cells->First ^ 1];
+    LoadCell(a_S, first, s0, t0);
     const __m128i byte = _mm_set1_epi32(255);
     const __m128i fs32 = _mm_and_si128(ls, byte), ft32 = _mm_and_si128(lt, byte);
     const __m128i fs = _mm_packs_epi32(fs32, fs32), ft = _mm_packs_epi32(ft32, ft32);
     const __m128i k256 = _mm_set1_epi16(256);
     const __m128i ws = _mm_sub_epi16(k256, fs), wt = _mm_sub_epi16(k256, ft);
-    // Horizontal step: below 65536 per lane.
-    const __m128i topRG = _mm_add_epi16(_mm_mullo_epi16(aRG, ws), _mm_mullo_epi16(bRG, fs));
-    const __m128i botRG = _mm_add_epi16(_mm_mullo_epi16(cRG, ws), _mm_mullo_epi16(dRG, fs));
-    const __m128i tbB = _mm_add_epi16(_mm_mullo_epi16(acB, ws), _mm_mullo_epi16(bdB, fs));
-    // Vertical step in 32 bits: top * wt + bottom * ft + 32768, then >> 16.
-    const __m128i half = _mm_set1_epi32(32768);
-    const __m128i t1l = _mm_mullo_epi16(topRG, wt), t1h = _mm_mulhi_epu16(topRG, wt);
-    const __m128i b1l = _mm_mullo_epi16(botRG, ft), b1h = _mm_mulhi_epu16(botRG, ft);
-    const __m128i lr = _mm_srli_epi32(
-        _mm_add_epi32(_mm_add_epi32(_mm_unpacklo_epi16(t1l, t1h), _mm_unpacklo_epi16(b1l, b1h)), half), 16);
-    const __m128i lg = _mm_srli_epi32(
-        _mm_add_epi32(_mm_add_epi32(_mm_unpackhi_epi16(t1l, t1h), _mm_unpackhi_epi16(b1l, b1h)), half), 16);
-    const __m128i wtft = _mm_unpacklo_epi64(wt, ft);
-    const __m128i bl = _mm_mullo_epi16(tbB, wtft), bh = _mm_mulhi_epu16(tbB, wtft);
-    const __m128i lb =
-        _mm_srli_epi32(_mm_add_epi32(_mm_add_epi32(_mm_unpacklo_epi16(bl, bh), _mm_unpackhi_epi16(bl, bh)), half), 16);
+    Light4 light = LightOfCell(*first, fs, ft, ws, wt);
+    if (!one)
+    {
+        LoadCell(a_S, second, s3, t3);
+        const Light4 other = LightOfCell(*second, fs, ft, ws, wt);
+        auto pick = [&](__m128i a_First, __m128i a_Other) {
+            return _mm_or_si128(_mm_and_si128(inFirst, a_First), _mm_andnot_si128(inFirst, a_Other));
+        };
+        light = Light4{pick(light.R, other.R), pick(light.G, other.G), pick(light.B, other.B)};
+    }
+    const __m128i lr = light.R, lg = light.G, lb = light.B;
     // Texel times light, divided by 255 as Soft_Mul255 does.
     const __m128i tr = _mm_and_si128(_mm_srli_epi32(texel, 16), byte);
     const __m128i tg = _mm_and_si128(_mm_srli_epi32(texel, 8), byte);
@@ -386,9 +460,21 @@ inline bool LitQuad(const SoftSpanSetup& a_S, const FrontChunk& a_F, int32_t a_I
     const __m128i pixels = _mm_or_si128(_mm_or_si128(_mm_slli_epi32(_mm_unpacklo_epi16(rg, zero), 16),
                                                      _mm_slli_epi32(_mm_unpackhi_epi16(rg, zero), 8)),
                                         _mm_unpacklo_epi16(b, zero));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(a_Color), pixels);
-    if (a_ZWrite)
-        _mm_storeu_ps(a_Depth, iz);
+    if (a_Count == 4)
+    {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(a_Color), pixels);
+        if (a_ZWrite)
+            _mm_storeu_ps(a_Depth, iz);
+        return true;
+    }
+    alignas(16) uint32_t p[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(p), pixels);
+    for (int32_t k = 0; k < a_Count; ++k)
+    {
+        a_Color[k] = p[k];
+        if (a_ZWrite)
+            a_Depth[k] = a_F.Iz[a_I + k];
+    }
     return true;
 }
 
@@ -415,20 +501,8 @@ void SpanColoured(const SoftSpanSetup& a_S, const SoftTarget& a_T, int32_t a_Y, 
         uint32_t g = Soft_ClampByte(SoftPlane_At(rowG, a_S.G, fx));
         uint32_t b = Soft_ClampByte(SoftPlane_At(rowB, a_S.B, fx));
         if constexpr (Fogged)
-        {
-            const uint32_t f = Soft_FogAmount(a_S, 1.0f / iz), k = 255 - f;
-            r = Soft_Div255(r * k + static_cast<uint32_t>(a_S.FogR) * f + 127);
-            g = Soft_Div255(g * k + static_cast<uint32_t>(a_S.FogG) * f + 127);
-            b = Soft_Div255(b * k + static_cast<uint32_t>(a_S.FogB) * f + 127);
-        }
-        if (alpha < 255)
-        {
-            const uint32_t d = color[x], k = 255 - alpha;
-            r = Soft_Div255(r * alpha + ((d >> 16) & 255) * k + 127);
-            g = Soft_Div255(g * alpha + ((d >> 8) & 255) * k + 127);
-            b = Soft_Div255(b * alpha + (d & 255) * k + 127);
-        }
-        color[x] = (r << 16) | (g << 8) | b;
+            MixFog(a_S, Soft_FogAmount(a_S, 1.0f / iz), r, g, b);
+        color[x] = Over(r, g, b, alpha, color[x]);
         if (zWrite)
             depth[x] = iz;
     }
@@ -449,7 +523,7 @@ void SpanTextured(const SoftSpanSetup& a_S, const SoftTarget& a_T, int32_t a_Y, 
     const uint32_t polyAlpha = static_cast<uint32_t>(a_S.Alpha);
     const uint8_t* fogMap = a_S.FogMap;
     const bool clamp = a_S.Clamp;
-    LightCell cell;
+    CellPair* cells = CellsOfPolygon();
     FrontChunk f;
     const FrontConsts consts = MakeFront(a_S, rowIz, rowU, rowV);
     for (int32_t xc = a_X0; xc < a_X1; xc += CHUNK)
@@ -462,8 +536,8 @@ void SpanTextured(const SoftSpanSetup& a_S, const SoftTarget& a_T, int32_t a_Y, 
         {
             const int32_t x = xc + i;
             if constexpr (Pow2 && Lit && !Shaded && !Fogged)
-                if ((i & 3) == 0 && i + 4 <= n && !fogMap &&
-                    LitQuad(a_S, f, i, texels, color + x, depth + x, zTest, zWrite, &cell))
+                if ((i & 3) == 0 && !fogMap &&
+                    LitQuad(a_S, f, i, n - i < 4 ? n - i : 4, texels, color + x, depth + x, zTest, zWrite, cells))
                 {
                     i += 3;
                     continue;
@@ -508,7 +582,7 @@ void SpanTextured(const SoftSpanSetup& a_S, const SoftTarget& a_T, int32_t a_Y, 
             if constexpr (Lit)
             {
                 uint32_t light[3];
-                SampleLight(a_S, &cell, f.Ls[i], f.Lt[i], light);
+                SampleLight(a_S, &cells->Cell[cells->First], f.Ls[i], f.Lt[i], light);
                 r = Soft_Mul255(r, light[0]);
                 g = Soft_Mul255(g, light[1]);
                 b = Soft_Mul255(b, light[2]);
@@ -527,25 +601,244 @@ void SpanTextured(const SoftSpanSetup& a_S, const SoftTarget& a_T, int32_t a_Y, 
             if (alpha == 0)
                 continue;
             if constexpr (Fogged)
-            {
-                const uint32_t fa = Soft_FogAmount(a_S, f.Z[i]), k = 255 - fa;
-                r = Soft_Div255(r * k + static_cast<uint32_t>(a_S.FogR) * fa + 127);
-                g = Soft_Div255(g * k + static_cast<uint32_t>(a_S.FogG) * fa + 127);
-                b = Soft_Div255(b * k + static_cast<uint32_t>(a_S.FogB) * fa + 127);
-            }
-            if (alpha < 255)
-            {
-                const uint32_t d = color[x], k = 255 - alpha;
-                r = Soft_Div255(r * alpha + ((d >> 16) & 255) * k + 127);
-                g = Soft_Div255(g * alpha + ((d >> 8) & 255) * k + 127);
-                b = Soft_Div255(b * alpha + (d & 255) * k + 127);
-            }
-            color[x] = (r << 16) | (g << 8) | b;
+                MixFog(a_S, Soft_FogAmount(a_S, f.Z[i]), r, g, b);
+            color[x] = Over(r, g, b, alpha, color[x]);
             if (zWrite)
                 depth[x] = iz;
         }
     }
 }
+
+// ---- eight pixels at a time (AVX2) ----
+// The lightmapped, white, opaque, unfogged world polygon with a power-of-two
+// texture: the bulk of a level's pixels. Every value is computed with the
+// same operations as the reference (no fused multiply-adds: AVX2 code is
+// built without FMA), and the bilinear lightmap sum, whose terms and partial
+// sums are whole numbers below 2^24, is exact in single precision.
+#define SOFT_WIDE __attribute__((target("avx2")))
+
+// One pixel of that polygon from the values the front step worked out: the
+// per-pixel path for pixels the eight-wide step leaves (a depth test or a
+// texel that is not opaque).
+inline void LitPixel(const SoftSpanSetup& a_S, LightCell* a_Cell, float a_Iz, int32_t a_Texel, int32_t a_Ls,
+                     int32_t a_Lt, uint32_t* a_Color, float* a_Depth)
+{
+    if (!(a_Iz > 0.0f) || (a_S.ZTest && a_Iz < *a_Depth))
+        return;
+    const uint32_t texel = a_S.Texels[a_Texel];
+    const uint32_t alpha = texel >> 24;
+    if (alpha == 0)
+        return;
+    uint32_t light[3];
+    SampleLight(a_S, a_Cell, a_Ls, a_Lt, light);
+    *a_Color = Over(Soft_Mul255((texel >> 16) & 255, light[0]), Soft_Mul255((texel >> 8) & 255, light[1]),
+                    Soft_Mul255(texel & 255, light[2]), alpha, *a_Color);
+    if (a_S.ZWrite)
+        *a_Depth = a_Iz;
+}
+
+// Pixels the four-pixel step left, one by one.
+__attribute__((noinline)) void LitPixels(const SoftSpanSetup& a_S, LightCell* a_Cell, const FrontChunk& a_F, int32_t a_I,
+                                         int32_t a_Count, uint32_t* a_Color, float* a_Depth)
+{
+    for (int32_t k = 0; k < a_Count; ++k)
+        LitPixel(a_S, a_Cell, a_F.Iz[a_I + k], a_F.Tu[a_I + k], a_F.Ls[a_I + k], a_F.Lt[a_I + k], a_Color + k,
+                 a_Depth + k);
+}
+
+// SpanTextured for that polygon kind with four pixels at a time throughout:
+// the divisions of a chunk back to back, then its pixels by fours, the rare
+// ones LitQuad declines out of line.
+void SpanLitFast(const SoftSpanSetup& a_S, const SoftTarget& a_T, int32_t a_Y, int32_t a_X0, int32_t a_X1)
+{
+    const float fy = static_cast<float>(a_Y) - a_S.OriginY;
+    const FrontConsts consts =
+        MakeFront(a_S, SoftPlane_Row(a_S.InvZ, fy), SoftPlane_Row(a_S.UZ, fy), SoftPlane_Row(a_S.VZ, fy));
+    uint32_t* color = a_T.Color + static_cast<size_t>(a_Y) * a_T.Width;
+    float* depth = a_T.Depth + static_cast<size_t>(a_Y) * a_T.Width;
+    const uint32_t* texels = a_S.Texels;
+    const bool zTest = a_S.ZTest, zWrite = a_S.ZWrite;
+    CellPair* cells = CellsOfPolygon();
+    FrontChunk f;
+    for (int32_t xc = a_X0; xc < a_X1; xc += CHUNK)
+    {
+        const int32_t n = a_X1 - xc < CHUNK ? a_X1 - xc : CHUNK;
+        for (int32_t i = 0; i < n; i += 4)
+            Front<true, true>(consts, xc + i, &f, i);
+        for (int32_t i = 0; i < n; i += 4)
+        {
+            const int32_t count = n - i < 4 ? n - i : 4, x = xc + i;
+            if (!LitQuad(a_S, f, i, count, texels, color + x, depth + x, zTest, zWrite, cells))
+                LitPixels(a_S, &cells->Cell[cells->First], f, i, count, color + x, depth + x);
+        }
+    }
+}
+
+SOFT_WIDE inline __m256i FloorToInt8(__m256 a_V)
+{
+    a_V = _mm256_min_ps(_mm256_max_ps(a_V, _mm256_set1_ps(-1.0e9f)), _mm256_set1_ps(1.0e9f));
+    const __m256i t = _mm256_cvttps_epi32(a_V);
+    const __m256 back = _mm256_cvtepi32_ps(t);
+    return _mm256_add_epi32(t, _mm256_castps_si256(_mm256_cmp_ps(a_V, back, _CMP_LT_OQ)));
+}
+
+SOFT_WIDE inline __m256i Clamp8(__m256i a_V, __m256i a_Max)
+{
+    return _mm256_min_epi32(_mm256_max_epi32(a_V, _mm256_setzero_si256()), a_Max);
+}
+
+// Four bytes at each byte offset of a three-byte-per-texel map, shifted so the
+// texel's red is the low byte; the read never passes the map's end (Last is
+// its size less four, so the map holds at least two texels).
+SOFT_WIDE inline __m256i GatherTexel(const uint8_t* a_Map, __m256i a_Offset, __m256i a_Last)
+{
+    const __m256i at = _mm256_min_epi32(a_Offset, a_Last);
+    const __m256i v = _mm256_i32gather_epi32(reinterpret_cast<const int*>(a_Map), at, 1);
+    return _mm256_srlv_epi32(v, _mm256_slli_epi32(_mm256_sub_epi32(a_Offset, at), 3));
+}
+
+SOFT_WIDE inline __m256 Channel8(__m256i a_V, int a_Shift)
+{
+    return _mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(a_V, a_Shift), _mm256_set1_epi32(255)));
+}
+
+// The byte offset of texel (s, row start) of a three-byte-per-texel map.
+SOFT_WIDE inline __m256i MapOffset(__m256i a_Row, __m256i a_S)
+{
+    const __m256i t = _mm256_add_epi32(a_Row, a_S);
+    return _mm256_add_epi32(t, _mm256_add_epi32(t, t));
+}
+
+// One channel of the bilinear sample: (a ws wt + b fs wt + c ws ft + d fs ft + 32768) >> 16.
+SOFT_WIDE inline __m256i Bilinear(__m256i a_A, __m256i a_B, __m256i a_C, __m256i a_D, int a_Shift, __m256 a_WA,
+                                  __m256 a_WB, __m256 a_WC, __m256 a_WD)
+{
+    __m256 sum = _mm256_mul_ps(Channel8(a_A, a_Shift), a_WA);
+    sum = _mm256_add_ps(sum, _mm256_mul_ps(Channel8(a_B, a_Shift), a_WB));
+    sum = _mm256_add_ps(sum, _mm256_mul_ps(Channel8(a_C, a_Shift), a_WC));
+    sum = _mm256_add_ps(sum, _mm256_mul_ps(Channel8(a_D, a_Shift), a_WD));
+    sum = _mm256_add_ps(sum, _mm256_set1_ps(32768.0f));
+    return _mm256_cvttps_epi32(_mm256_mul_ps(sum, _mm256_set1_ps(1.0f / 65536.0f)));
+}
+
+// Soft_Mul255 on 32-bit lanes of values 0..255.
+SOFT_WIDE inline __m256i Mul255x8(__m256i a_A, __m256i a_B)
+{
+    const __m256i v = _mm256_add_epi32(_mm256_mullo_epi16(a_A, a_B), _mm256_set1_epi32(127));
+    return _mm256_srli_epi32(_mm256_add_epi32(_mm256_add_epi32(v, _mm256_set1_epi32(1)), _mm256_srli_epi32(v, 8)), 8);
+}
+
+SOFT_WIDE void SpanLitWide(const SoftSpanSetup& a_S, const SoftTarget& a_T, int32_t a_Y, int32_t a_X0, int32_t a_X1)
+{
+    const float fy = static_cast<float>(a_Y) - a_S.OriginY;
+    const __m256 rowIz = _mm256_set1_ps(SoftPlane_Row(a_S.InvZ, fy));
+    const __m256 rowU = _mm256_set1_ps(SoftPlane_Row(a_S.UZ, fy)), rowV = _mm256_set1_ps(SoftPlane_Row(a_S.VZ, fy));
+    const __m256 originX = _mm256_set1_ps(a_S.OriginX), izDx = _mm256_set1_ps(a_S.InvZ.Dx),
+                 uDx = _mm256_set1_ps(a_S.UZ.Dx), vDx = _mm256_set1_ps(a_S.VZ.Dx);
+    const __m256 texUScale = _mm256_set1_ps(a_S.TexUScale), texUOffset = _mm256_set1_ps(a_S.TexUOffset),
+                 texVScale = _mm256_set1_ps(a_S.TexVScale), texVOffset = _mm256_set1_ps(a_S.TexVOffset);
+    const __m256 lmUScale = _mm256_set1_ps(a_S.LmUScale), lmUOffset = _mm256_set1_ps(a_S.LmUOffset),
+                 lmVScale = _mm256_set1_ps(a_S.LmVScale), lmVOffset = _mm256_set1_ps(a_S.LmVOffset);
+    const __m256i maskU = _mm256_set1_epi32(a_S.TexW - 1), maskV = _mm256_set1_epi32(a_S.TexH - 1);
+    const __m128i shiftW = _mm_cvtsi32_si128(Log2(a_S.TexW));
+    const __m256i lmMaxS = _mm256_set1_epi32(a_S.LmW - 1), lmMaxT = _mm256_set1_epi32(a_S.LmH - 1),
+                  lmW = _mm256_set1_epi32(a_S.LmW);
+    const __m256i lmLast = _mm256_set1_epi32(a_S.LmW * a_S.LmH * 3 - 4);
+    const __m256i byte = _mm256_set1_epi32(255), one = _mm256_set1_epi32(1), k256 = _mm256_set1_epi32(256);
+    const __m256i alphaMask = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m256 kLm = _mm256_set1_ps(256.0f);
+    const uint32_t* texels = a_S.Texels;
+    const uint8_t* map = a_S.Lightmap;
+    const bool zTest = a_S.ZTest, zWrite = a_S.ZWrite;
+    uint32_t* color = a_T.Color + static_cast<size_t>(a_Y) * a_T.Width;
+    float* depth = a_T.Depth + static_cast<size_t>(a_Y) * a_T.Width;
+    CellPair* cells = CellsOfPolygon();
+    LightCell& cell = cells->Cell[cells->First];
+    for (int32_t x = a_X0; x < a_X1; x += 8)
+    {
+        const __m256i xs = _mm256_add_epi32(_mm256_set1_epi32(x), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+        const __m256 fx = _mm256_sub_ps(_mm256_cvtepi32_ps(xs), originX);
+        const __m256 iz = _mm256_add_ps(rowIz, _mm256_mul_ps(izDx, fx));
+        const __m256 z = _mm256_div_ps(_mm256_set1_ps(1.0f), iz);
+        const __m256 u = _mm256_mul_ps(_mm256_add_ps(rowU, _mm256_mul_ps(uDx, fx)), z);
+        const __m256 v = _mm256_mul_ps(_mm256_add_ps(rowV, _mm256_mul_ps(vDx, fx)), z);
+        const __m256i tu = FloorToInt8(_mm256_add_ps(_mm256_mul_ps(u, texUScale), texUOffset));
+        const __m256i tv = FloorToInt8(_mm256_add_ps(_mm256_mul_ps(v, texVScale), texVOffset));
+        const __m256i index =
+            _mm256_or_si256(_mm256_sll_epi32(_mm256_and_si256(tv, maskV), shiftW), _mm256_and_si256(tu, maskU));
+        const __m256i ls = FloorToInt8(_mm256_mul_ps(_mm256_add_ps(_mm256_mul_ps(u, lmUScale), lmUOffset), kLm));
+        const __m256i lt = FloorToInt8(_mm256_mul_ps(_mm256_add_ps(_mm256_mul_ps(v, lmVScale), lmVOffset), kLm));
+        // The lanes inside the span: a span's last pixels take the same path,
+        // with the memory beyond them neither read nor written.
+        const int32_t n = a_X1 - x < 8 ? a_X1 - x : 8;
+        const __m256i inside = _mm256_cmpgt_epi32(_mm256_set1_epi32(n), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+        const int outside = ~_mm256_movemask_ps(_mm256_castsi256_ps(inside)) & 0xFF;
+        __m256 pass = _mm256_cmp_ps(iz, _mm256_setzero_ps(), _CMP_GT_OQ);
+        if (zTest)
+            pass = _mm256_and_ps(pass, _mm256_cmp_ps(iz, _mm256_maskload_ps(depth + x, inside), _CMP_NLT_UQ));
+        bool whole = (_mm256_movemask_ps(pass) | outside) == 0xFF;
+        // Every lane's index lies inside the texture, so all eight are read.
+        const __m256i texel = _mm256_i32gather_epi32(reinterpret_cast<const int*>(texels), index, 4);
+        if (whole)
+        {
+            const __m256i opaque = _mm256_cmpeq_epi32(_mm256_and_si256(texel, alphaMask), alphaMask);
+            whole = ((_mm256_movemask_ps(_mm256_castsi256_ps(opaque)) | outside) == 0xFF);
+        }
+        if (!whole)
+        {
+            alignas(32) float izs[8];
+            alignas(32) int32_t indices[8], lss[8], lts[8];
+            _mm256_store_ps(izs, iz);
+            _mm256_store_si256(reinterpret_cast<__m256i*>(indices), index);
+            _mm256_store_si256(reinterpret_cast<__m256i*>(lss), ls);
+            _mm256_store_si256(reinterpret_cast<__m256i*>(lts), lt);
+            for (int32_t i = 0; i < n; ++i)
+                LitPixel(a_S, &cell, izs[i], indices[i], lss[i], lts[i], color + x + i, depth + x + i);
+            continue;
+        }
+        // The lightmap's four texels around each pixel, edges clamped.
+        const __m256i si = _mm256_srai_epi32(ls, 8), ti = _mm256_srai_epi32(lt, 8);
+        const __m256i s0 = Clamp8(si, lmMaxS), s1 = Clamp8(_mm256_add_epi32(si, one), lmMaxS);
+        const __m256i row0 = _mm256_mullo_epi32(Clamp8(ti, lmMaxT), lmW);
+        const __m256i row1 = _mm256_mullo_epi32(Clamp8(_mm256_add_epi32(ti, one), lmMaxT), lmW);
+        const __m256i a = GatherTexel(map, MapOffset(row0, s0), lmLast);
+        const __m256i b = GatherTexel(map, MapOffset(row0, s1), lmLast);
+        const __m256i c = GatherTexel(map, MapOffset(row1, s0), lmLast);
+        const __m256i d = GatherTexel(map, MapOffset(row1, s1), lmLast);
+        const __m256i fs = _mm256_and_si256(ls, byte), ft = _mm256_and_si256(lt, byte);
+        const __m256 fsf = _mm256_cvtepi32_ps(fs), ftf = _mm256_cvtepi32_ps(ft);
+        const __m256 wsf = _mm256_cvtepi32_ps(_mm256_sub_epi32(k256, fs)),
+                     wtf = _mm256_cvtepi32_ps(_mm256_sub_epi32(k256, ft));
+        const __m256 wa = _mm256_mul_ps(wsf, wtf), wb = _mm256_mul_ps(fsf, wtf), wc = _mm256_mul_ps(wsf, ftf),
+                     wd = _mm256_mul_ps(fsf, ftf);
+        const __m256i lr = Bilinear(a, b, c, d, 0, wa, wb, wc, wd);
+        const __m256i lg = Bilinear(a, b, c, d, 8, wa, wb, wc, wd);
+        const __m256i lb = Bilinear(a, b, c, d, 16, wa, wb, wc, wd);
+        const __m256i r = Mul255x8(_mm256_and_si256(_mm256_srli_epi32(texel, 16), byte), lr);
+        const __m256i g = Mul255x8(_mm256_and_si256(_mm256_srli_epi32(texel, 8), byte), lg);
+        const __m256i bl = Mul255x8(_mm256_and_si256(texel, byte), lb);
+        const __m256i pixels =
+            _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi32(r, 16), _mm256_slli_epi32(g, 8)), bl);
+        _mm256_maskstore_epi32(reinterpret_cast<int*>(color + x), inside, pixels);
+        if (zWrite)
+            _mm256_maskstore_ps(depth + x, inside, iz);
+    }
+}
+
+SoftSimd Supported()
+{
+    static const SoftSimd has = __builtin_cpu_supports("avx2") ? SOFT_SIMD_AVX2 : SOFT_SIMD_SSE2;
+    return has;
+}
+// The widest routines the processor runs well: the first AMD processors with
+// AVX2 split every 256-bit operation in two and gather slowly, so the
+// four-pixel form is the faster one there.
+SoftSimd Best()
+{
+    static const SoftSimd best = __builtin_cpu_is("znver1") ? SOFT_SIMD_SSE2 : Supported();
+    return best;
+}
+SoftSimd g_Use = Best();
 
 template <bool Pow2, bool Lit, bool Fogged>
 SoftSpanFunc PickShade(bool a_Shaded)
@@ -566,12 +859,36 @@ SoftSpanFunc SoftSpan_PickFast(const SoftSpanSetup& a_S)
     const bool pow2 = !a_S.Clamp && (a_S.TexW & (a_S.TexW - 1)) == 0 && (a_S.TexH & (a_S.TexH - 1)) == 0;
     const bool lit = a_S.Lightmap != nullptr;
     const bool shaded = !Unshaded(a_S);
+    if (pow2 && lit && !shaded && !a_S.Fog && !a_S.FogMap)
+    {
+        const SoftSimd level = g_Use;
+        if (level == SOFT_SIMD_AVX2 && a_S.LmW * a_S.LmH >= 2)
+            return &SpanLitWide;
+        return &SpanLitFast;
+    }
     if (pow2)
         return lit ? PickFog<true, true>(a_S.Fog, shaded) : PickFog<true, false>(a_S.Fog, shaded);
     return lit ? PickFog<false, true>(a_S.Fog, shaded) : PickFog<false, false>(a_S.Fog, shaded);
 }
 
+void SoftSpan_NewPolygon()
+{
+    ++t_Polygon;
+}
+
 void SoftSpan_Fast(const SoftSpanSetup& a_S, const SoftTarget& a_T, int32_t a_Y, int32_t a_X0, int32_t a_X1)
 {
+    SoftSpan_NewPolygon(); // called on its own, any span may be another polygon's
     SoftSpan_PickFast(a_S)(a_S, a_T, a_Y, a_X0, a_X1);
+}
+
+SoftSimd SoftSpan_Use(SoftSimd a_Wanted)
+{
+    g_Use = std::min(a_Wanted, Supported());
+    return g_Use;
+}
+
+SoftSimd SoftSpan_Best()
+{
+    return Best();
 }

@@ -9,13 +9,16 @@
 #include <cstdint>
 
 // Where drawing goes: 0x00RRGGBB pixels and a depth buffer of 1/z (0 = far),
-// both with rows of Width entries.
+// both with rows of Width entries. Drawing keeps to rows BandTop..BandBottom
+// (bottom excluded) of the picture, the part one thread draws.
 struct SoftTarget
 {
     uint32_t* Color = nullptr;
     float* Depth = nullptr;
     int32_t Width = 0;
     int32_t Height = 0;
+    int32_t BandTop = 0;
+    int32_t BandBottom = INT32_MAX;
 };
 
 // Polygon flags the software driver acts on; the others are accepted and
@@ -72,13 +75,27 @@ void SoftSpan_Reference(const SoftSpanSetup& Setup, const SoftTarget& Target, in
 void SoftSpan_Fast(const SoftSpanSetup& Setup, const SoftTarget& Target, int32_t Y, int32_t X0, int32_t X1);
 // The fast form specialised for one set-up, chosen once per polygon.
 SoftSpanFunc SoftSpan_PickFast(const SoftSpanSetup& Setup);
+// The routines SoftSpan_PickFast gives keep lightmap texels from span to span
+// of a polygon; the scan calls this before the spans of each polygon.
+void SoftSpan_NewPolygon();
+// The instruction sets the fast form uses beyond SSE2. It takes the widest
+// the processor runs well; tests and benchmarks may ask for any it has (the
+// answer is the one then used). Every form draws the same pixels.
+enum SoftSimd
+{
+    SOFT_SIMD_SSE2 = 0, // four pixels at a time
+    SOFT_SIMD_AVX2 = 2  // eight pixels with gathers
+};
+SoftSimd SoftSpan_Use(SoftSimd Wanted);
+SoftSimd SoftSpan_Best();
 
 // Fills the planes and alpha from the vertices (z > 0 is the depth); false for
 // a polygon that covers nothing or holds a value that is not finite.
 bool SoftRaster_Setup(const ScreenVertex* Vertices, int32_t Count, SoftSpanSetup* Setup);
 // Pixel centres lie on whole coordinates; a pixel is drawn when its centre is
 // inside, or on a left or top edge, or on a right or bottom edge that lies
-// exactly on the target's last column or row. Returns the number of spans drawn.
+// exactly on the target's last column or row. Only the target's band is drawn.
+// Returns the number of spans drawn.
 int32_t SoftRaster_Scan(const SoftTarget& Target, const ScreenVertex* Vertices, int32_t Count,
                         const SoftSpanSetup& Setup, SoftSpanFunc Span);
 // The mip level whose texels come closest to one per pixel, from the texel
@@ -87,7 +104,7 @@ int32_t SoftRaster_ChooseLevel(const ScreenVertex* Vertices, int32_t Count, floa
                                float VScale, float VOffset, int32_t Levels);
 
 // Copies the rectangle Left..Right, Top..Bottom (inclusive) of an unpacked
-// image to x, y of the target, skipping holes (alpha 0) and blending alpha.
+// image to x, y of the target's band, skipping holes (alpha 0) and blending alpha.
 struct SoftBlitSource
 {
     const uint32_t* Texels;
