@@ -492,6 +492,9 @@ private:
             return std::make_unique<CNSBinaryOp>(Destination(want), std::move(right), op, std::move(left));
         }
         case 7:
+            // Number texts pushed for a String expression, as compiled code does.
+            if (m_Random.Percent(20))
+                return std::make_unique<CNSUnaryOp>(Stack(NST_STRING), Source(WORD), NSUOP_CAST_I_S);
             return std::make_unique<CNSUnaryOp>(Destination(ANY), Source(ANY),
                                                 m_Random.Percent(3) ? 26 : m_Random.Below(26));
         default:
@@ -651,7 +654,7 @@ private:
 
 TEST_F(FastPathTest, RandomBlocksMatchThePlainLoop)
 {
-    std::array<int32_t, CNSFastForm::APPEND_TEXT + 1> decoded{};
+    std::array<int32_t, CNSFastForm::CALL + 1> decoded{};
     std::map<std::string, int32_t> errors;
     int32_t finished = 0;
     int32_t nanBlocks = 0;
@@ -676,9 +679,14 @@ TEST_F(FastPathTest, RandomBlocksMatchThePlainLoop)
         for (const auto& instruction : run.Code().Instructions())
             ++decoded[instruction->m_Fast.op];
     }
-    // The blocks reach every fast form and every kind of ending.
-    for (int32_t op = CNSFastForm::JUMP; op <= CNSFastForm::APPEND_TEXT; ++op)
-        EXPECT_GE(decoded[static_cast<size_t>(op)], 100) << "fast form " << op;
+    // The blocks reach every fast form and every kind of ending. Appending
+    // a popped text could double a text on each pass of a loop, so that form
+    // has blocks of its own (FastPathTextTest).
+    for (int32_t op = CNSFastForm::JUMP; op <= CNSFastForm::CALL; ++op)
+    {
+        if (op != CNSFastForm::APPEND_STACK_TEXT)
+            EXPECT_GE(decoded[static_cast<size_t>(op)], 100) << "fast form " << op;
+    }
     EXPECT_GE(decoded[CNSFastForm::GENERIC], 100);
     EXPECT_GE(finished, 1000);
     EXPECT_LT(nanBlocks, 100);
