@@ -14,6 +14,11 @@ namespace
 {
 int32_t s_CallDepth = 0;
 
+[[noreturn]] [[gnu::noinline]] [[gnu::cold]] void TooDeep(const std::string& a_Name)
+{
+    RaiseRuntimeError(NSERR_STACK_OVERFLOW, "Stack overflow", a_Name, "call depth");
+}
+
 // Counts nested script calls for the time of one call.
 class CCallDepth
 {
@@ -21,7 +26,7 @@ public:
     explicit CCallDepth(const std::string& a_Name)
     {
         if (s_CallDepth >= NS_MAX_CALL_DEPTH)
-            RaiseRuntimeError(NSERR_STACK_OVERFLOW, "Stack overflow", a_Name, "call depth");
+            TooDeep(a_Name);
         ++s_CallDepth;
     }
     ~CCallDepth() { --s_CallDepth; }

@@ -315,6 +315,28 @@ bool PickByValues(CNSFastForm& a_Fast, uint8_t a_IntOp, uint8_t a_DoubleOp)
     return true;
 }
 
+// The loop's two ways out with an error, kept out of its body.
+[[noreturn]] [[gnu::noinline]] [[gnu::cold]] void LeftTheBlock()
+{
+    throw std::out_of_range("invalid vector<T> subscript");
+}
+
+[[noreturn]] [[gnu::noinline]] [[gnu::cold]] void BudgetExhausted()
+{
+    RaiseRuntimeError(NSERR_BAD_ACCESS, "Step budget exhausted", "", "");
+}
+
+// Whether the instruction at the pointer is a plain return: a result just
+// put in the register is mostly followed by one, which then needs no turn of
+// the loop of its own (only without a step budget, which counts each step).
+inline bool ReturnFollows(const std::vector<std::unique_ptr<CNSInstruction>>& a_Code, int32_t a_Ip)
+{
+    if (s_StepBudget >= 0 || static_cast<uint32_t>(a_Ip) >= a_Code.size())
+        return false;
+    const CNSInstruction& next = *a_Code[static_cast<size_t>(a_Ip)];
+    return next.m_Fast.op == CNSFastForm::JUMP && static_cast<const CNSJump&>(next).GetTarget() == NS_IP_STOP;
+}
+
 // Stores a word result once Fits said it may: the pops are made first.
 inline void PutWord(CNSValueStack& a_Stack, int64_t a_Frame, CNSVnt& a_R0, const CNSFastOperand& a_To, int32_t a_Top,
                     uint32_t a_Word, int32_t a_Tag)
@@ -338,6 +360,18 @@ inline void PutDouble(CNSValueStack& a_Stack, int64_t a_Frame, CNSVnt& a_R0, con
         a_Stack.TryPushDouble(a_Value);
     else
         a_R0 = CNSVnt(a_Value);
+}
+
+// A slot with a constant, pushed or stored in a slot, gets a form of its own.
+void NarrowBinaryInt(CNSFastForm& a_Fast)
+{
+    if (a_Fast.op != CNSFastForm::BINARY_INT || a_Fast.left.kind != CNSFastOperand::SLOT ||
+        a_Fast.right.kind != CNSFastOperand::WORD)
+        return;
+    if (a_Fast.to.kind == CNSFastOperand::STACK)
+        a_Fast.op = CNSFastForm::BINARY_INT_SLOT_WORD_PUSH;
+    else if (a_Fast.to.kind == CNSFastOperand::SLOT)
+        a_Fast.op = CNSFastForm::BINARY_INT_SLOT_WORD_STORE;
 }
 
 void DecodeFast(CNSInstruction& a_Instruction)
@@ -366,6 +400,9 @@ void DecodeFast(CNSInstruction& a_Instruction)
             fast.right = FastOperand(jump->GetSource());
             fast.left = FastOperand(jump->GetSecondSource());
             PickByValues(fast, CNSFastForm::COMPARE_INT, CNSFastForm::COMPARE_DOUBLE);
+            if (fast.op == CNSFastForm::COMPARE_INT && fast.left.kind == CNSFastOperand::SLOT &&
+                fast.right.kind == CNSFastOperand::WORD)
+                fast.op = CNSFastForm::COMPARE_INT_SLOT_WORD;
         }
         break;
     case NSI_MOVE:
@@ -395,6 +432,7 @@ void DecodeFast(CNSInstruction& a_Instruction)
                 fast.op = CNSFastForm::CALL;
             else if (IsFastDestination(fast.to))
                 PickByValues(fast, CNSFastForm::BINARY_INT, CNSFastForm::BINARY_DOUBLE);
+            NarrowBinaryInt(fast);
         }
         break;
     case NSI_UNARY_OP:
@@ -418,7 +456,10 @@ void DecodeFast(CNSInstruction& a_Instruction)
             if (fast.to.kind != CNSFastOperand::SLOT)
                 break;
             if (PickByValues(fast, CNSFastForm::BINARY_INT, CNSFastForm::BINARY_DOUBLE))
+            {
+                NarrowBinaryInt(fast);
                 break;
+            }
             if (fast.to.type == NST_STRING && fast.code == NSBOP_ADD)
             {
                 const auto* constant = dynamic_cast<const CNSConstOperand*>(update->GetSource());
@@ -495,7 +536,7 @@ void CNSExecContext::Run(const CNSCodeBlock& a_Code)
         if (static_cast<uint32_t>(at) >= count)
         {
             m_Ip = at;
-            throw std::out_of_range("invalid vector<T> subscript");
+            LeftTheBlock();
         }
         if (s_StepBudget >= 0)
         {
@@ -504,7 +545,7 @@ void CNSExecContext::Run(const CNSCodeBlock& a_Code)
             {
                 // The pointer names the instruction that did not run.
                 m_Ip = at;
-                RaiseRuntimeError(NSERR_BAD_ACCESS, "Step budget exhausted", "", "");
+                BudgetExhausted();
             }
             --s_StepBudget;
         }
@@ -538,6 +579,35 @@ void CNSExecContext::Run(const CNSCodeBlock& a_Code)
             auto* jump = static_cast<CNSJumpIf*>(instruction);
             if (jump->Taken(result))
                 ip = jump->GetTarget();
+            break;
+        }
+        case CNSFastForm::COMPARE_INT_SLOT_WORD:
+        {
+            uint32_t left, result;
+            if (!stack.TryLoadWord(SlotAddress(frame, fast.left), left) ||
+                !FastInt(fast.code, static_cast<int32_t>(left), static_cast<int32_t>(fast.right.word), result))
+                goto generic;
+            auto* jump = static_cast<CNSJumpIf*>(instruction);
+            if (jump->Taken(result))
+                ip = jump->GetTarget();
+            break;
+        }
+        case CNSFastForm::BINARY_INT_SLOT_WORD_PUSH:
+        {
+            uint32_t left, result;
+            if (!stack.TryLoadWord(SlotAddress(frame, fast.left), left) ||
+                !FastInt(fast.code, static_cast<int32_t>(left), static_cast<int32_t>(fast.right.word), result) ||
+                !stack.TryPushWord(result))
+                goto generic;
+            break;
+        }
+        case CNSFastForm::BINARY_INT_SLOT_WORD_STORE:
+        {
+            uint32_t left, result;
+            if (!stack.TryLoadWord(SlotAddress(frame, fast.left), left) ||
+                !FastInt(fast.code, static_cast<int32_t>(left), static_cast<int32_t>(fast.right.word), result) ||
+                !stack.TryStoreWord(SlotAddress(frame, fast.to), result))
+                goto generic;
             break;
         }
         case CNSFastForm::COMPARE_DOUBLE:
@@ -631,6 +701,8 @@ void CNSExecContext::Run(const CNSCodeBlock& a_Code)
             ip = m_Ip;
             break;
         }
+        if (fast.to.kind == CNSFastOperand::REGISTER && fast.op != CNSFastForm::GENERIC && ReturnFollows(code, ip))
+            ip = NS_IP_STOP;
         if (ip == NS_IP_STOP)
         {
             m_Ip = ip;

@@ -97,6 +97,11 @@ struct CNSFastForm
         APPEND_STACK_TEXT,  // a String slot += the text on top of the stack
         INT_TO_TEXT,        // the text of an Int word pushed
         CALL,               // a move or binary operation with script calls among its sources
+        // The commonest shapes of the Int forms, without the operand kinds to
+        // tell apart: a slot against a constant, compared, pushed or stored.
+        COMPARE_INT_SLOT_WORD,
+        BINARY_INT_SLOT_WORD_PUSH,
+        BINARY_INT_SLOT_WORD_STORE,
     };
     uint8_t op = UNDECODED;
     int32_t code = 0;  // the operator

@@ -38,8 +38,9 @@ public:
     // The value operations the execute loop runs on every step are inline.
     CNSVnt() : m_Type(NST_VOID), m_Bits(0) {}
     CNSVnt(double a_Value) : m_Type(NST_DOUBLE), m_Double(a_Value) {}
-    CNSVnt(int32_t a_Value) : m_Type(NST_INT), m_Bits(0) { m_Int = a_Value; }
-    CNSVnt(NSHandle a_Handle) : m_Type(NST_CLASS), m_Bits(0) { m_Word = static_cast<uint32_t>(a_Handle); }
+    // The word goes in as the whole 8 bytes (upper half 0) in one store.
+    CNSVnt(int32_t a_Value) : m_Type(NST_INT), m_Bits(static_cast<uint32_t>(a_Value)) {}
+    CNSVnt(NSHandle a_Handle) : m_Type(NST_CLASS), m_Bits(static_cast<uint32_t>(a_Handle)) {}
     CNSVnt(const std::string& a_Text);
     CNSVnt(std::string&& a_Text);
     CNSVnt(const char* a_Text);  // a null pointer gives the empty text
@@ -81,7 +82,7 @@ public:
             FailFromWord();
         CNSVnt value;
         value.m_Type = a_Type;
-        value.m_Word = a_Type == NST_VOID ? 0 : a_Word;
+        value.m_Bits = a_Type == NST_VOID ? 0u : a_Word;
         return value;
     }
 
