@@ -214,18 +214,25 @@ void CNSValueStack::SetText(int32_t a_Offset, const std::string& a_Text)
     StoreWord(a_Offset, NewText(a_Text, a_Offset));
 }
 
+CNSValueStack::TextEntry* CNSValueStack::OwnedText(int64_t a_Offset, int32_t a_Top, uint32_t& a_Id)
+{
+    if (a_Offset < 0 || a_Offset + 4 > a_Top)
+        return nullptr;
+    a_Id = LoadWord(static_cast<int32_t>(a_Offset));
+    if (a_Id == 0 || a_Id > m_Texts.size())
+        return nullptr;
+    TextEntry& entry = m_Texts[a_Id - 1];
+    return entry.live && entry.owner == a_Offset ? &entry : nullptr;
+}
+
 bool CNSValueStack::TryAppendText(int64_t a_Offset, const std::string& a_Text)
 {
-    if (a_Offset < 0 || a_Offset + 4 > m_Top)
-        return false;
-    const uint32_t id = LoadWord(static_cast<int32_t>(a_Offset));
-    if (id == 0 || id > m_Texts.size())
-        return false;
-    TextEntry& entry = m_Texts[id - 1];
     // Freeing and making the text anew would give the slot the same id back.
-    if (!entry.live || entry.owner != a_Offset)
+    uint32_t id;
+    TextEntry* entry = OwnedText(a_Offset, m_Top, id);
+    if (!entry)
         return false;
-    entry.text.append(a_Text);
+    entry->text.append(a_Text);
     return true;
 }
 
@@ -243,14 +250,11 @@ bool CNSValueStack::TryPushIntText(int32_t a_Value)
 bool CNSValueStack::TryAppendPoppedText(int64_t a_Offset)
 {
     const int32_t popped = m_Top - 4;
-    if (popped < 0 || a_Offset < 0 || a_Offset + 4 > popped)
+    uint32_t id;
+    TextEntry* owned = popped >= 0 ? OwnedText(a_Offset, popped, id) : nullptr;
+    if (!owned)
         return false;
-    const uint32_t id = LoadWord(static_cast<int32_t>(a_Offset));
-    if (id == 0 || id > m_Texts.size())
-        return false;
-    TextEntry& entry = m_Texts[id - 1];
-    if (!entry.live || entry.owner != a_Offset)
-        return false;
+    TextEntry& entry = *owned;
     m_Top = popped;
     const uint32_t addendId = LoadWord(popped);
     if (addendId == id)

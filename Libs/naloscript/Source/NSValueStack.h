@@ -181,6 +181,9 @@ private:
         int32_t owner = -1;
     };
 
+    // The text the slot at the offset (below a_Top) owns, with its id; none
+    // when the slot names no live text or does not own it.
+    TextEntry* OwnedText(int64_t a_Offset, int32_t a_Top, uint32_t& a_Id);
     const BlockEntry& BlockAt(int32_t a_Offset, int64_t a_Index) const;
     void FreeBlock(uint32_t a_Id, int32_t a_Owner);
     void CheckAccess(int32_t a_Offset, int32_t a_Size) const;

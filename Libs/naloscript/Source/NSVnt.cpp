@@ -126,7 +126,13 @@ std::string CNSVnt::FormatForListing() const
     {
     case NST_VOID: return "<void>";
     case NST_DOUBLE: return NSFormat("%lf", m_Double);
-    case NST_STRING: return "\"" + NSEscapeText(*m_Text) + "\"";
+    case NST_STRING:
+    {
+        std::string text = "\"";
+        text += NSEscapeText(*m_Text);
+        text += '"';
+        return text;
+    }
     case NST_CLASS: return "OBJ " + HandleText(m_Word);
     default: return NSFormat("%d", m_Int);
     }

@@ -1,6 +1,7 @@
 // Embeds Lua 5.4 for the benchmarks' twins.
 #include "LuaTwin.h"
 
+#include <benchmark/benchmark.h>
 #include <lua.hpp>
 
 CLuaTwin::CLuaTwin(const std::string& a_FileName) : m_State(luaL_newstate())
@@ -46,4 +47,17 @@ int64_t CLuaTwin::Call(int64_t a_Argument)
     const int64_t result = lua_tointeger(m_State, -1);
     lua_pop(m_State, 1);
     return result;
+}
+
+bool TimeLuaTwin(benchmark::State& a_State, const std::string& a_FileName, int64_t a_Argument, int64_t a_Expected)
+{
+    CLuaTwin lua(a_FileName);
+    if (lua.Call(a_Argument) != a_Expected || !lua.Ok())
+    {
+        a_State.SkipWithError(lua.Ok() ? "Lua computed a wrong result" : lua.Error().c_str());
+        return false;
+    }
+    for (auto _ : a_State)
+        lua.Call(a_Argument);
+    return true;
 }

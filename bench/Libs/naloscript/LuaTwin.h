@@ -6,6 +6,10 @@
 #include <cstdint>
 #include <string>
 
+namespace benchmark
+{
+class State;
+}
 struct lua_State;
 
 class CLuaTwin
@@ -29,3 +33,7 @@ private:
     int m_Function = 0;  // registry reference
     std::string m_Error;
 };
+
+// Times the file's function called with a_Argument; false (the benchmark
+// skipped with the reason) when it cannot run or does not give a_Expected.
+bool TimeLuaTwin(benchmark::State& a_State, const std::string& a_FileName, int64_t a_Argument, int64_t a_Expected);

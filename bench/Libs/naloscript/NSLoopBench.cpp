@@ -177,14 +177,8 @@ void LuaLoop(benchmark::State& a_State)
     int32_t a = 0;
     int32_t c = 0;
     Expected(turns, a, c);
-    CLuaTwin lua("loop.lua");
-    if (lua.Call(turns) != a || !lua.Ok())
-    {
-        a_State.SkipWithError(lua.Ok() ? "Lua computed a wrong result" : lua.Error().c_str());
+    if (!TimeLuaTwin(a_State, "loop.lua", turns, a))
         return;
-    }
-    for (auto _ : a_State)
-        lua.Call(turns);
     const double loops = static_cast<double>(a_State.iterations()) * turns;
     a_State.counters["time/loop"] =
         benchmark::Counter(loops, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);

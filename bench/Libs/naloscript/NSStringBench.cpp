@@ -1,6 +1,7 @@
 // Speed of string building: the texts of 200,000 numbers appended to one
 // String by a script built with the unit builder, beside the same in Lua 5.4
 // (concat.lua).
+#include "BenchUnit.h"
 #include "LuaTwin.h"
 
 #include "NSCallable.h"
@@ -13,7 +14,6 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
-#include <vector>
 
 namespace
 {
@@ -36,49 +36,31 @@ int32_t Expected(int32_t a_N)
     return static_cast<int32_t>(length);
 }
 
-class CStringUnit
+// CBench.Build(Int n, @self):
+//   s = ""; half = n DIV 2; i = 0
+//   while i < n: s += i - half; i += 1
+//   Keep(StrLen(s))
+void BuildStringUnit(CBenchUnit& a_Unit)
 {
-public:
-    // CBench.Build(Int n, @self):
-    //   s = ""; half = n DIV 2; i = 0
-    //   while i < n: s += i - half; i += 1
-    //   Keep(StrLen(s))
-    CStringUnit()
-    {
-        using namespace UnitBuilder;
-        m_Table.AddFunction("Keep", Keep);
-        CUnitBuilder builder;
-        CNSClass* cls = builder.AddClass("CBench");
-        CNSNativeFunction* keep = builder.AddNativeFunction("Keep", NST_VOID, {{"value", NST_INT}});
-        CNSEventHandler* build = builder.AddEventHandler(cls, "Build", NST_VOID, {{"n", NST_INT}});
-        CNSArgument* n = CUnitBuilder::Arg(build, "n");
-        CNSVariable* s = builder.AddLocal(build, "s", NST_STRING);
-        CNSVariable* half = builder.AddLocal(build, "half", NST_INT);
-        CNSVariable* i = builder.AddLocal(build, "i", NST_INT);
-        builder.SetBody(build,
-                        Body(Assign(Var(s), Str("")), Assign(Var(half), Bin(NSBOP_IDIV, Get(n), Int(2))),
-                             Assign(Var(i), Int(0)),
-                             While(Bin(NSBOP_LT, Get(i), Get(n)),
-                                   Body(Update(Var(s), NSBOP_ADD,
-                                               Convert(Bin(NSBOP_SUB, Get(i), Get(half)), NST_STRING)),
-                                        Update(Var(i), NSBOP_ADD, Int(1)))),
-                             Eval(Call(keep, Args(Un(NSUOP_STRLEN, Get(s)))))));
-        m_Ok = builder.Finish();
-        m_Bytes = builder.ObjectFile();
-        m_Unit.OpenObjectData(m_Bytes.data(), m_Bytes.size(), m_Table);
-        m_Build = m_Unit.FindEventHandler("CBench", "Build");
-    }
-
-    bool Ok() const { return m_Ok && m_Build; }
-    bool Run(int32_t a_N) { return m_Unit.CallEventHandler(NSHandle{1}, m_Build, CNSArgList(CNSVnt(a_N))); }
-
-private:
-    CNSLinkTable m_Table;
-    std::vector<uint8_t> m_Bytes;
-    CNSUnit m_Unit;
-    CNSEventHandler* m_Build = nullptr;
-    bool m_Ok = false;
-};
+    using namespace UnitBuilder;
+    a_Unit.Table().AddFunction("Keep", Keep);
+    CUnitBuilder builder;
+    CNSClass* cls = builder.AddClass("CBench");
+    CNSNativeFunction* keep = builder.AddNativeFunction("Keep", NST_VOID, {{"value", NST_INT}});
+    CNSEventHandler* build = builder.AddEventHandler(cls, "Build", NST_VOID, {{"n", NST_INT}});
+    CNSArgument* n = CUnitBuilder::Arg(build, "n");
+    CNSVariable* s = builder.AddLocal(build, "s", NST_STRING);
+    CNSVariable* half = builder.AddLocal(build, "half", NST_INT);
+    CNSVariable* i = builder.AddLocal(build, "i", NST_INT);
+    builder.SetBody(build,
+                    Body(Assign(Var(s), Str("")), Assign(Var(half), Bin(NSBOP_IDIV, Get(n), Int(2))),
+                         Assign(Var(i), Int(0)),
+                         While(Bin(NSBOP_LT, Get(i), Get(n)),
+                               Body(Update(Var(s), NSBOP_ADD, Convert(Bin(NSBOP_SUB, Get(i), Get(half)), NST_STRING)),
+                                    Update(Var(i), NSBOP_ADD, Int(1)))),
+                         Eval(Call(keep, Args(Un(NSUOP_STRLEN, Get(s)))))));
+    a_Unit.Open(builder, "CBench", "Build");
+}
 
 void SetAppendCounters(benchmark::State& a_State)
 {
@@ -89,7 +71,8 @@ void SetAppendCounters(benchmark::State& a_State)
 
 void ScriptBuild(benchmark::State& a_State)
 {
-    CStringUnit unit;
+    CBenchUnit unit;
+    BuildStringUnit(unit);
     s_Kept = -1;
     if (!unit.Ok() || !unit.Run(N) || s_Kept != Expected(N))
     {
@@ -104,15 +87,8 @@ BENCHMARK(ScriptBuild)->Unit(benchmark::kMillisecond);
 
 void LuaBuild(benchmark::State& a_State)
 {
-    CLuaTwin lua("concat.lua");
-    if (lua.Call(N) != Expected(N) || !lua.Ok())
-    {
-        a_State.SkipWithError(lua.Ok() ? "Lua computed a wrong result" : lua.Error().c_str());
-        return;
-    }
-    for (auto _ : a_State)
-        lua.Call(N);
-    SetAppendCounters(a_State);
+    if (TimeLuaTwin(a_State, "concat.lua", N, Expected(N)))
+        SetAppendCounters(a_State);
 }
 BENCHMARK(LuaBuild)->Unit(benchmark::kMillisecond);
 }  // namespace

@@ -222,9 +222,13 @@ TEST_F(FastFormTest, ScriptCallsMatchThePlainLoop)
         const CBothWays run = RunBothWays(*c.code, oneSlot, 4);
         EXPECT_EQ(run.diff, "") << c.name;
         if (c.r0)
+        {
             EXPECT_EQ(run.fast.r0, c.r0) << c.name << " " << run.fast.error;
+        }
         else
+        {
             EXPECT_NE(run.fast.error, "") << c.name;
+        }
     }
     // Div(5) + Div(1): the right call pops the argument pushed last.
     EXPECT_EQ(RunBothWays(*cases[4].code, oneSlot, 4).fast.words.at(0), 12u);

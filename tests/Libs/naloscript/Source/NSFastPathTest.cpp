@@ -180,7 +180,7 @@ private:
     void MakeStack()
     {
         // Now and then the values sit right below a growth step or the stack's limit.
-        const int32_t place = m_Random.Below(20);
+        const int32_t place = m_Random.Below(30);
         if (place == 0)
             m_Filler = (CNSValueStack::INITIAL_CAPACITY - 40) / 4 + m_Random.Below(8);
         else if (place == 1)
@@ -691,7 +691,9 @@ TEST_F(FastPathTest, RandomBlocksMatchThePlainLoop)
     for (int32_t op = CNSFastForm::JUMP; op <= CNSFastForm::BINARY_INT_SLOT_WORD_STORE; ++op)
     {
         if (op != CNSFastForm::APPEND_STACK_TEXT)
+        {
             EXPECT_GE(decoded[static_cast<size_t>(op)], ENOUGH) << "fast form " << op;
+        }
     }
     EXPECT_GE(decoded[CNSFastForm::GENERIC], ENOUGH);
     EXPECT_GE(finished, static_cast<int32_t>(BLOCKS / 2));
