@@ -500,6 +500,17 @@ void NSSetStepBudget(int64_t a_Steps)
     {
     case CNSFastOperand::REGISTER: m_R0 = std::move(a_Value); break;
     case CNSFastOperand::STACK: m_Stack.PushValue(a_Value); break;
+    case CNSFastOperand::SLOT:
+    {
+        // A number goes straight into a slot that is there; anything else
+        // (a text, a slot off the stack) through the item, which raises.
+        const int64_t address = SlotAddress(m_FrameBase, a_To);
+        if (a_Value.IsDbl() ? m_Stack.TryStoreDouble(address, a_Value.GetRawDouble())
+                            : !a_Value.IsStr() && m_Stack.TryStoreWord(address, a_Value.GetWord()))
+            break;
+        a_To.operand->SetValue(*this, a_Value);
+        break;
+    }
     default: a_To.operand->SetValue(*this, a_Value); break;
     }
 }

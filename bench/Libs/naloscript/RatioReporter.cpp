@@ -10,7 +10,12 @@ void CRatioReporter::ReportRuns(const std::vector<Run>& a_Runs)
     {
         if (run.error_occurred || run.iterations == 0 || run.run_type != Run::RT_Iteration)
             continue;
-        m_Times[run.run_name.function_name] = run.GetAdjustedCPUTime();
+        // With repetitions the fastest run counts: other load on the machine
+        // only ever adds time.
+        const double time = run.GetAdjustedCPUTime();
+        const auto found = m_Times.find(run.run_name.function_name);
+        if (found == m_Times.end() || time < found->second)
+            m_Times[run.run_name.function_name] = time;
     }
 }
 

@@ -1,5 +1,6 @@
 // Prints the console report and then, for each pair of benchmarks named
-// "Script<Name>" and "Lua<Name>", the script's time over Lua's from this run.
+// "Script<Name>" and "Lua<Name>", the script's time over Lua's from this run
+// (the fastest of each with --benchmark_repetitions).
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -17,5 +18,5 @@ public:
     void Finalize() override;
 
 private:
-    std::map<std::string, double> m_Times;  // CPU time per iteration, by name
+    std::map<std::string, double> m_Times;  // the least CPU time per iteration, by name
 };
