@@ -12,18 +12,9 @@
 
 #include <benchmark/benchmark.h>
 
-
 namespace
 {
 constexpr int32_t N = 27;
-
-int32_t s_Kept = 0;
-
-CNSVnt Keep(const CNSArgList& a_Args)
-{
-    s_Kept = a_Args[0].GetInt();
-    return CNSVnt();
-}
 
 // The same recursion in C++, for the check and the call count.
 int32_t Expected(int32_t a_N, int64_t& a_Calls)
@@ -37,10 +28,9 @@ int32_t Expected(int32_t a_N, int64_t& a_Calls)
 void BuildCallUnit(CBenchUnit& a_Unit)
 {
     using namespace UnitBuilder;
-    a_Unit.Table().AddFunction("Keep", Keep);
     CUnitBuilder builder;
     CNSClass* cls = builder.AddClass("CBench");
-    CNSNativeFunction* keep = builder.AddNativeFunction("Keep", NST_VOID, {{"value", NST_INT}});
+    CNSNativeFunction* keep = CBenchUnit::AddKeep(builder);
     CNSFunction* fib = builder.AddFunction("Fib", NST_INT, {{"n", NST_INT}});
     CNSArgument* n = CUnitBuilder::Arg(fib, "n");
     builder.SetBody(fib, Body(If(Bin(NSBOP_LT, Get(n), Int(2)), Body(Return(Get(n)))),
@@ -64,8 +54,7 @@ void ScriptFib(benchmark::State& a_State)
     const int32_t expected = Expected(N, calls);
     CBenchUnit unit;
     BuildCallUnit(unit);
-    s_Kept = -1;
-    if (!unit.Ok() || !unit.Run(N) || s_Kept != expected)
+    if (!unit.Ok() || !unit.Run(N) || unit.Kept() != expected)
     {
         a_State.SkipWithError("the script computed a wrong result");
         return;

@@ -19,14 +19,6 @@ namespace
 {
 constexpr int32_t N = 200000;
 
-int32_t s_Kept = 0;
-
-CNSVnt Keep(const CNSArgList& a_Args)
-{
-    s_Kept = a_Args[0].GetInt();
-    return CNSVnt();
-}
-
 // The length of the joined texts of i - n/2 for i = 0 .. n-1.
 int32_t Expected(int32_t a_N)
 {
@@ -43,10 +35,9 @@ int32_t Expected(int32_t a_N)
 void BuildStringUnit(CBenchUnit& a_Unit)
 {
     using namespace UnitBuilder;
-    a_Unit.Table().AddFunction("Keep", Keep);
     CUnitBuilder builder;
     CNSClass* cls = builder.AddClass("CBench");
-    CNSNativeFunction* keep = builder.AddNativeFunction("Keep", NST_VOID, {{"value", NST_INT}});
+    CNSNativeFunction* keep = CBenchUnit::AddKeep(builder);
     CNSEventHandler* build = builder.AddEventHandler(cls, "Build", NST_VOID, {{"n", NST_INT}});
     CNSArgument* n = CUnitBuilder::Arg(build, "n");
     CNSVariable* s = builder.AddLocal(build, "s", NST_STRING);
@@ -73,8 +64,7 @@ void ScriptBuild(benchmark::State& a_State)
 {
     CBenchUnit unit;
     BuildStringUnit(unit);
-    s_Kept = -1;
-    if (!unit.Ok() || !unit.Run(N) || s_Kept != Expected(N))
+    if (!unit.Ok() || !unit.Run(N) || unit.Kept() != Expected(N))
     {
         a_State.SkipWithError("the script computed a wrong result");
         return;
