@@ -2,14 +2,14 @@
 # Installs the Debian packages the build needs that are not there yet.
 # "tools/install-deps.sh run" takes what the program needs; "test" adds the
 # test tools (clang with its sanitizers and libFuzzer, GoogleTest, Google
-# Benchmark, Xvfb, and the EGL/GLES headers and Mesa's llvmpipe the fill-rate
-# comparison uses).
+# Benchmark, Lua 5.4 for the script benchmarks' twins, Xvfb, and the EGL/GLES
+# headers and Mesa's llvmpipe the fill-rate comparison uses).
 set -euo pipefail
 
 RUN_PKGS=(cmake ninja-build g++ pkg-config libsdl2-dev libfreetype-dev libfontconfig-dev
           fonts-liberation fonts-dejavu-core)
 TEST_PKGS=(clang libclang-rt-14-dev ccache googletest libgtest-dev libgmock-dev
-           libbenchmark-dev xvfb xauth x11-apps
+           libbenchmark-dev liblua5.4-dev lua5.4 xvfb xauth x11-apps
            libegl-dev libgles-dev libgl1-mesa-dri)
 
 PKGS=("${RUN_PKGS[@]}")

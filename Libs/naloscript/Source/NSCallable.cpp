@@ -14,6 +14,11 @@ namespace
 {
 int32_t s_CallDepth = 0;
 
+[[noreturn]] [[gnu::noinline]] [[gnu::cold]] void TooDeep(const std::string& a_Name)
+{
+    RaiseRuntimeError(NSERR_STACK_OVERFLOW, "Stack overflow", a_Name, "call depth");
+}
+
 // Counts nested script calls for the time of one call.
 class CCallDepth
 {
@@ -21,7 +26,7 @@ public:
     explicit CCallDepth(const std::string& a_Name)
     {
         if (s_CallDepth >= NS_MAX_CALL_DEPTH)
-            RaiseRuntimeError(NSERR_STACK_OVERFLOW, "Stack overflow", a_Name, "call depth");
+            TooDeep(a_Name);
         ++s_CallDepth;
     }
     ~CCallDepth() { --s_CallDepth; }
@@ -211,13 +216,29 @@ CNSVnt CNSFunction::RunFrame(CNSValueStack& a_Stack)
 {
     CCallDepth depth(m_Name);
     CNSExecContext context(a_Stack, a_Stack.GetTop());
-    for (int32_t i = 0; i < m_Locals.Count(); ++i)
+    const int32_t locals = m_Locals.Count();
+    for (int32_t i = 0; i < locals; ++i)
         static_cast<CNSVariable*>(m_Locals.At(i))->Enter(a_Stack);
     context.Run(m_Code);
-    for (int32_t i = m_Locals.Count() - 1; i >= 0; --i)
+    for (int32_t i = locals - 1; i >= 0; --i)
         static_cast<CNSVariable*>(m_Locals.At(i))->Leave(a_Stack);
-    DiscardArguments(a_Stack);
-    return context.m_R0;
+    // Arguments without a text are dropped at once when all of them are there.
+    const int32_t count = m_Arguments.Count();
+    if (m_WordArguments.count != count)
+    {
+        m_WordArguments.count = count;
+        m_WordArguments.bytes = 0;
+        for (int32_t i = 0; i < count && m_WordArguments.bytes >= 0; ++i)
+        {
+            const int32_t type = m_Arguments.At(i)->GetType().GetCode();
+            m_WordArguments.bytes = type == NST_STRING ? -1 : m_WordArguments.bytes + NSSizeOfType(type);
+        }
+    }
+    if (m_WordArguments.bytes >= 0 && a_Stack.GetTop() >= m_WordArguments.bytes)
+        a_Stack.DropTo(a_Stack.GetTop() - m_WordArguments.bytes);
+    else
+        DiscardArguments(a_Stack);
+    return std::move(context.m_R0);
 }
 
 CNSVnt CNSFunction::Invoke(CNSValueStack& a_Stack)

@@ -87,6 +87,8 @@ public:
     CNSItemList* ChildList(int32_t a_LevelKind) override;
     bool HasCode() const override { return m_Code.Count() > 0; }
     CNSVnt Invoke(CNSValueStack& a_Stack) override;
+    // Enter the locals, run the code, leave the locals, drop the arguments; R0.
+    CNSVnt RunFrame(CNSValueStack& a_Stack);
 
     CNSItem* FindDataItem(const std::string& a_Name) const;
     bool IsNameUsed(const std::string& a_Name) const;
@@ -97,13 +99,21 @@ public:
     const CNSCodeBlock& GetCode() const { return m_Code; }
 
 protected:
-    // Enter the locals, run the code, leave the locals, drop the arguments; R0.
-    CNSVnt RunFrame(CNSValueStack& a_Stack);
     void PrintBody(std::ostream& a_Stream) const;
 
     CNSItemList m_Locals;
     CNSItemList m_Constants;
     CNSCodeBlock m_Code;
+
+private:
+    // The bytes of the arguments when none is a String (else -1), worked
+    // out for this many arguments (their types do not change once code runs).
+    struct CWordArguments
+    {
+        int32_t count = -1;
+        int32_t bytes = -1;
+    };
+    CWordArguments m_WordArguments;
 };
 
 class CNSEventHandler : public CNSFunction

@@ -65,32 +65,63 @@ std::unique_ptr<T> ReadByKind(CNSObjectReader& a_Reader, CNSFixupList& a_Fixups,
 
 // The fast paths of the execute loop. Each answers false, having changed
 // nothing, where the checked path must run: it then raises the same error
-// (or gives the same result) the instruction's Execute always did.
+// (or gives the same result) the instruction's Execute always did. Pops are
+// made on a local top first and only made for real once nothing can fail.
 
 int64_t SlotAddress(int64_t a_Frame, const CNSFastOperand& a_Slot)
 {
     return a_Slot.local ? *a_Slot.offset + a_Frame : *a_Slot.offset;
 }
 
-inline bool ReadWord(const CNSValueStack& a_Stack, int64_t a_Frame, const CNSFastOperand& a_Operand, uint32_t& a_Word)
+// Reads a source held in one word; a_Top is the top after the pops so far.
+inline bool ReadWord(const CNSValueStack& a_Stack, int64_t a_Frame, const CNSFastOperand& a_Operand, int32_t& a_Top,
+                     uint32_t& a_Word)
 {
-    if (a_Operand.kind == CNSFastOperand::WORD)
+    switch (a_Operand.kind)
     {
-        a_Word = a_Operand.word;
-        return true;
+    case CNSFastOperand::WORD: a_Word = a_Operand.word; return true;
+    case CNSFastOperand::SLOT: return a_Stack.TryLoadWord(SlotAddress(a_Frame, a_Operand), a_Word, a_Top);
+    case CNSFastOperand::STACK:
+        if (a_Top < 4)
+            return false;
+        a_Top -= 4;
+        return a_Stack.TryLoadWord(a_Top, a_Word, a_Top + 4);
+    default: return false;
     }
-    return a_Stack.TryLoadWord(SlotAddress(a_Frame, a_Operand), a_Word);
 }
 
-inline bool ReadDouble(const CNSValueStack& a_Stack, int64_t a_Frame, const CNSFastOperand& a_Operand,
+inline bool ReadDouble(const CNSValueStack& a_Stack, int64_t a_Frame, const CNSFastOperand& a_Operand, int32_t& a_Top,
                        double& a_Value)
 {
-    if (a_Operand.kind == CNSFastOperand::DOUBLE)
+    switch (a_Operand.kind)
     {
-        a_Value = a_Operand.value;
-        return true;
+    case CNSFastOperand::DOUBLE: a_Value = a_Operand.value; return true;
+    case CNSFastOperand::SLOT: return a_Stack.TryLoadDouble(SlotAddress(a_Frame, a_Operand), a_Value, a_Top);
+    case CNSFastOperand::STACK:
+        if (a_Top < 8)
+            return false;
+        a_Top -= 8;
+        return a_Stack.TryLoadDouble(a_Top, a_Value, a_Top + 8);
+    default: return false;
     }
-    return a_Stack.TryLoadDouble(SlotAddress(a_Frame, a_Operand), a_Value);
+}
+
+// Whether the destination takes a value of a_Size bytes once the stack is
+// cut back to a_Top: a slot below that top, room for a push, or the register.
+inline bool Fits(const CNSValueStack& a_Stack, int64_t a_Frame, const CNSFastOperand& a_To, int32_t a_Top,
+                 int32_t a_Size)
+{
+    switch (a_To.kind)
+    {
+    case CNSFastOperand::SLOT:
+    {
+        const int64_t address = SlotAddress(a_Frame, a_To);
+        return address >= 0 && address + a_Size <= a_Top;
+    }
+    case CNSFastOperand::STACK: return static_cast<int64_t>(a_Top) + a_Size <= a_Stack.GetCapacity();
+    case CNSFastOperand::REGISTER: return true;
+    default: return false;
+    }
 }
 
 // The Int operations of EvaluateBinary that cannot fail; the power and the
@@ -155,9 +186,21 @@ inline bool FastCompare(int32_t a_Code, double l, double r, uint32_t& a_Result)
     }
 }
 
-CNSFastOperand FastOperand(const CNSOperand* a_Operand)
+// A callable that a call operand runs with Invoke: no event handler, whose
+// unqualified call dispatches on the object and whose qualified one does not.
+const CNSCallable* PlainCallee(const CNSOperand* a_Operand)
+{
+    if (!a_Operand || a_Operand->GetKind() != NSO_CALL || !a_Operand->GetItem() ||
+        !a_Operand->GetItem()->IsCallable())
+        return nullptr;
+    const auto* callable = static_cast<const CNSCallable*>(a_Operand->GetItem());
+    return callable->IsEventHandler() ? nullptr : callable;
+}
+
+CNSFastOperand FastOperand(CNSOperand* a_Operand)
 {
     CNSFastOperand fast;
+    fast.operand = a_Operand;
     if (const auto* constant = dynamic_cast<const CNSConstOperand*>(a_Operand))
     {
         const CNSVnt& value = constant->GetConstValue();
@@ -172,6 +215,24 @@ CNSFastOperand FastOperand(const CNSOperand* a_Operand)
             fast.kind = CNSFastOperand::WORD;
             fast.word = value.GetWord();
         }
+        return fast;
+    }
+    if (const auto* stack = dynamic_cast<const CNSStackOperand*>(a_Operand))
+    {
+        fast.kind = CNSFastOperand::STACK;
+        fast.type = stack->GetType();
+        return fast;
+    }
+    if (dynamic_cast<const CNSRegisterOperand*>(a_Operand))
+    {
+        fast.kind = CNSFastOperand::REGISTER;
+        return fast;
+    }
+    if (const CNSCallable* callee = PlainCallee(a_Operand); callee && typeid(*a_Operand) == typeid(CNSCallOperand))
+    {
+        fast.kind = CNSFastOperand::CALL;
+        fast.callee = const_cast<CNSCallable*>(callee);
+        fast.script = typeid(*callee) == typeid(CNSFunction);
         return fast;
     }
     const auto* item = dynamic_cast<const CNSItemOperand*>(a_Operand);
@@ -199,26 +260,46 @@ CNSFastOperand FastOperand(const CNSOperand* a_Operand)
     return fast;
 }
 
+bool IsSlotOrStack(const CNSFastOperand& a_Operand)
+{
+    return a_Operand.kind == CNSFastOperand::SLOT || a_Operand.kind == CNSFastOperand::STACK;
+}
+
+// The tag of the value a word source reads as: a constant keeps its own, a
+// slot or popped value of type Class is a Class, any other an Int.
+int32_t WordTag(const CNSFastOperand& a_Operand)
+{
+    if (a_Operand.kind == CNSFastOperand::WORD)
+        return a_Operand.type;
+    return a_Operand.type == NST_CLASS ? NST_CLASS : NST_INT;
+}
+
 // Reads as an Int value: EvaluateBinary then takes the Int operation.
 bool IsIntValue(const CNSFastOperand& a_Operand)
 {
     if (a_Operand.kind == CNSFastOperand::WORD)
         return a_Operand.type == NST_INT;
-    return a_Operand.kind == CNSFastOperand::SLOT && a_Operand.type != NST_DOUBLE && a_Operand.type != NST_STRING &&
+    return IsSlotOrStack(a_Operand) && a_Operand.type != NST_DOUBLE && a_Operand.type != NST_STRING &&
            a_Operand.type != NST_CLASS;
 }
 
 bool IsDoubleValue(const CNSFastOperand& a_Operand)
 {
-    return a_Operand.kind == CNSFastOperand::DOUBLE ||
-           (a_Operand.kind == CNSFastOperand::SLOT && a_Operand.type == NST_DOUBLE);
+    return a_Operand.kind == CNSFastOperand::DOUBLE || (IsSlotOrStack(a_Operand) && a_Operand.type == NST_DOUBLE);
 }
 
 // Any value held in one word: moved, pushed and tested as that word.
 bool IsWordValue(const CNSFastOperand& a_Operand)
 {
     return a_Operand.kind == CNSFastOperand::WORD ||
-           (a_Operand.kind == CNSFastOperand::SLOT && a_Operand.type != NST_DOUBLE && a_Operand.type != NST_STRING);
+           (IsSlotOrStack(a_Operand) && a_Operand.type != NST_DOUBLE && a_Operand.type != NST_STRING);
+}
+
+// A destination the fast forms write: a plain slot, a push or the register.
+bool IsFastDestination(const CNSFastOperand& a_Operand)
+{
+    return a_Operand.kind == CNSFastOperand::SLOT || a_Operand.kind == CNSFastOperand::STACK ||
+           a_Operand.kind == CNSFastOperand::REGISTER;
 }
 
 // Takes the Int form where both sides read as Int values, else the Double
@@ -232,6 +313,65 @@ bool PickByValues(CNSFastForm& a_Fast, uint8_t a_IntOp, uint8_t a_DoubleOp)
     else
         return false;
     return true;
+}
+
+// The loop's two ways out with an error, kept out of its body.
+[[noreturn]] [[gnu::noinline]] [[gnu::cold]] void LeftTheBlock()
+{
+    throw std::out_of_range("invalid vector<T> subscript");
+}
+
+[[noreturn]] [[gnu::noinline]] [[gnu::cold]] void BudgetExhausted()
+{
+    RaiseRuntimeError(NSERR_BAD_ACCESS, "Step budget exhausted", "", "");
+}
+
+// Whether the instruction at the pointer is a plain return: a result just
+// put in the register is mostly followed by one, which then needs no turn of
+// the loop of its own (only without a step budget, which counts each step).
+inline bool ReturnFollows(const std::vector<std::unique_ptr<CNSInstruction>>& a_Code, int32_t a_Ip)
+{
+    if (s_StepBudget >= 0 || static_cast<uint32_t>(a_Ip) >= a_Code.size())
+        return false;
+    const CNSInstruction& next = *a_Code[static_cast<size_t>(a_Ip)];
+    return next.m_Fast.op == CNSFastForm::JUMP && static_cast<const CNSJump&>(next).GetTarget() == NS_IP_STOP;
+}
+
+// Stores a word result once Fits said it may: the pops are made first.
+inline void PutWord(CNSValueStack& a_Stack, int64_t a_Frame, CNSVnt& a_R0, const CNSFastOperand& a_To, int32_t a_Top,
+                    uint32_t a_Word, int32_t a_Tag)
+{
+    a_Stack.DropTo(a_Top);
+    if (a_To.kind == CNSFastOperand::SLOT)
+        a_Stack.TryStoreWord(SlotAddress(a_Frame, a_To), a_Word);
+    else if (a_To.kind == CNSFastOperand::STACK)
+        a_Stack.TryPushWord(a_Word);
+    else
+        a_R0 = CNSVnt::FromWord(a_Tag, a_Word);
+}
+
+inline void PutDouble(CNSValueStack& a_Stack, int64_t a_Frame, CNSVnt& a_R0, const CNSFastOperand& a_To,
+                      int32_t a_Top, double a_Value)
+{
+    a_Stack.DropTo(a_Top);
+    if (a_To.kind == CNSFastOperand::SLOT)
+        a_Stack.TryStoreDouble(SlotAddress(a_Frame, a_To), a_Value);
+    else if (a_To.kind == CNSFastOperand::STACK)
+        a_Stack.TryPushDouble(a_Value);
+    else
+        a_R0 = CNSVnt(a_Value);
+}
+
+// A slot with a constant, pushed or stored in a slot, gets a form of its own.
+void NarrowBinaryInt(CNSFastForm& a_Fast)
+{
+    if (a_Fast.op != CNSFastForm::BINARY_INT || a_Fast.left.kind != CNSFastOperand::SLOT ||
+        a_Fast.right.kind != CNSFastOperand::WORD)
+        return;
+    if (a_Fast.to.kind == CNSFastOperand::STACK)
+        a_Fast.op = CNSFastForm::BINARY_INT_SLOT_WORD_PUSH;
+    else if (a_Fast.to.kind == CNSFastOperand::SLOT)
+        a_Fast.op = CNSFastForm::BINARY_INT_SLOT_WORD_STORE;
 }
 
 void DecodeFast(CNSInstruction& a_Instruction)
@@ -260,6 +400,9 @@ void DecodeFast(CNSInstruction& a_Instruction)
             fast.right = FastOperand(jump->GetSource());
             fast.left = FastOperand(jump->GetSecondSource());
             PickByValues(fast, CNSFastForm::COMPARE_INT, CNSFastForm::COMPARE_DOUBLE);
+            if (fast.op == CNSFastForm::COMPARE_INT && fast.left.kind == CNSFastOperand::SLOT &&
+                fast.right.kind == CNSFastOperand::WORD)
+                fast.op = CNSFastForm::COMPARE_INT_SLOT_WORD;
         }
         break;
     case NSI_MOVE:
@@ -267,12 +410,14 @@ void DecodeFast(CNSInstruction& a_Instruction)
         {
             fast.right = FastOperand(move->GetSource());
             fast.to = FastOperand(move->GetDestination());
-            const bool toStack = dynamic_cast<CNSStackOperand*>(move->GetDestination()) != nullptr;
-            if (toStack && IsWordValue(fast.right))
+            if (fast.right.kind == CNSFastOperand::CALL)
+                fast.op = CNSFastForm::CALL;
+            else if (fast.to.kind == CNSFastOperand::STACK && IsWordValue(fast.right))
                 fast.op = CNSFastForm::PUSH_WORD;
-            else if (fast.to.kind == CNSFastOperand::SLOT && IsWordValue(fast.right))
+            else if (IsFastDestination(fast.to) && IsWordValue(fast.right))
                 fast.op = CNSFastForm::MOVE_WORD;
-            else if (fast.to.kind == CNSFastOperand::SLOT && IsDoubleValue(fast.right))
+            else if ((fast.to.kind == CNSFastOperand::SLOT || fast.to.kind == CNSFastOperand::REGISTER) &&
+                     IsDoubleValue(fast.right))
                 fast.op = CNSFastForm::MOVE_DOUBLE;
         }
         break;
@@ -283,8 +428,21 @@ void DecodeFast(CNSInstruction& a_Instruction)
             fast.right = FastOperand(binary->GetSource());
             fast.left = FastOperand(binary->GetSecondSource());
             fast.to = FastOperand(binary->GetDestination());
-            if (fast.to.kind == CNSFastOperand::SLOT)
+            if (fast.right.kind == CNSFastOperand::CALL || fast.left.kind == CNSFastOperand::CALL)
+                fast.op = CNSFastForm::CALL;
+            else if (IsFastDestination(fast.to))
                 PickByValues(fast, CNSFastForm::BINARY_INT, CNSFastForm::BINARY_DOUBLE);
+            NarrowBinaryInt(fast);
+        }
+        break;
+    case NSI_UNARY_OP:
+        if (auto* unary = dynamic_cast<CNSUnaryOp*>(&a_Instruction))
+        {
+            fast.right = FastOperand(unary->GetSource());
+            fast.to = FastOperand(unary->GetDestination());
+            if (unary->GetOperator() == NSUOP_CAST_I_S && fast.to.kind == CNSFastOperand::STACK &&
+                IsWordValue(fast.right))
+                fast.op = CNSFastForm::INT_TO_TEXT;
         }
         break;
     case NSI_UPDATE:
@@ -298,7 +456,10 @@ void DecodeFast(CNSInstruction& a_Instruction)
             if (fast.to.kind != CNSFastOperand::SLOT)
                 break;
             if (PickByValues(fast, CNSFastForm::BINARY_INT, CNSFastForm::BINARY_DOUBLE))
+            {
+                NarrowBinaryInt(fast);
                 break;
+            }
             if (fast.to.type == NST_STRING && fast.code == NSBOP_ADD)
             {
                 const auto* constant = dynamic_cast<const CNSConstOperand*>(update->GetSource());
@@ -306,6 +467,10 @@ void DecodeFast(CNSInstruction& a_Instruction)
                 {
                     fast.text = constant->GetConstValue().GetString();
                     fast.op = CNSFastForm::APPEND_TEXT;
+                }
+                else if (fast.right.kind == CNSFastOperand::STACK && fast.right.type == NST_STRING)
+                {
+                    fast.op = CNSFastForm::APPEND_STACK_TEXT;
                 }
             }
         }
@@ -320,12 +485,54 @@ void NSSetStepBudget(int64_t a_Steps)
     s_StepBudget = a_Steps;
 }
 
-CNSExecContext::CNSExecContext(CNSValueStack& a_Stack, int32_t a_FrameBase)
-    : m_Ip(0), m_Stack(a_Stack), m_FrameBase(a_FrameBase)
+// A source of a call form: a call runs straight through its callable.
+[[gnu::always_inline]] inline CNSVnt CNSExecContext::FastValue(const CNSFastOperand& a_Operand)
 {
+    if (a_Operand.kind == CNSFastOperand::CALL)
+        return a_Operand.script ? static_cast<CNSFunction*>(a_Operand.callee)->RunFrame(m_Stack)
+                                : a_Operand.callee->Invoke(m_Stack);
+    return a_Operand.operand->GetValue(*this);
 }
 
-CNSExecContext::~CNSExecContext() = default;
+[[gnu::always_inline]] inline void CNSExecContext::FastPut(const CNSFastOperand& a_To, CNSVnt&& a_Value)
+{
+    switch (a_To.kind)
+    {
+    case CNSFastOperand::REGISTER: m_R0 = std::move(a_Value); break;
+    case CNSFastOperand::STACK: m_Stack.PushValue(a_Value); break;
+    case CNSFastOperand::SLOT:
+    {
+        // A number goes straight into a slot that is there; anything else
+        // (a text, a slot off the stack) through the item, which raises.
+        const int64_t address = SlotAddress(m_FrameBase, a_To);
+        if (a_Value.IsDbl() ? m_Stack.TryStoreDouble(address, a_Value.GetRawDouble())
+                            : !a_Value.IsStr() && m_Stack.TryStoreWord(address, a_Value.GetWord()))
+            break;
+        a_To.operand->SetValue(*this, a_Value);
+        break;
+    }
+    default: a_To.operand->SetValue(*this, a_Value); break;
+    }
+}
+
+// A move or binary operation with a call among its sources, in Execute's
+// order: the right (or only) source, the left, the operation, the store.
+void CNSExecContext::RunCallForm(const CNSFastForm& a_Fast, bool a_Binary)
+{
+    CNSVnt right = FastValue(a_Fast.right);
+    if (!a_Binary)
+    {
+        FastPut(a_Fast.to, std::move(right));
+        return;
+    }
+    const CNSVnt left = FastValue(a_Fast.left);
+    uint32_t result;
+    if (left.IsInt() &&
+        FastInt(a_Fast.code, static_cast<int32_t>(left.GetWord()), static_cast<int32_t>(right.GetWord()), result))
+        FastPut(a_Fast.to, CNSVnt(static_cast<int32_t>(result)));
+    else
+        FastPut(a_Fast.to, EvaluateBinary(a_Fast.code, left, right));
+}
 
 void CNSExecContext::Run(const CNSCodeBlock& a_Code)
 {
@@ -340,7 +547,7 @@ void CNSExecContext::Run(const CNSCodeBlock& a_Code)
         if (static_cast<uint32_t>(at) >= count)
         {
             m_Ip = at;
-            throw std::out_of_range("invalid vector<T> subscript");
+            LeftTheBlock();
         }
         if (s_StepBudget >= 0)
         {
@@ -349,7 +556,7 @@ void CNSExecContext::Run(const CNSCodeBlock& a_Code)
             {
                 // The pointer names the instruction that did not run.
                 m_Ip = at;
-                RaiseRuntimeError(NSERR_BAD_ACCESS, "Step budget exhausted", "", "");
+                BudgetExhausted();
             }
             --s_StepBudget;
         }
@@ -358,14 +565,16 @@ void CNSExecContext::Run(const CNSCodeBlock& a_Code)
         const CNSFastForm& fast = instruction->m_Fast;
         if (fast.op == CNSFastForm::UNDECODED)
             DecodeFast(*instruction);
+        int32_t top = stack.GetTop();
         switch (fast.op)
         {
         case CNSFastForm::JUMP: ip = static_cast<CNSJump*>(instruction)->GetTarget(); break;
         case CNSFastForm::JUMP_IF_WORD:
         {
             uint32_t word;
-            if (!ReadWord(stack, frame, fast.left, word))
+            if (!ReadWord(stack, frame, fast.left, top, word))
                 goto generic;
+            stack.DropTo(top);
             auto* jump = static_cast<CNSJumpIf*>(instruction);
             if (jump->Taken(word))
                 ip = jump->GetTarget();
@@ -374,21 +583,52 @@ void CNSExecContext::Run(const CNSCodeBlock& a_Code)
         case CNSFastForm::COMPARE_INT:
         {
             uint32_t right, left, result;
-            if (!ReadWord(stack, frame, fast.right, right) || !ReadWord(stack, frame, fast.left, left) ||
+            if (!ReadWord(stack, frame, fast.right, top, right) || !ReadWord(stack, frame, fast.left, top, left) ||
                 !FastInt(fast.code, static_cast<int32_t>(left), static_cast<int32_t>(right), result))
+                goto generic;
+            stack.DropTo(top);
+            auto* jump = static_cast<CNSJumpIf*>(instruction);
+            if (jump->Taken(result))
+                ip = jump->GetTarget();
+            break;
+        }
+        case CNSFastForm::COMPARE_INT_SLOT_WORD:
+        {
+            uint32_t left, result;
+            if (!stack.TryLoadWord(SlotAddress(frame, fast.left), left) ||
+                !FastInt(fast.code, static_cast<int32_t>(left), static_cast<int32_t>(fast.right.word), result))
                 goto generic;
             auto* jump = static_cast<CNSJumpIf*>(instruction);
             if (jump->Taken(result))
                 ip = jump->GetTarget();
             break;
         }
+        case CNSFastForm::BINARY_INT_SLOT_WORD_PUSH:
+        {
+            uint32_t left, result;
+            if (!stack.TryLoadWord(SlotAddress(frame, fast.left), left) ||
+                !FastInt(fast.code, static_cast<int32_t>(left), static_cast<int32_t>(fast.right.word), result) ||
+                !stack.TryPushWord(result))
+                goto generic;
+            break;
+        }
+        case CNSFastForm::BINARY_INT_SLOT_WORD_STORE:
+        {
+            uint32_t left, result;
+            if (!stack.TryLoadWord(SlotAddress(frame, fast.left), left) ||
+                !FastInt(fast.code, static_cast<int32_t>(left), static_cast<int32_t>(fast.right.word), result) ||
+                !stack.TryStoreWord(SlotAddress(frame, fast.to), result))
+                goto generic;
+            break;
+        }
         case CNSFastForm::COMPARE_DOUBLE:
         {
             double right, left;
             uint32_t result;
-            if (!ReadDouble(stack, frame, fast.right, right) || !ReadDouble(stack, frame, fast.left, left) ||
+            if (!ReadDouble(stack, frame, fast.right, top, right) || !ReadDouble(stack, frame, fast.left, top, left) ||
                 !FastCompare(fast.code, left, right, result))
                 goto generic;
+            stack.DropTo(top);
             auto* jump = static_cast<CNSJumpIf*>(instruction);
             if (jump->Taken(result))
                 ip = jump->GetTarget();
@@ -397,54 +637,71 @@ void CNSExecContext::Run(const CNSCodeBlock& a_Code)
         case CNSFastForm::BINARY_INT:
         {
             uint32_t right, left, result;
-            if (!ReadWord(stack, frame, fast.right, right) || !ReadWord(stack, frame, fast.left, left) ||
+            if (!ReadWord(stack, frame, fast.right, top, right) || !ReadWord(stack, frame, fast.left, top, left) ||
                 !FastInt(fast.code, static_cast<int32_t>(left), static_cast<int32_t>(right), result) ||
-                !stack.TryStoreWord(SlotAddress(frame, fast.to), result))
+                !Fits(stack, frame, fast.to, top, 4))
                 goto generic;
+            PutWord(stack, frame, m_R0, fast.to, top, result, NST_INT);
             break;
         }
         case CNSFastForm::BINARY_DOUBLE:
         {
             double right, left;
-            if (!ReadDouble(stack, frame, fast.right, right) || !ReadDouble(stack, frame, fast.left, left))
+            if (!ReadDouble(stack, frame, fast.right, top, right) || !ReadDouble(stack, frame, fast.left, top, left))
                 goto generic;
             double value;
             if (FastDouble(fast.code, left, right, value))
             {
-                if (!stack.TryStoreDouble(SlotAddress(frame, fast.to), value))
+                if (!Fits(stack, frame, fast.to, top, 8))
                     goto generic;
+                PutDouble(stack, frame, m_R0, fast.to, top, value);
                 break;
             }
             uint32_t truth;
-            if (!FastCompare(fast.code, left, right, truth) || !stack.TryStoreWord(SlotAddress(frame, fast.to), truth))
+            if (!FastCompare(fast.code, left, right, truth) || !Fits(stack, frame, fast.to, top, 4))
                 goto generic;
+            PutWord(stack, frame, m_R0, fast.to, top, truth, NST_INT);
             break;
         }
         case CNSFastForm::MOVE_WORD:
+        case CNSFastForm::PUSH_WORD:
         {
             uint32_t word;
-            if (!ReadWord(stack, frame, fast.right, word) || !stack.TryStoreWord(SlotAddress(frame, fast.to), word))
+            if (!ReadWord(stack, frame, fast.right, top, word) || !Fits(stack, frame, fast.to, top, 4))
                 goto generic;
+            PutWord(stack, frame, m_R0, fast.to, top, word, WordTag(fast.right));
             break;
         }
         case CNSFastForm::MOVE_DOUBLE:
         {
             double value;
-            if (!ReadDouble(stack, frame, fast.right, value) ||
-                !stack.TryStoreDouble(SlotAddress(frame, fast.to), value))
+            if (!ReadDouble(stack, frame, fast.right, top, value) || !Fits(stack, frame, fast.to, top, 8))
                 goto generic;
-            break;
-        }
-        case CNSFastForm::PUSH_WORD:
-        {
-            uint32_t word;
-            if (!ReadWord(stack, frame, fast.right, word) || !stack.TryPushWord(word))
-                goto generic;
+            PutDouble(stack, frame, m_R0, fast.to, top, value);
             break;
         }
         case CNSFastForm::APPEND_TEXT:
             if (!stack.TryAppendText(SlotAddress(frame, fast.to), fast.text))
                 goto generic;
+            break;
+        case CNSFastForm::APPEND_STACK_TEXT:
+            if (!stack.TryAppendPoppedText(SlotAddress(frame, fast.to)))
+                goto generic;
+            break;
+        case CNSFastForm::INT_TO_TEXT:
+        {
+            uint32_t word;
+            if (!ReadWord(stack, frame, fast.right, top, word) || !Fits(stack, frame, fast.to, top, 4))
+                goto generic;
+            stack.DropTo(top);
+            stack.TryPushIntText(static_cast<int32_t>(word));
+            break;
+        }
+        case CNSFastForm::CALL:
+            // Script calls may raise or call back; the pointer is kept current.
+            m_Ip = ip;
+            RunCallForm(fast, instruction->GetKind() == NSI_BINARY_OP);
+            ip = m_Ip;
             break;
         default:
         generic:
@@ -455,6 +712,8 @@ void CNSExecContext::Run(const CNSCodeBlock& a_Code)
             ip = m_Ip;
             break;
         }
+        if (fast.to.kind == CNSFastOperand::REGISTER && fast.op != CNSFastForm::GENERIC && ReturnFollows(code, ip))
+            ip = NS_IP_STOP;
         if (ip == NS_IP_STOP)
         {
             m_Ip = ip;

@@ -15,6 +15,8 @@ class CNSFixupList;
 class CNSItem;
 class CNSCodeBlock;
 class CNSValueStack;
+class CNSOperand;
+class CNSCallable;
 
 enum : int32_t
 {
@@ -41,8 +43,10 @@ enum : int32_t
 constexpr int32_t NS_IP_STOP = -2;
 
 // An operand as the execute loop's fast paths see it: a constant word or
-// double, or the stack slot of a plain variable or argument; NONE for every
-// other operand, which only the generic path handles.
+// double, the stack slot of a plain variable or argument, the top of the
+// stack (popped as a source, pushed as a destination), the register, or a
+// call of a plain script function; NONE for every other operand, which only
+// the generic path handles.
 struct CNSFastOperand
 {
     enum : uint8_t
@@ -51,21 +55,29 @@ struct CNSFastOperand
         WORD,
         DOUBLE,
         SLOT,
+        STACK,
+        REGISTER,
+        CALL,
     };
     uint8_t kind = NONE;
     bool local = false;               // SLOT: addressed from the frame base
-    int32_t type = NST_VOID;          // the constant's tag or the item's type code
+    int32_t type = NST_VOID;          // the constant's tag, the item's or the stack operand's type code
     const int32_t* offset = nullptr;  // SLOT: the item's offset, read on each access
     uint32_t word = 0;
     double value = 0.0;
+    CNSOperand* operand = nullptr;    // the operand itself
+    CNSCallable* callee = nullptr;    // CALL: the callable
+    bool script = false;              // CALL: a plain script function, whose frame runs directly
 };
 
 // An instruction decoded once, on its first run, for the execute loop. A fast
 // path only runs when every operand is as decoded; any other case (a slot off
 // the stack, a division by zero, a full stack) leaves everything untouched and
-// takes the instruction's own Execute, which raises the errors. The decoded
-// form keeps an item's class, type and scope (a unit's items do not change
-// once its code runs); offsets are read in place, so a new layout holds.
+// takes the instruction's own Execute, which raises the errors. Forms with a
+// call do the instruction's steps in its order with the checked operations,
+// so they raise what Execute raises at the same point. The decoded form keeps
+// an item's class, type and scope (a unit's items do not change once its code
+// runs); offsets are read in place, so a new layout holds.
 struct CNSFastForm
 {
     enum : uint8_t
@@ -82,6 +94,14 @@ struct CNSFastForm
         MOVE_DOUBLE,
         PUSH_WORD,
         APPEND_TEXT,
+        APPEND_STACK_TEXT,  // a String slot += the text on top of the stack
+        INT_TO_TEXT,        // the text of an Int word pushed
+        CALL,               // a move or binary operation with script calls among its sources
+        // The commonest shapes of the Int forms, without the operand kinds to
+        // tell apart: a slot against a constant, compared, pushed or stored.
+        COMPARE_INT_SLOT_WORD,
+        BINARY_INT_SLOT_WORD_PUSH,
+        BINARY_INT_SLOT_WORD_STORE,
     };
     uint8_t op = UNDECODED;
     int32_t code = 0;  // the operator
@@ -95,8 +115,11 @@ struct CNSFastForm
 class CNSExecContext
 {
 public:
-    CNSExecContext(CNSValueStack& a_Stack, int32_t a_FrameBase);
-    virtual ~CNSExecContext();
+    CNSExecContext(CNSValueStack& a_Stack, int32_t a_FrameBase)
+        : m_Ip(0), m_Stack(a_Stack), m_FrameBase(a_FrameBase)
+    {
+    }
+    virtual ~CNSExecContext() = default;
 
     // Runs from the current instruction until the pointer is -2. Leaving the
     // block raises std::out_of_range ("invalid vector<T> subscript").
@@ -108,6 +131,10 @@ public:
     CNSVnt m_R0;
 
 private:
+    CNSVnt FastValue(const CNSFastOperand& a_Operand);
+    void FastPut(const CNSFastOperand& a_To, CNSVnt&& a_Value);
+    void RunCallForm(const CNSFastForm& a_Fast, bool a_Binary);
+
     CNSValueStack& m_Stack;
     int32_t m_FrameBase;
 };

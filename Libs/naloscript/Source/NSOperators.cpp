@@ -2,6 +2,7 @@
 #include "NSOperators.h"
 
 #include "NSLog.h"
+#include "NSNumberText.h"
 #include "NSRuntimeError.h"
 
 #include <climits>
@@ -195,8 +196,8 @@ CNSVnt EvaluateUnary(int32_t a_Code, const CNSVnt& a_Operand)
         return CNSVnt(-x);
     case NSUOP_NOT: return Truth(i == 0);
     case NSUOP_CAST_I_D: return CNSVnt(static_cast<double>(i));
-    case NSUOP_CAST_I_S: return CNSVnt(NSFormat("%d", i));
-    case NSUOP_CAST_D_S: return CNSVnt(NSFormat("%lg", x));
+    case NSUOP_CAST_I_S: return CNSVnt(NSIntText(i));
+    case NSUOP_CAST_D_S: return CNSVnt(NSDoubleText(x));
     case NSUOP_CAST_D_I: return CNSVnt(NSTrunc32(x));
     case NSUOP_CAST_S_I: return CNSVnt(TextToInt(a_Operand.GetString()));
     case NSUOP_CAST_S_D: return CNSVnt(std::strtod(a_Operand.GetString().c_str(), nullptr));

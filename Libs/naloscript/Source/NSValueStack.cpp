@@ -1,6 +1,7 @@
 // The value stack: growth, raw and typed pushes and pops, and the text table.
 #include "NSValueStack.h"
 
+#include "NSNumberText.h"
 #include "NSRuntimeError.h"
 
 #include <cstring>
@@ -59,7 +60,13 @@ void CNSValueStack::StoreWord(int32_t a_Offset, uint32_t a_Word)
     std::memcpy(m_Buffer.get() + a_Offset, &a_Word, sizeof a_Word);
 }
 
-uint32_t CNSValueStack::NewText(const std::string& a_Text, int32_t a_Owner)
+namespace
+{
+// A freed text keeps its buffer for the next one unless it is larger than this.
+constexpr size_t KEPT_TEXT_CAPACITY = 256;
+}  // namespace
+
+uint32_t CNSValueStack::NewText(std::string_view a_Text, int32_t a_Owner)
 {
     uint32_t id;
     if (!m_FreeIds.empty())
@@ -73,8 +80,9 @@ uint32_t CNSValueStack::NewText(const std::string& a_Text, int32_t a_Owner)
         id = static_cast<uint32_t>(m_Texts.size());
     }
     TextEntry& entry = m_Texts[id - 1];
-    entry.text = std::make_unique<std::string>(a_Text);
+    entry.text.assign(a_Text.data(), a_Text.size());
     entry.owner = a_Owner;
+    entry.live = true;
     ++m_LiveTexts;
     return id;
 }
@@ -83,7 +91,8 @@ const std::string* CNSValueStack::FindText(uint32_t a_Id) const
 {
     if (a_Id == 0 || a_Id > m_Texts.size())
         return nullptr;
-    return m_Texts[a_Id - 1].text.get();
+    const TextEntry& entry = m_Texts[a_Id - 1];
+    return entry.live ? &entry.text : nullptr;
 }
 
 void CNSValueStack::FreeText(uint32_t a_Id, int32_t a_Owner)
@@ -92,9 +101,13 @@ void CNSValueStack::FreeText(uint32_t a_Id, int32_t a_Owner)
     if (a_Id == 0 || a_Id > m_Texts.size())
         return;
     TextEntry& entry = m_Texts[a_Id - 1];
-    if (!entry.text || entry.owner != a_Owner)
+    if (!entry.live || entry.owner != a_Owner)
         return;
-    entry.text.reset();
+    if (entry.text.capacity() > KEPT_TEXT_CAPACITY)
+        std::string().swap(entry.text);
+    else
+        entry.text.clear();
+    entry.live = false;
     entry.owner = -1;
     m_FreeIds.push_back(a_Id);
     --m_LiveTexts;
@@ -149,7 +162,14 @@ std::string CNSValueStack::PopText()
     m_Top -= 4;
     const uint32_t id = LoadWord(m_Top);
     const std::string* text = FindText(id);
-    std::string result = text ? *text : std::string();
+    if (!text)
+        return std::string();
+    TextEntry& entry = m_Texts[id - 1];
+    if (entry.owner != m_Top)
+        return *text;
+    // The slot owns the text, which is freed now: moved out, not copied.
+    std::string result = std::move(entry.text);
+    entry.text.clear();
     FreeText(id, m_Top);
     return result;
 }
@@ -194,18 +214,61 @@ void CNSValueStack::SetText(int32_t a_Offset, const std::string& a_Text)
     StoreWord(a_Offset, NewText(a_Text, a_Offset));
 }
 
+CNSValueStack::TextEntry* CNSValueStack::OwnedText(int64_t a_Offset, int32_t a_Top, uint32_t& a_Id)
+{
+    if (a_Offset < 0 || a_Offset + 4 > a_Top)
+        return nullptr;
+    a_Id = LoadWord(static_cast<int32_t>(a_Offset));
+    if (a_Id == 0 || a_Id > m_Texts.size())
+        return nullptr;
+    TextEntry& entry = m_Texts[a_Id - 1];
+    return entry.live && entry.owner == a_Offset ? &entry : nullptr;
+}
+
 bool CNSValueStack::TryAppendText(int64_t a_Offset, const std::string& a_Text)
 {
-    if (a_Offset < 0 || a_Offset + 4 > m_Top)
-        return false;
-    const uint32_t id = LoadWord(static_cast<int32_t>(a_Offset));
-    if (id == 0 || id > m_Texts.size())
-        return false;
-    TextEntry& entry = m_Texts[id - 1];
     // Freeing and making the text anew would give the slot the same id back.
-    if (!entry.text || entry.owner != a_Offset)
+    uint32_t id;
+    TextEntry* entry = OwnedText(a_Offset, m_Top, id);
+    if (!entry)
         return false;
-    entry.text->append(a_Text);
+    entry->text.append(a_Text);
+    return true;
+}
+
+bool CNSValueStack::TryPushIntText(int32_t a_Value)
+{
+    if (m_Top + 4 > m_Capacity)
+        return false;
+    char buffer[NS_NUMBER_TEXT_SIZE];
+    const size_t length = NSIntToText(a_Value, buffer);
+    StoreWord(m_Top, NewText(std::string_view(buffer, length), m_Top));
+    m_Top += 4;
+    return true;
+}
+
+bool CNSValueStack::TryAppendPoppedText(int64_t a_Offset)
+{
+    const int32_t popped = m_Top - 4;
+    uint32_t id;
+    TextEntry* owned = popped >= 0 ? OwnedText(a_Offset, popped, id) : nullptr;
+    if (!owned)
+        return false;
+    TextEntry& entry = *owned;
+    m_Top = popped;
+    const uint32_t addendId = LoadWord(popped);
+    if (addendId == id)
+    {
+        // The popped slot holds a copy of the id: it owns nothing, and the
+        // text is doubled.
+        entry.text.append(std::string(entry.text));
+        return true;
+    }
+    if (const std::string* addend = FindText(addendId))
+        entry.text.append(*addend);
+    // The popped text is freed first, as PopText does before SetText frees
+    // and remakes the slot's text, which gets its own id back.
+    FreeText(addendId, popped);
     return true;
 }
 
@@ -392,7 +455,7 @@ void CNSValueStack::Unwind(int32_t a_Top)
         return;
     for (size_t i = 0; i < m_Texts.size(); ++i)
     {
-        if (m_Texts[i].text && m_Texts[i].owner >= a_Top)
+        if (m_Texts[i].live && m_Texts[i].owner >= a_Top)
             FreeText(static_cast<uint32_t>(i + 1), m_Texts[i].owner);
     }
     for (size_t i = 0; i < m_Blocks.size(); ++i)

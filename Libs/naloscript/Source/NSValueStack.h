@@ -16,6 +16,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // 8 for a Double, 4 for every other type.
@@ -59,13 +60,16 @@ public:
     // The execute loop's fast paths: the same checks as above, but a slot off
     // the stack (or a full stack) answers false and changes nothing, so the
     // caller can take the checked path that raises the error.
-    bool TryLoadWord(int64_t a_Offset, uint32_t& a_Word) const
+    // The loads check against a_Top, the top the instruction sees after the
+    // pops it has made so far (the pops are made for real only at the end).
+    bool TryLoadWord(int64_t a_Offset, uint32_t& a_Word, int64_t a_Top) const
     {
-        if (a_Offset < 0 || a_Offset + 4 > m_Top)
+        if (a_Offset < 0 || a_Offset + 4 > a_Top)
             return false;
         std::memcpy(&a_Word, m_Buffer.get() + a_Offset, sizeof a_Word);
         return true;
     }
+    bool TryLoadWord(int64_t a_Offset, uint32_t& a_Word) const { return TryLoadWord(a_Offset, a_Word, m_Top); }
     bool TryStoreWord(int64_t a_Offset, uint32_t a_Word)
     {
         if (a_Offset < 0 || a_Offset + 4 > m_Top)
@@ -73,13 +77,14 @@ public:
         std::memcpy(m_Buffer.get() + a_Offset, &a_Word, sizeof a_Word);
         return true;
     }
-    bool TryLoadDouble(int64_t a_Offset, double& a_Value) const
+    bool TryLoadDouble(int64_t a_Offset, double& a_Value, int64_t a_Top) const
     {
-        if (a_Offset < 0 || a_Offset + 8 > m_Top)
+        if (a_Offset < 0 || a_Offset + 8 > a_Top)
             return false;
         std::memcpy(&a_Value, m_Buffer.get() + a_Offset, sizeof a_Value);
         return true;
     }
+    bool TryLoadDouble(int64_t a_Offset, double& a_Value) const { return TryLoadDouble(a_Offset, a_Value, m_Top); }
     bool TryStoreDouble(int64_t a_Offset, double a_Value)
     {
         if (a_Offset < 0 || a_Offset + 8 > m_Top)
@@ -95,6 +100,28 @@ public:
         m_Top += 4;
         return true;
     }
+    bool TryPushDouble(double a_Value)
+    {
+        if (m_Top + 8 > m_Capacity)
+            return false;
+        std::memcpy(m_Buffer.get() + m_Top, &a_Value, sizeof a_Value);
+        m_Top += 8;
+        return true;
+    }
+    // Cuts the top back to where the pops of word and double values (which
+    // free nothing) left it.
+    void DropTo(int32_t a_Top)
+    {
+        if (a_Top >= 0 && a_Top < m_Top)
+            m_Top = a_Top;
+    }
+    // Pushes a new text holding the Int's number text, as PushText would.
+    bool TryPushIntText(int32_t a_Value);
+    // Pops the String slot on top, as PopText does, and appends its text to
+    // the text of the String slot at the offset, which SetText with the
+    // joined text would do; false (nothing changed) unless that slot lies
+    // below the popped one and owns its text.
+    bool TryAppendPoppedText(int64_t a_Offset);
     // Appends to the text of the String slot at the offset, which SetText with
     // the joined text would do; false (nothing changed) unless the slot owns a text.
     bool TryAppendText(int64_t a_Offset, const std::string& a_Text);
@@ -137,10 +164,14 @@ public:
     int32_t GetTextCount() const { return m_LiveTexts; }
 
 private:
+    // The texts live in the table itself, not each in a heap block of its
+    // own: a freed entry keeps its (small) buffer for the next text, so the
+    // short texts a running script makes and drops cost no allocation.
     struct TextEntry
     {
-        std::unique_ptr<std::string> text;  // null when the id is free
-        int32_t owner = -1;                 // offset of the slot that owns it
+        std::string text;
+        int32_t owner = -1;  // offset of the slot that owns it
+        bool live = false;   // false when the id is free
     };
 
     struct BlockEntry
@@ -150,11 +181,14 @@ private:
         int32_t owner = -1;
     };
 
+    // The text the slot at the offset (below a_Top) owns, with its id; none
+    // when the slot names no live text or does not own it.
+    TextEntry* OwnedText(int64_t a_Offset, int32_t a_Top, uint32_t& a_Id);
     const BlockEntry& BlockAt(int32_t a_Offset, int64_t a_Index) const;
     void FreeBlock(uint32_t a_Id, int32_t a_Owner);
     void CheckAccess(int32_t a_Offset, int32_t a_Size) const;
     void CheckPop(int32_t a_Size) const;
-    uint32_t NewText(const std::string& a_Text, int32_t a_Owner);
+    uint32_t NewText(std::string_view a_Text, int32_t a_Owner);
     const std::string* FindText(uint32_t a_Id) const;
     void FreeText(uint32_t a_Id, int32_t a_Owner);
     uint32_t LoadWord(int32_t a_Offset) const;

@@ -13,6 +13,7 @@ const char* const PUBLIC_HEADER = "Libs/naloscript/include/Nalo-Script";
 constexpr int LINE_GET_DOUBLE = 65;
 constexpr int LINE_GET_INT = 66;
 constexpr int LINE_GET_STRING = 68;
+constexpr int LINE_FROM_WORD = 66;
 
 // Handles print as the 32-bit system printed pointers: eight upper-case hex digits.
 std::string HandleText(uint32_t a_Handle)
@@ -33,26 +34,14 @@ const char* NSTypeName(int32_t a_Type)
     }
 }
 
-CNSVnt::CNSVnt() : m_Type(NST_VOID), m_Bits(0) {}
-
-CNSVnt::CNSVnt(double a_Value) : m_Type(NST_DOUBLE), m_Bits(0)
-{
-    m_Double = a_Value;
-}
-
-CNSVnt::CNSVnt(int32_t a_Value) : m_Type(NST_INT), m_Bits(0)
-{
-    m_Int = a_Value;
-}
-
-CNSVnt::CNSVnt(NSHandle a_Handle) : m_Type(NST_CLASS), m_Bits(0)
-{
-    m_Word = static_cast<uint32_t>(a_Handle);
-}
-
 CNSVnt::CNSVnt(const std::string& a_Text) : m_Type(NST_STRING), m_Bits(0)
 {
     m_Text = new std::string(a_Text);
+}
+
+CNSVnt::CNSVnt(std::string&& a_Text) : m_Type(NST_STRING), m_Bits(0)
+{
+    m_Text = new std::string(std::move(a_Text));
 }
 
 CNSVnt::CNSVnt(const char* a_Text) : m_Type(NST_STRING), m_Bits(0)
@@ -60,71 +49,20 @@ CNSVnt::CNSVnt(const char* a_Text) : m_Type(NST_STRING), m_Bits(0)
     m_Text = new std::string(a_Text ? a_Text : "");
 }
 
-CNSVnt CNSVnt::FromWord(int32_t a_Type, uint32_t a_Word)
+void CNSVnt::FailFromWord()
 {
-    if (a_Type == NST_DOUBLE || a_Type == NST_STRING)
-        NSAssertFailed("a_Type != NST_DOUBLE && a_Type != NST_STRING", __FILE__, __LINE__);
-    CNSVnt value;
-    value.m_Type = a_Type;
-    value.m_Word = a_Type == NST_VOID ? 0 : a_Word;
-    return value;
+    // Reported at the line hosts have always seen for this check.
+    NSAssertFailed("a_Type != NST_DOUBLE && a_Type != NST_STRING", __FILE__, LINE_FROM_WORD);
 }
 
-CNSVnt::CNSVnt(const CNSVnt& a_Other) : m_Type(NST_VOID), m_Bits(0)
+void CNSVnt::CopyText(const CNSVnt& a_Other)
 {
-    CopyFrom(a_Other);
+    m_Text = new std::string(*a_Other.m_Text);
 }
 
-CNSVnt::CNSVnt(CNSVnt&& a_Other) noexcept : m_Type(a_Other.m_Type), m_Bits(a_Other.m_Bits)
+void CNSVnt::ReleaseText()
 {
-    a_Other.m_Type = NST_VOID;
-    a_Other.m_Bits = 0;
-}
-
-CNSVnt& CNSVnt::operator=(const CNSVnt& a_Other)
-{
-    if (this != &a_Other)
-    {
-        Release();
-        CopyFrom(a_Other);
-    }
-    return *this;
-}
-
-CNSVnt& CNSVnt::operator=(CNSVnt&& a_Other) noexcept
-{
-    if (this != &a_Other)
-    {
-        Release();
-        m_Type = a_Other.m_Type;
-        m_Bits = a_Other.m_Bits;
-        a_Other.m_Type = NST_VOID;
-        a_Other.m_Bits = 0;
-    }
-    return *this;
-}
-
-CNSVnt::~CNSVnt()
-{
-    Release();
-}
-
-void CNSVnt::CopyFrom(const CNSVnt& a_Other)
-{
-    m_Type = a_Other.m_Type;
-    m_Bits = 0;
-    if (m_Type == NST_STRING)
-        m_Text = new std::string(*a_Other.m_Text);
-    else
-        m_Bits = a_Other.m_Bits;
-}
-
-void CNSVnt::Release()
-{
-    if (m_Type == NST_STRING)
-        delete m_Text;
-    m_Type = NST_VOID;
-    m_Bits = 0;
+    delete m_Text;
 }
 
 double CNSVnt::GetDouble() const
@@ -146,13 +84,6 @@ std::string CNSVnt::GetString() const
     if (!IsStr())
         NSAssertFailed("IsStr()", PUBLIC_HEADER, LINE_GET_STRING);
     return *m_Text;
-}
-
-uint32_t CNSVnt::GetWord() const
-{
-    if (m_Type == NST_STRING)
-        return 0;
-    return static_cast<uint32_t>(m_Bits & 0xFFFFFFFFu);
 }
 
 double CNSVnt::GetRawDouble() const
@@ -195,7 +126,13 @@ std::string CNSVnt::FormatForListing() const
     {
     case NST_VOID: return "<void>";
     case NST_DOUBLE: return NSFormat("%lf", m_Double);
-    case NST_STRING: return "\"" + NSEscapeText(*m_Text) + "\"";
+    case NST_STRING:
+    {
+        std::string text = "\"";
+        text += NSEscapeText(*m_Text);
+        text += '"';
+        return text;
+    }
     case NST_CLASS: return "OBJ " + HandleText(m_Word);
     default: return NSFormat("%d", m_Int);
     }

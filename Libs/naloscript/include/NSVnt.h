@@ -35,22 +35,56 @@ using CNSIndexList = std::vector<int32_t>;
 class CNSVnt
 {
 public:
-    CNSVnt();
-    CNSVnt(double a_Value);
-    CNSVnt(int32_t a_Value);
-    CNSVnt(NSHandle a_Handle);
+    // The value operations the execute loop runs on every step are inline.
+    CNSVnt() : m_Type(NST_VOID), m_Bits(0) {}
+    CNSVnt(double a_Value) : m_Type(NST_DOUBLE), m_Double(a_Value) {}
+    // The word goes in as the whole 8 bytes (upper half 0) in one store.
+    CNSVnt(int32_t a_Value) : m_Type(NST_INT), m_Bits(static_cast<uint32_t>(a_Value)) {}
+    CNSVnt(NSHandle a_Handle) : m_Type(NST_CLASS), m_Bits(static_cast<uint32_t>(a_Handle)) {}
     CNSVnt(const std::string& a_Text);
+    CNSVnt(std::string&& a_Text);
     CNSVnt(const char* a_Text);  // a null pointer gives the empty text
-    CNSVnt(const CNSVnt& a_Other);
-    CNSVnt(CNSVnt&& a_Other) noexcept;
-    CNSVnt& operator=(const CNSVnt& a_Other);
-    CNSVnt& operator=(CNSVnt&& a_Other) noexcept;
-    virtual ~CNSVnt();
+    CNSVnt(const CNSVnt& a_Other) : m_Type(NST_VOID), m_Bits(0) { CopyFrom(a_Other); }
+    CNSVnt(CNSVnt&& a_Other) noexcept : m_Type(a_Other.m_Type), m_Bits(a_Other.m_Bits)
+    {
+        a_Other.m_Type = NST_VOID;
+        a_Other.m_Bits = 0;
+    }
+    CNSVnt& operator=(const CNSVnt& a_Other)
+    {
+        if (this != &a_Other)
+        {
+            Release();
+            CopyFrom(a_Other);
+        }
+        return *this;
+    }
+    CNSVnt& operator=(CNSVnt&& a_Other) noexcept
+    {
+        if (this != &a_Other)
+        {
+            Release();
+            m_Type = a_Other.m_Type;
+            m_Bits = a_Other.m_Bits;
+            a_Other.m_Type = NST_VOID;
+            a_Other.m_Bits = 0;
+        }
+        return *this;
+    }
+    virtual ~CNSVnt() { Release(); }
 
     // A value of any tag other than Double and String holding a 32-bit word:
     // object files may carry such tags, which behave like Ints with their own
     // tag. A Double or String tag fails the check "a_Type != NST_DOUBLE && a_Type != NST_STRING".
-    static CNSVnt FromWord(int32_t a_Type, uint32_t a_Word);
+    static CNSVnt FromWord(int32_t a_Type, uint32_t a_Word)
+    {
+        if (a_Type == NST_DOUBLE || a_Type == NST_STRING)
+            FailFromWord();
+        CNSVnt value;
+        value.m_Type = a_Type;
+        value.m_Bits = a_Type == NST_VOID ? 0u : a_Word;
+        return value;
+    }
 
     int32_t GetType() const { return m_Type; }
     bool IsDbl() const { return m_Type == NST_DOUBLE; }
@@ -69,7 +103,7 @@ public:
     // where the compiler has settled the type: the 32-bit word (Int, Class,
     // the low half of a Double; 0 for Void and String) and the 8 bytes as a
     // double (an Int's word in the low half; 0.0 for Void and String).
-    uint32_t GetWord() const;
+    uint32_t GetWord() const { return m_Type == NST_STRING ? 0u : static_cast<uint32_t>(m_Bits & 0xFFFFFFFFu); }
     double GetRawDouble() const;
 
     // Same tag and same value; no conversion between types.
@@ -86,8 +120,25 @@ public:
     void Write(CNSObjectWriter& a_Writer) const;
 
 private:
-    void CopyFrom(const CNSVnt& a_Other);
-    void Release();
+    [[noreturn]] static void FailFromWord();
+    void CopyFrom(const CNSVnt& a_Other)
+    {
+        m_Type = a_Other.m_Type;
+        m_Bits = 0;
+        if (m_Type == NST_STRING)
+            CopyText(a_Other);
+        else
+            m_Bits = a_Other.m_Bits;
+    }
+    void CopyText(const CNSVnt& a_Other);
+    void Release()
+    {
+        if (m_Type == NST_STRING)
+            ReleaseText();
+        m_Type = NST_VOID;
+        m_Bits = 0;
+    }
+    void ReleaseText();
 
     int32_t m_Type;
     union

@@ -1,6 +1,9 @@
 // Speed of the script execute loop: an event handler whose loop does integer
 // and double arithmetic, a native call and a string concatenation per turn.
-// The unit is built through the item API, written and loaded as a host would.
+// The unit is built through the item API, written and loaded as a host would;
+// loop.lua is the same loop for Lua 5.4.
+#include "LuaTwin.h"
+
 #include "NSCallable.h"
 #include "NSDataItem.h"
 #include "NSInstruction.h"
@@ -167,4 +170,18 @@ void ScriptLoop(benchmark::State& a_State)
         benchmark::Counter(loops, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(ScriptLoop)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+void LuaLoop(benchmark::State& a_State)
+{
+    const auto turns = static_cast<int32_t>(a_State.range(0));
+    int32_t a = 0;
+    int32_t c = 0;
+    Expected(turns, a, c);
+    if (!TimeLuaTwin(a_State, "loop.lua", turns, a))
+        return;
+    const double loops = static_cast<double>(a_State.iterations()) * turns;
+    a_State.counters["time/loop"] =
+        benchmark::Counter(loops, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(LuaLoop)->Arg(10000)->Unit(benchmark::kMicrosecond);
 }  // namespace

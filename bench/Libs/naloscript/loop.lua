@@ -1,6 +1,6 @@
--- The comparison for bench_naloscript_loop: the same loop as the script's
--- Loop handler, run by hand with Lua 5.4 (`lua5.4 loop.lua [turns]`); it is
--- not part of the build or the tests. math.abs stands for the native call.
+-- The Lua 5.4 twin of bench_naloscript_loop's Loop handler. Embedded by the
+-- benchmark program the file returns the function; `lua5.4 loop.lua [turns]`
+-- times it by hand. math.abs stands for the native call.
 local abs = math.abs
 
 local function loop(n)
@@ -18,6 +18,10 @@ local function loop(n)
         i = i + 1
     end
     return a, c, #s
+end
+
+if not arg then
+    return loop
 end
 
 local n = tonumber(arg[1]) or 10000000

@@ -7,11 +7,13 @@
 #include "NSRuntimeError.h"
 #include "NSValueStack.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Runs like CNSExecContext::Run, without decoded forms. A budget below 0 is no
@@ -85,7 +87,20 @@ struct CRunState
     int32_t texts = 0;
     int32_t blocks = 0;
     std::vector<uint32_t> words;
-    std::vector<std::string> slotTexts;
+    // The texts the slots name, by word index; slots naming no text or the
+    // empty one are left out, so long stretches of plain words cost nothing.
+    std::vector<std::pair<size_t, std::string>> slotTexts;
+
+    // The text the slot at the word index names ("" for none).
+    std::string TextAt(size_t a_Index) const
+    {
+        for (const auto& [index, text] : slotTexts)
+        {
+            if (index == a_Index)
+                return text;
+        }
+        return std::string();
+    }
 
     static CRunState Take(const std::string& a_Error, const CNSExecContext& a_Context)
     {
@@ -97,10 +112,16 @@ struct CRunState
         state.top = stack.GetTop();
         state.texts = stack.GetTextCount();
         state.blocks = stack.GetBlockCount();
+        state.words.reserve(static_cast<size_t>(state.top / 4));
         for (int32_t offset = 0; offset + 4 <= state.top; offset += 4)
         {
-            state.words.push_back(stack.GetWord(offset));
-            state.slotTexts.push_back(stack.GetText(offset));
+            const uint32_t word = stack.GetWord(offset);
+            state.words.push_back(word);
+            if (word == 0)
+                continue;  // id 0 names no text
+            std::string text = stack.GetText(offset);
+            if (!text.empty())
+                state.slotTexts.emplace_back(static_cast<size_t>(offset / 4), std::move(text));
         }
         return state;
     }
@@ -143,20 +164,32 @@ struct CRunState
             return "text count " + std::to_string(texts) + " vs " + std::to_string(a_Other.texts);
         if (blocks != a_Other.blocks)
             return "block count " + std::to_string(blocks) + " vs " + std::to_string(a_Other.blocks);
+        std::vector<size_t> nanWords;
         for (size_t i = 0; i < words.size(); ++i)
         {
             if (words[i] != a_Other.words[i] && BothNaN(a_Other, i))
             {
                 if (a_NaNBits)
                     *a_NaNBits = true;
+                nanWords.push_back(i);  // what these words name may differ too
                 continue;
             }
             if (words[i] != a_Other.words[i])
                 return "word at " + std::to_string(i * 4) + ": " + std::to_string(words[i]) + " vs " +
                        std::to_string(a_Other.words[i]);
-            if (slotTexts[i] != a_Other.slotTexts[i])
-                return "text at " + std::to_string(i * 4) + ": \"" + slotTexts[i] + "\" vs \"" +
-                       a_Other.slotTexts[i] + "\"";
+        }
+        // Both lists run by rising index.
+        const std::string none;
+        for (size_t a = 0, b = 0; a < slotTexts.size() || b < a_Other.slotTexts.size();)
+        {
+            const size_t index = std::min(a < slotTexts.size() ? slotTexts[a].first : SIZE_MAX,
+                                          b < a_Other.slotTexts.size() ? a_Other.slotTexts[b].first : SIZE_MAX);
+            const std::string& mine = a < slotTexts.size() && slotTexts[a].first == index ? slotTexts[a++].second : none;
+            const std::string& theirs =
+                b < a_Other.slotTexts.size() && a_Other.slotTexts[b].first == index ? a_Other.slotTexts[b++].second
+                                                                                      : none;
+            if (mine != theirs && std::find(nanWords.begin(), nanWords.end(), index) == nanWords.end())
+                return "text at " + std::to_string(index * 4) + ": \"" + mine + "\" vs \"" + theirs + "\"";
         }
         return std::string();
     }

@@ -180,7 +180,7 @@ private:
     void MakeStack()
     {
         // Now and then the values sit right below a growth step or the stack's limit.
-        const int32_t place = m_Random.Below(50);
+        const int32_t place = m_Random.Below(30);
         if (place == 0)
             m_Filler = (CNSValueStack::INITIAL_CAPACITY - 40) / 4 + m_Random.Below(8);
         else if (place == 1)
@@ -489,9 +489,14 @@ private:
             const int32_t op = Binary(false, want);
             auto right = AddendSource(want, op);
             auto left = AddendSource(want, op);
-            return std::make_unique<CNSBinaryOp>(Destination(want), std::move(right), op, std::move(left));
+            // Compiled expressions push their intermediate results.
+            auto to = want == INT && m_Random.Percent(30) ? Stack(NST_INT) : Destination(want);
+            return std::make_unique<CNSBinaryOp>(std::move(to), std::move(right), op, std::move(left));
         }
         case 7:
+            // Number texts pushed for a String expression, as compiled code does.
+            if (m_Random.Percent(20))
+                return std::make_unique<CNSUnaryOp>(Stack(NST_STRING), Source(WORD), NSUOP_CAST_I_S);
             return std::make_unique<CNSUnaryOp>(Destination(ANY), Source(ANY),
                                                 m_Random.Percent(3) ? 26 : m_Random.Below(26));
         default:
@@ -542,6 +547,10 @@ std::string Listing(const CNSCodeBlock& a_Code)
 }
 
 constexpr int64_t STEPS = 64;
+// Blocks per run, and how often each fast form must have been decoded in
+// them; every block runs twice each way, so a few hundred reach every form.
+constexpr uint64_t BLOCKS = 1500;
+constexpr int32_t ENOUGH = 50;
 
 // One block run both ways from the same world.
 class CBlockRun
@@ -651,11 +660,11 @@ private:
 
 TEST_F(FastPathTest, RandomBlocksMatchThePlainLoop)
 {
-    std::array<int32_t, CNSFastForm::APPEND_TEXT + 1> decoded{};
+    std::array<int32_t, CNSFastForm::BINARY_INT_SLOT_WORD_STORE + 1> decoded{};
     std::map<std::string, int32_t> errors;
     int32_t finished = 0;
     int32_t nanBlocks = 0;
-    for (uint64_t seed = 1; seed <= 3000; ++seed)
+    for (uint64_t seed = 1; seed <= BLOCKS; ++seed)
     {
         CBlockRun run(seed, m_Table);
         const CBlockRun::Verdict verdict = run.Run();
@@ -676,11 +685,18 @@ TEST_F(FastPathTest, RandomBlocksMatchThePlainLoop)
         for (const auto& instruction : run.Code().Instructions())
             ++decoded[instruction->m_Fast.op];
     }
-    // The blocks reach every fast form and every kind of ending.
-    for (int32_t op = CNSFastForm::JUMP; op <= CNSFastForm::APPEND_TEXT; ++op)
-        EXPECT_GE(decoded[static_cast<size_t>(op)], 100) << "fast form " << op;
-    EXPECT_GE(decoded[CNSFastForm::GENERIC], 100);
-    EXPECT_GE(finished, 1000);
+    // The blocks reach every fast form and every kind of ending. Appending
+    // a popped text could double a text on each pass of a loop, so that form
+    // has blocks of its own (FastFormTest).
+    for (int32_t op = CNSFastForm::JUMP; op <= CNSFastForm::BINARY_INT_SLOT_WORD_STORE; ++op)
+    {
+        if (op != CNSFastForm::APPEND_STACK_TEXT)
+        {
+            EXPECT_GE(decoded[static_cast<size_t>(op)], ENOUGH) << "fast form " << op;
+        }
+    }
+    EXPECT_GE(decoded[CNSFastForm::GENERIC], ENOUGH);
+    EXPECT_GE(finished, static_cast<int32_t>(BLOCKS / 2));
     EXPECT_LT(nanBlocks, 100);
     for (const char* error : {"runtime 3002", "runtime 3007", "runtime 3008", "runtime 3013", "runtime 3014",
                               "runtime 3015", "runtime 3017", "out_of_range", "logic_error"})

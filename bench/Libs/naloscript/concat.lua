@@ -1,0 +1,25 @@
+-- The Lua 5.4 twin of bench_naloscript_string's Build: the texts of the
+-- numbers i - n/2 for i = 0 .. n-1 joined into one string, gathered in a
+-- buffer table as Lua code does it. Embedded by the benchmark program the
+-- file returns the function; `lua5.4 concat.lua [n]` times it by hand.
+local tostring = tostring
+local concat = table.concat
+
+local function build(n)
+    local parts = {}
+    local half = n // 2
+    for i = 0, n - 1 do
+        parts[i + 1] = tostring(i - half)
+    end
+    return #concat(parts)
+end
+
+if not arg then
+    return build
+end
+
+local n = tonumber(arg[1]) or 200000
+local t0 = os.clock()
+local length = build(n)
+local t = os.clock() - t0
+print(string.format("lua5.4 build(%d): length %d, %.2f ms", n, length, t * 1e3))
