@@ -1,0 +1,30 @@
+// A resource folder whose place is a key of section Folders in the default
+// settings file, so the data can be moved without a new program. The key is
+// read at each use, not when the object is built: file-scope folders are
+// built before the program knows its working folder.
+#pragma once
+
+#include "NaloFolderName.h"
+
+#include <string>
+
+class CKovoResourceFolderName : public CNaloFolderName
+{
+public:
+    // a_Default: the folder when the key is missing (it is then written).
+    CKovoResourceFolderName(const std::string& a_Key, const std::string& a_Default, uint32_t a_FileSystemType);
+
+    std::string GetFullPath() const override;
+    // The folder name the key gives now.
+    std::string GetCurrentName() const;
+    const std::string& GetKey() const { return m_Key; }
+
+    // The shared folders: key BitmapFolder (".\Bitmaps") and key
+    // SoundsFolder (".\Sounds"), both folders on disk. Built at the first
+    // call, so file-scope file names may name them.
+    static const CKovoResourceFolderName& Bitmaps();
+    static const CKovoResourceFolderName& Sounds();
+
+private:
+    std::string m_Key;
+};
