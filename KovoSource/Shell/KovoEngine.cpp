@@ -486,7 +486,7 @@ void CKovoEngine::RemoveAllSubLevels()
 
 bool CKovoEngine::AddBitmap(const CNaloRCPointer<CKovoBitmap>& a_Bitmap)
 {
-    NALO_ASSERT_MSG(!m_InFrame, "Engine can't add bitmaps during frame");
+    NALO_ASSERT_MSG(! m_InFrame, "Engine can't add bitmaps during frame");
     NALO_ASSERT(a_Bitmap.IsNotNull());
     NALO_ASSERT(!a_Bitmap->GetIsAddedToEngine());
     NALO_ASSERT(!m_Bitmaps.Exists(a_Bitmap->GetName()));

@@ -8,12 +8,18 @@
 #include "IKovoEngineParts.h"
 #include "IKovoEngineSubLevel.h"
 #include "KovoBitmap.h"
+#include "KovoEngine.h"
+
+#include "NaloFileSystem.h"
+#include "NaloMainWindow.h"
+#include "NaloReportError.h"
 
 #include "NaloTrace.h"
 
 #include "BmpWriter/BmpWriter.h"
 #include "World/World.h"
 
+#include "AssertTestSupport.h"
 #include "UtilityTestSupport.h"
 
 #include <filesystem>
@@ -174,5 +180,53 @@ protected:
     {
         kovotest::WriteFile(m_Folder / a_Name, a_Text);
     }
+};
+
+// Inside a child: failed checks, reports and traces are recorded, and files
+// are found below the working directory.
+inline void RecordChecks()
+{
+    SetNaloAssertHandler(kovotest::RecordingHandler);
+    AddTraceSink(CollectTrace);
+    kovotest::g_Reports.clear();
+    g_Traces.clear();
+    SetNaloReportErrorAtHook(kovotest::CollectReport);
+    CNaloFileSystem::Instance()->SetBaseFolder(".");
+}
+
+inline bool Reported(const std::string& a_Text)
+{
+    for (const std::string& report : kovotest::g_Reports)
+        if (report == a_Text)
+            return true;
+    return false;
+}
+
+// One start of the program inside a child: the main window and the parts.
+class Start
+{
+public:
+    explicit Start(bool a_WithParts = true)
+    {
+        RecordChecks();
+        CKovoEngine::SetParts(a_WithParts ? &m_Parts : nullptr);
+        m_Window = &CNaloMainWindow::CreateInstance();
+        m_Window->Create(nullptr, "Mirkel", 400, 300, false);
+    }
+    bool Init()
+    {
+        return CKovoEngine::Instance().Init(nullptr, *m_Window, m_UserAbort);
+    }
+    CKovoEngine& Engine() { return CKovoEngine::Instance(); }
+    bool Reported(const std::string& a_Text) const { return enginetest::Reported(a_Text); }
+    void End()
+    {
+        CKovoEngine::FreeInstance(Engine());
+        CKovoEngine::SetParts(nullptr);
+    }
+
+    TestParts m_Parts;
+    CNaloMainWindow* m_Window = nullptr;
+    bool m_UserAbort = true;
 };
 } // namespace enginetest

@@ -17,28 +17,13 @@
 
 #include <algorithm>
 
-using enginetest::CollectTrace;
+using enginetest::RecordChecks;
+using enginetest::Reported;
 using enginetest::WriteBitmap;
 using kovotest::RunInChild;
 
 namespace
 {
-// The program's checks and reports, recorded.
-void StartRun()
-{
-    SetNaloAssertHandler(kovotest::RecordingHandler);
-    AddTraceSink(CollectTrace);
-    SetNaloReportErrorAtHook(kovotest::CollectReport);
-    kovotest::g_Reports.clear();
-    enginetest::g_Traces.clear();
-    CNaloFileSystem::Instance()->SetBaseFolder(".");
-}
-
-bool Reported(const std::string& a_Text)
-{
-    return std::count(kovotest::g_Reports.begin(), kovotest::g_Reports.end(), a_Text) > 0;
-}
-
 int TraceCount(const std::string& a_Line)
 {
     return static_cast<int>(std::count(enginetest::g_Traces.begin(), enginetest::g_Traces.end(), a_Line));
@@ -90,7 +75,7 @@ TEST_F(KovoBitmaps, EachFileIsReadOnceAndSharedWithoutRegardToCase)
     kovotest::WriteFile(m_Folder / "DAREVED.INI", "[Debug]\r\nDebugBitmap=1\r\n");
     ASSERT_EQ(RunInChild(m_Folder,
                          [] {
-                             StartRun();
+                             RecordChecks();
                              static const CKovo3DBitmapFileName hideFog("hidefog.bmp");
                              static const CKovo3DBitmapFileName fadeUpper("FADE.BMP");
                              CKovoBitmapMgr manager;
@@ -139,7 +124,7 @@ TEST_F(KovoBitmaps, MissingAndBrokenFilesAreReportedAndMakeNoBitmap)
     ASSERT_TRUE(BmpWriter::WriteFile((m_Folder / "Bitmaps" / "half.bmp").string(), truncated));
     ASSERT_EQ(RunInChild(m_Folder,
                          [] {
-                             StartRun();
+                             RecordChecks();
                              static const CKovo3DBitmapFileName missing("missing.bmp");
                              CKovoBitmapMgr manager;
                              EXPECT_TRUE(manager.AddBitmapFromFile("nothere.bmp").IsNull());
@@ -165,7 +150,7 @@ TEST_F(KovoBitmaps, UseRecordIsWrittenOnceAndKeepsExistingValues)
     kovotest::WriteFile(m_Folder / "Settings" / "Bitmaps.ini", "[Used]\r\nfade.bmp=7\r\n");
     ASSERT_EQ(RunInChild(m_Folder,
                          [] {
-                             StartRun();
+                             RecordChecks();
                              static const CKovo3DBitmapFileName spark("spark_a.bmp");
                              static const CKovo3DBitmapFileName fade("fade.bmp");
                              CKovoBitmapMgr manager;
@@ -183,7 +168,7 @@ TEST_F(KovoBitmaps, ABitmapStillHeldAtShutDownIsReportedWithItsCount)
 {
     ASSERT_EQ(RunInChild(m_Folder,
                          [] {
-                             StartRun();
+                             RecordChecks();
                              CNaloRCPointer<CKovoBitmap> held;
                              {
                                  CKovoBitmapMgr manager;
@@ -206,7 +191,7 @@ TEST_F(KovoBitmaps, AlphaMapsAndTheirLinksAreBrokenAtShutDown)
 {
     ASSERT_EQ(RunInChild(m_Folder,
                          [] {
-                             StartRun();
+                             RecordChecks();
                              CKovoBitmapMgr manager;
                              CNaloRCPointer<CKovoBitmap> a = manager.GetOrCreateBitmap("hidefog.bmp");
                              CNaloRCPointer<CKovoBitmap> b = manager.GetOrCreateBitmap("spark_a.bmp");
@@ -245,7 +230,7 @@ TEST_F(KovoBitmaps, ABitmapLeftInAWorldOrTheEngineIsReportedWhenItGoes)
 {
     ASSERT_EQ(RunInChild(m_Folder,
                          [] {
-                             StartRun();
+                             RecordChecks();
                              CNaloRCPointer<CKovoBitmap> bitmap = CKovoBitmap::CreateFromFile("fade.bmp");
                              ASSERT_TRUE(bitmap.IsNotNull());
                              bitmap->SetIsAddedToEngine(true);
@@ -270,7 +255,7 @@ TEST_F(KovoBitmaps, BlitsCopyWhatFitsAndRefusePositionsThatLeaveNothing)
 {
     ASSERT_EQ(RunInChild(m_Folder,
                          [] {
-                             StartRun();
+                             RecordChecks();
                              geBitmap_Info info{};
                              info.Width = 8;
                              info.Height = 8;

@@ -26,44 +26,6 @@ using kovotest::RunInChild;
 
 namespace
 {
-// One start of the program inside a child: the main window and the parts.
-class Start
-{
-public:
-    explicit Start(bool a_WithParts = true)
-    {
-        SetNaloAssertHandler(kovotest::RecordingHandler);
-        AddTraceSink(CollectTrace);
-        kovotest::g_Reports.clear();
-        SetNaloReportErrorAtHook(kovotest::CollectReport);
-        CKovoEngine::SetParts(a_WithParts ? &m_Parts : nullptr);
-        CNaloFileSystem::Instance()->SetBaseFolder(".");
-        m_Window = &CNaloMainWindow::CreateInstance();
-        m_Window->Create(nullptr, "Mirkel", 400, 300, false);
-    }
-    bool Init()
-    {
-        return CKovoEngine::Instance().Init(nullptr, *m_Window, m_UserAbort);
-    }
-    CKovoEngine& Engine() { return CKovoEngine::Instance(); }
-    bool Reported(const std::string& a_Text) const
-    {
-        for (const std::string& report : kovotest::g_Reports)
-            if (report == a_Text)
-                return true;
-        return false;
-    }
-    void End()
-    {
-        CKovoEngine::FreeInstance(Engine());
-        CKovoEngine::SetParts(nullptr);
-    }
-
-    TestParts m_Parts;
-    CNaloMainWindow* m_Window = nullptr;
-    bool m_UserAbort = true;
-};
-
 class KovoEngine : public EngineFolder
 {
 };
