@@ -128,7 +128,15 @@ CKovoEngine::CKovoEngine()
 
 CKovoEngine::~CKovoEngine()
 {
-    Exit();
+    // A holder left at the end has been reported by its check; a destructor
+    // must not throw it on.
+    try
+    {
+        Exit();
+    }
+    catch (const std::exception&)
+    {
+    }
     SetFogAllowedChangedHandler(nullptr);
 }
 
