@@ -12,11 +12,20 @@ namespace
 {
 CKovoBitMapResource::CurrentSubLevelFunc g_CurrentSubLevel = nullptr;
 
+// Counts come from a file: more than this many groups or frames is taken
+// for a broken file, not read key by key (each missing key is written back).
+constexpr int c_MaxCount = 4096;
+
 // A key of the resource's file; a missing one is written with its default.
-int ReadInt(const std::string& a_Key, const std::string& a_Section, const std::string& a_File)
+int ReadCount(const std::string& a_Key, const std::string& a_Section, const std::string& a_File)
 {
     CNaloSetting setting(a_Key, a_Section, 0, a_File);
-    return setting.GetInt();
+    const int count = setting.GetInt();
+    if (count >= 0 && count <= c_MaxCount)
+        return count;
+    NaloReportErrorAt(__FILE__, __LINE__,
+                      NaloFormat("%s: Count %d of section %s is out of range", a_File.c_str(), count, a_Section.c_str()));
+    return 0;
 }
 
 std::string ReadText(const std::string& a_Key, const std::string& a_Section, const char* a_Default,
@@ -54,11 +63,11 @@ int CKovoBitMapResource::AddGroup(const std::string& a_Name, const std::string& 
 
 void CKovoBitMapResource::LoadFromIniFile(const std::string& a_IniFileName)
 {
-    const int groups = ReadInt("Count", "Config", a_IniFileName);
+    const int groups = ReadCount("Count", "Config", a_IniFileName);
     for (int i = 0; i < groups; ++i)
     {
         const std::string group = ReadText(NaloFormat("c%d", i), "Config", "NO RESOURCENAME FOUND", a_IniFileName);
-        const int frames = ReadInt("Count", group, a_IniFileName);
+        const int frames = ReadCount("Count", group, a_IniFileName);
         const int groupIndex = AddGroup(group, a_IniFileName);
         for (int j = 0; j < frames; ++j)
         {
@@ -169,8 +178,9 @@ CKovoBitMapResourceElement* CKovoBitMapResource::FindElementByFileName(const std
 
 CNaloRCPointer<CKovoBitmap> CKovoBitMapResource::GetFrame(int a_GroupIndex, int a_Frame) const
 {
-    NALO_ASSERT_MSG((a_GroupIndex>=0)&&(a_GroupIndex<GetGroupCount()), "Illegal groupIndex");
-    NALO_ASSERT_MSG((a_Frame>=0), "Illegal FrameIndex");
+    NALO_ASSERT_TEXT((a_GroupIndex >= 0) && (a_GroupIndex < GetGroupCount()),
+                     "(a_GroupIndex>=0)&&(a_GroupIndex<m_Lists.Count())", "Illegal groupIndex");
+    NALO_ASSERT_TEXT(a_Frame >= 0, "(a_Frame>=0)", "Illegal FrameIndex");
     return m_Lists[static_cast<size_t>(a_GroupIndex)].GetHandle(a_Frame);
 }
 
