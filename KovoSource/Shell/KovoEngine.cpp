@@ -535,6 +535,11 @@ void CKovoEngine::RemoveAllBitmaps()
     }
 }
 
+const CKovo3DBitmapFileName& CKovoEngine::GetHideFogBitmapFileName()
+{
+    return s_HideFogBitmapFileName;
+}
+
 void CKovoEngine::SetBackgroundBitmap(const CNaloFileName* a_FileName)
 {
     if (a_FileName == m_BackgroundBitmapFileName)

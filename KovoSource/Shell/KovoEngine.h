@@ -37,6 +37,7 @@ struct Driver;
 struct DriverMode;
 class CNaloMainWindow;
 class CNaloFileName;
+class CKovo3DBitmapFileName;
 
 // The distance times the camera's depth scale.
 float ScaleByCameraZScale(const CNaloRCPointer<CKovoCamera>& a_Camera, float a_Distance);
@@ -114,6 +115,8 @@ public:
     void RemoveAllSubLevels();
 
     // --- bitmaps attached to the engine ---
+    // "hidefog.bmp", drawn over the screen while distance fog is on.
+    static const CKovo3DBitmapFileName& GetHideFogBitmapFileName();
     bool AddBitmap(const CNaloRCPointer<CKovoBitmap>& a_Bitmap);
     bool RemoveBitmap(const CNaloRCPointer<CKovoBitmap>& a_Bitmap);
     void RemoveAllBitmaps();
