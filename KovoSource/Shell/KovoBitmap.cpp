@@ -128,7 +128,7 @@ void CKovoBitmap::RecordUse(const std::string& a_FileName)
 CKovoBitmap::CKovoBitmap(const std::string& a_Name, geBitmap* a_Bitmap)
     : m_Name(a_Name), m_EngineBitmap(a_Bitmap), m_SubLevels(CompareKeyWithSubLevelName<IKovoEngineSubLevel>)
 {
-    NALO_ASSERT_MSG(a_Bitmap != NULL, NaloFormat("Cannot construct bitmap %s without ge_Bitmap*", a_Name.c_str()));
+    NALO_ASSERT_MSG(a_Bitmap!=NULL, NaloFormat("Cannot construct bitmap %s without ge_Bitmap*", a_Name.c_str()));
     const bool result = geBitmap_GetInfo(m_EngineBitmap, &m_Info, nullptr) != 0;
     if (!result)
         geBitmap_Destroy(&m_EngineBitmap); // the object is not made, so it cannot free it

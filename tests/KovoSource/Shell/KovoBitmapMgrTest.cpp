@@ -4,8 +4,10 @@
 // case is a child process, as settings and the file system live once per run.
 #include "KovoBitmap.h"
 #include "KovoBitmapMgr.h"
-#include "Kovo3DBitmapFileName.h"
+#include "IKovoLoadSteps.h"
 #include "IKovoTextureAnimationBackup.h"
+#include "Kovo3DBitmapFileName.h"
+#include "KovoAlphaBitmapFileName.h"
 
 #include "EngineTestSupport.h"
 
@@ -14,12 +16,16 @@
 #include "NaloReportError.h"
 
 #include "Bitmap/BitmapFile.h"
+#include "Bitmap/Palette.h"
 
 #include <algorithm>
 
+using enginetest::EngineFolder;
 using enginetest::RecordChecks;
 using enginetest::Reported;
 using enginetest::WriteBitmap;
+using enginetest::SOFTWARE;
+using enginetest::Start;
 using kovotest::RunInChild;
 
 namespace
@@ -316,4 +322,129 @@ TEST_F(KovoBitmaps, BlitsCopyWhatFitsAndRefusePositionsThatLeaveNothing)
                              geBitmap_Destroy(&texture);
                          }),
               0);
+}
+
+TEST_F(KovoBitmaps, PaletteEntriesColourKeysAndFailuresOfTheEngine)
+{
+    ASSERT_EQ(RunInChild(m_Folder,
+                         [] {
+                             RecordChecks();
+                             Palette* palette = Palette_Create(GE_PIXELFORMAT_32BIT_ARGB, 256);
+                             Palette_SetEntryColor(palette, 3, 1, 2, 3, 77);
+                             geBitmap_Info info{};
+                             info.Width = 4;
+                             info.Height = 4;
+                             info.Format = GE_PIXELFORMAT_8BIT;
+                             info.Palette = palette;
+                             CNaloRCPointer<CKovoBitmap> paletted = CKovoBitmap::Create("paletted", info, false);
+                             Palette_Destroy(&palette);
+                             ASSERT_EQ(paletted->GetFormat(), GE_PIXELFORMAT_8BIT);
+                             EXPECT_TRUE(paletted->SetPaletteEntryColor(3, 10, 20, 30));
+                             int r = 0, g = 0, b = 0, a = 0;
+                             Palette_GetEntryColor(geBitmap_GetPalette(paletted->GetEngineBitmap()), 3, &r, &g, &b, &a);
+                             EXPECT_EQ(r, 10);
+                             EXPECT_EQ(g, 20);
+                             EXPECT_EQ(b, 30);
+                             EXPECT_EQ(a, 77); // the entry keeps its own alpha
+
+                             // Without a palette nothing happens.
+                             CNaloRCPointer<CKovoBitmap> plain = CKovoBitmap::CreateFromFile("fade.bmp");
+                             EXPECT_TRUE(plain->SetPaletteEntryColor(3, 10, 20, 30));
+                             EXPECT_TRUE(plain->SetColorKey(true, 5, false));
+                             EXPECT_TRUE(plain->GetHasColorKey());
+                             EXPECT_EQ(plain->GetColorKey(), 5u);
+                             EXPECT_TRUE(plain->SetFormat(GE_PIXELFORMAT_16BIT_565_RGB, false, 0));
+                             EXPECT_EQ(plain->GetFormat(), GE_PIXELFORMAT_16BIT_565_RGB);
+                             EXPECT_FALSE(plain->GetHasColorKey());
+                             EXPECT_TRUE(plain->SetGammaCorrection(1.5f));
+
+                             // The engine refuses changes of a locked bitmap: reported, false.
+                             geBitmap* lock = nullptr;
+                             ASSERT_TRUE(geBitmap_LockForRead(plain->GetEngineBitmap(), &lock, 0, 0));
+                             EXPECT_FALSE(plain->SetColorKey(true, 9, false));
+                             EXPECT_TRUE(Reported("geBitmap_SetColorKey() fails for bitmap fade.bmp"));
+                             EXPECT_FALSE(plain->SetFormat(GE_PIXELFORMAT_8BIT_GRAY, false, 0));
+                             EXPECT_TRUE(Reported("geBitmap_SetFormat( ) fails for bitmap fade.bmp"));
+                             EXPECT_EQ(plain->GetFormat(), GE_PIXELFORMAT_16BIT_565_RGB);
+                             geBitmap_UnLock(lock);
+                             EXPECT_ASSERTION(CKovoBitmap("null", nullptr), "a_Bitmap!=NULL");
+                             EXPECT_EQ(kovotest::g_LastMessage, "Cannot construct bitmap null without ge_Bitmap*");
+                         }),
+              0);
+}
+
+namespace
+{
+class RecordingLoadSteps : public IKovoLoadSteps
+{
+public:
+    void BeginStep(const std::string& a_Description) override { m_Steps.push_back("begin " + a_Description); }
+    void EndStep() override { m_Steps.push_back("end"); }
+    std::vector<std::string> m_Steps;
+};
+} // namespace
+
+TEST_F(KovoBitmaps, LoadsRunAsTimedStepsExceptThoseByFileName)
+{
+    kovotest::WriteFile(m_Folder / "DAREVED.INI", "[Debug]\r\nDebugLoading=1\r\n");
+    ASSERT_EQ(RunInChild(m_Folder,
+                         [] {
+                             RecordChecks();
+                             RecordingLoadSteps steps;
+                             IKovoLoadSteps::Set(&steps);
+                             static const CKovo3DBitmapFileName spark("spark_a.bmp");
+                             CKovoBitmapMgr manager;
+                             geBitmap_Info info{};
+                             info.Width = 2;
+                             info.Height = 2;
+                             info.Format = GE_PIXELFORMAT_16BIT_565_RGB;
+                             manager.AddBitmap("made", info, false);
+                             manager.GetOrCreateBitmap("fade.bmp");
+                             manager.GetOrCreateBitmapFromFileName(spark);
+                             manager.AddBitmapFromFile("nothere.bmp");
+                             EXPECT_EQ(steps.m_Steps,
+                                       (std::vector<std::string>{"begin CKovoBitmapMgr::AddBitmap( made )", "end",
+                                                                 "begin CKovoBitmapMgr::AddBitmapFromFile( fade.bmp )",
+                                                                 "end",
+                                                                 "begin CKovoBitmapMgr::AddBitmapFromFile( nothere.bmp )",
+                                                                 "end"}));
+                             EXPECT_EQ(TraceCount("CKovoBitmapMgr::AddBitmap( made )"), 1);
+                             EXPECT_EQ(TraceCount("CKovoBitmap::Create( made )"), 1);
+                             EXPECT_EQ(TraceCount("CKovoBitmap::CreateFromFile( fade.bmp )"), 1);
+                             IKovoLoadSteps::Set(nullptr);
+                         }),
+              0);
+}
+
+class KovoBitmapAlphas : public EngineFolder
+{
+};
+
+TEST_F(KovoBitmapAlphas, AnAlphaMapByFileNameComesFromTheEnginesManagerOnce)
+{
+    PutDrivers(SOFTWARE);
+    WriteBitmap(m_Folder, "spark.bmp", 4, 4, 0xFFFFFF);
+    WriteBitmap(m_Folder, "spark_a.bmp", 4, 4, 0x808080);
+    ASSERT_EQ(RunInChild(m_Folder,
+                         [] {
+                             Start start;
+                             ASSERT_TRUE(start.Init());
+                             static const CKovoAlphaBitmapFileName alphaName("spark_a.bmp");
+                             CKovoBitmapMgr* manager = start.Engine().GetBitmapMgr();
+                             {
+                                 CNaloRCPointer<CKovoBitmap> spark = manager->GetOrCreateBitmap("spark.bmp");
+                                 EXPECT_TRUE(spark->SetAlphaBitmapFromFileName(alphaName));
+                                 const CNaloRCPointer<CKovoBitmap> alpha = manager->FindBitmap("spark_a.bmp");
+                                 ASSERT_TRUE(alpha.IsNotNull());
+                                 EXPECT_EQ(spark->GetAlphaBitmap().Get(), alpha.Get());
+                                 // The same name again leaves the engine bitmap alone.
+                                 geBitmap* lock = nullptr;
+                                 ASSERT_TRUE(geBitmap_LockForRead(spark->GetEngineBitmap(), &lock, 0, 0));
+                                 EXPECT_TRUE(spark->SetAlphaBitmapFromFileName(alphaName));
+                                 geBitmap_UnLock(lock);
+                             }
+                             start.End();
+                         }),
+              0);
+    EXPECT_EQ(kovotest::ReadFile(m_Folder / "Settings" / "Bitmaps.ini"), "[Used]\r\nhidefog.bmp=0\r\nspark_a.bmp=0\r\n");
 }
