@@ -50,6 +50,16 @@ public:
             return 'B';
         return '?';
     }
+    struct Expected
+    {
+        int X, Y;
+        char Colour;
+    };
+    void ExpectColours(std::initializer_list<Expected> a_Points) const
+    {
+        for (const Expected& point : a_Points)
+            EXPECT_EQ(At(point.X, point.Y), point.Colour) << point.X << "," << point.Y;
+    }
     // The last row with a pixel that is not black in columns x0 .. x1 - 1; -1 for none.
     int LastLitRow(int a_X0, int a_X1) const
     {
@@ -156,12 +166,8 @@ TEST_F(KovoFrame, ScaledQuadsAreClippedToTheScreenAndKeepTheirTextureScale)
                              Picture full = screen.Frame([&](CKovoEngine& e) {
                                  EXPECT_TRUE(e.DrawBitmapScaled(bitmap, 0.0f, 1.0f, 0.0f, 1.0f, nullptr, 255.0f, nullptr));
                              });
-                             EXPECT_EQ(full.At(0, 0), 'G');
-                             EXPECT_EQ(full.At(160, 40), 'G');
-                             EXPECT_EQ(full.At(160, 360), 'R');
-                             EXPECT_EQ(full.At(639, 0), 'B');
-                             EXPECT_EQ(full.At(0, 479), 'R');
-                             EXPECT_EQ(full.At(639, 479), 'B');
+                             full.ExpectColours({{0, 0, 'G'}, {160, 40, 'G'}, {160, 360, 'R'}, {639, 0, 'B'},
+                                                 {0, 479, 'R'}, {639, 479, 'B'}});
 
                              // 10 pixels past the right edge (320 .. 650): it ends at
                              // Right - 1 and the colour change stays at 320 + 165.
@@ -169,11 +175,8 @@ TEST_F(KovoFrame, ScaledQuadsAreClippedToTheScreenAndKeepTheirTextureScale)
                                  EXPECT_TRUE(e.DrawBitmapScaled(bitmap, 0.5f, 0.5f + 330.0f / 640.0f, 0.0f, 1.0f, nullptr,
                                                                 255.0f, nullptr));
                              });
-                             EXPECT_EQ(right.At(318, 240), 'K');
-                             EXPECT_EQ(right.At(322, 240), 'R');
-                             EXPECT_EQ(right.At(482, 240), 'R');
-                             EXPECT_EQ(right.At(488, 240), 'B');
-                             EXPECT_EQ(right.At(637, 240), 'B');
+                             right.ExpectColours({{318, 240, 'K'}, {322, 240, 'R'}, {482, 240, 'R'}, {488, 240, 'B'},
+                                                  {637, 240, 'B'}});
 
                              // Clipped on both sides (-10 .. 650): the same scale for both
                              // edges puts the change at the screen's middle.
@@ -181,9 +184,7 @@ TEST_F(KovoFrame, ScaledQuadsAreClippedToTheScreenAndKeepTheirTextureScale)
                                  EXPECT_TRUE(e.DrawBitmapScaled(bitmap, -10.0f / 640.0f, 1.0f + 10.0f / 640.0f, 0.0f,
                                                                 1.0f, nullptr, 255.0f, nullptr));
                              });
-                             EXPECT_EQ(both.At(0, 240), 'R');
-                             EXPECT_EQ(both.At(316, 240), 'R');
-                             EXPECT_EQ(both.At(324, 240), 'B');
+                             both.ExpectColours({{0, 240, 'R'}, {316, 240, 'R'}, {324, 240, 'B'}});
 
                              // Wholly left of the screen: nothing, and still true.
                              Picture left = screen.Frame([&](CKovoEngine& e) {
@@ -197,8 +198,8 @@ TEST_F(KovoFrame, ScaledQuadsAreClippedToTheScreenAndKeepTheirTextureScale)
                              Picture part = screen.Frame([&](CKovoEngine& e) {
                                  EXPECT_TRUE(e.DrawBitmapScaled(bitmap, 0.0f, 1.0f, 0.0f, 1.0f, &source, 255.0f, nullptr));
                              });
-                             for (const auto& [x, y] : {std::pair{2, 2}, {320, 240}, {637, 2}, {2, 477}, {637, 477}})
-                                 EXPECT_EQ(part.At(x, y), 'G') << x << "," << y;
+                             part.ExpectColours({{2, 2, 'G'}, {320, 240, 'G'}, {637, 2, 'G'}, {2, 477, 'G'},
+                                                 {637, 477, 'G'}});
 
                              // A clip camera with the console view: only the lower half.
                              const CNaloRCPointer<CKovoCamera> camera = screen.Engine().CreateNewCamera("Clip", 640, 480);
@@ -207,9 +208,7 @@ TEST_F(KovoFrame, ScaledQuadsAreClippedToTheScreenAndKeepTheirTextureScale)
                                  EXPECT_TRUE(e.DrawBitmapScaled(bitmap, 0.0f, 1.0f, 0.0f, 1.0f, nullptr, 255.0f,
                                                                 camera->GetEngineCamera()));
                              });
-                             EXPECT_EQ(console.At(100, 200), 'K');
-                             EXPECT_EQ(console.At(100, 300), 'R');
-                             EXPECT_EQ(console.At(600, 300), 'B');
+                             console.ExpectColours({{100, 200, 'K'}, {100, 300, 'R'}, {600, 300, 'B'}});
                          }),
               0);
 }
@@ -227,11 +226,8 @@ TEST_F(KovoFrame, TheVirtual640x480ScreenScalesToTheRealOne)
                                  EXPECT_TRUE(e.DrawBitmapScaled640x480(bitmap, 320.0f, 640.0f, 240.0f, 480.0f, nullptr,
                                                                        255.0f, nullptr));
                              });
-                             EXPECT_EQ(picture.At(398, 450), 'K');
-                             EXPECT_EQ(picture.At(600, 298), 'K');
-                             EXPECT_EQ(picture.At(401, 301), 'G');
-                             EXPECT_EQ(picture.At(401, 598), 'R');
-                             EXPECT_EQ(picture.At(799, 599), 'B');
+                             picture.ExpectColours({{398, 450, 'K'}, {600, 298, 'K'}, {401, 301, 'G'},
+                                                    {401, 598, 'R'}, {799, 599, 'B'}});
                          }),
               0);
 }
