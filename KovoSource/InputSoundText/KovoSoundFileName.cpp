@@ -3,19 +3,14 @@
 
 #include "KovoResourceFolderName.h"
 
-// Never freed: file-scope sound names of other units refer to them until exit.
 const CKovoResourceFolderName& GetSoundsFolder()
 {
-    static auto* s_Folder =
-        new CKovoResourceFolderName(CKovoResourceFolderName::FromSetting("SoundsFolder", ".\\Sounds"));
-    return *s_Folder;
+    return CKovoResourceFolderName::Sounds();
 }
 
 const CKovoResourceFolderName& GetSoundsLowFolder()
 {
-    static auto* s_Folder = new CKovoResourceFolderName(
-        CKovoResourceFolderName::FromSetting("SoundsLowFolder", ".\\SoundsLow"));
-    return *s_Folder;
+    return CKovoResourceFolderName::SoundsLow();
 }
 
 CKovoSoundFileName::CKovoSoundFileName(const std::string& a_FileName)

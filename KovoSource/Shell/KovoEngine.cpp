@@ -2,6 +2,7 @@
 // bitmaps and gamma. Driver choice and driver safety: KovoEngine_Drivers.cpp.
 #include "KovoEngine.h"
 
+#include "Kovo3DBitmapFileName.h"
 #include "KovoCompareKeys.h"
 #include "KovoDebugSwitches.h"
 #include "KovoDriverSafety.h"
@@ -22,6 +23,9 @@
 CKovoEngine* CKovoEngine::m_Instance = nullptr;
 bool CKovoEngine::m_Created = false;
 bool CKovoEngine::m_AllowAutoSelectDriver = true;
+
+// Registered with the other resource names, so the start-up preload reads it.
+static const CKovo3DBitmapFileName s_HideFogBitmapFileName("hidefog.bmp");
 
 namespace
 {
@@ -94,7 +98,7 @@ const std::string& CKovoEngine::GetDriverFolder()
 }
 
 CKovoEngine::CKovoEngine()
-    : m_Bitmaps(CompareKeyWithBitmapName<IKovoEngineBitmap>),
+    : m_Bitmaps(CompareKeyWithBitmapName<CKovoBitmap>),
       m_SoftwareInterlaceStrategy("SoftwareInterlaceStrategy", "Engine", 0), m_Gamma("Gamma", "Engine", 1.0f),
       m_UseDirectInput("UseDirectInput", "Engine", 1), m_UseBackGroundBitmap("UseBackGroundBitmap", "Engine", 0),
       m_EffectsVolume("EffectsVolume", "Sound", 100.0f, 0.0f, 100.0f),
@@ -124,7 +128,15 @@ CKovoEngine::CKovoEngine()
 
 CKovoEngine::~CKovoEngine()
 {
-    Exit();
+    // A holder left at the end has been reported by its check; a destructor
+    // must not throw it on.
+    try
+    {
+        Exit();
+    }
+    catch (const std::exception&)
+    {
+    }
     SetFogAllowedChangedHandler(nullptr);
 }
 
@@ -301,18 +313,12 @@ bool CKovoEngine::Init(HINSTANCE a_Instance, CNaloMainWindow& a_MainWindow, bool
         ReportError(__FILE__, __LINE__, "cannot create m_ActorDefMgr");
         return false;
     }
-    if (g_Parts != nullptr)
-        m_BitmapMgr = g_Parts->CreateBitmapMgr();
-    if (m_BitmapMgr == nullptr)
-    {
-        ReportError(__FILE__, __LINE__, "cannot create m_BitmapMgr");
-        return false;
-    }
+    m_BitmapMgr = std::make_unique<CKovoBitmapMgr>();
 
     m_Initialized = true;
     SetGamma(1.0f);
 
-    m_HideFogBitmapHandle = m_BitmapMgr->GetOrCreateBitmapFromFileName("hidefog.bmp");
+    m_HideFogBitmapHandle = m_BitmapMgr->GetOrCreateBitmapFromFileName(s_HideFogBitmapFileName);
     NALO_ASSERT(m_HideFogBitmapHandle.IsNotNull());
     NALO_ASSERT(!m_HideFogBitmapHandle->GetIsAddedToEngine());
     AddBitmap(m_HideFogBitmapHandle);
@@ -342,7 +348,7 @@ void CKovoEngine::UpdateScreenSize(CNaloMainWindow& a_MainWindow)
 void CKovoEngine::Exit()
 {
     m_ShowBackgroundBitmap = false;
-    SetBackgroundBitmap(std::string());
+    SetBackgroundBitmap(nullptr);
     m_HideFogBitmapHandle.Release();
     RemoveAllBitmaps();
     m_SoundSystem.reset();
@@ -374,7 +380,7 @@ int CKovoEngine::GetScreenHeight() const
     return m_ScreenHeight;
 }
 
-IKovoEngineBitmapMgr* CKovoEngine::GetBitmapMgr() const
+CKovoBitmapMgr* CKovoEngine::GetBitmapMgr() const
 {
     NALO_ASSERT(m_BitmapMgr);
     return m_BitmapMgr.get();
@@ -426,13 +432,12 @@ float CKovoEngine::GetGamma() const
     return gamma;
 }
 
-CNaloRCPointer<IKovoEngineCamera> CKovoEngine::CreateNewCamera(const std::string& a_Name, int a_Width, int a_Height)
+CNaloRCPointer<CKovoCamera> CKovoEngine::CreateNewCamera(const std::string& a_Name, int a_Width, int a_Height)
 {
-    CNaloRCPointer<IKovoEngineCamera> camera;
-    if (g_Parts != nullptr)
-        camera = g_Parts->CreateCamera(m_Engine, a_Name, a_Width, a_Height);
-    if (camera.IsNotNull())
-        m_Cameras.Add(camera);
+    CNaloRCPointer<CKovoCamera> camera(new CKovoCamera(a_Name));
+    m_Cameras.Add(camera);
+    const bool result = camera->Init(a_Width, a_Height, m_DriverIsSoftware);
+    NALO_ASSERT_MSG(result, "CKovoEngine::CreateNewCamera() fails");
     return camera;
 }
 
@@ -487,15 +492,15 @@ void CKovoEngine::RemoveAllSubLevels()
 
 // ---------------------------------------------------------------- bitmaps
 
-bool CKovoEngine::AddBitmap(const CNaloRCPointer<IKovoEngineBitmap>& a_Bitmap)
+bool CKovoEngine::AddBitmap(const CNaloRCPointer<CKovoBitmap>& a_Bitmap)
 {
-    NALO_ASSERT_MSG(!m_InFrame, "Engine can't add bitmaps during frame");
+    NALO_ASSERT_MSG(! m_InFrame, "Engine can't add bitmaps during frame");
     NALO_ASSERT(a_Bitmap.IsNotNull());
     NALO_ASSERT(!a_Bitmap->GetIsAddedToEngine());
     NALO_ASSERT(!m_Bitmaps.Exists(a_Bitmap->GetName()));
     // A bitmap the engine refuses is neither flagged nor listed, so nothing
     // later asks the engine to remove it.
-    if (!geEngine_AddBitmap(m_Engine, a_Bitmap->GetGeBitmap()))
+    if (!geEngine_AddBitmap(m_Engine, a_Bitmap->GetEngineBitmap()))
     {
         ReportError(__FILE__, __LINE__, NaloFormat("Cannot add bitmap %s to engine", a_Bitmap->GetName().c_str()));
         return false;
@@ -505,15 +510,15 @@ bool CKovoEngine::AddBitmap(const CNaloRCPointer<IKovoEngineBitmap>& a_Bitmap)
     return true;
 }
 
-bool CKovoEngine::RemoveBitmap(const CNaloRCPointer<IKovoEngineBitmap>& a_Bitmap)
+bool CKovoEngine::RemoveBitmap(const CNaloRCPointer<CKovoBitmap>& a_Bitmap)
 {
     NALO_ASSERT(a_Bitmap->GetIsAddedToEngine());
     NALO_ASSERT(m_Bitmaps.Exists(a_Bitmap->GetName()));
     // Held here: the list's entry may be the last other holder.
-    const CNaloRCPointer<IKovoEngineBitmap> bitmap = a_Bitmap;
+    const CNaloRCPointer<CKovoBitmap> bitmap = a_Bitmap;
     bitmap->SetIsAddedToEngine(false);
     m_Bitmaps.Remove(bitmap->GetName());
-    if (!geEngine_RemoveBitmap(m_Engine, bitmap->GetGeBitmap()))
+    if (!geEngine_RemoveBitmap(m_Engine, bitmap->GetEngineBitmap()))
     {
         ReportError(__FILE__, __LINE__, NaloFormat("Cannot remove bitmap %s from engine", bitmap->GetName().c_str()));
         return false;
@@ -525,23 +530,28 @@ void CKovoEngine::RemoveAllBitmaps()
 {
     while (m_Bitmaps.Count() > 0)
     {
-        const CNaloRCPointer<IKovoEngineBitmap> first = m_Bitmaps[0];
+        const CNaloRCPointer<CKovoBitmap> first = m_Bitmaps[0];
         RemoveBitmap(first);
     }
 }
 
-void CKovoEngine::SetBackgroundBitmap(const std::string& a_FileName)
+const CKovo3DBitmapFileName& CKovoEngine::GetHideFogBitmapFileName()
+{
+    return s_HideFogBitmapFileName;
+}
+
+void CKovoEngine::SetBackgroundBitmap(const CNaloFileName* a_FileName)
 {
     if (a_FileName == m_BackgroundBitmapFileName)
         return;
     m_BackgroundBitmapFileName = a_FileName;
     m_BackgroundBitmap.Release();
-    if (a_FileName.empty())
+    if (a_FileName == nullptr)
     {
         m_ShowBackgroundBitmap = false;
         return;
     }
-    m_BackgroundBitmap = GetBitmapMgr()->GetOrCreateBitmapFromFileName(a_FileName);
+    m_BackgroundBitmap = GetBitmapMgr()->GetOrCreateBitmapFromFileName(*a_FileName);
     NALO_ASSERT(m_BackgroundBitmap.IsNotNull());
     if (!m_BackgroundBitmap->GetIsAddedToEngine())
         AddBitmap(m_BackgroundBitmap);

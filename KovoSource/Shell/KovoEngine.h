@@ -11,9 +11,10 @@
 #pragma once
 
 #include "DistanceFogSettings.h"
-#include "IKovoEngineBitmap.h"
-#include "IKovoEngineCamera.h"
 #include "IKovoEngineParts.h"
+#include "KovoBitmap.h"
+#include "KovoBitmapMgr.h"
+#include "KovoCamera.h"
 #include "IKovoEngineSubLevel.h"
 #include "KovoDriverTable.h"
 
@@ -35,6 +36,11 @@ struct geEngine;
 struct Driver;
 struct DriverMode;
 class CNaloMainWindow;
+class CNaloFileName;
+class CKovo3DBitmapFileName;
+
+// The distance times the camera's depth scale.
+float ScaleByCameraZScale(const CNaloRCPointer<CKovoCamera>& a_Camera, float a_Distance);
 
 class CKovoEngine : public CNaloObject
 {
@@ -65,12 +71,12 @@ public:
     // --- accessors ---
     int GetScreenWidth() const;
     int GetScreenHeight() const;
-    CNaloRCPointer<IKovoEngineCamera> GetLevelCamera() const { return m_LevelCamera; }
-    CNaloRCPointer<IKovoEngineCamera> GetPlayerCamera() const { return m_PlayerCamera; }
-    CNaloRCPointer<IKovoEngineCamera> GetCurrentCamera() const { return m_CurrentCamera; }
-    CNaloRCPointer<IKovoEngineBitmap> GetHideFogBitmapHandle() const { return m_HideFogBitmapHandle; }
+    CNaloRCPointer<CKovoCamera> GetLevelCamera() const { return m_LevelCamera; }
+    CNaloRCPointer<CKovoCamera> GetPlayerCamera() const { return m_PlayerCamera; }
+    CNaloRCPointer<CKovoCamera> GetCurrentCamera() const { return m_CurrentCamera; }
+    CNaloRCPointer<CKovoBitmap> GetHideFogBitmapHandle() const { return m_HideFogBitmapHandle; }
     bool GetInFrame() const { return m_InFrame; }
-    IKovoEngineBitmapMgr* GetBitmapMgr() const;
+    CKovoBitmapMgr* GetBitmapMgr() const;
     IKovoEngineSoundSystem* GetSoundSystem() const;
     IKovoEngineActorDefMgr* GetActorDefMgr() const;
     geEngine* GetEngine() const;
@@ -82,7 +88,7 @@ public:
     std::string SetLightingMode(int a_Mode);
     bool SetGamma(float a_Gamma);
     float GetGamma() const;
-    CNaloRCPointer<IKovoEngineCamera> CreateNewCamera(const std::string& a_Name, int a_Width, int a_Height);
+    CNaloRCPointer<CKovoCamera> CreateNewCamera(const std::string& a_Name, int a_Width, int a_Height);
     int GetDisplayMode() const { return m_DisplayMode; }
     CDistanceFogSettings& GetDistanceFog() { return m_DistanceFog; }
     CNaloSetting& GetUseDirectInput() { return m_UseDirectInput; }
@@ -109,12 +115,38 @@ public:
     void RemoveAllSubLevels();
 
     // --- bitmaps attached to the engine ---
-    bool AddBitmap(const CNaloRCPointer<IKovoEngineBitmap>& a_Bitmap);
-    bool RemoveBitmap(const CNaloRCPointer<IKovoEngineBitmap>& a_Bitmap);
+    // "hidefog.bmp", drawn over the screen while distance fog is on.
+    static const CKovo3DBitmapFileName& GetHideFogBitmapFileName();
+    bool AddBitmap(const CNaloRCPointer<CKovoBitmap>& a_Bitmap);
+    bool RemoveBitmap(const CNaloRCPointer<CKovoBitmap>& a_Bitmap);
     void RemoveAllBitmaps();
     bool HasBitmap(const std::string& a_Name) const { return m_Bitmaps.Exists(a_Name); }
-    // An empty name: no background bitmap.
-    void SetBackgroundBitmap(const std::string& a_FileName);
+    // Null: no background bitmap.
+    void SetBackgroundBitmap(const CNaloFileName* a_FileName);
+    void SetShowBackgroundBitmap(bool a_Show) { m_ShowBackgroundBitmap = a_Show; }
+
+    // --- frames and 2D drawing ---
+    // A frame is begun also when the engine refuses it (false): the caller
+    // ends it in both cases.
+    bool BeginFrame();
+    bool EndFrame();
+    bool RenderSubLevel(const CNaloRCPointer<IKovoEngineSubLevel>& a_SubLevel);
+    void SetCurrentCamera(const CNaloRCPointer<CKovoCamera>& a_Camera);
+    // At pixel position x, y: the whole bitmap or the source rectangle.
+    bool DrawBitmap(const CNaloRCPointer<CKovoBitmap>& a_Bitmap, int32_t a_X, int32_t a_Y, const geRect* a_Source);
+    // Stretched from (left, top) to (right, bottom), given as fractions of
+    // the clip rectangle's right and bottom edges (the clip camera's, or the
+    // screen); alpha 0..255. Always true, also when nothing is visible.
+    bool DrawBitmapScaled(const CNaloRCPointer<CKovoBitmap>& a_Bitmap, float a_Left, float a_Right, float a_Top,
+                          float a_Bottom, const geRect* a_Source, float a_Alpha, geCamera* a_ClipCamera);
+    // The same with the edges in a virtual screen of 640 x 480.
+    bool DrawBitmapScaled640x480(const CNaloRCPointer<CKovoBitmap>& a_Bitmap, float a_Left, float a_Right,
+                                 float a_Top, float a_Bottom, const geRect* a_Source, float a_Alpha,
+                                 geCamera* a_ClipCamera);
+    // Line by line, 12 pixels apart, each cut at a screen width of
+    // characters; only with a_Force while printing is switched off.
+    void PrintText(int32_t a_X, int32_t a_Y, const std::string& a_Text, bool a_Force);
+    void SetPrintTextEnabled(bool a_Enabled) { m_PrintTextEnabled = a_Enabled; }
 
     // --- render switches ---
     static void SetRenderFlag(uint32_t a_Bit, bool a_On);
@@ -142,22 +174,27 @@ private:
     static void OnRenderSettingChanged(CNaloSetting& a_Setting);
     static void OnFogAllowed();
     void UpdateScreenSize(CNaloMainWindow& a_MainWindow);
+    // The scaled drawing with the edges already in clip-rectangle fractions
+    // times a_ScaleX and a_ScaleY.
+    bool DrawBitmapScaledBy(const CNaloRCPointer<CKovoBitmap>& a_Bitmap, float a_Left, float a_Right, float a_Top,
+                            float a_Bottom, const geRect* a_Source, float a_Alpha, geCamera* a_ClipCamera,
+                            float a_ScaleX, float a_ScaleY);
     void PreselectDrivers();
     bool StartDriver(bool& a_Crashed);
 
     static CKovoEngine* m_Instance;
     static bool m_Created;
 
-    CNaloList<CNaloRCPointer<IKovoEngineCamera>> m_Cameras;
-    CNaloSortedList<CNaloRCPointer<IKovoEngineBitmap>, std::string> m_Bitmaps;
+    CNaloList<CNaloRCPointer<CKovoCamera>> m_Cameras;
+    CNaloSortedList<CNaloRCPointer<CKovoBitmap>, std::string> m_Bitmaps;
     int32_t m_ScreenWidth = 0;
     int32_t m_ScreenHeight = 0;
     bool m_CollisionEnabled = true;
     CNaloSetting m_SoftwareInterlaceStrategy;
-    std::unique_ptr<IKovoEngineBitmapMgr> m_BitmapMgr;
-    CNaloRCPointer<IKovoEngineCamera> m_CurrentCamera;
-    CNaloRCPointer<IKovoEngineCamera> m_LevelCamera;
-    CNaloRCPointer<IKovoEngineCamera> m_PlayerCamera;
+    std::unique_ptr<CKovoBitmapMgr> m_BitmapMgr;
+    CNaloRCPointer<CKovoCamera> m_CurrentCamera;
+    CNaloRCPointer<CKovoCamera> m_LevelCamera;
+    CNaloRCPointer<CKovoCamera> m_PlayerCamera;
     std::vector<CNaloRCPointer<IKovoEngineSubLevel>> m_SubLevels;
     std::unique_ptr<IKovoEngineActorDefMgr> m_ActorDefMgr;
     std::unique_ptr<IKovoEngineSoundSystem> m_SoundSystem;
@@ -179,10 +216,10 @@ private:
     // Display/Mode; set at construction so it holds the player's value
     // whichever way the driver is chosen.
     int32_t m_DisplayMode = 0;
-    std::string m_BackgroundBitmapFileName;
+    const CNaloFileName* m_BackgroundBitmapFileName = nullptr;
     bool m_ShowBackgroundBitmap = false;
-    CNaloRCPointer<IKovoEngineBitmap> m_BackgroundBitmap;
-    CNaloRCPointer<IKovoEngineBitmap> m_HideFogBitmapHandle;
+    CNaloRCPointer<CKovoBitmap> m_BackgroundBitmap;
+    CNaloRCPointer<CKovoBitmap> m_HideFogBitmapHandle;
     HWND m_hWnd = nullptr;
     HINSTANCE m_hInstance = nullptr;
     std::unique_ptr<CNaloSetting> m_RenderSwitches[NR_RENDER_SWITCHES];

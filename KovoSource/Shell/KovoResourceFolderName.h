@@ -1,5 +1,7 @@
-// A resource folder of the program: named directly, or by a key of section
-// Folders in the default settings file so each data folder can be moved.
+// A resource folder whose place is a key of section Folders in the default
+// settings file, so the data can be moved without a new program. The key is
+// read at each use, not when the object is built: file-scope folders are
+// built before the program knows its working folder.
 #pragma once
 
 #include "NaloFolderName.h"
@@ -9,9 +11,21 @@
 class CKovoResourceFolderName : public CNaloFolderName
 {
 public:
-    // A folder of that name and file-system type (1 a folder on disk).
-    CKovoResourceFolderName(const std::string& a_Name, uint32_t a_FileSystemType);
-    // A folder on disk named by a_Key of section Folders in the default
-    // settings file, a_Default when the key is missing (and then written).
-    static CKovoResourceFolderName FromSetting(const std::string& a_Key, const std::string& a_Default);
+    // a_Default: the folder when the key is missing (it is then written).
+    CKovoResourceFolderName(const std::string& a_Key, const std::string& a_Default, uint32_t a_FileSystemType);
+
+    std::string GetFullPath() const override;
+    // The folder name the key gives now.
+    std::string GetCurrentName() const;
+    const std::string& GetKey() const { return m_Key; }
+
+    // The shared folders: key BitmapFolder (".\Bitmaps"), key SoundsFolder
+    // (".\Sounds") and key SoundsLowFolder (".\SoundsLow"), all folders on
+    // disk. Built at the first call, so file-scope file names may name them.
+    static const CKovoResourceFolderName& Bitmaps();
+    static const CKovoResourceFolderName& Sounds();
+    static const CKovoResourceFolderName& SoundsLow();
+
+private:
+    std::string m_Key;
 };

@@ -35,9 +35,14 @@ CNaloFolderName::~CNaloFolderName()
 
 std::string CNaloFolderName::GetFullPath() const
 {
-    if ((!m_Name.empty() && m_Name[0] == '\\') || m_Name.find(':') != std::string::npos)
-        return m_Name;
-    return CNaloFileSystem::Instance()->GetBaseFolder() + "\\" + m_Name;
+    return FullPathOf(m_Name);
+}
+
+std::string CNaloFolderName::FullPathOf(const std::string& a_Name)
+{
+    if ((!a_Name.empty() && a_Name[0] == '\\') || a_Name.find(':') != std::string::npos)
+        return a_Name;
+    return CNaloFileSystem::Instance()->GetBaseFolder() + "\\" + a_Name;
 }
 
 std::string CNaloFolderName::MakePath(const std::string& a_FileName) const

@@ -21,8 +21,11 @@ public:
     uint32_t GetFileSystemType() const { return m_FileSystemType; }
 
     // The name unchanged when it starts with a backslash or holds a drive
-    // colon; otherwise the base folder, a backslash and the name.
-    std::string GetFullPath() const;
+    // colon; otherwise the base folder, a backslash and the name. Folders
+    // whose name comes from a setting read it here, at each use.
+    virtual std::string GetFullPath() const;
+    // The same rule for any folder name.
+    static std::string FullPathOf(const std::string& a_Name);
     // The full path, a backslash and the file name.
     std::string MakePath(const std::string& a_FileName) const;
 

@@ -1,8 +1,15 @@
 // kovo_demodata: writes the data files of the demo into a data folder, built
 // from the sources in the repository: the level, its compiled script, two
-// actors and a sound.
+// actors and a sound, and a small stand-in for every bitmap and sound file
+// the game registers (the start-up preload needs each one).
 #include "ActorWriter/DemoActors.h"
+#include "BmpWriter/BmpWriter.h"
+#include "KovoBitmapFileName.h"
+#include "KovoEngine.h"
+#include "KovoGameResources.h"
 #include "LevelWriter.h"
+#include "NaloFileSystem.h"
+#include "NaloFolderName.h"
 #include "ToolArgs/ToolArgs.h"
 #include "UnitBuilder/DemoScripts.h"
 #include "WavWriter/WavWriter.h"
@@ -20,7 +27,8 @@ namespace
 const char* const c_Usage = "usage: kovo_demodata DATA_FOLDER [LEVEL_DESCRIPTION]\n"
                             "  writes Levels/Demo.bsp (from the description, by default\n"
                             "  tools/LevelWriter/examples/Demo.level of the source tree), Levels/Demo.nso,\n"
-                            "  Actors/Box.act, Actors/Walker.act and Sounds/Tone.wav\n";
+                            "  Actors/Box.act, Actors/Walker.act, Sounds/Tone.wav and every registered\n"
+                            "  bitmap and sound of the game in Bitmaps/ and Sounds/\n";
 
 bool MakeFolder(const std::filesystem::path& a_Folder)
 {
@@ -106,6 +114,51 @@ bool WriteSound(const std::filesystem::path& a_Folder)
     Wrote(path);
     return true;
 }
+// The registered file's name in its folder of the data tree: ".\Bitmaps"
+// becomes "Bitmaps".
+std::filesystem::path DataPath(const std::filesystem::path& a_Data, const CNaloFileName& a_File)
+{
+    std::string folder = a_File.GetFolder().GetName();
+    if (folder.rfind(".\\", 0) == 0)
+        folder = folder.substr(2);
+    return a_Data / folder / a_File.GetName();
+}
+
+// Every bitmap and sound file name the game registers, from the file
+// system's registry, so the list follows the game's own.
+bool WriteRegisteredResources(const std::filesystem::path& a_Data)
+{
+    // Named here so their units, and so their registrations, are linked in.
+    const size_t gameFiles = GetKovoGameResourceFiles().size();
+    const std::string hideFog = CKovoEngine::GetHideFogBitmapFileName().GetName();
+    CNaloFileSystem* system = CNaloFileSystem::Instance();
+    int bitmaps = 0;
+    int sounds = 0;
+    for (int i = 0; i < system->GetFileNameCount(); ++i)
+    {
+        const CNaloFileName& file = *system->GetFileName(i);
+        const std::filesystem::path path = DataPath(a_Data, file);
+        bool written = true;
+        if (dynamic_cast<const CKovoBitmapFileName*>(&file) != nullptr)
+        {
+            written = BmpWriter::WriteFile(path.string(), BmpWriter::Solid24(8, 8, 0x808080));
+            ++bitmaps;
+        }
+        else if (dynamic_cast<const CKovoSoundFileName*>(&file) != nullptr)
+        {
+            written = WavWriter::WriteFile(path.string(), WavWriter::Tone(1, 22050, 16, 440.0, 0.1, 0.25));
+            ++sounds;
+        }
+        if (!written)
+        {
+            std::fprintf(stderr, "kovo_demodata: cannot write %s\n", path.string().c_str());
+            return false;
+        }
+    }
+    std::printf("wrote %d bitmaps and %d sounds of the game's %zu resource names and %s\n", bitmaps, sounds,
+                gameFiles, hideFog.c_str());
+    return true;
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -119,9 +172,10 @@ int main(int argc, char** argv)
     const std::filesystem::path levels = data / "Levels";
     const std::filesystem::path actors = data / "Actors";
     const std::filesystem::path sounds = data / "Sounds";
-    if (!MakeFolder(levels) || !MakeFolder(actors) || !MakeFolder(sounds))
+    const std::filesystem::path bitmaps = data / "Bitmaps";
+    if (!MakeFolder(levels) || !MakeFolder(actors) || !MakeFolder(sounds) || !MakeFolder(bitmaps))
         return 1;
     const bool ok = WriteLevel(levels, description) && WriteScript(levels) && WriteActors(actors) &&
-                    WriteSound(sounds);
+                    WriteSound(sounds) && WriteRegisteredResources(data);
     return ok ? 0 : 1;
 }

@@ -132,7 +132,7 @@ TEST_F(SoundTest, LowQualityLoadsByBareNameFromTheLowQualityFolder)
         CKovoSoundSystem system;
         ASSERT_TRUE(system.Init(nullptr));
         EXPECT_STREQ(geSound_GetModeText(), "8bits, Mono, 11KHz");
-        static const CKovoResourceFolderName voices("Voices", 1);
+        static const CNaloFolderName voices("Voices", 1);
         const CKovoSoundFileName voice(voices, "voice.wav");
         CNaloRCPointer<CKovoSoundDef> def = system.GetSoundDefMgr().GetOrCreateSoundDefByQuality(voice);
         ASSERT_TRUE(def.IsNotNull());

@@ -1,17 +1,25 @@
 // Test helpers of the engine wrapper: recording stand-ins for the parts other
-// subsystems build (sound system, managers, cameras, bitmaps, sub-levels), a
-// temporary program folder holding render-driver libraries, and a trace
-// collector.
+// subsystems build (sound system, actor-definition manager, sub-levels), a
+// temporary program folder holding render-driver libraries and bitmaps, and
+// a trace collector.
 #pragma once
 
 #include "EngineDriverInfo.h"
 #include "IKovoEngineParts.h"
 #include "IKovoEngineSubLevel.h"
+#include "KovoBitmap.h"
+#include "KovoEngine.h"
+
+#include "NaloFileSystem.h"
+#include "NaloMainWindow.h"
+#include "NaloReportError.h"
 
 #include "NaloTrace.h"
 
-#include "Bitmap/Bitmap.h"
+#include "BmpWriter/BmpWriter.h"
+#include "World/World.h"
 
+#include "AssertTestSupport.h"
 #include "UtilityTestSupport.h"
 
 #include <filesystem>
@@ -32,50 +40,56 @@ inline CEngineDriverInfo MakeDriver(const std::string& a_Name, const std::string
     return info;
 }
 
-class TestBitmap : public IKovoEngineBitmap
-{
-public:
-    // a_Refused: no engine bitmap, so the engine refuses it.
-    TestBitmap(const std::string& a_Name, bool a_Refused) : m_Name(a_Name)
-    {
-        if (!a_Refused)
-            m_Bitmap = geBitmap_CreateFromInfo(8, 8, 1, GE_PIXELFORMAT_16BIT_565_RGB);
-    }
-    ~TestBitmap() override
-    {
-        if (m_Bitmap != nullptr)
-            geBitmap_Destroy(&m_Bitmap);
-    }
-    const std::string& GetName() const override { return m_Name; }
-    geBitmap* GetGeBitmap() const override { return m_Bitmap; }
-    bool GetIsAddedToEngine() const override { return m_Added; }
-    void SetIsAddedToEngine(bool a_Added) override { m_Added = a_Added; }
-
-private:
-    std::string m_Name;
-    geBitmap* m_Bitmap = nullptr;
-    bool m_Added = false;
-};
-
-class TestCamera : public IKovoEngineCamera
-{
-public:
-    TestCamera(const std::string& a_Name, int a_Width, int a_Height) : m_Name(a_Name), m_Width(a_Width), m_Height(a_Height) {}
-    const std::string& GetName() const override { return m_Name; }
-    geCamera* GetGeCamera() const override { return nullptr; }
-    std::string m_Name;
-    int m_Width;
-    int m_Height;
-};
-
+// A sub-level over a world the test made: adding a bitmap puts it into the
+// world and lists the sub-level with the bitmap, as the real one does.
 class TestSubLevel : public IKovoEngineSubLevel
 {
 public:
-    TestSubLevel(geWorld* a_World, geEngine* a_Engine) : m_World(a_World), m_Engine(a_Engine) {}
+    TestSubLevel(geWorld* a_World, geEngine* a_Engine, const std::string& a_Name = "TestSubLevel")
+        : m_Name(a_Name), m_World(a_World), m_Engine(a_Engine)
+    {
+    }
+    const std::string& GetName() const override { return m_Name; }
     geWorld* GetEngineWorld() const override { return m_World; }
     geEngine* GetEngine() const override { return m_Engine; }
+    bool GetBitmapHasBeenAdded(const CNaloRCPointer<CKovoBitmap>& a_Bitmap) const override
+    {
+        for (const CNaloRCPointer<CKovoBitmap>& bitmap : m_Bitmaps)
+            if (bitmap.Get() == a_Bitmap.Get())
+                return true;
+        return false;
+    }
+    bool AddBitmap(const CNaloRCPointer<CKovoBitmap>& a_Bitmap) override
+    {
+        if (m_World != nullptr && !geWorld_AddBitmap(m_World, a_Bitmap->GetEngineBitmap()))
+            return false;
+        m_Bitmaps.push_back(a_Bitmap);
+        a_Bitmap->GetSubLevels().Insert(m_Name, CNaloRCPointer<IKovoEngineSubLevel>(this));
+        return true;
+    }
+    bool RemoveBitmap(const CNaloRCPointer<CKovoBitmap>& a_Bitmap) override
+    {
+        const CNaloRCPointer<CKovoBitmap> held = a_Bitmap;
+        for (size_t i = 0; i < m_Bitmaps.size(); ++i)
+            if (m_Bitmaps[i].Get() == held.Get())
+            {
+                m_Bitmaps.erase(m_Bitmaps.begin() + static_cast<std::ptrdiff_t>(i));
+                held->GetSubLevels().Remove(m_Name);
+                if (m_World != nullptr)
+                    geWorld_RemoveBitmap(m_World, held->GetEngineBitmap());
+                return true;
+            }
+        return false;
+    }
+    void RemoveAllBitmaps()
+    {
+        while (!m_Bitmaps.empty())
+            RemoveBitmap(m_Bitmaps.front());
+    }
+    std::string m_Name;
     geWorld* m_World;
     geEngine* m_Engine;
+    std::vector<CNaloRCPointer<CKovoBitmap>> m_Bitmaps;
 };
 
 inline int g_SoundInits = 0;
@@ -95,23 +109,6 @@ class TestActorDefMgr : public IKovoEngineActorDefMgr
 {
 };
 
-// Bitmaps by file name, made at the first request; names starting with
-// "refused" get no engine bitmap.
-class TestBitmapMgr : public IKovoEngineBitmapMgr
-{
-public:
-    CNaloRCPointer<IKovoEngineBitmap> GetOrCreateBitmapFromFileName(const std::string& a_FileName) override
-    {
-        for (const CNaloRCPointer<IKovoEngineBitmap>& bitmap : m_Bitmaps)
-            if (bitmap->GetName() == a_FileName)
-                return bitmap;
-        CNaloRCPointer<IKovoEngineBitmap> bitmap(new TestBitmap(a_FileName, a_FileName.rfind("refused", 0) == 0));
-        m_Bitmaps.push_back(bitmap);
-        return bitmap;
-    }
-    std::vector<CNaloRCPointer<IKovoEngineBitmap>> m_Bitmaps;
-};
-
 class TestParts : public IKovoEngineParts
 {
 public:
@@ -120,11 +117,6 @@ public:
         return m_NoSoundSystem ? nullptr : std::make_unique<TestSoundSystem>();
     }
     std::unique_ptr<IKovoEngineActorDefMgr> CreateActorDefMgr() override { return std::make_unique<TestActorDefMgr>(); }
-    std::unique_ptr<IKovoEngineBitmapMgr> CreateBitmapMgr() override { return std::make_unique<TestBitmapMgr>(); }
-    CNaloRCPointer<IKovoEngineCamera> CreateCamera(geEngine*, const std::string& a_Name, int a_Width, int a_Height) override
-    {
-        return CNaloRCPointer<IKovoEngineCamera>(new TestCamera(a_Name, a_Width, a_Height));
-    }
     bool m_NoSoundSystem = false;
 };
 
@@ -153,11 +145,24 @@ enum DriverSet : unsigned
     D3D = 4
 };
 
+// A bitmap file of one colour in the temporary folder's Bitmaps folder.
+inline void WriteBitmap(const std::filesystem::path& a_Folder, const std::string& a_Name, int a_Width, int a_Height,
+                        uint32_t a_Color)
+{
+    ASSERT_TRUE(BmpWriter::WriteFile((a_Folder / "Bitmaps" / a_Name).string(),
+                                     BmpWriter::Solid24(a_Width, a_Height, a_Color)));
+}
+
 // A temporary program folder (the working directory) with the chosen
-// render-driver libraries in it.
+// render-driver libraries in it, and the bitmap every engine start loads.
 class EngineFolder : public kovotest::TempFolderTest
 {
 protected:
+    void SetUp() override
+    {
+        TempFolderTest::SetUp();
+        WriteBitmap(m_Folder, "hidefog.bmp", 8, 8, 0x808080);
+    }
     void PutDrivers(unsigned a_Set)
     {
         if (a_Set & SOFTWARE)
@@ -175,5 +180,53 @@ protected:
     {
         kovotest::WriteFile(m_Folder / a_Name, a_Text);
     }
+};
+
+// Inside a child: failed checks, reports and traces are recorded, and files
+// are found below the working directory.
+inline void RecordChecks()
+{
+    SetNaloAssertHandler(kovotest::RecordingHandler);
+    AddTraceSink(CollectTrace);
+    kovotest::g_Reports.clear();
+    g_Traces.clear();
+    SetNaloReportErrorAtHook(kovotest::CollectReport);
+    CNaloFileSystem::Instance()->SetBaseFolder(".");
+}
+
+inline bool Reported(const std::string& a_Text)
+{
+    for (const std::string& report : kovotest::g_Reports)
+        if (report == a_Text)
+            return true;
+    return false;
+}
+
+// One start of the program inside a child: the main window and the parts.
+class Start
+{
+public:
+    explicit Start(bool a_WithParts = true)
+    {
+        RecordChecks();
+        CKovoEngine::SetParts(a_WithParts ? &m_Parts : nullptr);
+        m_Window = &CNaloMainWindow::CreateInstance();
+        m_Window->Create(nullptr, "Mirkel", 400, 300, false);
+    }
+    bool Init()
+    {
+        return CKovoEngine::Instance().Init(nullptr, *m_Window, m_UserAbort);
+    }
+    CKovoEngine& Engine() { return CKovoEngine::Instance(); }
+    bool Reported(const std::string& a_Text) const { return enginetest::Reported(a_Text); }
+    void End()
+    {
+        CKovoEngine::FreeInstance(Engine());
+        CKovoEngine::SetParts(nullptr);
+    }
+
+    TestParts m_Parts;
+    CNaloMainWindow* m_Window = nullptr;
+    bool m_UserAbort = true;
 };
 } // namespace enginetest

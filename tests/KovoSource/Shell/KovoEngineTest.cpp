@@ -10,6 +10,7 @@
 #include "EngineTestSupport.h"
 
 #include "KovoGlobalSettings.h"
+#include "NaloFileSystem.h"
 #include "NaloMainWindow.h"
 #include "NaloReportError.h"
 
@@ -25,43 +26,6 @@ using kovotest::RunInChild;
 
 namespace
 {
-// One start of the program inside a child: the main window and the parts.
-class Start
-{
-public:
-    explicit Start(bool a_WithParts = true)
-    {
-        SetNaloAssertHandler(kovotest::RecordingHandler);
-        AddTraceSink(CollectTrace);
-        kovotest::g_Reports.clear();
-        SetNaloReportErrorAtHook(kovotest::CollectReport);
-        CKovoEngine::SetParts(a_WithParts ? &m_Parts : nullptr);
-        m_Window = &CNaloMainWindow::CreateInstance();
-        m_Window->Create(nullptr, "Mirkel", 400, 300, false);
-    }
-    bool Init()
-    {
-        return CKovoEngine::Instance().Init(nullptr, *m_Window, m_UserAbort);
-    }
-    CKovoEngine& Engine() { return CKovoEngine::Instance(); }
-    bool Reported(const std::string& a_Text) const
-    {
-        for (const std::string& report : kovotest::g_Reports)
-            if (report == a_Text)
-                return true;
-        return false;
-    }
-    void End()
-    {
-        CKovoEngine::FreeInstance(Engine());
-        CKovoEngine::SetParts(nullptr);
-    }
-
-    TestParts m_Parts;
-    CNaloMainWindow* m_Window = nullptr;
-    bool m_UserAbort = true;
-};
-
 class KovoEngine : public EngineFolder
 {
 };
@@ -324,6 +288,7 @@ TEST_F(KovoEngine, RenderSwitchesFollowTheEffectsLevelAndTheirSettings)
 TEST_F(KovoEngine, BitmapsSubLevelsAndGammaOnTheRunningEngine)
 {
     PutDrivers(SOFTWARE);
+    WriteBitmap(m_Folder, "sky.bmp", 4, 4, 0x3060C0);
     ASSERT_EQ(RunInChild(m_Folder,
                          [] {
                              Start start;
@@ -337,16 +302,11 @@ TEST_F(KovoEngine, BitmapsSubLevelsAndGammaOnTheRunningEngine)
                              EXPECT_TRUE(engine.HasBitmap("hidefog.bmp"));
                              EXPECT_TRUE(engine.GetHideFogBitmapHandle()->GetIsAddedToEngine());
 
-                             // A bitmap the engine refuses is neither flagged nor listed.
-                             IKovoEngineBitmapMgr* bitmaps = engine.GetBitmapMgr();
-                             CNaloRCPointer<IKovoEngineBitmap> refused = bitmaps->GetOrCreateBitmapFromFileName("refused.bmp");
-                             EXPECT_FALSE(engine.AddBitmap(refused));
-                             EXPECT_TRUE(start.Reported("Cannot add bitmap refused.bmp to engine"));
-                             EXPECT_FALSE(refused->GetIsAddedToEngine());
-                             EXPECT_FALSE(engine.HasBitmap("refused.bmp"));
-                             EXPECT_THROW(engine.RemoveBitmap(refused), CNaloException);
-
-                             CNaloRCPointer<IKovoEngineBitmap> sky = bitmaps->GetOrCreateBitmapFromFileName("Sky.bmp");
+                             // Bitmaps come from the bitmap manager and are shared by name.
+                             CKovoBitmapMgr* bitmaps = engine.GetBitmapMgr();
+                             CNaloRCPointer<CKovoBitmap> sky = bitmaps->GetOrCreateBitmap("Sky.bmp");
+                             EXPECT_FALSE(sky->GetIsAddedToEngine());
+                             EXPECT_THROW(engine.RemoveBitmap(sky), CNaloException);
                              EXPECT_TRUE(engine.AddBitmap(sky));
                              EXPECT_THROW(engine.AddBitmap(sky), CNaloException);
                              EXPECT_TRUE(engine.HasBitmap("SKY.BMP"));
@@ -376,7 +336,6 @@ TEST_F(KovoEngine, BitmapsSubLevelsAndGammaOnTheRunningEngine)
                              EXPECT_TRUE(engine.SetGamma(12.5f));
 
                              sky.Release();
-                             refused.Release();
                              start.End();
                              geWorld_Free(world);
                          }),
