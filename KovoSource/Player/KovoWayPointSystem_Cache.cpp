@@ -18,6 +18,7 @@
 #include "NaloPath.h"
 #include "NaloTrace.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace
@@ -144,6 +145,9 @@ bool CKovoWayPointSystem::ReadCacheBytes(IKovoNavigationSubLevel* a_SubLevel, co
             NaloTrace("WPS out of date: checksum fails (%d <> %d).", header.m_CheckSum, checkSum);
         return false;
     }
+    // No writer makes a negative count: the file is damaged, not empty.
+    if (header.m_NrRecords < 0)
+        return RejectCache("Invalid WPS File");
     if (header.m_NrRecords >= 1)
     {
         // Every record must be in the file before any is used; 64-bit sizes
@@ -173,6 +177,14 @@ bool CKovoWayPointSystem::ReadCacheBytes(IKovoNavigationSubLevel* a_SubLevel, co
                 wayPoint->SetSunEntity(static_cast<KovoSunEntity*>(a_SubLevel->GetEntity(KOVO_SUN_CLASS, record.m_SunIndex)));
             wayPoint->SetKind(record.m_Kind);
         }
+        // Kind stays out of the checksum, so an edited kind would outlive its
+        // cache; the way points made from entities (ids 0 .. entities - 1)
+        // take it from their entity again.
+        const int nrEntities = std::min(header.m_NrRecords, header.m_NrEntities);
+        for (int i = 0; i < nrEntities; ++i)
+            GetWayPoint(CKovoWayPointId(i))->SetKind(
+                static_cast<const KovoGrobberPathPointEntity*>(a_SubLevel->GetEntity(KOVO_GROBBER_PATH_POINT_CLASS, i))
+                    ->Kind);
     }
     AssignSubSystemIds();
     return true;
