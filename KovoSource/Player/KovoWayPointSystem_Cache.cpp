@@ -35,9 +35,16 @@ bool IsRecordSound(const CacheFile::Record& a_Record, int32_t a_Index, int32_t a
     // The id is the list position everywhere else, so a record must sit at its own id.
     if (a_Record.m_Id != a_Index)
         return false;
-    for (int32_t link : a_Record.m_Links)
+    for (int slot = 0; slot < CacheFile::NR_LINKS; ++slot)
+    {
+        const int32_t link = a_Record.m_Links[slot];
         if (!IsIdInFile(link, a_NrRecords) || link == a_Index)
             return false;
+        // A way point is linked to another at most once.
+        for (int other = 0; other < slot; ++other)
+            if (link != -1 && a_Record.m_Links[other] == link)
+                return false;
+    }
     for (int32_t reference : a_Record.m_References)
         if (!IsIdInFile(reference, a_NrRecords) || reference == a_Index)
             return false;
@@ -177,6 +184,14 @@ bool CKovoWayPointSystem::ReadCacheBytes(IKovoNavigationSubLevel* a_SubLevel, co
                 wayPoint->SetSunEntity(static_cast<KovoSunEntity*>(a_SubLevel->GetEntity(KOVO_SUN_CLASS, record.m_SunIndex)));
             wayPoint->SetKind(record.m_Kind);
         }
+        // Links are kept on both ends; the path query relies on it.
+        for (const auto& wayPoint : m_WayPoints)
+            for (int slot = 0; slot < MAX_WAYPOINT_LINKS; ++slot)
+            {
+                const CKovoWayPointId link = wayPoint->GetLink(slot);
+                if (link.IsValid() && !GetWayPoint(link)->IsLinkedTo(wayPoint->GetWayPointId()))
+                    return RejectCache("Invalid WPS File");
+            }
         // Kind stays out of the checksum, so an edited kind would outlive its
         // cache; the way points made from entities (ids 0 .. entities - 1)
         // take it from their entity again.

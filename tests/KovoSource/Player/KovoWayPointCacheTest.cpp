@@ -309,6 +309,8 @@ TEST_F(WayPointCacheTest, RecordsWithIdsOrNamesOutsideTheFileAreRefused)
         {"a link beyond the last record", second + 88, 5},
         {"a link below -1", second + 92, -2},
         {"a link to the record itself", second + 96, 1},
+        {"a link kept on one end only", second + 100, 3},
+        {"the same link twice", second + 92, 0},
         {"a reference beyond the last record", second + 124, 77},
         {"a negative record count", 0, -5},
         {"a version other than 7", 16 + 27, static_cast<int32_t>(0x00000038)},
