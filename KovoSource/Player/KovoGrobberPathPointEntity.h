@@ -8,6 +8,7 @@
 #include <cstdint>
 
 struct World_Model;
+struct geEntitySet;
 
 struct KovoGrobberPathPointEntity
 {
@@ -34,3 +35,8 @@ static_assert(sizeof(KovoGrobberPathPointEntity) == 72);
 // The entity class names the way-point system counts.
 inline constexpr const char* KOVO_GROBBER_PATH_POINT_CLASS = "GrobberPathPoint";
 inline constexpr const char* KOVO_SUN_CLASS = "Sun";
+
+// Compares the struct with the class as loaded from the level (any set of
+// the world will do); false, with an error entry naming the class and the
+// field, when they differ.
+bool CheckGrobberPathPointLayout(const geEntitySet* a_Set);

@@ -9,6 +9,7 @@
 #include "IKovoWayPointBuilder.h"
 #include "KovoGrobberPathPointEntity.h"
 #include "KovoWayPointSystem.h"
+#include "KovoWorldLineTests.h"
 
 #include "FindSunResult.h"
 
