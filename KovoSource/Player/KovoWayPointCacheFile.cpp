@@ -9,22 +9,6 @@ const char CKovoWayPointCacheFile::SIGNATURE[SIGNATURE_SIZE] = "Helvaragon WPS f
 
 namespace
 {
-void PutInt(uint8_t* a_Out, int32_t a_Value)
-{
-    const uint32_t v = static_cast<uint32_t>(a_Value);
-    a_Out[0] = static_cast<uint8_t>(v);
-    a_Out[1] = static_cast<uint8_t>(v >> 8);
-    a_Out[2] = static_cast<uint8_t>(v >> 16);
-    a_Out[3] = static_cast<uint8_t>(v >> 24);
-}
-
-void PutFloat(uint8_t* a_Out, float a_Value)
-{
-    uint32_t bits = 0;
-    std::memcpy(&bits, &a_Value, sizeof bits);
-    PutInt(a_Out, static_cast<int32_t>(bits));
-}
-
 int32_t GetInt(const uint8_t* a_In)
 {
     const uint32_t v = static_cast<uint32_t>(a_In[0]) | (static_cast<uint32_t>(a_In[1]) << 8) |
@@ -52,13 +36,29 @@ constexpr size_t c_Kind = 140;
 constexpr size_t c_Signature = 16;
 } // namespace
 
+void CKovoWayPointCacheFile::PutInt32(uint8_t* a_Out, int32_t a_Value)
+{
+    const uint32_t v = static_cast<uint32_t>(a_Value);
+    a_Out[0] = static_cast<uint8_t>(v);
+    a_Out[1] = static_cast<uint8_t>(v >> 8);
+    a_Out[2] = static_cast<uint8_t>(v >> 16);
+    a_Out[3] = static_cast<uint8_t>(v >> 24);
+}
+
+void CKovoWayPointCacheFile::PutFloat32(uint8_t* a_Out, float a_Value)
+{
+    uint32_t bits = 0;
+    std::memcpy(&bits, &a_Value, sizeof bits);
+    PutInt32(a_Out, static_cast<int32_t>(bits));
+}
+
 void CKovoWayPointCacheFile::EncodeHeader(const Header& a_Header, uint8_t a_Out[HEADER_SIZE])
 {
     std::memset(a_Out, 0, HEADER_SIZE);
-    PutInt(a_Out + 0, a_Header.m_NrRecords);
-    PutInt(a_Out + 4, a_Header.m_NrSunEntities);
-    PutInt(a_Out + 8, a_Header.m_NrEntities);
-    PutInt(a_Out + 12, a_Header.m_CheckSum);
+    PutInt32(a_Out + 0, a_Header.m_NrRecords);
+    PutInt32(a_Out + 4, a_Header.m_NrSunEntities);
+    PutInt32(a_Out + 8, a_Header.m_NrEntities);
+    PutInt32(a_Out + 12, a_Header.m_CheckSum);
     std::memcpy(a_Out + c_Signature, SIGNATURE, SIGNATURE_SIZE);
 }
 
@@ -79,18 +79,18 @@ void CKovoWayPointCacheFile::EncodeRecord(const Record& a_Record, uint8_t a_Out[
 {
     NALO_ASSERT_TEXT(a_Record.m_Name.length() < NAME_SIZE, "m_Name.length() < 64", "");
     std::memset(a_Out, 0, RECORD_SIZE);
-    PutFloat(a_Out + 0, a_Record.m_X);
-    PutFloat(a_Out + 4, a_Record.m_Y);
-    PutFloat(a_Out + 8, a_Record.m_Z);
-    PutInt(a_Out + c_Id, a_Record.m_Id);
-    PutInt(a_Out + c_SubSystem, a_Record.m_SubSystemId);
+    PutFloat32(a_Out + 0, a_Record.m_X);
+    PutFloat32(a_Out + 4, a_Record.m_Y);
+    PutFloat32(a_Out + 8, a_Record.m_Z);
+    PutInt32(a_Out + c_Id, a_Record.m_Id);
+    PutInt32(a_Out + c_SubSystem, a_Record.m_SubSystemId);
     std::memcpy(a_Out + c_Name, a_Record.m_Name.data(), a_Record.m_Name.length());
     for (int i = 0; i < NR_LINKS; ++i)
-        PutInt(a_Out + c_Links + 4 * i, a_Record.m_Links[i]);
+        PutInt32(a_Out + c_Links + 4 * i, a_Record.m_Links[i]);
     for (int i = 0; i < NR_REFERENCES; ++i)
-        PutInt(a_Out + c_References + 4 * i, a_Record.m_References[i]);
-    PutInt(a_Out + c_Sun, a_Record.m_SunIndex);
-    PutInt(a_Out + c_Kind, a_Record.m_Kind);
+        PutInt32(a_Out + c_References + 4 * i, a_Record.m_References[i]);
+    PutInt32(a_Out + c_Sun, a_Record.m_SunIndex);
+    PutInt32(a_Out + c_Kind, a_Record.m_Kind);
 }
 
 bool CKovoWayPointCacheFile::DecodeRecord(const uint8_t* a_Data, size_t a_Size, Record& a_Record)

@@ -44,6 +44,10 @@ public:
         int32_t m_Kind = 0;
     };
 
+    // One 32-bit value in file order (little-endian), whatever the host.
+    static void PutInt32(uint8_t* a_Out, int32_t a_Value);
+    static void PutFloat32(uint8_t* a_Out, float a_Value);
+
     // The padding bytes are written as zeros.
     static void EncodeHeader(const Header& a_Header, uint8_t a_Out[HEADER_SIZE]);
     // False when fewer than HEADER_SIZE bytes are given or the signature

@@ -127,15 +127,15 @@ bool CKovoWayPointSystem::FloodDistances(CKovoWayPoint* a_Origin, CKovoWayPoint*
     return found;
 }
 
-CKovoWayPointId CKovoWayPointSystem::FindNearestWayPoint(const Vec3d& a_Position, float a_MaxDistance,
-                                                         float a_MinDistance) const
+template <typename Accept>
+CKovoWayPointId CKovoWayPointSystem::FindNearest(const Vec3d& a_Position, float a_MaxDistance, Accept a_Accept) const
 {
     CKovoWayPointId best;
     float bestDistance = 0.0f;
     for (const auto& wayPoint : m_WayPoints)
     {
         const float d = wayPoint->DistanceTo(a_Position);
-        if (d < a_MinDistance || !(d < a_MaxDistance))
+        if (!(d < a_MaxDistance) || !a_Accept(*wayPoint, d))
             continue;
         if (!best.IsValid() || d < bestDistance)
         {
@@ -146,26 +146,19 @@ CKovoWayPointId CKovoWayPointSystem::FindNearestWayPoint(const Vec3d& a_Position
     return best;
 }
 
+CKovoWayPointId CKovoWayPointSystem::FindNearestWayPoint(const Vec3d& a_Position, float a_MaxDistance,
+                                                         float a_MinDistance) const
+{
+    return FindNearest(a_Position, a_MaxDistance,
+                       [a_MinDistance](CKovoWayPoint&, float a_Distance) { return a_Distance >= a_MinDistance; });
+}
+
 CKovoWayPointId CKovoWayPointSystem::FindNearestHiddenWayPoint(const Vec3d& a_Position, float a_MaxDistance,
                                                                int32_t a_Now) const
 {
-    CKovoWayPointId best;
-    float bestDistance = 0.0f;
-    for (const auto& wayPoint : m_WayPoints)
-    {
-        if (wayPoint->GetKind() != 1)
-            continue;
-        const float d = wayPoint->DistanceTo(a_Position);
-        if (!(d < a_MaxDistance))
-            continue;
-        if (wayPoint->GetPlayerInfo(a_Now).m_LineOfSightFree)
-            continue;
-        if (best.IsValid() && !(d < bestDistance))
-            continue;
-        best = wayPoint->GetWayPointId();
-        bestDistance = d;
-    }
-    return best;
+    return FindNearest(a_Position, a_MaxDistance, [a_Now](CKovoWayPoint& a_WayPoint, float) {
+        return a_WayPoint.GetKind() == 1 && !a_WayPoint.GetPlayerInfo(a_Now).m_LineOfSightFree;
+    });
 }
 
 CKovoWayPoint* CKovoWayPointSystem::FindWayPoint(const std::string& a_Name) const

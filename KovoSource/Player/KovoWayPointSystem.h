@@ -83,6 +83,10 @@ public:
     static constexpr size_t MAX_CACHE_FILE_SIZE = 64u * 1024u * 1024u;
 
 private:
+    // Nearest below the maximum among those a_Accept (way point, distance)
+    // takes; the first in list order on ties.
+    template <typename Accept>
+    CKovoWayPointId FindNearest(const Vec3d& a_Position, float a_MaxDistance, Accept a_Accept) const;
     void DeleteWayPoints();
     bool RejectCache(const char* a_Reason);
 
