@@ -234,7 +234,9 @@ TEST_F(WayPointCacheTest, ChangedEntitiesMakeTheCacheOutOfDateUnlessOnlyKindOrDo
         }
         EXPECT_EQ(probe.GetNrWayPoints(), 0);
         if (std::string(c.report) == "count")
+        {
             EXPECT_TRUE(Traced("WPS out of date: nr of waypoints changed."));
+        }
         else
         {
             bool found = false;
@@ -265,11 +267,17 @@ TEST_F(WayPointCacheTest, EveryFlippedHeaderByteIsReadOrRefusedAndNeverHalfRead)
         const bool unchecked = (offset >= 4 && offset < 8) || offset >= 46;
         EXPECT_EQ(read, unchecked);
         if (read)
+        {
             ExpectSameGraph(*built, system);
+        }
         else
+        {
             EXPECT_EQ(system.GetNrWayPoints(), 0);
+        }
         if (offset >= 16 && offset < 46)
+        {
             EXPECT_TRUE(Traced("Invalid WPS File"));
+        }
     }
 }
 

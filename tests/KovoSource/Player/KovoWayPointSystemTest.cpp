@@ -87,10 +87,14 @@ TEST_F(WayPointGraphTest, FindPathGivesTheNextWayPointOfAShortestFreePath)
         EXPECT_EQ(next, CKovoWayPointId(c.next));
         EXPECT_EQ(At(c.start)->GetNumberOfCursors(), 0);
         if (c.reason != nullptr)
+        {
             EXPECT_TRUE(Traced("Can not create path between " + At(c.start)->GetDebugText() + " and " +
                                At(c.destination)->GetDebugText() + c.reason));
+        }
         else
+        {
             EXPECT_TRUE(TraceLines().empty());
+        }
     }
 }
 
