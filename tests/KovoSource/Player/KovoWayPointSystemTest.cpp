@@ -6,6 +6,9 @@
 #include "KovoDebugSwitches.h"
 #include "KovoWayPointSystem.h"
 
+#include "NaloGeometry.h"
+#include "World/User.h"
+
 #include <gtest/gtest.h>
 
 using namespace navtest;
@@ -179,5 +182,55 @@ TEST_F(NavigationTest, TheNearestHiddenWayPointIsOneOfKindOneThePlayerCannotSee)
     EXPECT_FALSE(hidden->GetPlayerInfo(KOVOTIME_NONE).m_LineOfSightFree);
     EXPECT_TRUE(seen->GetPlayerInfo(KOVOTIME_NONE).m_LineOfSightFree);
     EXPECT_FALSE(system.FindNearestHiddenWayPoint(from, 70, 3000).IsValid());
+}
+} // namespace
+
+namespace
+{
+// Lines drawn while the list is set, counted as polygons and removed again.
+class CLineCapture
+{
+public:
+    explicit CLineCapture(geWorld* a_World) : m_World(a_World) { m_Old = SetLinePolyList(&m_List); }
+    ~CLineCapture()
+    {
+        SetLinePolyList(m_Old);
+        for (int i = 0; i < m_List.Count(); ++i)
+            geWorld_RemoveUserPoly(m_World, m_List[i]);
+    }
+    int Polys() const { return m_List.Count(); }
+
+private:
+    geWorld* m_World;
+    CNaloUserPolyList m_List;
+    CNaloUserPolyList* m_Old = nullptr;
+};
+
+TEST_F(NavigationTest, AWayPointDrawsItsCrossAndItsTwoWayLinksNearThePlayer)
+{
+    int perLine = 0;
+    {
+        CLineCapture one(m_World);
+        AddLinePolysRGB(m_World, {0, 0, 0}, {10, 0, 0}, 1, 2, 3, 1, 2, 3);
+        perLine = one.Polys();
+    }
+    ASSERT_GT(perLine, 0);
+    CKovoWayPointSystem system;
+    CKovoWayPoint* w = AddWayPoint(system, 100, 10, 100, "W");
+    AddWayPoint(system, 200, 10, 100, "TwoWay");
+    AddWayPoint(system, 100, 10, 200, "OneWay");
+    w->Link(CKovoWayPointId(1));
+    w->AddLinkOneWay(CKovoWayPointId(2));
+    {
+        CLineCapture lines(m_World);
+        w->Render();
+        EXPECT_EQ(lines.Polys(), 4 * perLine) << "three for the cross, one for the two-way link";
+    }
+    {
+        CLineCapture lines(m_World);
+        m_SubLevel.m_Player = {100, 10, 2150};
+        system.RenderNear(&m_SubLevel);
+        EXPECT_EQ(lines.Polys(), 3 * perLine) << "only OneWay is nearer than 2000, and it has no link";
+    }
 }
 } // namespace
