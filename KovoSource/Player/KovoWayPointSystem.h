@@ -1,0 +1,96 @@
+// The navigation graph of one sub-level: its way points (id = list
+// position), the numbering of its connected parts, the path query around
+// claimed way points and the look-ups by id, name and distance. The graph
+// is filled once while the sub-level loads, from the level's cache file or
+// by building it (KovoWayPointSystem_Cache.cpp).
+#pragma once
+
+#include "KovoWayPoint.h"
+#include "KovoWayPointId.h"
+
+#include "NaloObject.h"
+
+#include "Engine/Vec3d.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class IKovoNavigationSubLevel;
+class IKovoWayPointBuilder;
+
+class CKovoWayPointSystem : public CNaloObject
+{
+public:
+    CKovoWayPointSystem();
+    // Asserts "m_NrCursors==0", then deletes every way point.
+    ~CKovoWayPointSystem() override;
+
+    CKovoWayPointSystem(const CKovoWayPointSystem&) = delete;
+    CKovoWayPointSystem& operator=(const CKovoWayPointSystem&) = delete;
+
+    // ----- Registry
+    // Takes ownership; the caller gave it the id equal to the current count.
+    void AddWayPoint(CKovoWayPoint* a_WayPoint);
+    void AddCursor() { ++m_NrCursors; }
+    // Asserts "m_NrCursors >= 0".
+    void RemoveCursor();
+    int GetNrCursors() const { return m_NrCursors; }
+    CKovoWayPoint* GetWayPoint(CKovoWayPointId a_Index) const;
+    int GetNrWayPoints() const { return static_cast<int>(m_WayPoints.size()); }
+
+    // Numbers the connected parts 0, 1, ... in the order of their first way point.
+    void AssignSubSystemIds();
+
+    // ----- Queries
+    // The next way point from the start on a shortest path to the
+    // destination that enters no claimed way point (the destination may be
+    // claimed). False, traced under DebugWayPoint, for the same way point,
+    // different subsystems or when all paths are blocked.
+    bool FindPath(CKovoWayPoint* a_WayPoint1, CKovoWayPoint* a_WayPoint2, CKovoWayPointId& a_Next);
+    // Breadth-first labelling from the origin; whether the target was reached.
+    bool FloodDistances(CKovoWayPoint* a_Origin, CKovoWayPoint* a_Target);
+    // Nearest with minimum <= distance < maximum; first in list order on ties.
+    CKovoWayPointId FindNearestWayPoint(const Vec3d& a_Position, float a_MaxDistance, float a_MinDistance) const;
+    // Nearest way point of kind 1 that the player cannot see, below the maximum.
+    CKovoWayPointId FindNearestHiddenWayPoint(const Vec3d& a_Position, float a_MaxDistance, int32_t a_Now) const;
+    // Exact name (case counts); null when none.
+    CKovoWayPoint* FindWayPoint(const std::string& a_Name) const;
+    // Draws the way points nearer than 2000 to the sub-level's player.
+    void RenderNear(IKovoNavigationSubLevel* a_SubLevel) const;
+
+    // ----- Filling while the sub-level loads
+    // The builder used when no valid cache exists; not owned.
+    void SetBuilder(IKovoWayPointBuilder* a_Builder) { m_Builder = a_Builder; }
+    // Builds when the sub-level has way-point entities.
+    void Initialize(IKovoNavigationSubLevel* a_SubLevel);
+    // From the cache; else built and written to the cache.
+    void Build(IKovoNavigationSubLevel* a_SubLevel);
+    // The world file's path with the extension ".WPS".
+    std::string GetCacheFileName(IKovoNavigationSubLevel* a_SubLevel) const;
+    bool ReadCache(IKovoNavigationSubLevel* a_SubLevel);
+    // The reading of ReadCache over the file's bytes.
+    bool ReadCacheBytes(IKovoNavigationSubLevel* a_SubLevel, const uint8_t* a_Data, size_t a_Size);
+    bool WriteCache(IKovoNavigationSubLevel* a_SubLevel);
+    // The bytes WriteCache writes.
+    std::vector<uint8_t> MakeCacheBytes(IKovoNavigationSubLevel* a_SubLevel) const;
+    // Over the sub-level's way-point entities (traced under DebugWayPoint).
+    int32_t ComputeCheckSum(IKovoNavigationSubLevel* a_SubLevel) const;
+
+    // Cache files larger than this are refused unread.
+    static constexpr size_t MAX_CACHE_FILE_SIZE = 64u * 1024u * 1024u;
+
+private:
+    // Nearest below the maximum among those a_Accept (way point, distance)
+    // takes; the first in list order on ties.
+    template <typename Accept>
+    CKovoWayPointId FindNearest(const Vec3d& a_Position, float a_MaxDistance, Accept a_Accept) const;
+    void DeleteWayPoints();
+    bool RejectCache(const char* a_Reason);
+
+    int m_NrCursors = 0;
+    std::vector<std::unique_ptr<CKovoWayPoint>> m_WayPoints;
+    IKovoWayPointBuilder* m_Builder = nullptr;
+};
