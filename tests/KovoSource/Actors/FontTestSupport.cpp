@@ -3,12 +3,11 @@
 
 #include "FontTestFramebuffer.h"
 
-#include "DriverInterface.h"
-#include "Engine/DriverSystem.h"
+#include "SoftDriverMode.h"
+
 #include "Engine/Engine.h"
 
 #include <algorithm>
-#include <string>
 
 namespace fonttest
 {
@@ -26,24 +25,7 @@ SoftEngine::SoftEngine()
     m_Engine = geEngine_Create(nullptr, "KovoFontTest", SOFTDRV_FOLDER, GE_ENGINE_VERSION);
     if (m_Engine == nullptr)
         return;
-    Driver* chosen = nullptr;
-    DriverMode* mode = nullptr;
-    for (Driver* d = DriverSystem_GetNextDriver(m_Engine, nullptr); d != nullptr;
-         d = DriverSystem_GetNextDriver(m_Engine, d))
-    {
-        const char* name = nullptr;
-        Driver_GetName(d, &name);
-        if (std::string(name).find("Full Screen") == std::string::npos)
-            continue;
-        for (DriverMode* m = Driver_GetNextMode(d, nullptr); m != nullptr; m = Driver_GetNextMode(d, m))
-        {
-            int32_t w = 0, h = 0;
-            DriverMode_GetSize(m, &w, &h);
-            if (w == WIDTH && h == HEIGHT)
-                chosen = d, mode = m;
-        }
-    }
-    if (mode == nullptr || geEngine_SetDriverAndMode(m_Engine, chosen, mode) != 1)
+    if (!SetSoftDriverMode(m_Engine, WIDTH, HEIGHT))
         return;
     geEngine_ShowFrameStatistics(m_Engine, 0);
     m_Ok = FontTestFramebuffer::Open(SOFTDRV_FOLDER);

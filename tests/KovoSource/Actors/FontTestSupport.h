@@ -3,10 +3,16 @@
 // the pictures its frames showed.
 #pragma once
 
+#include "AssertTestSupport.h"
+#include "UtilityTestSupport.h"
+
 #include "KovoFontEngineLink.h"
+
+#include "NaloReportError.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 struct geEngine;
@@ -54,3 +60,27 @@ private:
     bool m_InFrame = false;
 };
 } // namespace fonttest
+
+// A temporary folder, failed checks and error reports recorded, and the
+// software driver's engine installed.
+class SoftEngineTest : public kovotest::TempFolderTest
+{
+protected:
+    void SetUp() override
+    {
+        kovotest::TempFolderTest::SetUp();
+        SetNaloAssertHandler(&kovotest::RecordingHandler);
+        SetNaloReportErrorAtHook(&kovotest::CollectReport);
+        kovotest::g_Reports.clear();
+        m_Engine = std::make_unique<fonttest::SoftEngine>();
+        ASSERT_TRUE(m_Engine->Ok());
+    }
+    void TearDown() override
+    {
+        m_Engine.reset();
+        SetNaloReportErrorAtHook(nullptr);
+        SetNaloAssertHandler(&DefaultNaloAssertHandler);
+        kovotest::TempFolderTest::TearDown();
+    }
+    std::unique_ptr<fonttest::SoftEngine> m_Engine;
+};

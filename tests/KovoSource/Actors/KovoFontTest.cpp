@@ -3,13 +3,8 @@
 // and drawing into alpha maps.
 #include "FontTestSupport.h"
 
-#include "AssertTestSupport.h"
-#include "UtilityTestSupport.h"
-
 #include "KovoDebugSwitches.h"
 #include "KovoFont.h"
-
-#include "NaloReportError.h"
 
 #include "Bitmap/Bitmap.h"
 #include "Bitmap/Font.h"
@@ -38,26 +33,14 @@ Box Bounds(const fonttest::Picture& a_Picture)
     return box;
 }
 
-class KovoFontTest : public kovotest::TempFolderTest
+class KovoFontTest : public SoftEngineTest
 {
 protected:
-    void SetUp() override
-    {
-        kovotest::TempFolderTest::SetUp();
-        SetNaloAssertHandler(&kovotest::RecordingHandler);
-        SetNaloReportErrorAtHook(&kovotest::CollectReport);
-        kovotest::g_Reports.clear();
-        m_Engine = std::make_unique<fonttest::SoftEngine>();
-        ASSERT_TRUE(m_Engine->Ok());
-    }
     void TearDown() override
     {
         for (CNaloSetting* s : {&GET_GLOBAL_SETTING_DebugFontNoAntialias(), &GET_GLOBAL_SETTING_DebugSkipHighASCIIValues()})
             s->SetValue("0");
-        m_Engine.reset();
-        SetNaloReportErrorAtHook(nullptr);
-        SetNaloAssertHandler(&DefaultNaloAssertHandler);
-        kovotest::TempFolderTest::TearDown();
+        SoftEngineTest::TearDown();
     }
     // Prints with a_Print inside one frame and returns what it showed.
     template <typename F> fonttest::Picture Frame(F a_Print)
@@ -67,7 +50,6 @@ protected:
         EXPECT_TRUE(m_Engine->EndFrame());
         return m_Engine->Shown();
     }
-    std::unique_ptr<fonttest::SoftEngine> m_Engine;
 };
 } // namespace
 

@@ -5,12 +5,7 @@
 
 #include "FontTestSupport.h"
 
-#include "AssertTestSupport.h"
-#include "UtilityTestSupport.h"
-
 #include "IKovoTextScreen.h"
-
-#include "NaloReportError.h"
 
 #include "Bitmap/Bitmap.h"
 #include "Bitmap/Palette.h"
@@ -156,27 +151,18 @@ inline std::vector<uint8_t> ReadAlpha(geBitmap* a_Bitmap, int* a_Width)
 }
 } // namespace printertest
 
-class PrinterTest : public kovotest::TempFolderTest
+class PrinterTest : public SoftEngineTest
 {
 protected:
     void SetUp() override
     {
-        kovotest::TempFolderTest::SetUp();
-        SetNaloAssertHandler(&kovotest::RecordingHandler);
-        SetNaloReportErrorAtHook(&kovotest::CollectReport);
-        kovotest::g_Reports.clear();
-        m_Engine = std::make_unique<fonttest::SoftEngine>();
-        ASSERT_TRUE(m_Engine->Ok());
+        SoftEngineTest::SetUp();
         m_Screen = std::make_unique<printertest::SoftTextScreen>(*m_Engine);
     }
     void TearDown() override
     {
         m_Screen.reset();
-        m_Engine.reset();
-        SetNaloReportErrorAtHook(nullptr);
-        SetNaloAssertHandler(&DefaultNaloAssertHandler);
-        kovotest::TempFolderTest::TearDown();
+        SoftEngineTest::TearDown();
     }
-    std::unique_ptr<fonttest::SoftEngine> m_Engine;
     std::unique_ptr<printertest::SoftTextScreen> m_Screen;
 };
