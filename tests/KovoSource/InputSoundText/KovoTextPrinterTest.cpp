@@ -3,6 +3,7 @@
 // its fit test, and paragraphs drawn where they were laid out.
 #include "PrinterTestSupport.h"
 
+#include "KovoDebugSwitches.h"
 #include "KovoTextCharacterNewline.h"
 #include "KovoTextPrinter.h"
 
@@ -219,4 +220,32 @@ TEST_F(PrinterTest, ParagraphShowsItsGlyphsAtTheWrappedPlaces)
     // Nothing outside the rectangle's lines.
     EXPECT_EQ(screen.LitIn(0, 640, 0, 48), 0);
     EXPECT_EQ(screen.LitIn(0, 64, 0, 480), 0);
+}
+
+TEST_F(PrinterTest, WithoutFontsNothingIsAddedAndNothingLaidOut)
+{
+    GET_GLOBAL_SETTING_DebugSkipFonts().SetValue("1");
+    CKovoTextPrinter printer("Arial", c_Size, 0, 0, false);
+    GET_GLOBAL_SETTING_DebugSkipFonts().SetValue("0");
+    EXPECT_TRUE(printer.GetFont().IsNull());
+    EXPECT_EQ(printer.GetPage(0).GetName().rfind("NoFont's Characters", 0), 0u);
+    ASSERT_EQ(kovotest::g_Reports.size(), 1u);
+    EXPECT_EQ(kovotest::g_Reports[0],
+              "CKovoTextPrinter::AddCharacters : Can't add characters to text printer if there is no font.");
+    KovoTextCharacterList list;
+    printer.PrintTextToScreen("any text", 0.1f, 0.9f, 0.1f, 0.9f, list);
+    EXPECT_TRUE(list.empty());
+}
+
+TEST_F(PrinterTest, GlyphBitmapIsDrawnWholeAtTheTopLeft)
+{
+    CKovoTextPrinter printer("Arial", c_Size, 0, 0, false);
+    printer.AddCharacters('A', 'Z');
+    ASSERT_TRUE(m_Screen->BeginFrame());
+    printer.DrawCharactersBitmap(*m_Screen);
+    ASSERT_TRUE(m_Screen->EndFrame());
+    const fonttest::Picture screen = m_Engine->Shown();
+    const CKovoTextCharacter* z = printer.FindCharacter('Z');
+    EXPECT_GT(screen.LitIn(z->GetLeft(), z->GetRight(), z->GetTop(), z->GetBottom()), 10);
+    EXPECT_EQ(screen.LitIn(256, 640, 0, 480) + screen.LitIn(0, 256, 256, 480), 0);
 }
