@@ -51,7 +51,7 @@ CKovoFont::~CKovoFont()
 
 geFont* CKovoFont::GetEngineFont() const
 {
-    NALO_ASSERT(m_EngineFont != 0);
+    NALO_ASSERT_TEXT(m_EngineFont != nullptr, "m_EngineFont!=0", std::string());
     return m_EngineFont;
 }
 
@@ -120,7 +120,7 @@ CNaloRCPointer<CKovoFont> CKovoFont::Create(const std::string& a_Name, int a_Siz
             NaloTrace("Font not using antialiasing due to ini setting 'DebugFontNoAntialias'.");
     }
     geEngine* engine = CKovoFontEngineLink::Get().GetEngine();
-    NALO_ASSERT(engine != nullptr && "m_Engine");
+    NALO_ASSERT_TEXT(engine != nullptr, "m_Engine", std::string());
     geFont* engineFont = geFont_Create(engine, a_Name.c_str(), a_Size, a_Weight, antiAliased ? 1 : 0);
     NALO_ASSERT_TEXT(engineFont != nullptr, "font!=NULL",
                      NaloFormat("geFont_Create() fails for font '%s'", a_Name.c_str()));
@@ -229,6 +229,25 @@ float CKovoFont::GetTextHeight(const std::string& a_Text)
 {
     const int height = CKovoFontEngineLink::Get().GetScreenHeight();
     return static_cast<float>(GetTextPixelHeight(a_Text)) / static_cast<float>(height);
+}
+
+bool CKovoFont::DrawTextToTexture(geBitmap* a_TextureBitmap, const std::string& a_Text, int a_X, int a_Y,
+                                  bool a_Clip, IKovoTextureRestore* a_Backup)
+{
+    NALO_ASSERT_TEXT(a_TextureBitmap != nullptr, "a_TextureBitmap!=0", std::string());
+    geBitmap_Info info;
+    const int infoRes = geBitmap_GetInfo(a_TextureBitmap, &info, nullptr);
+    NALO_ASSERT_TEXT(infoRes, "res", "geBitmap_GetInfo() fails.");
+    if (a_Backup != nullptr)
+        a_Backup->Restore();
+    const geRect rect = {-a_X, -a_X + GetTextPixelWidth(a_Text), -a_Y, -a_Y + GetTextPixelHeight(a_Text)};
+    const geRect clip = {0, info.Width, 0, info.Height};
+    const std::string text = Prepared(a_Text);
+    const geRGBA white = {255.0f, 255.0f, 255.0f, 255.0f};
+    const int res = geFont_DrawTextToBitmap(GetEngineFont(), text.c_str(), &rect, &white, 0, a_Clip ? &clip : nullptr,
+                                            a_TextureBitmap);
+    NALO_ASSERT_TEXT(res, "res", "Couldn't place text on texture.");
+    return true;
 }
 
 bool CKovoFont::PrintTextToAlphaBitmap(const std::string& a_Text, geBitmap* a_Bitmap, const geRect& a_Rect)

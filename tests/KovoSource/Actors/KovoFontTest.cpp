@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace
 {
 struct Box
@@ -148,4 +150,62 @@ TEST_F(KovoFontTest, TextIntoAnAlphaMapStaysInsideItsRectangle)
     EXPECT_GT(inside, 20);
     EXPECT_EQ(outside, 0);
     geBitmap_Destroy(&bitmap);
+}
+
+namespace
+{
+int LitPixels(geBitmap* a_Bitmap)
+{
+    geBitmap* lock = nullptr;
+    if (!geBitmap_LockForReadFormat(a_Bitmap, &lock, 0, 0, GE_PIXELFORMAT_32BIT_XRGB, 0, 0))
+        return -1;
+    geBitmap_Info info;
+    geBitmap_GetInfo(lock, &info, nullptr);
+    const auto* bits = static_cast<const uint32_t*>(geBitmap_GetBits(lock));
+    int lit = 0;
+    for (int y = 0; y < info.Height; ++y)
+        for (int x = 0; x < info.Width; ++x)
+            lit += (bits[y * info.RowPixels + x] & 0xFFFFFF) != 0;
+    geBitmap_UnLock(lock);
+    return lit;
+}
+
+// A 24-bit texture with every pixel black.
+geBitmap* BlackTexture(int a_Width, int a_Height)
+{
+    geBitmap* bitmap = geBitmap_CreateFromInfo(a_Width, a_Height, 1, GE_PIXELFORMAT_24BIT_RGB);
+    geBitmap* lock = nullptr;
+    if (geBitmap_LockForWrite(bitmap, &lock, 0, 0))
+    {
+        geBitmap_Info info;
+        geBitmap_GetInfo(lock, &info, nullptr);
+        std::memset(geBitmap_GetBits(lock), 0, static_cast<size_t>(info.RowPixels) * info.Height * 3);
+        geBitmap_UnLock(lock);
+    }
+    return bitmap;
+}
+
+struct CountingRestore : IKovoTextureRestore
+{
+    void Restore() override { ++m_Restores; }
+    int m_Restores = 0;
+};
+} // namespace
+
+TEST_F(KovoFontTest, TextScrollsOverATexture)
+{
+    KovoFontHandle font = CKovoFont::CreateAlways("Arial", 16, 0, false);
+    geBitmap* texture = BlackTexture(32, 16);
+    CountingRestore backup;
+    EXPECT_TRUE(font->DrawTextToTexture(texture, "MMMM", 0, 0, true, &backup));
+    EXPECT_EQ(backup.m_Restores, 1);
+    const int whole = LitPixels(texture);
+    EXPECT_GT(whole, 20);
+    // Scrolled past its end, the text leaves the texture as it was.
+    geBitmap* empty = BlackTexture(32, 16);
+    EXPECT_TRUE(font->DrawTextToTexture(empty, "MMMM", font->GetTextPixelWidth("MMMM"), 0, true, nullptr));
+    EXPECT_EQ(LitPixels(empty), 0);
+    EXPECT_ASSERTION(font->DrawTextToTexture(nullptr, "x", 0, 0, true, nullptr), "a_TextureBitmap!=0");
+    geBitmap_Destroy(&texture);
+    geBitmap_Destroy(&empty);
 }
