@@ -17,10 +17,20 @@ namespace
 // shown as an error text rather than ending the program.
 std::string ActionKeysText(const std::string& a_Action)
 {
+    // The shown key names are texts themselves: a %k in one of them would
+    // call itself without end.
+    static int s_Depth = 0;
+    if (s_Depth > 0)
+        return NaloFormat("** Error: '%%k(%s)' in a key name **", a_Action.c_str());
     CKovoInputActions* actions = KovoGetTextInputActions();
     NALO_ASSERT_TEXT(actions != nullptr, "m_Input != 0", std::string());
     if (!actions->HasAction(a_Action))
         return NaloFormat("** Error: Unknown action '%s' **", a_Action.c_str());
+    struct DepthGuard
+    {
+        DepthGuard() { ++s_Depth; }
+        ~DepthGuard() { --s_Depth; }
+    } guard;
     const std::string keys = actions->GetActionKeysText(a_Action);
     std::string result;
     int commas = 0;

@@ -112,4 +112,7 @@ TEST_F(Placeholders, LanguageFileTextsUseKeyNames)
     MakeActions();
     Write("LanguageGE.ini", "[Text]\r\nPause=Press %k(Jump) for %pn\r\n");
     EXPECT_EQ(GetText(45), "Press RightMouse of Space for ** Error: No player **");
+    // A key name that asks for key names does not call itself without end.
+    Write("LanguageGE.ini", "[Text]\r\nKeySpace=[%k(Jump)]\r\n");
+    EXPECT_EQ(Expand("%k(Jump)"), "RightMouse of [** Error: '%k(Jump)' in a key name **]");
 }
