@@ -6,10 +6,10 @@
 #include "Bitmap.h"
 #include "Camera.h"
 #include "DriverInterface.h"
-#include "Engine/DriverSystem.h"
 #include "Engine/Engine.h"
 #include "Font/Gdi.h"
 #include "FontTestFramebuffer.h"
+#include "SoftDriverMode.h"
 #include "Palette.h"
 #include "PixelFormat.h"
 
@@ -624,25 +624,7 @@ protected:
     {
         m_Engine = geEngine_Create(nullptr, "FontTest", SOFTDRV_FOLDER, GE_ENGINE_VERSION);
         ASSERT_NE(m_Engine, nullptr);
-        Driver* chosen = nullptr;
-        DriverMode* mode = nullptr;
-        for (Driver* d = DriverSystem_GetNextDriver(m_Engine, nullptr); d != nullptr;
-             d = DriverSystem_GetNextDriver(m_Engine, d))
-        {
-            const char* name = nullptr;
-            Driver_GetName(d, &name);
-            if (std::string(name).find("Full Screen") == std::string::npos)
-                continue;
-            for (DriverMode* m = Driver_GetNextMode(d, nullptr); m != nullptr; m = Driver_GetNextMode(d, m))
-            {
-                int32_t w = 0, h = 0;
-                DriverMode_GetSize(m, &w, &h);
-                if (w == W && h == H)
-                    chosen = d, mode = m;
-            }
-        }
-        ASSERT_NE(mode, nullptr) << "no 640x480 mode of the software driver";
-        ASSERT_EQ(geEngine_SetDriverAndMode(m_Engine, chosen, mode), 1);
+        ASSERT_TRUE(SetSoftDriverMode(m_Engine, W, H)) << "no 640x480 mode of the software driver";
         geEngine_ShowFrameStatistics(m_Engine, 0); // only the text on the screen
         ASSERT_TRUE(FontTestFramebuffer::Open(SOFTDRV_FOLDER));
     }

@@ -1,0 +1,53 @@
+// Language codes, indices and language file names.
+#include "KovoLanguage.h"
+
+#include "KovoResourceFolderName.h"
+
+#include "NaloFormat.h"
+#include "NaloReportError.h"
+#include "NaloSetting.h"
+
+#include <strings.h>
+
+std::string ReadLanguageSetting()
+{
+    CNaloSetting setting("Language", "General", "DE", GetGameIniFileName());
+    return setting.GetValue();
+}
+
+std::string GetLanguageFileName()
+{
+    return MakeLanguageFileName(LanguageCodeToIndex(ReadLanguageSetting()));
+}
+
+int LanguageCodeToIndex(const std::string& a_Code)
+{
+    static const struct
+    {
+        const char* m_Code;
+        int m_Index;
+    } c_Codes[] = {{"NL", 1}, {"EN", 0}, {"DE", 2}, {"FR", 3}, {"ES", 4}, {"IT", 5}};
+    for (const auto& code : c_Codes)
+        if (strcasecmp(a_Code.c_str(), code.m_Code) == 0)
+            return code.m_Index;
+    NaloReportErrorAt(__FILE__, __LINE__,
+                      NaloFormat("Unknown language '%s' in setting Language of section General; using the "
+                                 "default 'DE' instead. Known languages: NL Dutch, EN English, DE German, "
+                                 "FR French, ES Spanish, IT Italian.",
+                                 a_Code.c_str()));
+    return 2;
+}
+
+std::string LanguageIndexToCode(int a_Index)
+{
+    static const char* const c_FileCodes[KOVO_LANGUAGE_COUNT] = {"EN", "NL", "GE", "FR", "ES", "IT"};
+    if (a_Index < 0 || a_Index >= KOVO_LANGUAGE_COUNT)
+        return "DE";
+    return c_FileCodes[a_Index];
+}
+
+std::string MakeLanguageFileName(int a_Index)
+{
+    const CKovoResourceFolderName folder = CKovoResourceFolderName::FromSetting("SettingsFolder", ".\\Settings");
+    return folder.MakePath("Language" + LanguageIndexToCode(a_Index) + ".ini");
+}
