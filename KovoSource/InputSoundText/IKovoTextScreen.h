@@ -6,7 +6,7 @@
 // installs it when it is made.
 #pragma once
 
-#include "IKovoEngineBitmap.h"
+#include "KovoBitmap.h"
 
 #include "NaloRCPointer.h"
 
@@ -24,18 +24,18 @@ public:
     // The bitmap of that name, made from a_Info at the first request and
     // added to the current sub-level so it can be drawn; null when it
     // cannot be made or added.
-    virtual CNaloRCPointer<IKovoEngineBitmap> GetOrCreateBitmapFromInfo(const std::string& a_Name,
+    virtual CNaloRCPointer<CKovoBitmap> GetOrCreateBitmapFromInfo(const std::string& a_Name,
                                                                        const geBitmap_Info& a_Info) = 0;
     // Every pixel gets the colour; the bitmap gets a new, fully transparent
     // alpha map.
-    virtual bool SetBitmapColor(IKovoEngineBitmap& a_Bitmap, const geRGBA& a_Color) = 0;
+    virtual bool SetBitmapColor(CKovoBitmap& a_Bitmap, const geRGBA& a_Color) = 0;
 
     virtual bool BeginFrame() = 0;
     virtual bool EndFrame() = 0;
     // Draws a_Source (pixels of the bitmap; Right and Bottom exclusive) onto
     // the screen rectangle given in fractions of the screen, with alpha 0
     // (invisible) to 255 (opaque), inside a frame.
-    virtual bool DrawBitmapScaled(IKovoEngineBitmap& a_Bitmap, const geRect& a_Source, float a_Left, float a_Right,
+    virtual bool DrawBitmapScaled(CKovoBitmap& a_Bitmap, const geRect& a_Source, float a_Left, float a_Right,
                                   float a_Top, float a_Bottom, float a_Alpha) = 0;
 
     // Returns the previous screen; null when the wrapper goes.

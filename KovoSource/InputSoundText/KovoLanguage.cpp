@@ -3,6 +3,8 @@
 
 #include "KovoResourceFolderName.h"
 
+#include "Engine/VFile.h"
+
 #include "NaloFormat.h"
 #include "NaloReportError.h"
 #include "NaloSetting.h"
@@ -48,6 +50,6 @@ std::string LanguageIndexToCode(int a_Index)
 
 std::string MakeLanguageFileName(int a_Index)
 {
-    const CKovoResourceFolderName folder = CKovoResourceFolderName::FromSetting("SettingsFolder", ".\\Settings");
+    const CKovoResourceFolderName folder("SettingsFolder", ".\\Settings", VFILE_TYPE_PLAIN);
     return folder.MakePath("Language" + LanguageIndexToCode(a_Index) + ".ini");
 }

@@ -5,16 +5,16 @@
 #include "KovoFont.h"
 #include "KovoFontEngineLink.h"
 
-void CKovoTextCharacter::PlaceGlyph(IKovoEngineBitmap& a_Page, CKovoFont& a_Font, int a_X, int a_Y)
+void CKovoTextCharacter::PlaceGlyph(CKovoBitmap& a_Page, CKovoFont& a_Font, int a_X, int a_Y)
 {
     m_Left = a_X;
     m_Top = a_Y;
     m_Right = a_X + GetPixelWidth(a_Font);
     m_Bottom = a_Y + GetPixelHeight(a_Font);
-    a_Font.PrintTextToAlphaBitmap(GetText(), a_Page.GetGeBitmap(), geRect{m_Left, m_Right, m_Top, m_Bottom});
+    a_Font.PrintTextToAlphaBitmap(GetText(), a_Page.GetEngineBitmap(), geRect{m_Left, m_Right, m_Top, m_Bottom});
 }
 
-void CKovoTextCharacter::Draw(IKovoTextScreen& a_Screen, IKovoEngineBitmap& a_Page, float a_X, float a_Y,
+void CKovoTextCharacter::Draw(IKovoTextScreen& a_Screen, CKovoBitmap& a_Page, float a_X, float a_Y,
                               float a_Alpha)
 {
     const CKovoFontEngineLink& engine = CKovoFontEngineLink::Get();

@@ -7,7 +7,7 @@
 #include <string>
 
 class CKovoFont;
-class IKovoEngineBitmap;
+class CKovoBitmap;
 class IKovoTextScreen;
 
 class CKovoTextCharacter : public CNaloObject
@@ -22,9 +22,9 @@ public:
     ~CKovoTextCharacter() override = default;
 
     // Renders the character at a_X, a_Y (pixels) into the page's alpha map.
-    virtual void PlaceGlyph(IKovoEngineBitmap& a_Page, CKovoFont& a_Font, int a_X, int a_Y);
+    virtual void PlaceGlyph(CKovoBitmap& a_Page, CKovoFont& a_Font, int a_X, int a_Y);
     // Draws the glyph with its top-left corner at a_X, a_Y (screen fractions).
-    virtual void Draw(IKovoTextScreen& a_Screen, IKovoEngineBitmap& a_Page, float a_X, float a_Y, float a_Alpha);
+    virtual void Draw(IKovoTextScreen& a_Screen, CKovoBitmap& a_Page, float a_X, float a_Y, float a_Alpha);
     virtual std::string GetText() const;
     // The size of the placed glyph as fractions of the screen.
     virtual float GetWidth() const;

@@ -9,8 +9,8 @@ class CKovoTextCharacterNewline : public CKovoTextCharacter
 public:
     CKovoTextCharacterNewline() : CKovoTextCharacter(10) {}
 
-    void PlaceGlyph(IKovoEngineBitmap&, CKovoFont&, int, int) override {}
-    void Draw(IKovoTextScreen&, IKovoEngineBitmap&, float, float, float) override {}
+    void PlaceGlyph(CKovoBitmap&, CKovoFont&, int, int) override {}
+    void Draw(IKovoTextScreen&, CKovoBitmap&, float, float, float) override {}
     std::string GetText() const override;
     float GetWidth() const override;
     int GetPixelWidth(CKovoFont& a_Font) const override;

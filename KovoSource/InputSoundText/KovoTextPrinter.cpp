@@ -48,7 +48,7 @@ void CKovoTextPrinter::AddPage()
 {
     const std::string name =
         m_Pages.empty() ? m_PageName : m_PageName + NaloFormat(" page %d", static_cast<int>(m_Pages.size()) + 1);
-    CNaloRCPointer<IKovoEngineBitmap> page = GetOrCreateCharactersBitmap(name, GLYPH_BITMAP_SIZE_CLASS);
+    CNaloRCPointer<CKovoBitmap> page = GetOrCreateCharactersBitmap(name, GLYPH_BITMAP_SIZE_CLASS);
     NALO_ASSERT_TEXT(page.IsNotNull(), "m_CharactersBitmapHandle.IsNotNull()", std::string());
     IKovoTextScreen::Get().SetBitmapColor(*page, m_Color);
     m_Pages.push_back(page);
@@ -63,7 +63,7 @@ int CKovoTextPrinter::GetFontPixelSize(float a_Size)
     return static_cast<int>(static_cast<float>(height) * a_Size);
 }
 
-CNaloRCPointer<IKovoEngineBitmap> CKovoTextPrinter::GetOrCreateCharactersBitmap(const std::string& a_Name,
+CNaloRCPointer<CKovoBitmap> CKovoTextPrinter::GetOrCreateCharactersBitmap(const std::string& a_Name,
                                                                                 int a_SizeClass)
 {
     NALO_ASSERT_TEXT((0 <= a_SizeClass) && (a_SizeClass <= 8), "(0<=a_Size) && (a_Size<=8)",
@@ -74,7 +74,7 @@ CNaloRCPointer<IKovoEngineBitmap> CKovoTextPrinter::GetOrCreateCharactersBitmap(
     info.LowMip = info.HighMip = 0;
     info.HasColorKey = 0;
     info.Palette = nullptr;
-    CNaloRCPointer<IKovoEngineBitmap> result = IKovoTextScreen::Get().GetOrCreateBitmapFromInfo(a_Name, info);
+    CNaloRCPointer<CKovoBitmap> result = IKovoTextScreen::Get().GetOrCreateBitmapFromInfo(a_Name, info);
     NALO_ASSERT_TEXT(result.IsNotNull(), "result.IsNotNull( )", std::string());
     return result;
 }
@@ -82,7 +82,7 @@ CNaloRCPointer<IKovoEngineBitmap> CKovoTextPrinter::GetOrCreateCharactersBitmap(
 void CKovoTextPrinter::SetFontColor(const geRGBA& a_Color)
 {
     m_Color = a_Color;
-    for (const CNaloRCPointer<IKovoEngineBitmap>& page : m_Pages)
+    for (const CNaloRCPointer<CKovoBitmap>& page : m_Pages)
         IKovoTextScreen::Get().SetBitmapColor(*page, m_Color);
     // Colouring clears the alpha maps: the glyphs already placed are
     // rendered again where they are.

@@ -6,7 +6,7 @@
 // fractions of the screen width and height.
 #pragma once
 
-#include "IKovoEngineBitmap.h"
+#include "KovoBitmap.h"
 #include "KovoFont.h"
 #include "KovoTextCharacter.h"
 
@@ -68,7 +68,7 @@ public:
 
     // The glyph bitmap of that name, side 2^a_SizeClass (0..8), 8-bit
     // palettised, one mip level, no colour key.
-    static CNaloRCPointer<IKovoEngineBitmap> GetOrCreateCharactersBitmap(const std::string& a_Name, int a_SizeClass);
+    static CNaloRCPointer<CKovoBitmap> GetOrCreateCharactersBitmap(const std::string& a_Name, int a_SizeClass);
     // The font height in pixels for a fraction of the screen height (the
     // height counted between 240 and 480 pixels).
     static int GetFontPixelSize(float a_Size);
@@ -77,7 +77,7 @@ public:
     CKovoTextCharacter* FindCharacter(signed char a_Character) const;
     int GetCharacterCount() const { return static_cast<int>(m_Characters.size()); }
     int GetPageCount() const { return static_cast<int>(m_Pages.size()); }
-    IKovoEngineBitmap& GetPage(int a_Page) const { return *m_Pages[static_cast<size_t>(a_Page)]; }
+    CKovoBitmap& GetPage(int a_Page) const { return *m_Pages[static_cast<size_t>(a_Page)]; }
     const KovoFontHandle& GetFont() const { return m_FontHandle; }
 
 private:
@@ -88,7 +88,7 @@ private:
     std::vector<std::unique_ptr<CKovoTextCharacter>> m_Characters;
     // The glyph bitmaps: each printer has pages of its own, so printers of
     // one font never draw over each other's glyphs.
-    std::vector<CNaloRCPointer<IKovoEngineBitmap>> m_Pages;
+    std::vector<CNaloRCPointer<CKovoBitmap>> m_Pages;
     std::string m_PageName;
     KovoFontHandle m_FontHandle;
     geRGBA m_Color = {127.0f, 127.0f, 255.0f, 255.0f};

@@ -90,7 +90,7 @@ TEST_F(PrinterTest, PrintersOfOneFontKeepTheirOwnGlyphs)
     int width = 0;
     const CKovoTextCharacter* a = first.FindCharacter('A');
     auto litInA = [&] {
-        const std::vector<uint8_t> alpha = printertest::ReadAlpha(first.GetPage(0).GetGeBitmap(), &width);
+        const std::vector<uint8_t> alpha = printertest::ReadAlpha(first.GetPage(0).GetEngineBitmap(), &width);
         int lit = 0;
         for (int y = a->GetTop(); y < a->GetBottom(); ++y)
             for (int x = a->GetLeft(); x < a->GetRight(); ++x)
@@ -189,7 +189,7 @@ TEST_F(PrinterTest, ParagraphShowsItsGlyphsAtTheWrappedPlaces)
     ASSERT_GT(screen.LitIn(0, 640, 0, 480), 0) << m_Screen->m_Draws;
 
     int width = 0;
-    const std::vector<uint8_t> alpha = printertest::ReadAlpha(printer.GetPage(0).GetGeBitmap(), &width);
+    const std::vector<uint8_t> alpha = printertest::ReadAlpha(printer.GetPage(0).GetEngineBitmap(), &width);
     // Every glyph shows one texel per pixel at its place on its line, with
     // the strips beside and below it that keep overhanging parts.
     std::vector<bool> expected(640 * 480, false);

@@ -22,22 +22,6 @@ namespace printertest
 // clamped (the driver's flags 4, 8 and 16).
 constexpr uint32_t c_OverlayFlags = 4 | 8 | 16;
 
-class GlyphBitmap : public IKovoEngineBitmap
-{
-public:
-    GlyphBitmap(const std::string& a_Name, geBitmap* a_Bitmap) : m_Name(a_Name), m_Bitmap(a_Bitmap) {}
-    ~GlyphBitmap() override { geBitmap_Destroy(&m_Bitmap); }
-    const std::string& GetName() const override { return m_Name; }
-    geBitmap* GetGeBitmap() const override { return m_Bitmap; }
-    bool GetIsAddedToEngine() const override { return m_Added; }
-    void SetIsAddedToEngine(bool a_Added) override { m_Added = a_Added; }
-
-private:
-    std::string m_Name;
-    geBitmap* m_Bitmap;
-    bool m_Added = false;
-};
-
 class SoftTextScreen : public IKovoTextScreen
 {
 public:
@@ -45,27 +29,30 @@ public:
     ~SoftTextScreen() override
     {
         Install(m_Previous);
-        for (const CNaloRCPointer<IKovoEngineBitmap>& bitmap : m_Bitmaps)
+        for (const CNaloRCPointer<CKovoBitmap>& bitmap : m_Bitmaps)
             if (bitmap->GetIsAddedToEngine())
-                geEngine_RemoveBitmap(m_Engine.GetEngine(), bitmap->GetGeBitmap());
+            {
+                geEngine_RemoveBitmap(m_Engine.GetEngine(), bitmap->GetEngineBitmap());
+                bitmap->SetIsAddedToEngine(false);
+            }
     }
 
-    CNaloRCPointer<IKovoEngineBitmap> GetOrCreateBitmapFromInfo(const std::string& a_Name,
+    CNaloRCPointer<CKovoBitmap> GetOrCreateBitmapFromInfo(const std::string& a_Name,
                                                                const geBitmap_Info& a_Info) override
     {
-        for (const CNaloRCPointer<IKovoEngineBitmap>& bitmap : m_Bitmaps)
+        for (const CNaloRCPointer<CKovoBitmap>& bitmap : m_Bitmaps)
             if (bitmap->GetName() == a_Name)
                 return bitmap;
         geBitmap* bitmap = geBitmap_CreateFromBitmapInfo(&a_Info);
         if (bitmap == nullptr)
             return nullptr;
-        m_Bitmaps.push_back(CNaloRCPointer<IKovoEngineBitmap>(new GlyphBitmap(a_Name, bitmap)));
+        m_Bitmaps.push_back(CNaloRCPointer<CKovoBitmap>(new CKovoBitmap(a_Name, bitmap)));
         return m_Bitmaps.back();
     }
 
-    bool SetBitmapColor(IKovoEngineBitmap& a_Bitmap, const geRGBA& a_Color) override
+    bool SetBitmapColor(CKovoBitmap& a_Bitmap, const geRGBA& a_Color) override
     {
-        geBitmap* bitmap = a_Bitmap.GetGeBitmap();
+        geBitmap* bitmap = a_Bitmap.GetEngineBitmap();
         Palette* palette = Palette_Create(GE_PIXELFORMAT_32BIT_XRGB, 256);
         for (int i = 0; i < 256; ++i)
             Palette_SetEntryColor(palette, i, static_cast<int>(a_Color.r), static_cast<int>(a_Color.g),
@@ -96,21 +83,21 @@ public:
 
     bool BeginFrame() override
     {
-        for (const CNaloRCPointer<IKovoEngineBitmap>& bitmap : m_Bitmaps)
+        for (const CNaloRCPointer<CKovoBitmap>& bitmap : m_Bitmaps)
             if (!bitmap->GetIsAddedToEngine())
             {
-                geEngine_AddBitmap(m_Engine.GetEngine(), bitmap->GetGeBitmap());
+                geEngine_AddBitmap(m_Engine.GetEngine(), bitmap->GetEngineBitmap());
                 bitmap->SetIsAddedToEngine(true);
             }
         return m_Engine.BeginFrame();
     }
     bool EndFrame() override { return m_Engine.EndFrame(); }
 
-    bool DrawBitmapScaled(IKovoEngineBitmap& a_Bitmap, const geRect& a_Source, float a_Left, float a_Right,
+    bool DrawBitmapScaled(CKovoBitmap& a_Bitmap, const geRect& a_Source, float a_Left, float a_Right,
                           float a_Top, float a_Bottom, float a_Alpha) override
     {
         ++m_Draws;
-        geBitmap* bitmap = a_Bitmap.GetGeBitmap();
+        geBitmap* bitmap = a_Bitmap.GetEngineBitmap();
         const float tw = static_cast<float>(geBitmap_Width(bitmap));
         const float th = static_cast<float>(geBitmap_Height(bitmap));
         const float w = fonttest::SoftEngine::WIDTH, h = fonttest::SoftEngine::HEIGHT;
@@ -125,7 +112,7 @@ public:
         return geEngine_RenderPoly(m_Engine.GetEngine(), v, 4, bitmap, c_OverlayFlags) != 0;
     }
 
-    std::vector<CNaloRCPointer<IKovoEngineBitmap>> m_Bitmaps;
+    std::vector<CNaloRCPointer<CKovoBitmap>> m_Bitmaps;
     int m_Draws = 0;
 
 private:
