@@ -14,9 +14,17 @@ CKovoActorDefMgr::CKovoActorDefMgr() : m_ActorDefs(CompareKeyWithActorDefName<CK
 CKovoActorDefMgr::~CKovoActorDefMgr()
 {
     NALO_TRACE_SCOPE();
+    // Each definition still held is reported; a destructor must not throw,
+    // so the failed check ends here and the others are still looked at.
     for (int i = 0; i < m_ActorDefs.Count(); ++i)
-        NALO_ASSERT_TEXT(m_ActorDefs[i]->GetUseCount() == 1, "m_ActorDefs[ i ]->GetUseCount()==1",
-                         NaloFormat("actor-definition %s is still in use", m_ActorDefs[i]->GetName().c_str()));
+        try
+        {
+            NALO_ASSERT_TEXT(m_ActorDefs[i]->GetUseCount() == 1, "m_ActorDefs[ i ]->GetUseCount()==1",
+                             NaloFormat("actor-definition %s is still in use", m_ActorDefs[i]->GetName().c_str()));
+        }
+        catch (...)
+        {
+        }
     m_ActorDefs.DeleteAll();
 }
 
