@@ -1,9 +1,16 @@
 // What sub-levels ask of the game (CKovoGame): its script environment, into
-// which the script handles of game objects are bound. The game installs
-// itself when the application makes it.
+// which the script handles of game objects are bound, and what loading a
+// world needs of it: the factories, fresh script bindings, the actor files
+// to preload and the game states' fade bitmap. The game installs itself when
+// the application makes it.
 #pragma once
 
+#include <string>
+#include <vector>
+
 class CNSLinkTable;
+class CKovoGOFactory;
+class CKovoSubLevel;
 
 class CKovoGameLink
 {
@@ -12,6 +19,17 @@ public:
 
     // Asserts "m_ScriptEnv!=0" in the game.
     virtual CNSLinkTable& GetScriptEnv() = 0;
+
+    // The factories of the game's list, sorted by entity class name.
+    virtual int GetFactoryCount() { return 0; }
+    virtual CKovoGOFactory* GetFactory(int) { return nullptr; }
+    // Replaces the script environment by a fresh one holding the native
+    // functions and the script class of game objects.
+    virtual void DeclareScriptBindings() {}
+    // The actor-file patterns to preload ("*.act" and the like), in order.
+    virtual std::vector<std::string> GetPreloadActorFiles() { return {}; }
+    // Adds the game states' fade bitmap to the sub-level unless it is there.
+    virtual void AddFadeBitmap(CKovoSubLevel&) {}
 
     // Returns the previous game; null when the game goes.
     static CKovoGameLink* Install(CKovoGameLink* a_Game);

@@ -13,9 +13,13 @@
 
 #include "World/User.h"
 
-CKovoSubLevel::CKovoSubLevel(const std::string& a_Name)
+CKovoSubLevel::CKovoSubLevel(const std::string& a_Name, const std::string& a_WorldFileName)
     : m_Name(a_Name),
       m_GameObjectsByName(CompareKeyWithGameObjectName<CKovoGO>),
+      m_WorldFileName(a_WorldFileName),
+      m_EngineFrameRate("No world loaded"),
+      m_GameFrameRate("No world loaded"),
+      m_Bitmaps(CompareKeyWithBitmapName<CKovoBitmap>),
       m_NaloNames(NaloCompareStringsNoCase),
       m_GroupNames(NaloCompareStringsNoCase)
 {
@@ -50,6 +54,9 @@ void CKovoSubLevel::Exit()
         delete gameObject;
     }
     m_NSObjects.Clear();
+    RemoveAllBitmaps();
+    ReleaseWorld();
+    DeleteWayPointSystem();
     RemoveUserPolys(m_PathPolys);
     ResetCountsAndTimes();
     m_NSUnit.reset();

@@ -2,13 +2,20 @@
 // handles and drives them frame by frame.
 //
 // The class is split by aspect over several files: construction and leaving
-// (KovoSubLevel.cpp), the registry of objects (KovoSubLevel_Registry.cpp) and
-// the frame update and render pass (KovoSubLevel_Frame.cpp). A sub-level is
+// (KovoSubLevel.cpp), the registry of objects (KovoSubLevel_Registry.cpp),
+// the frame update and render pass (KovoSubLevel_Frame.cpp), the world and
+// its bitmaps (KovoSubLevel_World.cpp) and the preloading of actor
+// definitions (KovoSubLevel_Preload.cpp). A sub-level is
 // reference counted and must always be held through counted pointers: the
 // objects and script handles it makes hold counts of it too.
 #pragma once
 
 #include "KovoSubLevelLists.h"
+
+#include "KovoBitmap.h"
+#include "IKovoEngineSubLevel.h"
+#include "KovoEntityList.h"
+#include "KovoFrameRateStatistics.h"
 
 #include "NaloGeometry.h"
 #include "NaloList.h"
@@ -20,15 +27,18 @@
 #include <memory>
 #include <string>
 
+class CKovoActorDef;
 class CKovoGO;
 class CKovoNSObject;
+class CKovoWayPointSystem;
 class CNSUnit;
 struct geWorld;
 
-class CKovoSubLevel : public CNaloRC
+class CKovoSubLevel : public IKovoEngineSubLevel
 {
 public:
-    explicit CKovoSubLevel(const std::string& a_Name);
+    // a_WorldFileName: a bare name is looked for in the levels folder.
+    explicit CKovoSubLevel(const std::string& a_Name, const std::string& a_WorldFileName = std::string());
     ~CKovoSubLevel() override;
 
     CKovoSubLevel(const CKovoSubLevel&) = delete;
@@ -112,6 +122,41 @@ public:
 
     // ----- World
     geWorld* FindEngineWorld() const { return m_EngineWorld; }
+    // Asserts "m_EngineWorld".
+    geWorld* GetEngineWorld() const override;
+    geEngine* GetEngine() const override;
+    const std::string& GetWorldFileName() const { return m_WorldFileName; }
+    const std::string& GetWorldFilePath() const { return m_WorldFilePath; }
+    CKovoEntityList& GetEntityList() { return m_EntityList; }
+    CKovoWayPointSystem* GetWayPointSystem() const { return m_WayPointSystem; }
+    CKovoFrameRateStatistics& GetEngineFrameRate() { return m_EngineFrameRate; }
+    CKovoFrameRateStatistics& GetGameFrameRate() { return m_GameFrameRate; }
+
+    // Opens the world file, builds the objects and registers the sub-level
+    // with the engine wrapper, all in timed load steps.
+    void Load();
+    void CreateEmptyWorld();
+    void CreateWorld();
+    bool CreateWorldFromFile();
+    bool PreloadDataBeforeGameObjects();
+    bool CreateObjectsFromEntities();
+    void ReleaseWorld();
+    void RemoveFromEngine();
+    void SetEngineWorld(geWorld* a_World);
+
+    // ----- Bitmaps of the world
+    bool AddBitmap(const CNaloRCPointer<CKovoBitmap>& a_Bitmap);
+    bool RemoveBitmap(const CNaloRCPointer<CKovoBitmap>& a_Bitmap);
+    bool GetBitmapHasBeenAdded(const CNaloRCPointer<CKovoBitmap>& a_Bitmap) const;
+    void RemoveAllBitmaps();
+    int GetBitmapCount() const { return m_Bitmaps.Count(); }
+
+    // ----- Actor definitions kept loaded while the sub-level is entered
+    bool PreloadDataAfterGameObjects();
+    void CheckActorFiles(const std::string& a_Pattern);
+    bool PreLoadActorByFileName(const std::string& a_FileName);
+    void PreloadActor(const CNaloRCPointer<CKovoActorDef>& a_ActorDef);
+    bool IsActorDefPreloaded(const CKovoActorDef* a_ActorDef) const;
     // Takes every polygon of the list out of the world (when there is one)
     // and empties the list.
     void RemoveUserPolys(CNaloUserPolyList& a_Polys);
@@ -125,6 +170,10 @@ public:
 private:
     void DeleteDestroyedGameObjects();
     void ResetCountsAndTimes();
+    void ReportFrameRates();
+    void ResetFrameRates(const std::string& a_Name);
+    void WarnDuplicateNaloNames();
+    void DeleteWayPointSystem();
 
     std::string m_Name;
     bool m_Destroying = false;
@@ -132,7 +181,17 @@ private:
     CNaloSortedList<CKovoGO*, std::string> m_GameObjectsByName;
     CKovoGOList m_ActiveGameObjects;
     CKovoGOList m_DestroyedGameObjects;
+    std::string m_WorldFileName;
+    std::string m_WorldFilePath;
     geWorld* m_EngineWorld = nullptr;
+    CKovoEntityList m_EntityList;
+    CKovoFrameRateStatistics m_EngineFrameRate;
+    CKovoFrameRateStatistics m_GameFrameRate;
+    CNaloSortedList<CNaloRCPointer<CKovoBitmap>, std::string> m_Bitmaps;
+    CKovoWayPointSystem* m_WayPointSystem = nullptr;
+    // Whether the engine wrapper holds this sub-level: asked without the
+    // wrapper, so a sub-level that was never shown needs no engine.
+    bool m_InEngine = false;
     CKovoGO* m_Player = nullptr;
     CNaloUserPolyList* m_PathPolys = nullptr;
     CNaloSortedList<std::string> m_NaloNames;

@@ -2,6 +2,33 @@
 // in range.
 #include "FindSunResult.h"
 
+#include "Entities/EntitySet.h"
+
+#include <iterator>
+
+namespace
+{
+// The fields of the "Sun" record the game reads or writes; the loader writes
+// the index, so a class without it at that place must never be written to.
+const geEntity_FieldLayout c_SunFields[] = {
+    GE_ENTITY_FIELD(KovoSunEntity, Origin, ENTITY_KIND_POINT),
+    GE_ENTITY_FIELD(KovoSunEntity, Color, ENTITY_KIND_COLOR),
+    GE_ENTITY_FIELD(KovoSunEntity, Brightness, ENTITY_KIND_INT),
+    GE_ENTITY_FIELD(KovoSunEntity, RangeKind, ENTITY_KIND_INT),
+    GE_ENTITY_FIELD(KovoSunEntity, Range, ENTITY_KIND_FLOAT),
+    GE_ENTITY_FIELD(KovoSunEntity, InnerRange, ENTITY_KIND_FLOAT),
+    GE_ENTITY_FIELD(KovoSunEntity, Index, ENTITY_KIND_INT),
+};
+const CEntityLayout c_SunLayout = {c_SunFields, static_cast<int32_t>(std::size(c_SunFields)),
+                                   sizeof(KovoSunEntity)};
+const CEntityName c_SunEntityName("Sun", &c_SunLayout);
+} // namespace
+
+const CEntityName& GetSunEntityName()
+{
+    return c_SunEntityName;
+}
+
 void CFindSunResult::Clear()
 {
     m_Sun = nullptr;

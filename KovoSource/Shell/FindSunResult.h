@@ -4,7 +4,10 @@
 // and the strength.
 #pragma once
 
+#include "EntityName.h"
+
 #include "NaloObject.h"
+#include "NaloRCPointer.h"
 
 #include "Engine/Engine.h"
 #include "Engine/Vec3d.h"
@@ -36,6 +39,10 @@ static_assert(offsetof(KovoSunEntity, Range) == 40);
 static_assert(offsetof(KovoSunEntity, InnerRange) == 44);
 static_assert(offsetof(KovoSunEntity, Index) == 52);
 
+// The entity class "Sun" with the record's layout; the world loader numbers
+// these entities and the search reads them.
+const CEntityName& GetSunEntityName();
+
 class CFindSunResult : public CNaloObject
 {
 public:
@@ -51,6 +58,24 @@ public:
     // True when a sun applies.
     bool FindAmong(const Vec3d& a_Point, KovoSunEntity* const* a_Suns, int a_Count,
                    const LineTest& a_IsLineFree);
+
+    // FindAmong over the sub-level's "Sun" entities; asserts "m_Pointer" for
+    // a null sub-level.
+    template <class TSubLevel>
+    bool Find(const Vec3d& a_Point, CNaloRCPointer<TSubLevel> a_SubLevel, const LineTest& a_IsLineFree)
+    {
+        TSubLevel* subLevel = a_SubLevel.operator->();
+        auto* suns = subLevel->GetEntityList().GetEntityList(GetSunEntityName());
+        const int count = suns->GetCount();
+        KovoSunEntity* small[16];
+        KovoSunEntity** list = count <= 16 ? small : new KovoSunEntity*[static_cast<size_t>(count)];
+        for (int i = 0; i < count; ++i)
+            list[i] = static_cast<KovoSunEntity*>(suns->GetEntity(i));
+        const bool found = FindAmong(a_Point, list, count, a_IsLineFree);
+        if (list != small)
+            delete[] list;
+        return found;
+    }
 
     // The sun's strength at the point, 0..1; false when the point lies
     // beyond its range.

@@ -5,6 +5,7 @@
 
 #include "KovoApplicationLink.h"
 #include "KovoEngineLink.h"
+#include "KovoGOFactory.h"
 #include "KovoGameLink.h"
 #include "KovoGameObject.h"
 #include "KovoSubLevel.h"
@@ -82,7 +83,18 @@ class CRecordingGame : public CKovoGameLink
 {
 public:
     CNSLinkTable& GetScriptEnv() override { return m_ScriptEnv; }
+    int GetFactoryCount() override { return static_cast<int>(m_Factories.size()); }
+    CKovoGOFactory* GetFactory(int a_Index) override { return m_Factories[static_cast<size_t>(a_Index)].Get(); }
+    void DeclareScriptBindings() override { ++m_ScriptBindings; }
+    std::vector<std::string> GetPreloadActorFiles() override { return m_PreloadActorFiles; }
+    void AddFadeBitmap(CKovoSubLevel&) override { ++m_FadeBitmaps; }
+
     CNSLinkTable m_ScriptEnv;
+    // Sorted by entity class name, as the game keeps them.
+    std::vector<CNaloRCPointer<CKovoGOFactory>> m_Factories;
+    std::vector<std::string> m_PreloadActorFiles;
+    int m_ScriptBindings = 0;
+    int m_FadeBitmaps = 0;
 };
 
 class CRecordingEngine : public CKovoEngineLink

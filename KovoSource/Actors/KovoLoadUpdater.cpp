@@ -1,0 +1,70 @@
+#include "KovoLoadUpdater.h"
+
+#include "KovoClock.h"
+#include "KovoDebugSwitches.h"
+
+#include "NaloSetting.h"
+#include "NaloTrace.h"
+
+#include <vector>
+
+namespace
+{
+KovoUpdateLoadingScreenFunc g_UpdateLoadingScreen = nullptr;
+
+std::vector<std::string>& Descriptions()
+{
+    static std::vector<std::string> s_Descriptions;
+    return s_Descriptions;
+}
+
+void UpdateLoadingScreen()
+{
+    if (g_UpdateLoadingScreen != nullptr)
+        g_UpdateLoadingScreen();
+}
+
+bool TraceLoading()
+{
+    return GET_GLOBAL_SETTING_DebugLoading().GetInt() != 0;
+}
+} // namespace
+
+void SetKovoUpdateLoadingScreenHook(KovoUpdateLoadingScreenFunc a_Func)
+{
+    g_UpdateLoadingScreen = a_Func;
+}
+
+CKovoLoadUpdater::CKovoLoadUpdater(const std::string& a_Description)
+    : m_StartTime(static_cast<int>(CKovoClock::GetSystemTime()))
+{
+    Descriptions().push_back(a_Description);
+    UpdateLoadingScreen();
+    if (TraceLoading())
+        NaloTrace("CKovoLoadUpdater >> %s", GetCurrentDescription().c_str());
+}
+
+CKovoLoadUpdater::~CKovoLoadUpdater()
+{
+    if (TraceLoading())
+    {
+        const int now = static_cast<int>(CKovoClock::GetSystemTime());
+        const int elapsed = CKovoClock::TimeDiff(now, m_StartTime);
+        NaloTrace("CKovoLoadUpdater: '%s' took %f seconds", GetCurrentDescription().c_str(), elapsed * 0.001);
+    }
+    if (!Descriptions().empty())
+        Descriptions().pop_back();
+    UpdateLoadingScreen();
+    if (TraceLoading())
+        NaloTrace("CKovoLoadUpdater << %s", GetCurrentDescription().c_str());
+}
+
+std::string CKovoLoadUpdater::GetCurrentDescription()
+{
+    return Descriptions().empty() ? std::string("No Description") : Descriptions().back();
+}
+
+int CKovoLoadUpdater::GetDepth()
+{
+    return static_cast<int>(Descriptions().size());
+}

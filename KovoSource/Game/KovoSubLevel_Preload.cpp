@@ -1,0 +1,158 @@
+// Preloading of actor definitions: every definition the level may need is
+// held by a placeholder object while the sub-level is entered, so no actor
+// file is read in the middle of play.
+#include "KovoSubLevel.h"
+
+#include "KovoActorDefMgr.h"
+#include "KovoActorPreloadSettings.h"
+#include "KovoApplicationLink.h"
+#include "KovoClock.h"
+#include "KovoDebugSwitches.h"
+#include "KovoEngine.h"
+#include "KovoGameLink.h"
+#include "KovoGlobalSettings.h"
+#include "KovoLoadUpdater.h"
+#include "KovoPreLoadedActor.h"
+#include "KovoResourceFolderName.h"
+
+#include "NaloAssert.h"
+#include "NaloFormat.h"
+#include "NaloPath.h"
+#include "NaloSetting.h"
+#include "NaloTrace.h"
+
+#include "FileSystem/PlatformFileSystem.h"
+
+namespace
+{
+bool TraceLoading()
+{
+    return GET_GLOBAL_SETTING_DebugLoading().GetInt() != 0;
+}
+
+CKovoActorDefMgr& GetActorDefMgr()
+{
+    CKovoActorDefMgr* manager = dynamic_cast<CKovoActorDefMgr*>(CKovoEngine::Instance().GetActorDefMgr());
+    NALO_ASSERT_TEXT(manager != nullptr, "m_ActorDefMgr", std::string());
+    return *manager;
+}
+} // namespace
+
+bool CKovoSubLevel::PreloadDataAfterGameObjects()
+{
+    CKovoLoadUpdater step("CKovoSubLevel::PreloadDataAfterGameObjects(void): Process actors");
+    if (GET_GLOBAL_SETTING_DebugProcessAllActorFiles().GetInt() != 0)
+    {
+        CKovoLoadUpdater all("CKovoSubLevel::PreloadDataAfterGameObjects(void): Preloading (checking all) Actor Files");
+        if (TraceLoading())
+            NaloTrace("Preloading (checking all) Actor Files");
+        CheckActorFiles("*.act");
+    }
+    else
+    {
+        if (TraceLoading())
+            NaloTrace("Preloading selected Actor Files only");
+        if (CKovoGameLink::Exists())
+            for (const std::string& pattern : CKovoGameLink::Get().GetPreloadActorFiles())
+                CheckActorFiles(pattern);
+    }
+
+    // Particle types of the definitions held now; definitions loaded here
+    // are not looked at in turn.
+    CKovoActorDefMgr& manager = GetActorDefMgr();
+    std::vector<std::string> names;
+    for (int i = 0; i < manager.GetNumActorDefs(); ++i)
+        names.push_back(manager.GetActorDef(i)->GetName());
+    for (const std::string& name : names)
+    {
+        CKovoActorPreloadSettings settings;
+        KovoGetActorPreloadSettings(name, settings);
+        for (size_t k = 0; k < settings.m_ParticleTypeActorDefNames.size(); ++k)
+        {
+            const std::string& file = settings.m_ParticleTypeActorDefNames[k];
+            const int number = static_cast<int>(k) + 1;
+            if (TraceLoading())
+                NaloTrace("    Preload actor particletype %d (%s) from INI file for actor %s", number, file.c_str(),
+                          name.c_str());
+            if (!PreLoadActorByFileName(file))
+                ReportError(NaloFormat("PreLoadActorByFileName( %s ) fails (specified by INI for actor %s, section %s)",
+                                       file.c_str(), name.c_str(), NaloFormat("ParticleType%d", number).c_str()));
+        }
+    }
+    return true;
+}
+
+void CKovoSubLevel::CheckActorFiles(const std::string& a_Pattern)
+{
+    if (TraceLoading())
+        NaloTrace("CKovoSubLevel::CheckActorFiles( '%s' )", a_Pattern.c_str());
+    const std::string fullPattern = JoinPath(GetActorsFolder().GetFullPath(), a_Pattern);
+    const int start = static_cast<int>(CKovoClock::GetSystemTime());
+    int count = 0;
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA(fullPattern.c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE)
+    {
+        do
+        {
+            ++count;
+            std::string name;
+            SplitPath(found.cFileName, nullptr, nullptr, &name, nullptr);
+            if (TraceLoading())
+                NaloTrace("Processing INI file %s.INI", name.c_str());
+            CKovoActorPreloadSettings settings;
+            KovoGetActorPreloadSettings(name + ".ACT", settings);
+            if (settings.m_Preload)
+            {
+                if (TraceLoading())
+                    NaloTrace("    Preload %s", settings.m_ActorDefName.c_str());
+                if (!PreLoadActorByFileName(settings.m_ActorDefName))
+                    ReportError(NaloFormat("PreLoadActorByFileName( %s ) fails (specified by INI file %s, section %s)",
+                                           settings.m_ActorDefName.c_str(), (name + ".INI").c_str(),
+                                           "ActorDefName"));
+            }
+            else
+                CKovoApplicationLink::Get().ReportWarning(
+                    NaloFormat("CKovoSubLevel::CheckActorFiles(); file '%s' specifies NO preloading", name.c_str()));
+        } while (FindNextFileA(search, &found));
+        FindClose(search);
+    }
+    if (TraceLoading())
+        NaloTrace("Processing %d INI files '%s' took %f seconds", count, a_Pattern.c_str(),
+                  CKovoClock::ToSeconds(CKovoClock::TimeDiff(static_cast<int>(CKovoClock::GetSystemTime()), start)));
+    if (count == 0)
+        CKovoApplicationLink::Get().ReportErrorAt(__FILE__, __LINE__,
+                                                  NaloFormat("No files matched '%s'", a_Pattern.c_str()));
+}
+
+bool CKovoSubLevel::PreLoadActorByFileName(const std::string& a_FileName)
+{
+    std::string name;
+    SplitPath(a_FileName, nullptr, nullptr, &name, nullptr);
+    CNaloRCPointer<CKovoActorDef> actorDef = GetActorDefMgr().FindActorDef(name + ".ACT");
+    if (actorDef.IsNull())
+        return false;
+    PreloadActor(actorDef);
+    return true;
+}
+
+void CKovoSubLevel::PreloadActor(const CNaloRCPointer<CKovoActorDef>& a_ActorDef)
+{
+    NALO_ASSERT(a_ActorDef.IsNotNull());
+    if (IsActorDefPreloaded(a_ActorDef.Get()))
+        return;
+    if (TraceLoading())
+        NaloTrace("Preload Actor %s", a_ActorDef->GetName().c_str());
+    CKovoPreLoadedActor* placeholder = new CKovoPreLoadedActor("preloaded-" + a_ActorDef->GetName(), a_ActorDef);
+    placeholder->SetPosition(Vec3d{9999.0f, 9999.0f, 9999.0f});
+    AddGameObject(placeholder);
+}
+
+bool CKovoSubLevel::IsActorDefPreloaded(const CKovoActorDef* a_ActorDef) const
+{
+    for (CKovoGOListIterator it = GetGameObjectList(); it.IsValid(); it.Next())
+        if (const CKovoPreLoadedActor* placeholder = dynamic_cast<const CKovoPreLoadedActor*>(it.Get()))
+            if (placeholder->GetActorDef().Get() == a_ActorDef)
+                return true;
+    return false;
+}

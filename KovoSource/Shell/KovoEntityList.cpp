@@ -1,0 +1,87 @@
+#include "KovoEntityList.h"
+
+#include "KovoCompareKeys.h"
+
+#include "NaloAssert.h"
+#include "NaloFormat.h"
+#include "NaloReportError.h"
+
+#include "Entities/Entity.h"
+#include "Entities/EntitySet.h"
+#include "World/World.h"
+
+CKovoEntityList::CKovoEntityList() : m_Sets(CompareKeyWithEntitySetName<CKovoEntitySet>)
+{
+}
+
+CKovoEntityList::~CKovoEntityList()
+{
+    m_Sets.DeleteAll();
+}
+
+void CKovoEntityList::SetWorld(geWorld* a_World)
+{
+    if (a_World == m_World)
+        return;
+    m_Sets.DeleteAll();
+    m_World = a_World;
+}
+
+CKovoEntitySet* CKovoEntityList::FindEntityList(const CEntityName& a_EntityName) const
+{
+    bool found = false;
+    const int index = m_Sets.FindIndex(a_EntityName.GetName(), found);
+    return found ? m_Sets[index] : nullptr;
+}
+
+namespace
+{
+// Whether the world's class has the fields of the record where the record
+// has them; a class with no entities has nothing to check.
+bool LayoutMatches(geEntitySet* a_Set, const CEntityName& a_EntityName)
+{
+    const CEntityLayout* layout = a_EntityName.GetLayout();
+    if (layout == nullptr || a_Set == nullptr || geEntitySet_GetNextEntity(a_Set, nullptr) == nullptr)
+        return true;
+    if (geEntitySet_CheckClassLayout(a_Set, a_EntityName.GetName().c_str(), layout->Fields, layout->FieldCount,
+                                     layout->RecordSize))
+        return true;
+    NaloReportErrorAt(__FILE__, __LINE__,
+                      NaloFormat("The world's entities of class %s do not have the fields the game reads; "
+                                 "they are left out",
+                                 a_EntityName.GetName().c_str()));
+    return false;
+}
+} // namespace
+
+CKovoEntitySet* CKovoEntityList::CreateEntityList(const CEntityName& a_EntityName)
+{
+    NALO_ASSERT(m_World != 0);
+    CKovoEntitySet* result = new CKovoEntitySet(a_EntityName);
+    m_Sets.Insert(a_EntityName.GetName(), result);
+
+    geEntitySet* engineSet = geWorld_GetEntitySet(m_World, a_EntityName.GetName().c_str());
+    if (!LayoutMatches(engineSet, a_EntityName))
+        return result;
+    if (engineSet != nullptr)
+        for (geEntity* entity = geEntitySet_GetNextEntity(engineSet, nullptr); entity != nullptr;
+             entity = geEntitySet_GetNextEntity(engineSet, entity))
+        {
+            // An entity of a class without type has no record to read.
+            if (void* record = geEntity_GetUserData(entity))
+                result->AddEntity(record);
+        }
+    return result;
+}
+
+CKovoEntitySet* CKovoEntityList::GetEntityList(const CEntityName& a_EntityName)
+{
+    CKovoEntitySet* result = FindEntityList(a_EntityName);
+    if (result != nullptr)
+        return result;
+    result = CreateEntityList(a_EntityName);
+    NALO_ASSERT(result);
+    NALO_ASSERT_TEXT(FindEntityList(a_EntityName) == result, "FindEntityList(a_EntityName) == result",
+                     NaloFormat("EntityName =[%s]", a_EntityName.GetName().c_str()));
+    return result;
+}
