@@ -84,6 +84,7 @@ void SoftSpan_NewPolygon();
 enum SoftSimd
 {
     SOFT_SIMD_SSE2 = 0, // four pixels at a time
+    SOFT_SIMD_AVX = 1,  // four pixels at a time in the AVX encoding (on AVX2 processors)
     SOFT_SIMD_AVX2 = 2  // eight pixels with gathers
 };
 SoftSimd SoftSpan_Use(SoftSimd Wanted);
