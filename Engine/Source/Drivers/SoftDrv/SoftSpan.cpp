@@ -399,6 +399,7 @@ inline void SampleLight(const SoftSpanSetup& a_S, CellCache* a_Cache, int32_t a_
 // from front to picture, the per-polygon values kept from span to span.
 
 #define SOFT_INLINE inline __attribute__((always_inline))
+#define SOFT_INLINE_LAMBDA __attribute__((always_inline))
 
 // One pixel of that polygon from the values the front step worked out: the
 // per-pixel path for pixels the four- and eight-pixel steps leave (a depth
@@ -557,26 +558,38 @@ SOFT_INLINE void SpanLitBody(const SoftSpanSetup& a_S, const SoftTarget& a_T, in
         LitPixels(a_S, cells, LitFrontOf(c, rowIz, rowU, rowV, xs), 0, a_X1 - a_X0, color + x, depth + x);
         return;
     }
+    // The front of the next four is worked out before the current four are
+    // drawn, so that its division and texel reads overlap their drawing.
     int32_t done = 0; // lanes the four before have drawn
+    LitFront f = LitFrontOf(c, rowIz, rowU, rowV, xs);
+    auto draw = [&](const LitFront& a_F, int32_t a_X, int32_t a_Done) SOFT_INLINE_LAMBDA {
+        if (!LitQuad(a_S, cells, a_F, texels, color + a_X, depth + a_X, zTest, zWrite))
+            LitPixels(a_S, cells, a_F, a_Done, 4, color + a_X, depth + a_X);
+    };
     for (;;)
     {
-        const LitFront f = LitFrontOf(c, rowIz, rowU, rowV, xs);
-        if (!LitQuad(a_S, cells, f, texels, color + x, depth + x, zTest, zWrite))
-            LitPixels(a_S, cells, f, done, 4, color + x, depth + x);
         const int32_t next = x + 4;
         if (next >= a_X1)
-            break;
-        if (next + 4 <= a_X1)
         {
-            x = next;
-            xs = _mm_add_ps(xs, _mm_set1_ps(4.0f)); // whole numbers below 2^24: exact
+            draw(f, x, done);
+            break;
         }
+        int32_t nextX = next, nextDone = 0;
+        __m128 nextXs;
+        if (next + 4 <= a_X1)
+            nextXs = _mm_add_ps(xs, _mm_set1_ps(4.0f)); // whole numbers below 2^24: exact
         else
         {
-            x = a_X1 - 4;
-            done = next - x;
-            xs = _mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(x), steps));
+            nextX = a_X1 - 4;
+            nextDone = next - nextX;
+            nextXs = _mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(nextX), steps));
         }
+        const LitFront g = LitFrontOf(c, rowIz, rowU, rowV, nextXs);
+        draw(f, x, done);
+        x = nextX;
+        xs = nextXs;
+        done = nextDone;
+        f = g;
     }
 }
 
