@@ -303,7 +303,7 @@ inline __m128i Halves(uint32_t a_A, uint32_t a_B)
 // SampleMapReference's arithmetic, the three channels at once: the horizontal
 // step stays below 65536 per lane, the vertical one below 2^24 in 32-bit lanes.
 // Brings in the cell whose top-left texel is (si, ti), edges clamped.
-__attribute__((noinline)) void RefillCell(const SoftSpanSetup& a_S, LightCell* a_Cell, int32_t si, int32_t ti)
+inline __attribute__((always_inline)) void RefillCell(const SoftSpanSetup& a_S, LightCell* a_Cell, int32_t si, int32_t ti)
 {
     const int32_t w = a_S.LmW, h = a_S.LmH;
     const int32_t s0 = si < 0 ? 0 : (si >= w ? w - 1 : si);
@@ -347,8 +347,8 @@ inline PolygonState& StateOfPolygon(const SoftSpanSetup& a_S)
 inline LightCell* CellAt(const SoftSpanSetup& a_S, CellCache* a_Cache, int32_t si, int32_t ti)
 {
     LightCell* c = &a_Cache->Slot[SlotOf(si, ti)];
-    if (si != c->S || ti != c->T)
-        RefillCell(a_S, c, si, ti);
+    if (si != c->S || ti != c->T) [[unlikely]]
+        RefillCell(a_S, c, si, ti); // in line: a call would have the caller keep its registers in memory
     return c;
 }
 
