@@ -430,6 +430,27 @@ struct LitFront
     __m128i Index, Ls, Lt;
 };
 
+// Soft_FloorToInt on four values in the AVX form, with SSE4.1's rounding
+// toward minus infinity: after the clamp the values are whole numbers that
+// convert exactly. (Written out, as the code around it is built for SSE2 too.)
+SOFT_INLINE __m128i FloorToInt4Round(__m128 a_V)
+{
+    a_V = _mm_min_ps(_mm_max_ps(a_V, _mm_set1_ps(-1.0e9f)), _mm_set1_ps(1.0e9f));
+    __m128 floored;
+    asm("vroundps $9, %1, %0" : "=x"(floored) : "x"(a_V));
+    return _mm_cvttps_epi32(floored);
+}
+
+template <bool Vex>
+SOFT_INLINE __m128i FloorLit(__m128 a_V)
+{
+    if constexpr (Vex)
+        return FloorToInt4Round(a_V);
+    else
+        return FloorToInt4(a_V);
+}
+
+template <bool Vex>
 SOFT_INLINE LitFront LitFrontOf(const FrontConsts& a_C, __m128 a_RowIz, __m128 a_RowU, __m128 a_RowV, __m128 a_X)
 {
     const __m128 fx = _mm_sub_ps(a_X, a_C.OriginX);
@@ -438,12 +459,12 @@ SOFT_INLINE LitFront LitFrontOf(const FrontConsts& a_C, __m128 a_RowIz, __m128 a
     const __m128 z = _mm_div_ps(_mm_set1_ps(1.0f), f.Iz);
     const __m128 u = _mm_mul_ps(_mm_add_ps(a_RowU, _mm_mul_ps(a_C.UDx, fx)), z);
     const __m128 v = _mm_mul_ps(_mm_add_ps(a_RowV, _mm_mul_ps(a_C.VDx, fx)), z);
-    const __m128i tu = FloorToInt4(_mm_add_ps(_mm_mul_ps(u, a_C.TexUScale), a_C.TexUOffset));
-    const __m128i tv = FloorToInt4(_mm_add_ps(_mm_mul_ps(v, a_C.TexVScale), a_C.TexVOffset));
+    const __m128i tu = FloorLit<Vex>(_mm_add_ps(_mm_mul_ps(u, a_C.TexUScale), a_C.TexUOffset));
+    const __m128i tv = FloorLit<Vex>(_mm_add_ps(_mm_mul_ps(v, a_C.TexVScale), a_C.TexVOffset));
     f.Index = _mm_or_si128(_mm_sll_epi32(_mm_and_si128(tv, a_C.MaskV), a_C.ShiftW), _mm_and_si128(tu, a_C.MaskU));
     const __m128 k256 = _mm_set1_ps(256.0f);
-    f.Ls = FloorToInt4(_mm_mul_ps(_mm_add_ps(_mm_mul_ps(u, a_C.LmUScale), a_C.LmUOffset), k256));
-    f.Lt = FloorToInt4(_mm_mul_ps(_mm_add_ps(_mm_mul_ps(v, a_C.LmVScale), a_C.LmVOffset), k256));
+    f.Ls = FloorLit<Vex>(_mm_mul_ps(_mm_add_ps(_mm_mul_ps(u, a_C.LmUScale), a_C.LmUOffset), k256));
+    f.Lt = FloorLit<Vex>(_mm_mul_ps(_mm_add_ps(_mm_mul_ps(v, a_C.LmVScale), a_C.LmVOffset), k256));
     return f;
 }
 
@@ -537,6 +558,7 @@ SOFT_INLINE bool LitQuad(const SoftSpanSetup& a_S, CellCache* a_Cells, const Lit
 // The span by fours; the last four end at the span's end, overlapping the
 // ones before, and a span shorter than four goes pixel by pixel. Built twice:
 // with SSE2 and with the three-operand AVX encoding of the same operations.
+template <bool Vex>
 SOFT_INLINE void SpanLitBody(const SoftSpanSetup& a_S, const SoftTarget& a_T, int32_t a_Y, int32_t a_X0,
                              int32_t a_X1)
 {
@@ -555,13 +577,13 @@ SOFT_INLINE void SpanLitBody(const SoftSpanSetup& a_S, const SoftTarget& a_T, in
     __m128 xs = _mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(x), steps));
     if (a_X1 - a_X0 < 4)
     {
-        LitPixels(a_S, cells, LitFrontOf(c, rowIz, rowU, rowV, xs), 0, a_X1 - a_X0, color + x, depth + x);
+        LitPixels(a_S, cells, LitFrontOf<Vex>(c, rowIz, rowU, rowV, xs), 0, a_X1 - a_X0, color + x, depth + x);
         return;
     }
     // The front of the next four is worked out before the current four are
     // drawn, so that its division and texel reads overlap their drawing.
     int32_t done = 0; // lanes the four before have drawn
-    LitFront f = LitFrontOf(c, rowIz, rowU, rowV, xs);
+    LitFront f = LitFrontOf<Vex>(c, rowIz, rowU, rowV, xs);
     auto draw = [&](const LitFront& a_F, int32_t a_X, int32_t a_Done) SOFT_INLINE_LAMBDA {
         if (!LitQuad(a_S, cells, a_F, texels, color + a_X, depth + a_X, zTest, zWrite))
             LitPixels(a_S, cells, a_F, a_Done, 4, color + a_X, depth + a_X);
@@ -584,7 +606,7 @@ SOFT_INLINE void SpanLitBody(const SoftSpanSetup& a_S, const SoftTarget& a_T, in
             nextDone = next - nextX;
             nextXs = _mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(nextX), steps));
         }
-        const LitFront g = LitFrontOf(c, rowIz, rowU, rowV, nextXs);
+        const LitFront g = LitFrontOf<Vex>(c, rowIz, rowU, rowV, nextXs);
         draw(f, x, done);
         x = nextX;
         xs = nextXs;
@@ -595,13 +617,13 @@ SOFT_INLINE void SpanLitBody(const SoftSpanSetup& a_S, const SoftTarget& a_T, in
 
 void SpanLitFast(const SoftSpanSetup& a_S, const SoftTarget& a_T, int32_t a_Y, int32_t a_X0, int32_t a_X1)
 {
-    SpanLitBody(a_S, a_T, a_Y, a_X0, a_X1);
+    SpanLitBody<false>(a_S, a_T, a_Y, a_X0, a_X1);
 }
 
 __attribute__((target("avx2"))) void SpanLitVex(const SoftSpanSetup& a_S, const SoftTarget& a_T, int32_t a_Y,
                                                 int32_t a_X0, int32_t a_X1)
 {
-    SpanLitBody(a_S, a_T, a_Y, a_X0, a_X1);
+    SpanLitBody<true>(a_S, a_T, a_Y, a_X0, a_X1);
 }
 
 // Coloured polygons: no texture, every step as in the reference.
