@@ -574,44 +574,32 @@ SOFT_INLINE void SpanLitBody(const SoftSpanSetup& a_S, const SoftTarget& a_T, in
     const bool zTest = a_S.ZTest, zWrite = a_S.ZWrite;
     const __m128i steps = _mm_setr_epi32(0, 1, 2, 3);
     int32_t x = a_X0;
-    __m128 xs = _mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(x), steps));
     if (a_X1 - a_X0 < 4)
     {
+        const __m128 xs = _mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(x), steps));
         LitPixels(a_S, cells, LitFrontOf<Vex>(c, rowIz, rowU, rowV, xs), 0, a_X1 - a_X0, color + x, depth + x);
         return;
     }
-    // The front of the next four is worked out before the current four are
-    // drawn, so that its division and texel reads overlap their drawing.
-    int32_t done = 0; // lanes the four before have drawn
-    LitFront f = LitFrontOf<Vex>(c, rowIz, rowU, rowV, xs);
-    auto draw = [&](const LitFront& a_F, int32_t a_X, int32_t a_Done) SOFT_INLINE_LAMBDA {
-        if (!LitQuad(a_S, cells, a_F, texels, color + a_X, depth + a_X, zTest, zWrite))
-            LitPixels(a_S, cells, a_F, a_Done, 4, color + a_X, depth + a_X);
-    };
-    for (;;)
+    // The fronts of up to eight groups of four are worked out back to back,
+    // so that their divisions overlap, then the groups are drawn.
+    constexpr int32_t GROUPS = 8;
+    LitFront fronts[GROUPS];
+    int32_t at[GROUPS], done[GROUPS];
+    while (x < a_X1)
     {
-        const int32_t next = x + 4;
-        if (next >= a_X1)
+        int32_t count = 0;
+        for (; count < GROUPS && x < a_X1; ++count, x += 4)
         {
-            draw(f, x, done);
-            break;
+            // The last four end at the span's end: lanes before x are drawn.
+            const int32_t start = x + 4 <= a_X1 ? x : a_X1 - 4;
+            at[count] = start;
+            done[count] = x - start;
+            fronts[count] = LitFrontOf<Vex>(c, rowIz, rowU, rowV,
+                                            _mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(start), steps)));
         }
-        int32_t nextX = next, nextDone = 0;
-        __m128 nextXs;
-        if (next + 4 <= a_X1)
-            nextXs = _mm_add_ps(xs, _mm_set1_ps(4.0f)); // whole numbers below 2^24: exact
-        else
-        {
-            nextX = a_X1 - 4;
-            nextDone = next - nextX;
-            nextXs = _mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(nextX), steps));
-        }
-        const LitFront g = LitFrontOf<Vex>(c, rowIz, rowU, rowV, nextXs);
-        draw(f, x, done);
-        x = nextX;
-        xs = nextXs;
-        done = nextDone;
-        f = g;
+        for (int32_t k = 0; k < count; ++k)
+            if (!LitQuad(a_S, cells, fronts[k], texels, color + at[k], depth + at[k], zTest, zWrite))
+                LitPixels(a_S, cells, fronts[k], done[k], 4, color + at[k], depth + at[k]);
     }
 }
 
