@@ -558,6 +558,8 @@ SOFT_INLINE bool LitQuad(const SoftSpanSetup& a_S, CellCache* a_Cells, const Lit
 // The span by fours; the last four end at the span's end, overlapping the
 // ones before, and a span shorter than four goes pixel by pixel. Built twice:
 // with SSE2 and with the three-operand AVX encoding of the same operations.
+constexpr int32_t PREFETCH_ROWS = 2;
+
 template <bool Vex>
 SOFT_INLINE void SpanLitBody(const SoftSpanSetup& a_S, const SoftTarget& a_T, int32_t a_Y, int32_t a_X0,
                              int32_t a_X1)
@@ -573,6 +575,19 @@ SOFT_INLINE void SpanLitBody(const SoftSpanSetup& a_S, const SoftTarget& a_T, in
     const uint32_t* texels = a_S.Texels;
     const bool zTest = a_S.ZTest, zWrite = a_S.ZWrite;
     const __m128i steps = _mm_setr_epi32(0, 1, 2, 3);
+    // The polygon's span two rows down mostly covers the same columns: its
+    // depth and colour are asked for now, as a polygon's rows lie a picture
+    // row apart and the processor does not foresee that.
+    if (a_Y + PREFETCH_ROWS < a_T.Height)
+    {
+        const size_t ahead = static_cast<size_t>(PREFETCH_ROWS) * a_T.Width;
+        for (int32_t p = a_X0; p < a_X1 + 16; p += 16)
+        {
+            const int32_t at = p < a_X1 ? p : a_X1 - 1;
+            _mm_prefetch(reinterpret_cast<const char*>(depth + ahead + at), _MM_HINT_T0);
+            _mm_prefetch(reinterpret_cast<const char*>(color + ahead + at), _MM_HINT_T0);
+        }
+    }
     int32_t x = a_X0;
     if (a_X1 - a_X0 < 4)
     {
