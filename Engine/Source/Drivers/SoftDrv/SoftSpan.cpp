@@ -399,7 +399,6 @@ inline void SampleLight(const SoftSpanSetup& a_S, CellCache* a_Cache, int32_t a_
 // from front to picture, the per-polygon values kept from span to span.
 
 #define SOFT_INLINE inline __attribute__((always_inline))
-#define SOFT_INLINE_LAMBDA __attribute__((always_inline))
 
 // One pixel of that polygon from the values the front step worked out: the
 // per-pixel path for pixels the four- and eight-pixel steps leave (a depth
