@@ -490,6 +490,27 @@ __attribute__((noinline)) void LitPixels(const SoftSpanSetup& a_S, CellCache* a_
 SOFT_INLINE bool LitQuad(const SoftSpanSetup& a_S, CellCache* a_Cells, const LitFront& a_F, const uint32_t* a_Texels,
                          uint32_t* a_Color, float* a_Depth, bool a_ZTest, bool a_ZWrite)
 {
+    // The corner texels from the cell all four share, or from the cells of
+    // the first and last pixel when a cell edge runs between them. The cells
+    // come first, while little else is held in registers.
+    const __m128i si = _mm_srai_epi32(a_F.Ls, 8), ti = _mm_srai_epi32(a_F.Lt, 8);
+    const __m128i inFirst =
+        _mm_and_si128(_mm_cmpeq_epi32(si, _mm_shuffle_epi32(si, 0)), _mm_cmpeq_epi32(ti, _mm_shuffle_epi32(ti, 0)));
+    const bool one = _mm_movemask_ps(_mm_castsi128_ps(inFirst)) == 15;
+    const int32_t s0 = _mm_cvtsi128_si32(si), t0 = _mm_cvtsi128_si32(ti);
+    int32_t s3 = s0, t3 = t0;
+    if (!one)
+    {
+        const __m128i inLast = _mm_and_si128(_mm_cmpeq_epi32(si, _mm_shuffle_epi32(si, 0xFF)),
+                                             _mm_cmpeq_epi32(ti, _mm_shuffle_epi32(ti, 0xFF)));
+        s3 = _mm_cvtsi128_si32(_mm_shuffle_epi32(si, 0xFF));
+        t3 = _mm_cvtsi128_si32(_mm_shuffle_epi32(ti, 0xFF));
+        // (Two cells of one slot could not both be kept.)
+        if (_mm_movemask_ps(_mm_castsi128_ps(_mm_or_si128(inFirst, inLast))) != 15 || SlotOf(s0, t0) == SlotOf(s3, t3))
+            return false;
+    }
+    const LightCell* first = CellAt(a_S, a_Cells, s0, t0);
+    const LightCell* last = one ? first : CellAt(a_S, a_Cells, s3, t3);
     __m128 pass = _mm_cmpgt_ps(a_F.Iz, _mm_setzero_ps());
     if (a_ZTest)
         pass = _mm_and_ps(pass, _mm_cmpnlt_ps(a_F.Iz, _mm_loadu_ps(a_Depth)));
@@ -500,35 +521,18 @@ SOFT_INLINE bool LitQuad(const SoftSpanSetup& a_S, CellCache* a_Cells, const Lit
                                               _mm_cvtsi32_si128(static_cast<int>(a_Texels[index[1]]))),
                            _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(a_Texels[index[2]])),
                                               _mm_cvtsi32_si128(static_cast<int>(a_Texels[index[3]]))));
-    const __m128i allOnes = _mm_set1_epi32(-1);
-    const __m128i opaque = _mm_cmpeq_epi32(_mm_or_si128(texel, _mm_set1_epi32(0x00FFFFFF)), allOnes);
+    const __m128i opaque = _mm_cmpeq_epi32(_mm_or_si128(texel, _mm_set1_epi32(0x00FFFFFF)), _mm_set1_epi32(-1));
     if (_mm_movemask_ps(_mm_and_ps(pass, _mm_castsi128_ps(opaque))) != 15)
         return false;
-    // The corner texels from the cell all four share, or from the cells of
-    // the first and last pixel when a cell edge runs between them.
-    const __m128i si = _mm_srai_epi32(a_F.Ls, 8), ti = _mm_srai_epi32(a_F.Lt, 8);
-    const __m128i inFirst =
-        _mm_and_si128(_mm_cmpeq_epi32(si, _mm_shuffle_epi32(si, 0)), _mm_cmpeq_epi32(ti, _mm_shuffle_epi32(ti, 0)));
-    const bool one = _mm_movemask_ps(_mm_castsi128_ps(inFirst)) == 15;
-    __m128i inLast = allOnes;
-    if (!one)
-    {
-        inLast = _mm_and_si128(_mm_cmpeq_epi32(si, _mm_shuffle_epi32(si, 0xFF)),
-                               _mm_cmpeq_epi32(ti, _mm_shuffle_epi32(ti, 0xFF)));
-        if (_mm_movemask_ps(_mm_castsi128_ps(_mm_or_si128(inFirst, inLast))) != 15)
-            return false;
-    }
     const __m128i byte = _mm_set1_epi32(255);
     const __m128i fs32 = _mm_and_si128(a_F.Ls, byte), ft32 = _mm_and_si128(a_F.Lt, byte);
     const __m128i fs = _mm_packs_epi32(fs32, fs32), ft = _mm_packs_epi32(ft32, ft32);
     const __m128i k256 = _mm_set1_epi16(256);
     const __m128i ws = _mm_sub_epi16(k256, fs), wt = _mm_sub_epi16(k256, ft);
-    Light4 light = LightOfCell(*CellAt(a_S, a_Cells, _mm_cvtsi128_si32(si), _mm_cvtsi128_si32(ti)), fs, ft, ws, wt);
+    Light4 light = LightOfCell(*first, fs, ft, ws, wt);
     if (!one)
     {
-        const Light4 other = LightOfCell(*CellAt(a_S, a_Cells, _mm_cvtsi128_si32(_mm_shuffle_epi32(si, 0xFF)),
-                                                 _mm_cvtsi128_si32(_mm_shuffle_epi32(ti, 0xFF))),
-                                         fs, ft, ws, wt);
+        const Light4 other = LightOfCell(*last, fs, ft, ws, wt);
         auto pick = [&](__m128i a_First, __m128i a_Other) {
             return _mm_or_si128(_mm_and_si128(inFirst, a_First), _mm_andnot_si128(inFirst, a_Other));
         };
