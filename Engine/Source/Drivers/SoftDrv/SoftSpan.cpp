@@ -1,9 +1,9 @@
 // Span drawing: the reference form evaluates every step for every pixel in
 // the plainest way; the fast form is specialised per kind of polygon, hoists
 // what is constant along the row and works out four pixels at a time with
-// SSE2 (part of every x86-64 processor), or eight at a time with AVX2 for
-// lightmapped world polygons when the processor has it. Tests hold them all
-// to the same pixels.
+// SSE2 (part of every x86-64 processor), for lightmapped world polygons also
+// in the AVX encoding or eight at a time with AVX2, whichever runs best on
+// the processor. Tests hold them all to the same pixels.
 #include "SoftRaster.h"
 
 #include <algorithm>
