@@ -75,8 +75,9 @@ void SoftSpan_Reference(const SoftSpanSetup& Setup, const SoftTarget& Target, in
 void SoftSpan_Fast(const SoftSpanSetup& Setup, const SoftTarget& Target, int32_t Y, int32_t X0, int32_t X1);
 // The fast form specialised for one set-up, chosen once per polygon.
 SoftSpanFunc SoftSpan_PickFast(const SoftSpanSetup& Setup);
-// The routines SoftSpan_PickFast gives keep lightmap texels from span to span
-// of a polygon; the scan calls this before the spans of each polygon.
+// The routines SoftSpan_PickFast gives keep the polygon's constants and
+// lightmap texels from span to span of a polygon (per thread); the scan calls
+// this before the spans of each polygon.
 void SoftSpan_NewPolygon();
 // The instruction sets the fast form uses beyond SSE2. It takes the widest
 // the processor runs well; tests and benchmarks may ask for any it has (the
@@ -84,6 +85,7 @@ void SoftSpan_NewPolygon();
 enum SoftSimd
 {
     SOFT_SIMD_SSE2 = 0, // four pixels at a time
+    SOFT_SIMD_AVX = 1,  // four pixels at a time in the AVX encoding (on AVX2 processors)
     SOFT_SIMD_AVX2 = 2  // eight pixels with gathers
 };
 SoftSimd SoftSpan_Use(SoftSimd Wanted);

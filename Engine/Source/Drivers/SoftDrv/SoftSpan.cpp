@@ -1,9 +1,9 @@
 // Span drawing: the reference form evaluates every step for every pixel in
 // the plainest way; the fast form is specialised per kind of polygon, hoists
 // what is constant along the row and works out four pixels at a time with
-// SSE2 (part of every x86-64 processor), or eight at a time with AVX2 for
-// lightmapped world polygons when the processor has it. Tests hold them all
-// to the same pixels.
+// SSE2 (part of every x86-64 processor), for lightmapped world polygons also
+// in the AVX encoding or eight at a time with AVX2, whichever runs best on
+// the processor. Tests hold them all to the same pixels.
 #include "SoftRaster.h"
 
 #include <algorithm>
@@ -261,78 +261,95 @@ struct LightCell
             DRG = _mm_setzero_si128(), ACB = _mm_setzero_si128(), BDB = _mm_setzero_si128();
 };
 
-// Two cells, the first pixel's of four and the other one's when a cell edge
-// runs between them.
-struct CellPair
+// The lightmap cells met lately in this polygon on this thread, four kept: a
+// cell's slot follows from its place, so the cells right, below and
+// diagonally next to one never take its slot (the rows of a polygon mostly
+// stay in the cells of the row before, and four pixels span two cells at most
+// unless the cells are tiny).
+struct CellCache
 {
-    LightCell Cell[2];
-    int First = 0;
+    LightCell Slot[4];
 };
 
-// The cells the last span of this polygon on this thread ended in: the rows
-// of a polygon mostly stay in the lightmap cells of the row before.
-struct PolygonCells
+inline int32_t SlotOf(int32_t a_S, int32_t a_T)
+{
+    return (a_S + 2 * a_T) & 3;
+}
+
+// What a span of a polygon needs that stays the same for the whole polygon,
+// worked out at its first span on this thread.
+struct PolygonState
 {
     uint64_t Polygon = 0;
-    CellPair Cells;
+    FrontConsts Front; // the row values are left unset
+    CellCache Cells;
 };
 thread_local uint64_t t_Polygon = 1;
-thread_local PolygonCells t_Cells;
-
-CellPair* CellsOfPolygon()
-{
-    if (t_Cells.Polygon != t_Polygon)
-    {
-        t_Cells.Cells = CellPair{};
-        t_Cells.Polygon = t_Polygon;
-    }
-    return &t_Cells.Cells;
-}
+thread_local PolygonState t_State;
 
 inline uint64_t Lanes(const uint8_t* a_P)
 {
     return (static_cast<uint64_t>(a_P[0]) << 32) | (static_cast<uint64_t>(a_P[1]) << 16) | a_P[2];
 }
 
+// Eight 16-bit lanes: a in 0-3, b in 4-7.
+inline __m128i Halves(uint32_t a_A, uint32_t a_B)
+{
+    const __m128i v = _mm_cvtsi32_si128(static_cast<int>(a_A | (a_B << 16)));
+    const __m128i pairs = _mm_unpacklo_epi16(v, v); // a a b b
+    return _mm_unpacklo_epi32(pairs, pairs);
+}
+
 // SampleMapReference's arithmetic, the three channels at once: the horizontal
 // step stays below 65536 per lane, the vertical one below 2^24 in 32-bit lanes.
 // Brings in the cell whose top-left texel is (si, ti), edges clamped.
-__attribute__((noinline)) void RefillCell(const SoftSpanSetup& a_S, LightCell* a_Cell, int32_t si, int32_t ti)
+inline __attribute__((always_inline)) void RefillCell(const SoftSpanSetup& a_S, LightCell* a_Cell, int32_t si, int32_t ti)
 {
-    {
-        const int32_t w = a_S.LmW, h = a_S.LmH;
-        const int32_t s0 = si < 0 ? 0 : (si >= w ? w - 1 : si);
-        const int32_t s1 = si + 1 < 0 ? 0 : (si + 1 >= w ? w - 1 : si + 1);
-        const int32_t t0 = ti < 0 ? 0 : (ti >= h ? h - 1 : ti);
-        const int32_t t1 = ti + 1 < 0 ? 0 : (ti + 1 >= h ? h - 1 : ti + 1);
-        const uint8_t* m = a_S.Lightmap;
-        a_Cell->A = Lanes(m + (static_cast<size_t>(t0) * w + s0) * 3);
-        a_Cell->B = Lanes(m + (static_cast<size_t>(t0) * w + s1) * 3);
-        a_Cell->C = Lanes(m + (static_cast<size_t>(t1) * w + s0) * 3);
-        a_Cell->D = Lanes(m + (static_cast<size_t>(t1) * w + s1) * 3);
-        a_Cell->S = si;
-        a_Cell->T = ti;
-        auto rg = [](uint64_t a_L) {
-            const short r = static_cast<short>(a_L >> 32), g = static_cast<short>((a_L >> 16) & 0xFFFF);
-            return _mm_setr_epi16(r, r, r, r, g, g, g, g);
-        };
-        auto bb = [](uint64_t a_Top, uint64_t a_Bottom) {
-            const short t = static_cast<short>(a_Top & 0xFFFF), b = static_cast<short>(a_Bottom & 0xFFFF);
-            return _mm_setr_epi16(t, t, t, t, b, b, b, b);
-        };
-        a_Cell->ARG = rg(a_Cell->A);
-        a_Cell->BRG = rg(a_Cell->B);
-        a_Cell->CRG = rg(a_Cell->C);
-        a_Cell->DRG = rg(a_Cell->D);
-        a_Cell->ACB = bb(a_Cell->A, a_Cell->C);
-        a_Cell->BDB = bb(a_Cell->B, a_Cell->D);
-    }
+    const int32_t w = a_S.LmW, h = a_S.LmH;
+    const int32_t s0 = si < 0 ? 0 : (si >= w ? w - 1 : si);
+    const int32_t s1 = si + 1 < 0 ? 0 : (si + 1 >= w ? w - 1 : si + 1);
+    const int32_t t0 = ti < 0 ? 0 : (ti >= h ? h - 1 : ti);
+    const int32_t t1 = ti + 1 < 0 ? 0 : (ti + 1 >= h ? h - 1 : ti + 1);
+    const uint8_t* m = a_S.Lightmap;
+    const uint8_t* a = m + (static_cast<size_t>(t0) * w + s0) * 3;
+    const uint8_t* b = m + (static_cast<size_t>(t0) * w + s1) * 3;
+    const uint8_t* c = m + (static_cast<size_t>(t1) * w + s0) * 3;
+    const uint8_t* d = m + (static_cast<size_t>(t1) * w + s1) * 3;
+    a_Cell->A = Lanes(a);
+    a_Cell->B = Lanes(b);
+    a_Cell->C = Lanes(c);
+    a_Cell->D = Lanes(d);
+    a_Cell->S = si;
+    a_Cell->T = ti;
+    a_Cell->ARG = Halves(a[0], a[1]);
+    a_Cell->BRG = Halves(b[0], b[1]);
+    a_Cell->CRG = Halves(c[0], c[1]);
+    a_Cell->DRG = Halves(d[0], d[1]);
+    a_Cell->ACB = Halves(a[2], c[2]);
+    a_Cell->BDB = Halves(b[2], d[2]);
 }
 
-inline void LoadCell(const SoftSpanSetup& a_S, LightCell* a_Cell, int32_t si, int32_t ti)
+// The polygon's state, made afresh at its first span on this thread.
+inline PolygonState& StateOfPolygon(const SoftSpanSetup& a_S)
 {
-    if (si != a_Cell->S || ti != a_Cell->T)
-        RefillCell(a_S, a_Cell, si, ti);
+    PolygonState& p = t_State;
+    if (p.Polygon != t_Polygon)
+    {
+        p.Polygon = t_Polygon;
+        p.Front = MakeFront(a_S, 0.0f, 0.0f, 0.0f);
+        for (LightCell& c : p.Cells.Slot)
+            c.S = c.T = INT32_MIN;
+    }
+    return p;
+}
+
+// The cell whose top-left texel is (si, ti), brought in when not kept.
+inline LightCell* CellAt(const SoftSpanSetup& a_S, CellCache* a_Cache, int32_t si, int32_t ti)
+{
+    LightCell* c = &a_Cache->Slot[SlotOf(si, ti)];
+    if (si != c->S || ti != c->T) [[unlikely]]
+        RefillCell(a_S, c, si, ti); // in line: a call would have the caller keep its registers in memory
+    return c;
 }
 
 // SampleLight's arithmetic for four pixels of one cell, in 16-bit lanes
@@ -362,9 +379,9 @@ inline Light4 LightOfCell(const LightCell& a_C, __m128i a_Fs, __m128i a_Ft, __m1
     return l;
 }
 
-inline void SampleLight(const SoftSpanSetup& a_S, LightCell* a_Cell, int32_t a_Ls, int32_t a_Lt, uint32_t* a_Out)
+inline void SampleLight(const SoftSpanSetup& a_S, CellCache* a_Cache, int32_t a_Ls, int32_t a_Lt, uint32_t* a_Out)
 {
-    LoadCell(a_S, a_Cell, a_Ls >> 8, a_Lt >> 8);
+    const LightCell* a_Cell = CellAt(a_S, a_Cache, a_Ls >> 8, a_Lt >> 8);
     const uint64_t fs = static_cast<uint64_t>(a_Ls & 255), ft = static_cast<uint64_t>(a_Lt & 255);
     const uint64_t ws = 256 - fs, wt = 256 - ft;
     const uint64_t top = a_Cell->A * ws + a_Cell->B * fs, bottom = a_Cell->C * ws + a_Cell->D * fs;
@@ -376,76 +393,151 @@ inline void SampleLight(const SoftSpanSetup& a_S, LightCell* a_Cell, int32_t a_L
     a_Out[2] = static_cast<uint32_t>(rb >> 16) & 255;
 }
 
-// Four neighbouring pixels of a white, opaque, lit polygon with a power-of-two
-// texture and without fog in one go, when all four pass the depth test and
-// have opaque texels (the common case); false leaves them to the pixel loop.
-// The arithmetic is SampleLight's and Soft_Mul255's in 16-bit lanes.
-// Count (1 to 4) pixels are drawn: the front step has worked out all four
-// lanes, the ones past the span's end are neither read nor written here.
-inline bool LitQuad(const SoftSpanSetup& a_S, const FrontChunk& a_F, int32_t a_I, int32_t a_Count,
-                    const uint32_t* a_Texels, uint32_t* a_Color, float* a_Depth, bool a_ZTest, bool a_ZWrite,
-                    CellPair* a_Cells)
+// ---- four pixels at a time ----
+// The lightmapped, white, opaque, unfogged world polygon with a power-of-two
+// texture, the bulk of a level's pixels, four neighbouring pixels in one go
+// from front to picture, the per-polygon values kept from span to span.
+
+#define SOFT_INLINE inline __attribute__((always_inline))
+
+// One pixel of that polygon from the values the front step worked out: the
+// per-pixel path for pixels the four- and eight-pixel steps leave (a depth
+// test, a texel that is not opaque or lightmap cells smaller than the group).
+inline void LitPixel(const SoftSpanSetup& a_S, CellCache* a_Cells, float a_Iz, int32_t a_Texel, int32_t a_Ls,
+                     int32_t a_Lt, uint32_t* a_Color, float* a_Depth)
 {
-    const __m128 iz = _mm_load_ps(a_F.Iz + a_I);
-    const __m128i outside = _mm_cmpgt_epi32(_mm_setr_epi32(1, 2, 3, 4), _mm_set1_epi32(a_Count));
-    __m128 pass = _mm_cmpgt_ps(iz, _mm_setzero_ps());
-    if (a_ZTest)
-    {
-        __m128 depth;
-        if (a_Count == 4)
-            depth = _mm_loadu_ps(a_Depth);
-        else
-            depth = _mm_setr_ps(a_Depth[0], a_Count > 1 ? a_Depth[1] : 0.0f, a_Count > 2 ? a_Depth[2] : 0.0f, 0.0f);
-        pass = _mm_and_ps(pass, _mm_cmpnlt_ps(iz, depth));
-    }
-    if ((_mm_movemask_ps(pass) | _mm_movemask_ps(_mm_castsi128_ps(outside))) != 15)
-        return false;
-    const __m128i ls = _mm_load_si128(reinterpret_cast<const __m128i*>(a_F.Ls + a_I));
-    const __m128i lt = _mm_load_si128(reinterpret_cast<const __m128i*>(a_F.Lt + a_I));
-    const __m128i si = _mm_srai_epi32(ls, 8), ti = _mm_srai_epi32(lt, 8);
-    const __m128i texel = _mm_setr_epi32(static_cast<int>(a_Texels[a_F.Tu[a_I]]), static_cast<int>(a_Texels[a_F.Tu[a_I + 1]]),
-                                         static_cast<int>(a_Texels[a_F.Tu[a_I + 2]]),
-                                         static_cast<int>(a_Texels[a_F.Tu[a_I + 3]]));
-    const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-    if (_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi32(_mm_and_si128(texel, alphaMask), alphaMask), outside)) !=
-        0xFFFF)
-        return false;
-    // The corner texels from the cell all four share, or from the two cells
-    // of the first and last pixel when a cell edge runs between them (both
-    // kept: the next four mostly start in the second); else pixel by pixel.
-    const __m128i si0 = _mm_shuffle_epi32(si, 0), ti0 = _mm_shuffle_epi32(ti, 0);
-    const __m128i inFirst = _mm_and_si128(_mm_cmpeq_epi32(si, si0), _mm_cmpeq_epi32(ti, ti0));
-    const bool one = _mm_movemask_epi8(_mm_or_si128(inFirst, outside)) == 0xFFFF;
-    const int32_t last = a_Count - 1;
-    const int32_t s0 = a_F.Ls[a_I] >> 8, t0 = a_F.Lt[a_I] >> 8;
-    const int32_t s3 = a_F.Ls[a_I + last] >> 8, t3 = a_F.Lt[a_I + last] >> 8;
+    if (!(a_Iz > 0.0f) || (a_S.ZTest && a_Iz < *a_Depth))
+        return;
+    const uint32_t texel = a_S.Texels[a_Texel];
+    const uint32_t alpha = texel >> 24;
+    if (alpha == 0)
+        return;
+    uint32_t light[3];
+    SampleLight(a_S, a_Cells, a_Ls, a_Lt, light);
+    *a_Color = Over(Soft_Mul255((texel >> 16) & 255, light[0]), Soft_Mul255((texel >> 8) & 255, light[1]),
+                    Soft_Mul255(texel & 255, light[2]), alpha, *a_Color);
+    if (a_S.ZWrite)
+        *a_Depth = a_Iz;
+}
+
+// What the reference works out for four pixels before it reads memory, with
+// the same operations in the same order: 1/z, the texel's index and the
+// lightmap coordinates in 1/256 texel.
+struct LitFront
+{
+    __m128 Iz;
+    __m128i Index, Ls, Lt;
+};
+
+// Soft_FloorToInt on four values in the AVX form, with SSE4.1's rounding
+// toward minus infinity: after the clamp the values are whole numbers that
+// convert exactly. (Written out, as the code around it is built for SSE2 too.)
+SOFT_INLINE __m128i FloorToInt4Round(__m128 a_V)
+{
+    a_V = _mm_min_ps(_mm_max_ps(a_V, _mm_set1_ps(-1.0e9f)), _mm_set1_ps(1.0e9f));
+    __m128 floored;
+    asm("vroundps $9, %1, %0" : "=x"(floored) : "x"(a_V));
+    return _mm_cvttps_epi32(floored);
+}
+
+template <bool Vex>
+SOFT_INLINE __m128i FloorLit(__m128 a_V)
+{
+    if constexpr (Vex)
+        return FloorToInt4Round(a_V);
+    else
+        return FloorToInt4(a_V);
+}
+
+template <bool Vex>
+SOFT_INLINE LitFront LitFrontOf(const FrontConsts& a_C, __m128 a_RowIz, __m128 a_RowU, __m128 a_RowV, __m128 a_X)
+{
+    const __m128 fx = _mm_sub_ps(a_X, a_C.OriginX);
+    LitFront f;
+    f.Iz = _mm_add_ps(a_RowIz, _mm_mul_ps(a_C.IzDx, fx));
+    const __m128 z = _mm_div_ps(_mm_set1_ps(1.0f), f.Iz);
+    const __m128 u = _mm_mul_ps(_mm_add_ps(a_RowU, _mm_mul_ps(a_C.UDx, fx)), z);
+    const __m128 v = _mm_mul_ps(_mm_add_ps(a_RowV, _mm_mul_ps(a_C.VDx, fx)), z);
+    const __m128i tu = FloorLit<Vex>(_mm_add_ps(_mm_mul_ps(u, a_C.TexUScale), a_C.TexUOffset));
+    const __m128i tv = FloorLit<Vex>(_mm_add_ps(_mm_mul_ps(v, a_C.TexVScale), a_C.TexVOffset));
+    f.Index = _mm_or_si128(_mm_sll_epi32(_mm_and_si128(tv, a_C.MaskV), a_C.ShiftW), _mm_and_si128(tu, a_C.MaskU));
+    const __m128 k256 = _mm_set1_ps(256.0f);
+    f.Ls = FloorLit<Vex>(_mm_mul_ps(_mm_add_ps(_mm_mul_ps(u, a_C.LmUScale), a_C.LmUOffset), k256));
+    f.Lt = FloorLit<Vex>(_mm_mul_ps(_mm_add_ps(_mm_mul_ps(v, a_C.LmVScale), a_C.LmVOffset), k256));
+    return f;
+}
+
+// Lanes From..Count-1 of four pixels one by one.
+__attribute__((noinline)) void LitPixels(const SoftSpanSetup& a_S, CellCache* a_Cells, const LitFront& a_F,
+                                         int32_t a_From, int32_t a_Count, uint32_t* a_Color, float* a_Depth)
+{
+    alignas(16) float iz[4];
+    alignas(16) int32_t index[4], ls[4], lt[4];
+    _mm_store_ps(iz, a_F.Iz);
+    _mm_store_si128(reinterpret_cast<__m128i*>(index), a_F.Index);
+    _mm_store_si128(reinterpret_cast<__m128i*>(ls), a_F.Ls);
+    _mm_store_si128(reinterpret_cast<__m128i*>(lt), a_F.Lt);
+    for (int32_t k = a_From; k < a_Count; ++k)
+        LitPixel(a_S, a_Cells, iz[k], index[k], ls[k], lt[k], a_Color + k, a_Depth + k);
+}
+
+// Draws the four pixels when all pass the depth test, have opaque texels and
+// lie in at most two lightmap cells (the common case); false leaves them to
+// the pixel loop. The arithmetic is SampleLight's and Soft_Mul255's in 16-bit
+// lanes. Drawing the same pixels again gives the same picture (each is
+// opaque and keeps its depth), so a span's last four may overlap the ones
+// before.
+SOFT_INLINE bool LitQuad(const SoftSpanSetup& a_S, CellCache* a_Cells, const LitFront& a_F, const uint32_t* a_Texels,
+                         uint32_t* a_Color, float* a_Depth, bool a_ZTest, bool a_ZWrite)
+{
+    // The corner texels from the cell all four share, or from the cells of
+    // the first and last pixel when a cell edge runs between them. The cells
+    // come first, while little else is held in registers.
+    const __m128i si = _mm_srai_epi32(a_F.Ls, 8), ti = _mm_srai_epi32(a_F.Lt, 8);
+    const __m128i inFirst =
+        _mm_and_si128(_mm_cmpeq_epi32(si, _mm_shuffle_epi32(si, 0)), _mm_cmpeq_epi32(ti, _mm_shuffle_epi32(ti, 0)));
+    const bool one = _mm_movemask_ps(_mm_castsi128_ps(inFirst)) == 15;
+    const int32_t s0 = _mm_cvtsi128_si32(si), t0 = _mm_cvtsi128_si32(ti);
+    int32_t s3 = s0, t3 = t0;
     if (!one)
     {
-        const __m128i inLast = _mm_and_si128(_mm_cmpeq_epi32(si, _mm_set1_epi32(s3)), _mm_cmpeq_epi32(ti, _mm_set1_epi32(t3)));
-        if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(inFirst, inLast), outside)) != 0xFFFF)
+        const __m128i inLast = _mm_and_si128(_mm_cmpeq_epi32(si, _mm_shuffle_epi32(si, 0xFF)),
+                                             _mm_cmpeq_epi32(ti, _mm_shuffle_epi32(ti, 0xFF)));
+        s3 = _mm_cvtsi128_si32(_mm_shuffle_epi32(si, 0xFF));
+        t3 = _mm_cvtsi128_si32(_mm_shuffle_epi32(ti, 0xFF));
+        // (Two cells of one slot could not both be kept.)
+        if (_mm_movemask_ps(_mm_castsi128_ps(_mm_or_si128(inFirst, inLast))) != 15 || SlotOf(s0, t0) == SlotOf(s3, t3))
             return false;
     }
-    if (a_Cells->Cell[a_Cells->First ^ 1].S == s0 && a_Cells->Cell[a_Cells->First ^ 1].T == t0)
-        a_Cells->First ^= 1;
-    LightCell* first = &a_Cells->Cell[a_Cells->First];
-    LightCell* second = &a_Cells->Cell[a_Cells->First ^ 1];
-    LoadCell(a_S, first, s0, t0);
+    const LightCell* first = CellAt(a_S, a_Cells, s0, t0);
+    const LightCell* last = one ? first : CellAt(a_S, a_Cells, s3, t3);
+    __m128 pass = _mm_cmpgt_ps(a_F.Iz, _mm_setzero_ps());
+    if (a_ZTest)
+        pass = _mm_and_ps(pass, _mm_cmpnlt_ps(a_F.Iz, _mm_loadu_ps(a_Depth)));
+    alignas(16) int32_t index[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(index), a_F.Index);
+    const __m128i texel =
+        _mm_unpacklo_epi64(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(a_Texels[index[0]])),
+                                              _mm_cvtsi32_si128(static_cast<int>(a_Texels[index[1]]))),
+                           _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(a_Texels[index[2]])),
+                                              _mm_cvtsi32_si128(static_cast<int>(a_Texels[index[3]]))));
+    const __m128i opaque = _mm_cmpeq_epi32(_mm_or_si128(texel, _mm_set1_epi32(0x00FFFFFF)), _mm_set1_epi32(-1));
+    if (_mm_movemask_ps(_mm_and_ps(pass, _mm_castsi128_ps(opaque))) != 15)
+        return false;
     const __m128i byte = _mm_set1_epi32(255);
-    const __m128i fs32 = _mm_and_si128(ls, byte), ft32 = _mm_and_si128(lt, byte);
+    const __m128i fs32 = _mm_and_si128(a_F.Ls, byte), ft32 = _mm_and_si128(a_F.Lt, byte);
     const __m128i fs = _mm_packs_epi32(fs32, fs32), ft = _mm_packs_epi32(ft32, ft32);
     const __m128i k256 = _mm_set1_epi16(256);
     const __m128i ws = _mm_sub_epi16(k256, fs), wt = _mm_sub_epi16(k256, ft);
     Light4 light = LightOfCell(*first, fs, ft, ws, wt);
     if (!one)
     {
-        LoadCell(a_S, second, s3, t3);
-        const Light4 other = LightOfCell(*second, fs, ft, ws, wt);
+        const Light4 other = LightOfCell(*last, fs, ft, ws, wt);
         auto pick = [&](__m128i a_First, __m128i a_Other) {
             return _mm_or_si128(_mm_and_si128(inFirst, a_First), _mm_andnot_si128(inFirst, a_Other));
         };
         light = Light4{pick(light.R, other.R), pick(light.G, other.G), pick(light.B, other.B)};
     }
-    const __m128i lr = light.R, lg = light.G, lb = light.B;
     // Texel times light, divided by 255 as Soft_Mul255 does.
     const __m128i tr = _mm_and_si128(_mm_srli_epi32(texel, 16), byte);
     const __m128i tg = _mm_and_si128(_mm_srli_epi32(texel, 8), byte);
@@ -454,28 +546,90 @@ inline bool LitQuad(const SoftSpanSetup& a_S, const FrontChunk& a_F, int32_t a_I
         const __m128i m = _mm_add_epi16(_mm_mullo_epi16(a_A, a_B), _mm_set1_epi16(127));
         return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(m, _mm_set1_epi16(1)), _mm_srli_epi16(m, 8)), 8);
     };
-    const __m128i rg = mul255(_mm_packs_epi32(tr, tg), _mm_packs_epi32(lr, lg));
-    const __m128i b = mul255(_mm_packs_epi32(tb, tb), _mm_packs_epi32(lb, lb));
+    const __m128i rg = mul255(_mm_packs_epi32(tr, tg), _mm_packs_epi32(light.R, light.G));
+    const __m128i b = mul255(_mm_packs_epi32(tb, tb), _mm_packs_epi32(light.B, light.B));
     const __m128i zero = _mm_setzero_si128();
     const __m128i pixels = _mm_or_si128(_mm_or_si128(_mm_slli_epi32(_mm_unpacklo_epi16(rg, zero), 16),
                                                      _mm_slli_epi32(_mm_unpackhi_epi16(rg, zero), 8)),
                                         _mm_unpacklo_epi16(b, zero));
-    if (a_Count == 4)
-    {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(a_Color), pixels);
-        if (a_ZWrite)
-            _mm_storeu_ps(a_Depth, iz);
-        return true;
-    }
-    alignas(16) uint32_t p[4];
-    _mm_store_si128(reinterpret_cast<__m128i*>(p), pixels);
-    for (int32_t k = 0; k < a_Count; ++k)
-    {
-        a_Color[k] = p[k];
-        if (a_ZWrite)
-            a_Depth[k] = a_F.Iz[a_I + k];
-    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(a_Color), pixels);
+    if (a_ZWrite)
+        _mm_storeu_ps(a_Depth, a_F.Iz);
     return true;
+}
+
+// The span by fours; the last four end at the span's end, overlapping the
+// ones before, and a span shorter than four goes pixel by pixel. Built twice:
+// with SSE2 and with the three-operand AVX encoding of the same operations.
+constexpr int32_t PREFETCH_ROWS = 2;
+
+template <bool Vex>
+SOFT_INLINE void SpanLitBody(const SoftSpanSetup& a_S, const SoftTarget& a_T, int32_t a_Y, int32_t a_X0,
+                             int32_t a_X1)
+{
+    PolygonState& state = StateOfPolygon(a_S);
+    const FrontConsts& c = state.Front;
+    CellCache* cells = &state.Cells;
+    const float fy = static_cast<float>(a_Y) - a_S.OriginY;
+    const __m128 rowIz = _mm_set1_ps(SoftPlane_Row(a_S.InvZ, fy));
+    const __m128 rowU = _mm_set1_ps(SoftPlane_Row(a_S.UZ, fy)), rowV = _mm_set1_ps(SoftPlane_Row(a_S.VZ, fy));
+    uint32_t* color = a_T.Color + static_cast<size_t>(a_Y) * a_T.Width;
+    float* depth = a_T.Depth + static_cast<size_t>(a_Y) * a_T.Width;
+    const uint32_t* texels = a_S.Texels;
+    const bool zTest = a_S.ZTest, zWrite = a_S.ZWrite;
+    const __m128i steps = _mm_setr_epi32(0, 1, 2, 3);
+    // The polygon's span two rows down mostly covers the same columns: its
+    // depth and colour are asked for now, as a polygon's rows lie a picture
+    // row apart and the processor does not foresee that.
+    if (a_Y + PREFETCH_ROWS < a_T.Height)
+    {
+        const size_t ahead = static_cast<size_t>(PREFETCH_ROWS) * a_T.Width;
+        for (int32_t p = a_X0; p < a_X1 + 16; p += 16)
+        {
+            const int32_t at = p < a_X1 ? p : a_X1 - 1;
+            _mm_prefetch(reinterpret_cast<const char*>(depth + ahead + at), _MM_HINT_T0);
+            _mm_prefetch(reinterpret_cast<const char*>(color + ahead + at), _MM_HINT_T0);
+        }
+    }
+    int32_t x = a_X0;
+    if (a_X1 - a_X0 < 4)
+    {
+        const __m128 xs = _mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(x), steps));
+        LitPixels(a_S, cells, LitFrontOf<Vex>(c, rowIz, rowU, rowV, xs), 0, a_X1 - a_X0, color + x, depth + x);
+        return;
+    }
+    // The fronts of up to eight groups of four are worked out back to back,
+    // so that their divisions overlap, then the groups are drawn.
+    constexpr int32_t GROUPS = 8;
+    LitFront fronts[GROUPS];
+    int32_t at[GROUPS], done[GROUPS];
+    while (x < a_X1)
+    {
+        int32_t count = 0;
+        for (; count < GROUPS && x < a_X1; ++count, x += 4)
+        {
+            // The last four end at the span's end: lanes before x are drawn.
+            const int32_t start = x + 4 <= a_X1 ? x : a_X1 - 4;
+            at[count] = start;
+            done[count] = x - start;
+            fronts[count] = LitFrontOf<Vex>(c, rowIz, rowU, rowV,
+                                            _mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(start), steps)));
+        }
+        for (int32_t k = 0; k < count; ++k)
+            if (!LitQuad(a_S, cells, fronts[k], texels, color + at[k], depth + at[k], zTest, zWrite))
+                LitPixels(a_S, cells, fronts[k], done[k], 4, color + at[k], depth + at[k]);
+    }
+}
+
+void SpanLitFast(const SoftSpanSetup& a_S, const SoftTarget& a_T, int32_t a_Y, int32_t a_X0, int32_t a_X1)
+{
+    SpanLitBody<false>(a_S, a_T, a_Y, a_X0, a_X1);
+}
+
+__attribute__((target("avx2"))) void SpanLitVex(const SoftSpanSetup& a_S, const SoftTarget& a_T, int32_t a_Y,
+                                                int32_t a_X0, int32_t a_X1)
+{
+    SpanLitBody<true>(a_S, a_T, a_Y, a_X0, a_X1);
 }
 
 // Coloured polygons: no texture, every step as in the reference.
@@ -523,7 +677,7 @@ void SpanTextured(const SoftSpanSetup& a_S, const SoftTarget& a_T, int32_t a_Y, 
     const uint32_t polyAlpha = static_cast<uint32_t>(a_S.Alpha);
     const uint8_t* fogMap = a_S.FogMap;
     const bool clamp = a_S.Clamp;
-    CellPair* cells = CellsOfPolygon();
+    CellCache* cells = &StateOfPolygon(a_S).Cells;
     FrontChunk f;
     const FrontConsts consts = MakeFront(a_S, rowIz, rowU, rowV);
     for (int32_t xc = a_X0; xc < a_X1; xc += CHUNK)
@@ -535,13 +689,6 @@ void SpanTextured(const SoftSpanSetup& a_S, const SoftTarget& a_T, int32_t a_Y, 
         for (int32_t i = 0; i < n; ++i)
         {
             const int32_t x = xc + i;
-            if constexpr (Pow2 && Lit && !Shaded && !Fogged)
-                if ((i & 3) == 0 && !fogMap &&
-                    LitQuad(a_S, f, i, n - i < 4 ? n - i : 4, texels, color + x, depth + x, zTest, zWrite, cells))
-                {
-                    i += 3;
-                    continue;
-                }
             const float iz = f.Iz[i];
             if (!(iz > 0.0f) || (zTest && iz < depth[x]))
                 continue;
@@ -582,7 +729,7 @@ void SpanTextured(const SoftSpanSetup& a_S, const SoftTarget& a_T, int32_t a_Y, 
             if constexpr (Lit)
             {
                 uint32_t light[3];
-                SampleLight(a_S, &cells->Cell[cells->First], f.Ls[i], f.Lt[i], light);
+                SampleLight(a_S, cells, f.Ls[i], f.Lt[i], light);
                 r = Soft_Mul255(r, light[0]);
                 g = Soft_Mul255(g, light[1]);
                 b = Soft_Mul255(b, light[2]);
@@ -616,63 +763,6 @@ void SpanTextured(const SoftSpanSetup& a_S, const SoftTarget& a_T, int32_t a_Y, 
 // built without FMA), and the bilinear lightmap sum, whose terms and partial
 // sums are whole numbers below 2^24, is exact in single precision.
 #define SOFT_WIDE __attribute__((target("avx2")))
-
-// One pixel of that polygon from the values the front step worked out: the
-// per-pixel path for pixels the eight-wide step leaves (a depth test or a
-// texel that is not opaque).
-inline void LitPixel(const SoftSpanSetup& a_S, LightCell* a_Cell, float a_Iz, int32_t a_Texel, int32_t a_Ls,
-                     int32_t a_Lt, uint32_t* a_Color, float* a_Depth)
-{
-    if (!(a_Iz > 0.0f) || (a_S.ZTest && a_Iz < *a_Depth))
-        return;
-    const uint32_t texel = a_S.Texels[a_Texel];
-    const uint32_t alpha = texel >> 24;
-    if (alpha == 0)
-        return;
-    uint32_t light[3];
-    SampleLight(a_S, a_Cell, a_Ls, a_Lt, light);
-    *a_Color = Over(Soft_Mul255((texel >> 16) & 255, light[0]), Soft_Mul255((texel >> 8) & 255, light[1]),
-                    Soft_Mul255(texel & 255, light[2]), alpha, *a_Color);
-    if (a_S.ZWrite)
-        *a_Depth = a_Iz;
-}
-
-// Pixels the four-pixel step left, one by one.
-__attribute__((noinline)) void LitPixels(const SoftSpanSetup& a_S, LightCell* a_Cell, const FrontChunk& a_F, int32_t a_I,
-                                         int32_t a_Count, uint32_t* a_Color, float* a_Depth)
-{
-    for (int32_t k = 0; k < a_Count; ++k)
-        LitPixel(a_S, a_Cell, a_F.Iz[a_I + k], a_F.Tu[a_I + k], a_F.Ls[a_I + k], a_F.Lt[a_I + k], a_Color + k,
-                 a_Depth + k);
-}
-
-// SpanTextured for that polygon kind with four pixels at a time throughout:
-// the divisions of a chunk back to back, then its pixels by fours, the rare
-// ones LitQuad declines out of line.
-void SpanLitFast(const SoftSpanSetup& a_S, const SoftTarget& a_T, int32_t a_Y, int32_t a_X0, int32_t a_X1)
-{
-    const float fy = static_cast<float>(a_Y) - a_S.OriginY;
-    const FrontConsts consts =
-        MakeFront(a_S, SoftPlane_Row(a_S.InvZ, fy), SoftPlane_Row(a_S.UZ, fy), SoftPlane_Row(a_S.VZ, fy));
-    uint32_t* color = a_T.Color + static_cast<size_t>(a_Y) * a_T.Width;
-    float* depth = a_T.Depth + static_cast<size_t>(a_Y) * a_T.Width;
-    const uint32_t* texels = a_S.Texels;
-    const bool zTest = a_S.ZTest, zWrite = a_S.ZWrite;
-    CellPair* cells = CellsOfPolygon();
-    FrontChunk f;
-    for (int32_t xc = a_X0; xc < a_X1; xc += CHUNK)
-    {
-        const int32_t n = a_X1 - xc < CHUNK ? a_X1 - xc : CHUNK;
-        for (int32_t i = 0; i < n; i += 4)
-            Front<true, true>(consts, xc + i, &f, i);
-        for (int32_t i = 0; i < n; i += 4)
-        {
-            const int32_t count = n - i < 4 ? n - i : 4, x = xc + i;
-            if (!LitQuad(a_S, f, i, count, texels, color + x, depth + x, zTest, zWrite, cells))
-                LitPixels(a_S, &cells->Cell[cells->First], f, i, count, color + x, depth + x);
-        }
-    }
-}
 
 SOFT_WIDE inline __m256i FloorToInt8(__m256 a_V)
 {
@@ -752,8 +842,7 @@ SOFT_WIDE void SpanLitWide(const SoftSpanSetup& a_S, const SoftTarget& a_T, int3
     const bool zTest = a_S.ZTest, zWrite = a_S.ZWrite;
     uint32_t* color = a_T.Color + static_cast<size_t>(a_Y) * a_T.Width;
     float* depth = a_T.Depth + static_cast<size_t>(a_Y) * a_T.Width;
-    CellPair* cells = CellsOfPolygon();
-    LightCell& cell = cells->Cell[cells->First];
+    CellCache* cells = &StateOfPolygon(a_S).Cells;
     for (int32_t x = a_X0; x < a_X1; x += 8)
     {
         const __m256i xs = _mm256_add_epi32(_mm256_set1_epi32(x), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
@@ -793,7 +882,7 @@ SOFT_WIDE void SpanLitWide(const SoftSpanSetup& a_S, const SoftTarget& a_T, int3
             _mm256_store_si256(reinterpret_cast<__m256i*>(lss), ls);
             _mm256_store_si256(reinterpret_cast<__m256i*>(lts), lt);
             for (int32_t i = 0; i < n; ++i)
-                LitPixel(a_S, &cell, izs[i], indices[i], lss[i], lts[i], color + x + i, depth + x + i);
+                LitPixel(a_S, cells, izs[i], indices[i], lss[i], lts[i], color + x + i, depth + x + i);
             continue;
         }
         // The lightmap's four texels around each pixel, edges clamped.
@@ -832,10 +921,11 @@ SoftSimd Supported()
 }
 // The widest routines the processor runs well: the first AMD processors with
 // AVX2 split every 256-bit operation in two and gather slowly, so the
-// four-pixel form is the faster one there.
+// four-pixel form in the AVX encoding is the faster one there.
 SoftSimd Best()
 {
-    static const SoftSimd best = __builtin_cpu_is("znver1") ? SOFT_SIMD_SSE2 : Supported();
+    static const SoftSimd best =
+        __builtin_cpu_is("znver1") && Supported() == SOFT_SIMD_AVX2 ? SOFT_SIMD_AVX : Supported();
     return best;
 }
 SoftSimd g_Use = Best();
@@ -864,7 +954,7 @@ SoftSpanFunc SoftSpan_PickFast(const SoftSpanSetup& a_S)
         const SoftSimd level = g_Use;
         if (level == SOFT_SIMD_AVX2 && a_S.LmW * a_S.LmH >= 2)
             return &SpanLitWide;
-        return &SpanLitFast;
+        return level >= SOFT_SIMD_AVX ? &SpanLitVex : &SpanLitFast;
     }
     if (pow2)
         return lit ? PickFog<true, true>(a_S.Fog, shaded) : PickFog<true, false>(a_S.Fog, shaded);

@@ -282,3 +282,65 @@ TEST(SoftRaster, EveryInstructionSetDrawsLitPolygonsLikeTheReference)
     }
     SoftSpan_Use(best);
 }
+
+// The four-pixel forms (SSE2 and its AVX encoding) draw a span's last four
+// pixels over the ones before and keep lightmap cells from span to span:
+// spans of every length from one pixel, ending anywhere up to the picture's
+// last column, over texels that blend (drawn twice they would blend twice),
+// with cells down to less than a pixel, must still give the reference's
+// pixels, and a polygon drawn after another with another lightmap must not
+// take the first one's cells.
+TEST(SoftRaster, FourPixelFormsDrawLitSpansLikeTheReference)
+{
+    const SoftSimd best = SoftSpan_Best();
+    for (SoftSimd simd : {SOFT_SIMD_SSE2, SOFT_SIMD_AVX})
+    {
+        if (SoftSpan_Use(simd) != simd)
+            continue; // the processor lacks it
+        std::mt19937 rng(7 + simd);
+        std::uniform_real_distribution<float> depth(0.5f, 12.0f), world(-300.0f, 300.0f), start(-3.0f, W + 2.0f);
+        std::uniform_int_distribution<int> bit(0, 1), side(1, 6), shift(0, 5), length(1, 13), scale(0, 3);
+        for (int round = 0; round < 300; ++round)
+        {
+            // A band a few rows high with slanted sides, so its spans have
+            // lengths around the chosen one and ends at every column.
+            const float x0 = start(rng), len = static_cast<float>(length(rng)), y0 = static_cast<float>(round % (H - 4));
+            std::vector<ScreenVertex> v = {{x0, y0, depth(rng), world(rng), world(rng), 255, 255, 255, 255},
+                                           {x0 + len, y0, depth(rng), world(rng), world(rng), 255, 255, 255, 255},
+                                           {x0 + len + 1.5f, y0 + 3.0f, depth(rng), world(rng), world(rng), 255, 255, 255, 255},
+                                           {x0 - 0.5f, y0 + 3.0f, depth(rng), world(rng), world(rng), 255, 255, 255, 255}};
+            if (bit(rng))
+                v[1].x = v[2].x = W - 1; // on the last column: drawn up to the picture's edge
+            SoftSpanSetup s;
+            if (!SoftRaster_Setup(v.data(), 4, &s))
+                continue;
+            s.ZTest = bit(rng);
+            s.ZWrite = bit(rng);
+            s.TexW = 1 << shift(rng);
+            s.TexH = 1 << shift(rng);
+            std::vector<uint32_t> texels = Image(rng, s.TexW, s.TexH);
+            s.Texels = texels.data();
+            s.TexUScale = s.TexVScale = 0.25f;
+            s.LmW = side(rng);
+            s.LmH = side(rng);
+            std::vector<uint8_t> light = Map(rng, s.LmW, s.LmH);
+            std::vector<uint8_t> other = Map(rng, s.LmW, s.LmH);
+            s.Lightmap = light.data();
+            const float scales[] = {1.0f / 16.0f, 1.0f / 4.0f, 1.0f / 2.0f, 2.0f};
+            s.LmUScale = s.LmVScale = scales[scale(rng)];
+            s.LmUOffset = 0.25f;
+            Picture a = Background(rng);
+            Picture b = a;
+            SoftSpanSetup t = s;
+            t.Lightmap = other.data();
+            for (const SoftSpanSetup* p : {&s, &t})
+            {
+                SoftRaster_Scan(a.Target(), v.data(), 4, *p, &SoftSpan_Reference);
+                SoftRaster_Scan(b.Target(), v.data(), 4, *p, SoftSpan_PickFast(*p));
+            }
+            ASSERT_EQ(a.Color, b.Color) << "instruction set " << simd << ", round " << round;
+            ASSERT_EQ(a.Depth, b.Depth) << "instruction set " << simd << ", round " << round;
+        }
+    }
+    SoftSpan_Use(best);
+}
