@@ -192,7 +192,8 @@ bool ReplaceFile(const std::string& a_Path, const std::string& a_Data, bool a_Ex
         if (ec)
             return false;
     }
-    std::string temp = (folder / ("." + path.filename().string() + ".tmpXXXXXX")).string();
+    const std::string base = path.filename().string();
+    std::string temp = (folder / ("." + base + ".tmpXXXXXX")).string();
     std::vector<char> name(temp.begin(), temp.end());
     name.push_back('\0');
     const int fd = ::mkstemp(name.data());
@@ -354,7 +355,7 @@ BOOL WritePrivateProfileStringA(LPCSTR a_Section, LPCSTR a_Key, LPCSTR a_Value, 
             {
                 if (!lines.empty() && lines.back().end.empty())
                     lines.back().end = eol;
-                lines.push_back({"[" + std::string(a_Section) + "]", eol});
+                lines.push_back({std::string("[") + a_Section + "]", eol});
                 lines.push_back({entry, eol});
                 changed = true;
             }

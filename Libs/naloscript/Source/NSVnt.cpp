@@ -195,7 +195,7 @@ std::string CNSVnt::FormatForListing() const
     {
     case NST_VOID: return "<void>";
     case NST_DOUBLE: return NSFormat("%lf", m_Double);
-    case NST_STRING: return "\"" + NSEscapeText(*m_Text) + "\"";
+    case NST_STRING: return std::string("\"").append(NSEscapeText(*m_Text)).append("\"");
     case NST_CLASS: return "OBJ " + HandleText(m_Word);
     default: return NSFormat("%d", m_Int);
     }
