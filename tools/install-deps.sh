@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs that are not there yet.
 # "tools/install-deps.sh run" takes what the program needs; "test" adds the
-# test tools (clang with its sanitizers and libFuzzer, GoogleTest, Google
-# Benchmark, Xvfb).
+# test tools (clang with its sanitizers and libFuzzer, the lld linker,
+# GoogleTest, Google Benchmark, Xvfb).
 set -euo pipefail
 
 RUN_PKGS=(cmake ninja-build g++ pkg-config libsdl2-dev libfreetype-dev libfontconfig-dev
           fonts-liberation fonts-dejavu-core)
-TEST_PKGS=(clang libclang-rt-14-dev ccache googletest libgtest-dev libgmock-dev
+TEST_PKGS=(clang libclang-rt-14-dev lld ccache googletest libgtest-dev libgmock-dev
            libbenchmark-dev xvfb xauth x11-apps)
 
 PKGS=("${RUN_PKGS[@]}")
