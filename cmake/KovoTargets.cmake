@@ -22,10 +22,12 @@ option(KOVO_TEST_PCH "Precompile the test framework header once for all tests" O
 set(KOVO_TEST_COMPILE_OPTIONS "" CACHE STRING "Compile options for test program sources")
 set(_kovo_test_options ${KOVO_TEST_COMPILE_OPTIONS})
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-  # GCC 12 reports out-of-bounds copies inside the inlined std::string and
-  # std::vector code where tests build strings and byte buffers: known false
-  # positives of that release (e.g. GCC bug 107852). Test programs only.
-  list(APPEND _kovo_test_options -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread)
+  # GCC 12 reports out-of-bounds and overlapping copies inside the inlined
+  # std::string and std::vector code where tests build strings and byte
+  # buffers: known false positives of that release (e.g. GCC bugs 105651,
+  # 107852). Product code keeps these warnings; only test programs drop them.
+  list(APPEND _kovo_test_options -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread
+       -Wno-restrict)
 endif()
 function(_kovo_test_pch name)
   if(NOT TARGET kovo_test_pch)
