@@ -10,15 +10,60 @@ function(kovo_library name)
   target_link_libraries(${name} PUBLIC ${A_PUBLIC_DEPS} PRIVATE ${A_PRIVATE_DEPS})
 endfunction()
 
-# kovo_test(NAME LABEL label SOURCES... DEPS ...)
+# The test framework's header, precompiled once and reused by every test
+# program: parsing gtest.h was the larger part of compiling a small test file.
+# Reusing needs the same compile flags in every test program, which the
+# top-level options give; a program with flags of its own passes NO_PCH.
+option(KOVO_TEST_PCH "Precompile the test framework header once for all tests" ON)
+# Options for the test programs' own files only (the libraries they test keep
+# the build type's). The test command passes -O0: optimizing the expanded
+# assertion macros under the sanitizers took the larger part of the build, and the
+# code under test stays optimized.
+set(KOVO_TEST_COMPILE_OPTIONS "" CACHE STRING "Compile options for test program sources")
+set(_kovo_test_options ${KOVO_TEST_COMPILE_OPTIONS})
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  # GCC 12 reports out-of-bounds and overlapping copies inside the inlined
+  # std::string and std::vector code where tests build strings and byte
+  # buffers: known false positives of that release (e.g. GCC bugs 105651,
+  # 107852). Product code keeps these warnings; only test programs drop them.
+  list(APPEND _kovo_test_options -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread
+       -Wno-restrict)
+endif()
+function(_kovo_test_pch name)
+  if(NOT TARGET kovo_test_pch)
+    set(_host ${CMAKE_BINARY_DIR}/kovo_test_pch.cpp)
+    file(CONFIGURE OUTPUT ${_host} CONTENT "// Builds the tests' precompiled header.\n")
+    add_library(kovo_test_pch OBJECT ${_host})
+    target_link_libraries(kovo_test_pch PRIVATE GTest::gtest)
+    target_compile_options(kovo_test_pch PRIVATE ${_kovo_test_options})
+    if(CMAKE_POSITION_INDEPENDENT_CODE)
+      # Compiled like the test programs that use it: position-independent
+      # executable code, not library code.
+      set_target_properties(kovo_test_pch PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+      target_compile_options(kovo_test_pch PRIVATE ${CMAKE_CXX_COMPILE_OPTIONS_PIE})
+    endif()
+    target_precompile_headers(kovo_test_pch PRIVATE <gtest/gtest.h>)
+    if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+      # ccache caches compiles that use the header only without a timestamp in it.
+      target_compile_options(kovo_test_pch PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
+    endif()
+  endif()
+  target_precompile_headers(${name} REUSE_FROM kovo_test_pch)
+endfunction()
+
+# kovo_test(NAME LABEL label SOURCES... DEPS ... [NO_PCH])
 # One GoogleTest program, run as one CTest test that carries the subsystem label.
 function(kovo_test name)
-  cmake_parse_arguments(A "" "LABEL;TIMEOUT" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(A "NO_PCH" "LABEL;TIMEOUT" "SOURCES;DEPS" ${ARGN})
   if(NOT A_LABEL)
     message(FATAL_ERROR "kovo_test(${name}) needs a LABEL")
   endif()
   add_executable(${name} ${A_SOURCES} ${A_UNPARSED_ARGUMENTS})
   target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gtest_main)
+  target_compile_options(${name} PRIVATE ${_kovo_test_options})
+  if(KOVO_TEST_PCH AND NOT A_NO_PCH)
+    _kovo_test_pch(${name})
+  endif()
   add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   if(NOT A_TIMEOUT)
     set(A_TIMEOUT 300)

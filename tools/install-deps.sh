@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs that are not there yet.
 # "tools/install-deps.sh run" takes what the program needs; "test" adds the
-# test tools (clang with its sanitizers and libFuzzer, GoogleTest, Google
-# Benchmark, Lua 5.4 for the script benchmarks' twins, Xvfb, and the EGL/GLES
-# headers and Mesa's llvmpipe the fill-rate comparison uses).
+# test tools (clang with its sanitizers and libFuzzer, the lld linker,
+# GoogleTest, Google Benchmark, Lua 5.4 for the script benchmarks' twins,
+# Xvfb, and the EGL/GLES headers and Mesa's llvmpipe the fill-rate comparison
+# uses).
 set -euo pipefail
 
 RUN_PKGS=(cmake ninja-build g++ pkg-config libsdl2-dev libfreetype-dev libfontconfig-dev
           fonts-liberation fonts-dejavu-core)
-TEST_PKGS=(clang libclang-rt-14-dev ccache googletest libgtest-dev libgmock-dev
+TEST_PKGS=(clang libclang-rt-14-dev lld ccache googletest libgtest-dev libgmock-dev
            libbenchmark-dev liblua5.4-dev lua5.4 xvfb xauth x11-apps
            libegl-dev libgles-dev libgl1-mesa-dri)
 

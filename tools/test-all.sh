@@ -18,9 +18,12 @@ echo "== configuring $BUILD (clang, ASan + UBSan, fuzz targets)"
 cmake -S . -B "$BUILD" -G Ninja \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DKOVO_SANITIZE=ON -DKOVO_FUZZ=ON -DKOVO_FUZZ_SECONDS="${KOVO_FUZZ_SECONDS:-10}"
+  -DKOVO_SANITIZE=ON -DKOVO_FUZZ=ON -DKOVO_FUZZ_SECONDS="${KOVO_FUZZ_SECONDS:-10}" \
+  -DKOVO_TEST_COMPILE_OPTIONS=-O0
 
 echo "== building with $JOBS jobs"
+# Each build step shows how far the build is: steps done/total, percent, seconds.
+export NINJA_STATUS=${NINJA_STATUS:-"[%f/%t %p %es] "}
 cmake --build "$BUILD" -j "$JOBS"
 
 echo "== running tests"

@@ -313,7 +313,7 @@ HANDLE FindFirstFileA(const char* a_Pattern, WIN32_FIND_DATAA* a_Data)
         if (std::strlen(entry->d_name) >= PLATFORM_MAX_PATH || !NameMatches(name, entry->d_name))
             continue;
         struct stat st;
-        const std::string full = dirPath == "/" ? "/" + std::string(entry->d_name)
+        const std::string full = dirPath == "/" ? std::string("/") + entry->d_name
                                                 : dirPath + "/" + entry->d_name;
         if (::stat(full.c_str(), &st) != 0)
             continue;

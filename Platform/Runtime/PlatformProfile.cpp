@@ -186,7 +186,11 @@ bool WriteAll(int a_Fd, const std::string& a_Data)
 // Temporary files are "." + the file's name + ".tmp" + six letters or digits.
 std::string TempPrefix(const std::filesystem::path& a_Path)
 {
-    return "." + a_Path.filename().string() + ".tmp";
+    // Appended rather than prepended: GCC's -O3 string inlining warns
+    // (-Wrestrict) about a literal placed before a temporary.
+    std::string prefix(".");
+    prefix.append(a_Path.filename().string()).append(".tmp");
+    return prefix;
 }
 
 bool IsOurTempName(const std::string& a_Name, const std::string& a_Prefix)
@@ -421,7 +425,7 @@ BOOL WritePrivateProfileStringA(LPCSTR a_Section, LPCSTR a_Key, LPCSTR a_Value, 
             {
                 if (!lines.empty() && lines.back().end.empty())
                     lines.back().end = eol;
-                lines.push_back({"[" + std::string(a_Section) + "]", eol});
+                lines.push_back({std::string("[") + a_Section + "]", eol});
                 lines.push_back({entry, eol});
                 changed = true;
             }

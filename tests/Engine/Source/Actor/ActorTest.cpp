@@ -102,7 +102,9 @@ Bytes PackActor(const Bytes& a_Header, const Bytes* a_Body, const std::vector<By
                                             VFILE_OPEN_CREATE | VFILE_OPEN_DIRECTORY);
     EXPECT_TRUE(BodyTest::WriteEntry(packed, "Header", a_Header));
     if (a_Body != nullptr)
+    {
         EXPECT_TRUE(BodyTest::WriteEntry(packed, "Body", *a_Body));
+    }
     if (a_MotionsDirectory)
     {
         geVFile* motions = geVFile_Open(packed, "Motions", VFILE_OPEN_CREATE | VFILE_OPEN_DIRECTORY);
@@ -313,7 +315,9 @@ geActor* SmallActor(geActorDef** a_Def, bool a_EmptyBone = false)
     geBody* body = MakeSmallBody();
     int index;
     if (a_EmptyBone)
+    {
         EXPECT_TRUE(geBody_AddBone(body, 0, "Empty", nullptr, &index));
+    }
     EXPECT_TRUE(geActorDef_SetBody(*a_Def, body));
     return geActor_Create(*a_Def);
 }
@@ -718,7 +722,9 @@ TEST(ActorDef, DemoActorsOfTheWriterLoadAndPose)
             while (geActor_GetNextCueEvent(actor, &time, &text))
                 events += 1;
             if (geActorDef_HasBone(def, "LeftLeg"))
+            {
                 EXPECT_GE(events, 2);
+            }
             geBodyInst_Destroy(&instance);
             gePose_Destroy(&pose);
             geActor_Destroy(&actor);

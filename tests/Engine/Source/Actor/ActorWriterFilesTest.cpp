@@ -267,7 +267,9 @@ TEST(ActorWriterFiles, MotionsOfDemoActorFilesLoadThroughThePackedFileSystem)
                 EXPECT_EQ(geMotion_GetNameChecksum(motion), written.NameChecksum());
                 float start = 0.0f, end = 0.0f;
                 if (written.PathCount() > 0)
+                {
                     EXPECT_TRUE(geMotion_GetTimeExtents(motion, &start, &end));
+                }
                 for (int32_t p = 0; p < geMotion_GetPathCount(motion); ++p)
                 {
                     Xform x;

@@ -144,7 +144,9 @@ TEST(Bitmap, TextureFormatChoiceFollowsTheScores)
     {
         geBitmap* b = Make(4, 4, c.format, [](int, int) { return 0x10u; });
         if (c.keyed)
+        {
             ASSERT_TRUE(geBitmap_SetColorKey(b, 1, 0x123456, 0));
+        }
         ASSERT_TRUE(geBitmap_AttachToDriver(b, RecordingDriver::Interface(), 0));
         EXPECT_EQ(TextureOf(b)->Format.PixelFormat, c.expected) << PixelFormat_GetName(c.format);
         geBitmap_Info info;

@@ -201,12 +201,16 @@ struct FontHolder
         Font = geFont_Create(a_Engine, c_Face, a_Size, FW_NORMAL, a_AntiAlias);
         EXPECT_NE(Font, nullptr);
         if (a_First <= a_Last)
+        {
             EXPECT_EQ(geFont_AddCharacters(Font, static_cast<uint8_t>(a_First), static_cast<uint8_t>(a_Last)), 1);
+        }
     }
     ~FontHolder()
     {
         if (Font != nullptr)
+        {
             EXPECT_EQ(geFont_Destroy(&Font), 1);
+        }
     }
     operator geFont*() const { return Font; }
 };
@@ -443,7 +447,9 @@ TEST(Font, LinesBreakAsTheFlagsSay)
         EXPECT_GE(box.Top, rect.Top);
         EXPECT_LT(box.Bottom, rect.Top + static_cast<int32_t>(c.Lines.size()) * size + size / 3);
         if (c.StaysInside)
+        {
             EXPECT_LT(box.Right, rect.Right);
+        }
     }
 }
 
@@ -489,9 +495,13 @@ TEST(Font, ColourTintsThePalette)
     for (size_t i = 0; i < first.Pixels.size(); ++i)
     {
         if (first.Pixels[i] != 0)
+        {
             ASSERT_EQ(first.Pixels[i], 0xC86400u) << i;
+        }
         if (second.Pixels[i] != 0)
+        {
             ASSERT_EQ(second.Pixels[i], 0x008080u) << i;
+        }
     }
 }
 
@@ -677,7 +687,9 @@ TEST_F(FontOnScreen, TextAppearsWhereItWasPlaced)
     for (int y = lower.Top; y < H; ++y)
         for (int x = 0; x < W; ++x)
             if (screen.Lit(x, y))
+            {
                 ASSERT_TRUE(x >= clip.Left && x < clip.Right) << x << "," << y;
+            }
 }
 
 TEST_F(FontOnScreen, WholeStringThroughTheBuffer)

@@ -86,7 +86,9 @@ TEST(Palette, ColorKeyStaysAtItsIndexOnly)
         else
             EXPECT_NE(v, 0u) << i;
         if (i % 3 == 0)
+        {
             EXPECT_EQ(v, 1u) << "a former key value gets its lowest bit flipped";
+        }
     }
     // Low alpha in a format without alpha stores the key value; the key
     // index itself is left alone; a colour equal to the key is flipped.

@@ -51,7 +51,9 @@ TEST_F(EngineCreate, AcceptsOnlyVersion65539)
         ASSERT_EQ(ErrorLog_Count(), 1) << c.Version;
         EXPECT_EQ(AnyErrorContains(" - "), c.Extra != nullptr) << c.Version;
         if (c.Extra != nullptr)
+        {
             EXPECT_TRUE(AnyErrorContains(c.Extra)) << c.Version;
+        }
     }
     EXPECT_TRUE(Probes().empty());
     ASSERT_NE(Create(), nullptr); // no driver library at all is no failure

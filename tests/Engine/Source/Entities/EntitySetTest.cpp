@@ -430,7 +430,9 @@ TEST_F(EntitySetTest, DamagedData)
         std::vector<uint8_t> flipped = data;
         flipped[at] ^= 0xFF;
         if (!BuildBytes(flipped))
+        {
             EXPECT_GT(ErrorLog_Count(), 0) << at;
+        }
     }
     // Counts and lengths beyond the data, negative ones, texts without their zero.
     for (const std::vector<uint8_t>& bad : {

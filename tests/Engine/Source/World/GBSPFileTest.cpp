@@ -42,8 +42,10 @@ protected:
         ASSERT_FALSE(numbers.empty()) << a_What;
         EXPECT_EQ(numbers.back(), BSP_ERR_READ) << a_What;
         if (a_Cause != 0)
+        {
             EXPECT_NE(std::find(numbers.begin(), numbers.end() - 1, a_Cause), numbers.end() - 1)
                 << a_What << "\n" << ErrorTexts();
+        }
         BSP_FreeData(&m_BSP);
     }
 
@@ -416,7 +418,9 @@ TEST_F(BSPFileTest, FlippedChunkHeaderBytesNeverPassUnnoticed)
                 std::vector<uint8_t> flipped = tiny.Data();
                 flipped[at] ^= mask;
                 if (!Load(flipped))
+                {
                     EXPECT_GT(ErrorLog_Count(), 0) << name << " byte " << at;
+                }
                 BSP_FreeData(&m_BSP);
             }
         }

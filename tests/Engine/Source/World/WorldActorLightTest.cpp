@@ -116,7 +116,9 @@ protected:
                 for (const ScreenVertex& v : e.Verts)
                 {
                     if (red >= 0.0f)
+                    {
                         EXPECT_FLOAT_EQ(v.r, red); // one ambient for the whole actor
+                    }
                     red = v.r;
                 }
         return red;
