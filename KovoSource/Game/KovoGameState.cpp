@@ -26,13 +26,6 @@ bool TraceGameState()
     return GET_GLOBAL_SETTING_DebugGameState().GetBool();
 }
 
-// The wall clock in ms; times are compared by their difference, so the
-// counter's wrap does not stop a fade.
-int32_t WallClock()
-{
-    return static_cast<int32_t>(CKovoClock::GetSystemTime());
-}
-
 int32_t ReadFadeTime(const char* a_Key, const std::string& a_Section, float a_Default)
 {
     CNaloFloatSetting setting(a_Key, a_Section, a_Default, 0.0f, 10.0f);
@@ -56,6 +49,22 @@ CKovoGameState::~CKovoGameState()
 {
     // A derived state's hook is gone by now: only the base's own leaving runs.
     m_Entered = false;
+}
+
+int32_t CKovoGameState::GetWallClock()
+{
+    // Times are compared by their difference, so the counter's wrap does not
+    // stop a fade.
+    return static_cast<int32_t>(CKovoClock::GetSystemTime());
+}
+
+void CKovoGameState::BeginFrameOver(CKovoGameState* a_Underlying)
+{
+    if (a_Underlying != nullptr)
+        a_Underlying->DoRenderGameObjects();
+    CKovoEngine::Instance().BeginFrame();
+    if (a_Underlying != nullptr)
+        a_Underlying->DoRenderOverlay();
 }
 
 void CKovoGameState::ReadFadeTimes(float a_DefaultFadeIn, float a_DefaultFadeOut)
@@ -151,7 +160,7 @@ void CKovoGameState::DoFade(const CNaloRCPointer<IKovoEngineSubLevel>& a_SubLeve
     if (IsFadedIn())
         return;
 
-    UpdateFadeTimer(WallClock());
+    UpdateFadeTimer(GetWallClock());
     const float x = (1.0f - m_FadeTimer.m_Fraction) * 255.0f;
     float alpha = 255.0f;
     switch (m_FadeState)

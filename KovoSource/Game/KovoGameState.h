@@ -83,6 +83,11 @@ public:
     void SetMessage(const std::string& a_Message) { m_Message = a_Message; }
     const std::string& GetMessage() const { return m_Message; }
 
+    // The wall clock in ms (CKovoClock's source, so tests drive it): fades,
+    // frame timings, the loading screen and the intro run on it, never on
+    // the game clock.
+    static int32_t GetWallClock();
+
     // "fade.bmp" in the bitmap folder, without alpha map.
     static const CKovo3DBitmapFileName& GetFadeBitmapFileName();
     // Gets the fade bitmap (asserting "m_BitmapMgr" and
@@ -108,6 +113,10 @@ protected:
     // section named after the state in the default ini file, in ms.
     void ReadFadeTimes(float a_DefaultFadeIn, float a_DefaultFadeOut);
     CKovoStatesGameLink& GetGame() const { return m_Game; }
+    // For the states over the frozen game: a_Underlying's objects put
+    // themselves into the world, the engine frame begins, and a_Underlying
+    // draws its overlay (each only when a_Underlying is set).
+    static void BeginFrameOver(CKovoGameState* a_Underlying);
 
     std::string m_Name;
     int32_t m_State;

@@ -18,14 +18,6 @@
 
 #include "Engine/Engine.h"
 
-namespace
-{
-int32_t WallClock()
-{
-    return static_cast<int32_t>(CKovoClock::GetSystemTime());
-}
-} // namespace
-
 CKovoGameState_GS_GAME::CKovoGameState_GS_GAME(CKovoStatesGameLink& a_Game, int a_State, const std::string& a_Name)
     : CKovoGameState(a_Game, a_State, a_Name)
 {
@@ -46,7 +38,7 @@ void CKovoGameState_GS_GAME::DoHandle(bool a_FirstFrame)
     else
     {
         NALO_ASSERT(m_Info);
-        m_Info->m_FrameStart = WallClock();
+        m_Info->m_FrameStart = GetWallClock();
     }
 
     CKovoStatesApplicationLink& application = CKovoStatesApplicationLink::Get();
@@ -58,7 +50,7 @@ void CKovoGameState_GS_GAME::DoHandle(bool a_FirstFrame)
     if (!a_FirstFrame)
     {
         NALO_ASSERT(m_Info);
-        m_Info->m_RenderStart = WallClock();
+        m_Info->m_RenderStart = GetWallClock();
     }
 
     CKovoEngine& engine = CKovoEngine::Instance();
@@ -130,6 +122,6 @@ void CKovoGameState_GS_GAME::PrintDebugLines()
         m_Message.clear();
     }
     engine.PrintText(20, 24, m_Info->m_Message, false);
-    if (!m_Info->m_MessageLife.Update(WallClock()))
+    if (!m_Info->m_MessageLife.Update(GetWallClock()))
         m_Info->m_Message.clear();
 }

@@ -22,14 +22,6 @@
 
 int CKovoGameState_GS_INTRO::s_IntroMaxStep = 100;
 
-namespace
-{
-int32_t WallClock()
-{
-    return static_cast<int32_t>(CKovoClock::GetSystemTime());
-}
-} // namespace
-
 CKovoGameState_GS_INTRO::CKovoGameState_GS_INTRO(CKovoStatesGameLink& a_Game, int a_State, const std::string& a_Name)
     : CKovoGameState(a_Game, a_State, a_Name)
 {
@@ -61,7 +53,7 @@ int CKovoGameState_GS_INTRO::CharsForTime(int a_Time, float a_CharPrintTime, int
 
 void CKovoGameState_GS_INTRO::DoHandle(bool a_FirstFrame)
 {
-    int32_t now = WallClock();
+    int32_t now = GetWallClock();
     if (a_FirstFrame)
     {
         m_Finished = false;
@@ -91,7 +83,7 @@ void CKovoGameState_GS_INTRO::DoHandle(bool a_FirstFrame)
         m_TextY = 0.7f;
         m_CharsShown = 0;
         m_TimeShown = 0;
-        now = WallClock();
+        now = GetWallClock();
         m_PrevCallTime = now;
         m_Elapsed = 0;
     }

@@ -31,11 +31,6 @@ std::vector<std::string>& LoadDescriptions()
     static std::vector<std::string> s_LoadDescriptions;
     return s_LoadDescriptions;
 }
-
-int32_t WallClock()
-{
-    return static_cast<int32_t>(CKovoClock::GetSystemTime());
-}
 } // namespace
 
 void PushLoadDescription(const std::string& a_Description)
@@ -70,7 +65,7 @@ void UpdateLoadingScreen()
     // A percentage never computed counts as long ago.
     const int32_t last = state->GetPercentTime();
     if (last != KOVOTIME_NONE &&
-        static_cast<int32_t>(static_cast<uint32_t>(WallClock()) - static_cast<uint32_t>(last)) <
+        static_cast<int32_t>(static_cast<uint32_t>(CKovoGameState::GetWallClock()) - static_cast<uint32_t>(last)) <
             CKovoGameState_GS_LOADING::MIN_FRAME_INTERVAL)
         return;
     if (state->GetEntered())
@@ -107,7 +102,7 @@ void CKovoGameState_GS_LOADING::DoLoadingFrame(bool a_FirstFrame)
 {
     if (a_FirstFrame)
     {
-        m_StartTime = WallClock();
+        m_StartTime = GetWallClock();
         m_Percent = 0;
         m_DrawnPercent = 0;
         CreateProgressBar();
@@ -164,7 +159,7 @@ void CKovoGameState_GS_LOADING::DrawOneFrame(int a_Percent, bool a_FirstFrame)
 
 int CKovoGameState_GS_LOADING::ComputePercent()
 {
-    const int32_t now = WallClock();
+    const int32_t now = GetWallClock();
     m_PercentTime = now;
     const double seconds = CKovoClock::ToSeconds(CKovoClock::TimeDiff(now, m_StartTime));
     const int percent = static_cast<int>(std::fmod(seconds, CYCLE_TIME * 0.001) / (CYCLE_TIME * 0.001) * 100.0);

@@ -53,12 +53,8 @@ void CKovoGameState_GS_MENU::DoHandle(bool a_FirstFrame)
         }
     }
 
-    if (m_UnderlyingState != nullptr)
-        m_UnderlyingState->DoRenderGameObjects();
+    BeginFrameOver(m_UnderlyingState);
     CKovoEngine& engine = CKovoEngine::Instance();
-    engine.BeginFrame();
-    if (m_UnderlyingState != nullptr)
-        m_UnderlyingState->DoRenderOverlay();
     const CNaloRCPointer<IKovoStateFont> font = GetGame().GetMenuFont();
     if (font.IsNotNull())
         m_MenuCursor->DrawMenu(0.1f, 0.1f, font);

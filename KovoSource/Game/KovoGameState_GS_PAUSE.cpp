@@ -80,12 +80,8 @@ void CKovoGameState_GS_PAUSE::DoHandle(bool a_FirstFrame)
     if (PollPauseKey())
         m_Done = true;
 
-    if (m_UnderlyingState != nullptr)
-        m_UnderlyingState->DoRenderGameObjects();
+    BeginFrameOver(m_UnderlyingState);
     CKovoEngine& engine = CKovoEngine::Instance();
-    engine.BeginFrame();
-    if (m_UnderlyingState != nullptr)
-        m_UnderlyingState->DoRenderOverlay();
     DrawBlackScreen(GetGame());
     DrawPauseText(GetGame(), m_Text, m_TextX, m_TextY);
     engine.EndFrame();

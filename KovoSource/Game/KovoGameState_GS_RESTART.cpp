@@ -27,12 +27,8 @@ void CKovoGameState_GS_RESTART::DoHandle(bool a_FirstFrame)
     }
     DoUpdate();
     PollInput();
-    if (m_UnderlyingState != nullptr)
-        m_UnderlyingState->DoRenderGameObjects();
+    BeginFrameOver(m_UnderlyingState);
     CKovoEngine& engine = CKovoEngine::Instance();
-    engine.BeginFrame();
-    if (m_UnderlyingState != nullptr)
-        m_UnderlyingState->DoRenderOverlay();
     DoDraw();
     DrawTexts();
     engine.EndFrame();

@@ -20,8 +20,8 @@
 #include "KovoFrameRateStatistics.h"
 
 #include "EngineTestSupport.h"
+#include "GameTestSupport.h"
 
-#include "Library/PlatformLibrary.h"
 #include "Window/PlatformDialog.h"
 
 #include <deque>
@@ -45,21 +45,7 @@ inline void Advance(int a_Milliseconds)
 // The picture the software driver showed last.
 struct Picture
 {
-    bool Read()
-    {
-        HMODULE library = LoadLibraryA("./SoftDrv.so");
-        using GetFramebuffer = int (*)(const uint32_t**, int32_t*, int32_t*);
-        auto get = library != nullptr
-                       ? reinterpret_cast<GetFramebuffer>(GetProcAddress(library, "SoftDrv_GetFramebuffer"))
-                       : nullptr;
-        const uint32_t* pixels = nullptr;
-        const bool read = get != nullptr && get(&pixels, &m_Width, &m_Height);
-        if (read)
-            m_Pixels.assign(pixels, pixels + static_cast<size_t>(m_Width) * static_cast<size_t>(m_Height));
-        if (library != nullptr)
-            FreeLibrary(library);
-        return read;
-    }
+    bool Read() { return enginetest::ReadShownPicture(m_Pixels, m_Width, m_Height); }
     int Red(int a_X, int a_Y) const { return (Pixel(a_X, a_Y) >> 16) & 0xFF; }
     int Green(int a_X, int a_Y) const { return (Pixel(a_X, a_Y) >> 8) & 0xFF; }
     int Blue(int a_X, int a_Y) const { return Pixel(a_X, a_Y) & 0xFF; }
@@ -300,6 +286,33 @@ public:
     std::unique_ptr<CRecordingOverlay> m_Communicator;
     CKovoFrameRateStatistics m_EngineFrameRate{"engine"};
     CKovoFrameRateStatistics m_GameFrameRate{"game"};
+};
+
+// The sub-level the game plays, with one active recording object (the
+// player when asked), and the object side's game link installed.
+struct PlayedSubLevel
+{
+    PlayedSubLevel(CTestGame& a_Game, const std::string& a_ObjectName, bool a_IsPlayer) : m_Game(a_Game)
+    {
+        CKovoGameLink::Install(&m_ObjectGame);
+        a_Game.m_SubLevel = CNaloRCPointer<CKovoSubLevel>(new CKovoSubLevel("SubLevel1_1"));
+        m_Object = new gametest::CRecordingGO(a_ObjectName);
+        m_Object->SetActive(true);
+        a_Game.m_SubLevel->AddGameObject(m_Object);
+        if (a_IsPlayer)
+            a_Game.m_SubLevel->SetPlayer(m_Object);
+    }
+    // The states go first: the in-game state holds the sub-level too.
+    ~PlayedSubLevel()
+    {
+        for (auto& state : m_Game.m_States)
+            state.reset();
+        m_Game.m_SubLevel.Release();
+        CKovoGameLink::Install(nullptr);
+    }
+    CTestGame& m_Game;
+    gametest::CRecordingGame m_ObjectGame;
+    gametest::CRecordingGO* m_Object = nullptr;
 };
 
 // Inside a child: the engine on the software driver at 640 x 480, the

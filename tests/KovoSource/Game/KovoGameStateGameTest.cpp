@@ -12,24 +12,6 @@ using namespace statetest;
 
 namespace
 {
-// A played sub-level with one active object that is also the player.
-struct Played
-{
-    explicit Played(CTestGame& a_Game)
-    {
-        CKovoGameLink::Install(&m_ObjectGame);
-        a_Game.m_SubLevel = CNaloRCPointer<CKovoSubLevel>(new CKovoSubLevel("SubLevel1_1"));
-        m_Object = new gametest::CRecordingGO("Hero");
-        m_Object->SetActive(true);
-        a_Game.m_SubLevel->AddGameObject(m_Object);
-        a_Game.m_SubLevel->SetPlayer(m_Object);
-    }
-    ~Played() { CKovoGameLink::Install(nullptr); }
-
-    gametest::CRecordingGame m_ObjectGame;
-    gametest::CRecordingGO* m_Object = nullptr;
-};
-
 // A heads-up display that takes 7 ms to draw.
 struct SlowHUD : CRecordingOverlay
 {
@@ -50,7 +32,7 @@ TEST_F(InGameState, AFrameRunsTheObjectsThenDrawsTheWorldAndOverlaysInsideTheFra
 {
     OnStage([](Stage& stage) {
         CTestGame& game = stage.m_Game;
-        Played played(game);
+        PlayedSubLevel played(game, "Hero", true);
         game.m_HUD = std::make_unique<CRecordingOverlay>(game.m_Log, "hud");
         game.m_Communicator = std::make_unique<CRecordingOverlay>(game.m_Log, "communicator");
         auto& play = game.Make<CKovoGameState_GS_GAME>(GS_GAME);
@@ -93,8 +75,6 @@ TEST_F(InGameState, AFrameRunsTheObjectsThenDrawsTheWorldAndOverlaysInsideTheFra
         EXPECT_ASSERTION(play.Handle(), "m_HUD != 0");
         stage.Engine().EndFrame();
         play.Leave();
-        game.m_States[GS_GAME].reset();
-        game.m_SubLevel.Release();
     });
 }
 
@@ -102,7 +82,7 @@ TEST_F(InGameState, TheConsoleReplacesTheDebugLinesWhichFeedTheFrameRatesAndShow
 {
     OnStage([](Stage& stage) {
         CTestGame& game = stage.m_Game;
-        Played played(game);
+        PlayedSubLevel played(game, "Hero", true);
         game.m_HUD = std::make_unique<SlowHUD>(game.m_Log, "hud");
         game.m_Communicator = std::make_unique<CRecordingOverlay>(game.m_Log, "communicator");
         GET_GLOBAL_SETTING_DebugPrintInfo().SetValue("1");
@@ -146,7 +126,5 @@ TEST_F(InGameState, TheConsoleReplacesTheDebugLinesWhichFeedTheFrameRatesAndShow
         play.Handle();
         EXPECT_EQ(play.GetFrameInfo()->m_Message, "Gamma = 2.0");
         play.Leave();
-        game.m_States[GS_GAME].reset();
-        game.m_SubLevel.Release();
     });
 }

@@ -52,30 +52,17 @@ public:
     std::vector<std::string> m_Steps;
 };
 
-// The game being played beneath: one active object, its frame run once.
-struct FrozenGame
+// The game being played beneath: the in-game state over a sub-level with
+// one active object, its first frame run.
+struct FrozenGame : PlayedSubLevel
 {
-    explicit FrozenGame(CTestGame& a_Game) : m_Game(a_Game)
+    explicit FrozenGame(CTestGame& a_Game) : PlayedSubLevel(a_Game, "Door", false)
     {
-        CKovoGameLink::Install(&m_ObjectGame);
-        a_Game.m_SubLevel = CNaloRCPointer<CKovoSubLevel>(new CKovoSubLevel("SubLevel1_1"));
-        m_Object = new gametest::CRecordingGO("Door");
-        m_Object->SetActive(true);
-        a_Game.m_SubLevel->AddGameObject(m_Object);
         m_Play = &a_Game.Make<CKovoGameState_GS_GAME>(GS_GAME);
         a_Game.m_Current = GS_GAME;
         m_Play->Enter();
         m_Play->Handle();
     }
-    ~FrozenGame()
-    {
-        m_Game.m_States[GS_GAME].reset();
-        m_Game.m_SubLevel.Release();
-        CKovoGameLink::Install(nullptr);
-    }
-    CTestGame& m_Game;
-    gametest::CRecordingGame m_ObjectGame;
-    gametest::CRecordingGO* m_Object = nullptr;
     CKovoGameState_GS_GAME* m_Play = nullptr;
 };
 
