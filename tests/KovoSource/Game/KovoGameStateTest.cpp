@@ -39,6 +39,10 @@ public:
 class GameStates : public StatesTest
 {
 };
+
+class GameStateBase : public kovotest::TempFolderTest
+{
+};
 } // namespace
 
 TEST_F(GameStates, LoadingThenGameFadeOutAndInInTwoFramesEachAtFadeTimeZero)
@@ -196,34 +200,37 @@ TEST_F(GameStates, TheFadeReportsAMissingBitmapAndStillEndsOnTime)
     });
 }
 
-TEST(GameStateBase, EnterAndLeaveCallTheirHooksOnlyWhenTheyApply)
+// In a child: the switches Handle reads are settings made at their first use.
+TEST_F(GameStateBase, EnterAndLeaveCallTheirHooksOnlyWhenTheyApply)
 {
-    statetest::CTestGame game;
-    auto& none = game.Make<CHookedNone>(GS_NONE);
-    EXPECT_FALSE(none.UsesFade());
-    none.SetFadeState(CKovoGameState::FS_FADED_OUT);
-    EXPECT_TRUE(none.IsFadedIn());
-
-    none.Leave();
-    EXPECT_EQ(none.m_Leaves, 0);
-    none.Enter();
-    none.Handle(); // draws nothing: no engine is needed
-    EXPECT_FALSE(none.GetFirstFrame());
-    none.Enter();
-    EXPECT_TRUE(none.GetFirstFrame());
-    EXPECT_TRUE(none.GetEntered());
-    EXPECT_EQ(none.m_Enters, 2);
-    none.Leave();
-    none.Leave();
-    EXPECT_EQ(none.m_Leaves, 1);
-    EXPECT_FALSE(none.GetEntered());
-
-    // Fade states change nothing for a state without fades.
-    for (int fadeState : {CKovoGameState::FS_FADING_IN, CKovoGameState::FS_FADING_OUT})
-    {
-        none.SetFadeState(fadeState);
+    EXPECT_EQ(kovotest::RunInChild(m_Folder, [] {
+        statetest::CTestGame game;
+        auto& none = game.Make<CHookedNone>(GS_NONE);
+        EXPECT_FALSE(none.UsesFade());
+        none.SetFadeState(CKovoGameState::FS_FADED_OUT);
         EXPECT_TRUE(none.IsFadedIn());
-    }
-    EXPECT_STREQ(GetGameStateName(GS_RESTART), "GS_RESTART");
-    EXPECT_STREQ(GetGameStateName(GS_NR_STATES), "?");
+
+        none.Leave();
+        EXPECT_EQ(none.m_Leaves, 0);
+        none.Enter();
+        none.Handle(); // draws nothing: no engine is needed
+        EXPECT_FALSE(none.GetFirstFrame());
+        none.Enter();
+        EXPECT_TRUE(none.GetFirstFrame());
+        EXPECT_TRUE(none.GetEntered());
+        EXPECT_EQ(none.m_Enters, 2);
+        none.Leave();
+        none.Leave();
+        EXPECT_EQ(none.m_Leaves, 1);
+        EXPECT_FALSE(none.GetEntered());
+
+        // Fade states change nothing for a state without fades.
+        for (int fadeState : {CKovoGameState::FS_FADING_IN, CKovoGameState::FS_FADING_OUT})
+        {
+            none.SetFadeState(fadeState);
+            EXPECT_TRUE(none.IsFadedIn());
+        }
+        EXPECT_STREQ(GetGameStateName(GS_RESTART), "GS_RESTART");
+        EXPECT_STREQ(GetGameStateName(GS_NR_STATES), "?");
+    }), 0);
 }
