@@ -17,6 +17,7 @@
 #include "NaloTrace.h"
 
 #include "BmpWriter/BmpWriter.h"
+#include "Library/PlatformLibrary.h"
 #include "World/World.h"
 
 #include "AssertTestSupport.h"
@@ -144,6 +145,24 @@ enum DriverSet : unsigned
     GLIDE = 2,
     D3D = 4
 };
+
+// The picture the software driver (copied into the working directory)
+// showed last, one 0xRRGGBB value per pixel, row by row; false when it
+// cannot be read.
+inline bool ReadShownPicture(std::vector<uint32_t>& a_Pixels, int32_t& a_Width, int32_t& a_Height)
+{
+    HMODULE library = LoadLibraryA("./SoftDrv.so");
+    using GetFramebuffer = int (*)(const uint32_t**, int32_t*, int32_t*);
+    auto get = library != nullptr ? reinterpret_cast<GetFramebuffer>(GetProcAddress(library, "SoftDrv_GetFramebuffer"))
+                                  : nullptr;
+    const uint32_t* pixels = nullptr;
+    const bool read = get != nullptr && get(&pixels, &a_Width, &a_Height);
+    if (read)
+        a_Pixels.assign(pixels, pixels + static_cast<size_t>(a_Width) * static_cast<size_t>(a_Height));
+    if (library != nullptr)
+        FreeLibrary(library);
+    return read;
+}
 
 // A bitmap file of one colour in the temporary folder's Bitmaps folder.
 inline void WriteBitmap(const std::filesystem::path& a_Folder, const std::string& a_Name, int a_Width, int a_Height,

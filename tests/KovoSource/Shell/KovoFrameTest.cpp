@@ -21,20 +21,7 @@ namespace
 class Picture
 {
 public:
-    bool Read()
-    {
-        HMODULE library = LoadLibraryA("./SoftDrv.so");
-        using GetFramebuffer = int (*)(const uint32_t**, int32_t*, int32_t*);
-        auto get = library != nullptr ? reinterpret_cast<GetFramebuffer>(GetProcAddress(library, "SoftDrv_GetFramebuffer"))
-                                      : nullptr;
-        const uint32_t* pixels = nullptr;
-        const bool read = get != nullptr && get(&pixels, &m_Width, &m_Height);
-        if (read)
-            m_Pixels.assign(pixels, pixels + static_cast<size_t>(m_Width) * static_cast<size_t>(m_Height));
-        if (library != nullptr)
-            FreeLibrary(library);
-        return read;
-    }
+    bool Read() { return ReadShownPicture(m_Pixels, m_Width, m_Height); }
     uint32_t Pixel(int a_X, int a_Y) const { return m_Pixels[static_cast<size_t>(a_Y) * m_Width + a_X]; }
     char At(int a_X, int a_Y) const
     {

@@ -1,0 +1,56 @@
+// The restart state's step sequence.
+#include "KovoGameState_GS_RESTART.h"
+
+#include "KovoGameState_GS_PAUSE.h"
+
+#include "KovoEngine.h"
+
+CKovoGameState_GS_RESTART::CKovoGameState_GS_RESTART(CKovoStatesGameLink& a_Game, int a_State,
+                                                     const std::string& a_Name)
+    : CKovoGameState(a_Game, a_State, a_Name)
+{
+}
+
+bool CKovoGameState_GS_RESTART::IsFinished()
+{
+    const bool cancelled = m_Cancelled;
+    m_Cancelled = false;
+    return cancelled;
+}
+
+void CKovoGameState_GS_RESTART::DoHandle(bool a_FirstFrame)
+{
+    if (a_FirstFrame)
+    {
+        PrepareTexts();
+        CreateImages();
+    }
+    DoUpdate();
+    PollInput();
+    BeginFrameOver(m_UnderlyingState);
+    CKovoEngine& engine = CKovoEngine::Instance();
+    DoDraw();
+    DrawTexts();
+    engine.EndFrame();
+}
+
+void CKovoGameState_GS_RESTART::PrepareTexts()
+{
+    CKovoGameState_GS_PAUSE::PreparePauseText(GetGame(), m_Text, m_TextX, m_TextY);
+}
+
+void CKovoGameState_GS_RESTART::DrawTexts()
+{
+    CKovoGameState_GS_PAUSE::DrawPauseText(GetGame(), m_Text, m_TextX, m_TextY);
+}
+
+void CKovoGameState_GS_RESTART::DoDraw()
+{
+    CKovoGameState_GS_PAUSE::DrawBlackScreen(GetGame());
+}
+
+void CKovoGameState_GS_RESTART::PollInput()
+{
+    if (CKovoGameState_GS_PAUSE::PollPauseKey())
+        m_Cancelled = true;
+}

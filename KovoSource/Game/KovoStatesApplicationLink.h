@@ -1,0 +1,40 @@
+// What the game states ask of the application (CKovoApplication): whether
+// its main window is active, its message processing, its frame-calling
+// switch, its developer console, its main window's own message taking and
+// its input's pause question. The application installs itself when it is
+// made; until then the window counts as active and nothing else happens.
+#pragma once
+
+#include "Window/PlatformWindow.h"
+
+class CKovoStatesApplicationLink
+{
+public:
+    virtual ~CKovoStatesApplicationLink() = default;
+
+    // The flag the run loop also tests.
+    virtual bool IsMainWindowActive() { return true; }
+    // The application's message processing; the states pass false (no key
+    // collection), so a quit throws CKovoQuitException out of their loops.
+    virtual void ProcessMessages(bool /*a_CollectKeys*/) {}
+    // The switch the debug command "Frame calling" toggles; on at start.
+    virtual bool GetFrameCalling() { return true; }
+
+    // The developer console (CKovoConsole).
+    virtual bool IsConsoleActive() { return false; }
+    virtual void RenderConsole() {}
+
+    // The main window (CNaloMainWindow): the mouse update, and taking one
+    // message (translated and dispatched); false when none waits.
+    virtual void UpdateMouse() {}
+    virtual bool ProcessMessage(MSG& /*a_Message*/) { return false; }
+
+    // The application's input (CKovoInput::IsPausePressed); asserts
+    // "m_Input != 0" in the application.
+    virtual bool IsPausePressed(int /*a_ExtraKey*/) { return false; }
+
+    // The installed application, or the default above. Install returns the
+    // previous one; null puts the default back.
+    static CKovoStatesApplicationLink* Install(CKovoStatesApplicationLink* a_Application);
+    static CKovoStatesApplicationLink& Get();
+};
