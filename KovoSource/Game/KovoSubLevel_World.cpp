@@ -7,6 +7,7 @@
 #include "KovoApplicationLink.h"
 #include "KovoCompareKeys.h"
 #include "KovoDebugSwitches.h"
+#include "KovoAlphaBitmapFileName.h"
 #include "KovoEngine.h"
 #include "KovoGameLink.h"
 #include "KovoGameObject.h"
@@ -18,13 +19,13 @@
 #include "Engine/VFile.h"
 #include "KovoSunMarkerPolys.h"
 #include "KovoWorld.h"
-#include "KovoWorldBitmaps.h"
 #include "KovoWorldMechanismsLink.h"
 #include "FindSunResult.h"
 
 #include "NaloAssert.h"
 #include "NaloCompare.h"
 #include "NaloEngineFile.h"
+#include "NaloFileSystem.h"
 #include "NaloFormat.h"
 #include "NaloPath.h"
 #include "NaloReportError.h"
@@ -210,9 +211,20 @@ bool CKovoSubLevel::PreloadDataBeforeGameObjects()
     CKovoLoadUpdater step("CKovoSubLevel::PreloadDataBeforeGameObjects(void): add bitmaps to world");
     if (TraceLoading())
         NaloTrace("Add bitmaps to world...");
-    for (const CNaloRCPointer<CKovoBitmap>& bitmap : KovoGetWorldBitmaps())
+    // Every registered world bitmap; alpha maps go in with their bitmaps.
+    CNaloFileSystem* files = CNaloFileSystem::Instance();
+    CKovoBitmapMgr* bitmaps = CKovoEngine::Instance().GetBitmapMgr();
+    for (int i = 0; i < files->GetFileNameCount(); ++i)
     {
+        const auto* fileName = dynamic_cast<const CKovo3DBitmapFileName*>(files->GetFileName(i));
+        if (fileName == nullptr || dynamic_cast<const CKovoAlphaBitmapFileName*>(fileName) != nullptr)
+            continue;
+        const CNaloRCPointer<CKovoBitmap> bitmap = bitmaps->GetOrCreateBitmapFromFileName(*fileName);
         NALO_ASSERT(bitmap.IsNotNull());
+        if (const CKovoAlphaBitmapFileName* alpha = fileName->GetAlphaBitmapFileName())
+            bitmap->SetAlphaBitmapFromFileName(*alpha);
+        if (fileName->GetHasColorKey())
+            bitmap->SetColorKey(true, fileName->GetColorKey(), fileName->GetSmartColorKey());
         if (!GetBitmapHasBeenAdded(bitmap))
         {
             const bool result = AddBitmap(bitmap);
