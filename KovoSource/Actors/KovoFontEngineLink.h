@@ -1,6 +1,6 @@
 // What fonts ask of the engine wrapper (CKovoEngine): its engine, its screen
-// size and whether a frame is open. The wrapper installs itself when it is
-// made; tests install their own over an engine of their own.
+// size and whether a frame is open. The wrapper implements it and installs
+// itself while it lives; tests install their own over an engine of their own.
 #pragma once
 
 struct geEngine;

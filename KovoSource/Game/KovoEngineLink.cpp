@@ -1,6 +1,9 @@
 // The installed engine wrapper.
 #include "KovoEngineLink.h"
 
+#include "KovoEngine.h"
+#include "KovoEngineWrapperLink.h"
+
 namespace
 {
 CKovoEngineLink* g_Engine = nullptr;
@@ -15,5 +18,8 @@ CKovoEngineLink* CKovoEngineLink::Install(CKovoEngineLink* a_Engine)
 
 CKovoEngineLink* CKovoEngineLink::Find()
 {
-    return g_Engine;
+    if (g_Engine != nullptr)
+        return g_Engine;
+    static CKovoEngineWrapperLink s_Wrapper;
+    return CKovoEngine::Exists() ? &s_Wrapper : nullptr;
 }

@@ -1,11 +1,12 @@
 // What game objects ask of the engine wrapper (CKovoEngine): the position of
-// its current camera, and its sound system for one-shot sounds. The wrapper
-// installs itself when it is made.
+// its current camera, and its sound system for one-shot sounds.
+// CKovoEngineWrapperLink is the one over the wrapper, used whenever the
+// wrapper exists and no other link is installed (tests install their own).
 #pragma once
 
 #include "Engine/Vec3d.h"
 
-#include <string>
+class CKovoSoundFileName;
 
 class CKovoEngineLink
 {
@@ -18,10 +19,10 @@ public:
     // Plays a sound file once (no loop, volume 1.0, no frequency change, no
     // pan) and drops the sound; false when the sound system has none.
     virtual bool HasSoundSystem() = 0;
-    virtual void PlaySoundFile(const std::string& a_FileName) = 0;
+    virtual void PlaySoundFile(const CKovoSoundFileName& a_File) = 0;
 
     // Returns the previous wrapper; null when the wrapper goes.
     static CKovoEngineLink* Install(CKovoEngineLink* a_Engine);
-    // The installed wrapper, or null.
+    // The installed link, else the engine wrapper's while it exists, or null.
     static CKovoEngineLink* Find();
 };

@@ -6,6 +6,7 @@
 #include "KovoApplicationLink.h"
 #include "KovoDebugSwitches.h"
 #include "KovoEngineLink.h"
+#include "KovoGameResources.h"
 #include "KovoNSGameObject.h"
 #include "KovoSubLevel.h"
 
@@ -289,7 +290,7 @@ bool CKovoGO::FoundSecret()
     GetSubLevel()->IncSecretsFound();
     CKovoEngineLink* engine = CKovoEngineLink::Find();
     NALO_ASSERT_TEXT(engine != nullptr && engine->HasSoundSystem(), "m_SoundSystem", std::string());
-    engine->PlaySoundFile("SecretFound.wav");
+    engine->PlaySoundFile(g_SoundSecretFound);
     return true;
 }
 

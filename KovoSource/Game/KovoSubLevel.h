@@ -10,6 +10,7 @@
 // objects and script handles it makes hold counts of it too.
 #pragma once
 
+#include "IKovoNavigationSubLevel.h"
 #include "KovoSubLevelLists.h"
 
 #include "KovoBitmap.h"
@@ -34,7 +35,8 @@ class CKovoWayPointSystem;
 class CNSUnit;
 struct geWorld;
 
-class CKovoSubLevel : public IKovoEngineSubLevel
+// The navigation part (IKovoNavigationSubLevel) serves the way points.
+class CKovoSubLevel : public IKovoEngineSubLevel, public IKovoNavigationSubLevel
 {
 public:
     // a_WorldFileName: a bare name is looked for in the levels folder.
@@ -121,12 +123,21 @@ public:
     void SetPathRendering(bool a_On) { m_PathRendering = a_On; }
 
     // ----- World
-    geWorld* FindEngineWorld() const { return m_EngineWorld; }
+    geWorld* FindEngineWorld() const override { return m_EngineWorld; }
     // Asserts "m_EngineWorld".
     geWorld* GetEngineWorld() const override;
     geEngine* GetEngine() const override;
     const std::string& GetWorldFileName() const { return m_WorldFileName; }
-    const std::string& GetWorldFilePath() const { return m_WorldFilePath; }
+    const std::string& GetWorldFilePath() const override { return m_WorldFilePath; }
+    // The entities of one class, read from the world at the first request.
+    int GetEntityCount(const char* a_ClassName) override;
+    void* GetEntity(const char* a_ClassName, int a_Index) override;
+    bool HasPlayer() override { return m_Player != nullptr; }
+    // Asserts "m_Player".
+    Vec3d GetPlayerPosition() override;
+    // The player's eye height comes from the player (CKovoPlayer, through
+    // the world-mechanisms link); unchanged without one.
+    Vec3d AddPlayerEyeHeight(const Vec3d& a_Position) override;
     CKovoEntityList& GetEntityList() { return m_EntityList; }
     CKovoWayPointSystem* GetWayPointSystem() const { return m_WayPointSystem; }
     CKovoFrameRateStatistics& GetEngineFrameRate() { return m_EngineFrameRate; }

@@ -7,9 +7,11 @@
 #include "KovoApplicationLink.h"
 #include "KovoCompareKeys.h"
 #include "KovoDebugSwitches.h"
+#include "KovoAlphaBitmapFileName.h"
 #include "KovoEngine.h"
 #include "KovoGameLink.h"
 #include "KovoGameObject.h"
+#include "KovoGameResources.h"
 #include "KovoGOFactory.h"
 #include "KovoGlobalSettings.h"
 #include "KovoLoadUpdater.h"
@@ -18,13 +20,13 @@
 #include "Engine/VFile.h"
 #include "KovoSunMarkerPolys.h"
 #include "KovoWorld.h"
-#include "KovoWorldBitmaps.h"
 #include "KovoWorldMechanismsLink.h"
 #include "FindSunResult.h"
 
 #include "NaloAssert.h"
 #include "NaloCompare.h"
 #include "NaloEngineFile.h"
+#include "NaloFileSystem.h"
 #include "NaloFormat.h"
 #include "NaloPath.h"
 #include "NaloReportError.h"
@@ -35,6 +37,7 @@
 #include "World/World.h"
 
 #include <cctype>
+#include <deque>
 
 namespace
 {
@@ -210,9 +213,20 @@ bool CKovoSubLevel::PreloadDataBeforeGameObjects()
     CKovoLoadUpdater step("CKovoSubLevel::PreloadDataBeforeGameObjects(void): add bitmaps to world");
     if (TraceLoading())
         NaloTrace("Add bitmaps to world...");
-    for (const CNaloRCPointer<CKovoBitmap>& bitmap : KovoGetWorldBitmaps())
+    // Every registered world bitmap; alpha maps go in with their bitmaps.
+    CNaloFileSystem* files = CNaloFileSystem::Instance();
+    CKovoBitmapMgr* bitmaps = CKovoEngine::Instance().GetBitmapMgr();
+    for (int i = 0; i < files->GetFileNameCount(); ++i)
     {
+        const auto* fileName = dynamic_cast<const CKovo3DBitmapFileName*>(files->GetFileName(i));
+        if (fileName == nullptr || dynamic_cast<const CKovoAlphaBitmapFileName*>(fileName) != nullptr)
+            continue;
+        const CNaloRCPointer<CKovoBitmap> bitmap = bitmaps->GetOrCreateBitmapFromFileName(*fileName);
         NALO_ASSERT(bitmap.IsNotNull());
+        if (const CKovoAlphaBitmapFileName* alpha = fileName->GetAlphaBitmapFileName())
+            bitmap->SetAlphaBitmapFromFileName(*alpha);
+        if (fileName->GetHasColorKey())
+            bitmap->SetColorKey(true, fileName->GetColorKey(), fileName->GetSmartColorKey());
         if (!GetBitmapHasBeenAdded(bitmap))
         {
             const bool result = AddBitmap(bitmap);
@@ -280,6 +294,49 @@ void CKovoSubLevel::WarnDuplicateNaloNames()
             it.Get()->Warning(NaloFormat("NaloName '%s' is NOT unique", name.c_str()));
         }
     }
+}
+
+namespace
+{
+// Entity sets keep their class name object, so the names the navigation asks
+// by live as long as the file-scope ones: the game's own where there is one
+// (with its record layout), else one kept here for the run.
+const CEntityName& NavigationEntityName(const char* a_ClassName)
+{
+    for (const CEntityName* known : {&g_EntityNameGrobberPathPoint, &GetSunEntityName(), &g_EntityNamePlayerStart,
+                                     &g_EntityNamePlayerCheckPoint, &g_EntityNameDeathMatchStart})
+        if (known->GetName() == a_ClassName)
+            return *known;
+    static std::deque<CEntityName> s_Names;
+    for (const CEntityName& name : s_Names)
+        if (name.GetName() == a_ClassName)
+            return name;
+    return s_Names.emplace_back(a_ClassName);
+}
+} // namespace
+
+int CKovoSubLevel::GetEntityCount(const char* a_ClassName)
+{
+    return m_EntityList.GetEntityList(NavigationEntityName(a_ClassName))->GetCount();
+}
+
+void* CKovoSubLevel::GetEntity(const char* a_ClassName, int a_Index)
+{
+    return m_EntityList.GetEntityList(NavigationEntityName(a_ClassName))->GetEntity(a_Index);
+}
+
+Vec3d CKovoSubLevel::GetPlayerPosition()
+{
+    NALO_ASSERT(m_Player);
+    return m_Player->GetPosition();
+}
+
+Vec3d CKovoSubLevel::AddPlayerEyeHeight(const Vec3d& a_Position)
+{
+    CKovoWorldMechanismsLink* mechanisms = CKovoWorldMechanismsLink::Find();
+    if (mechanisms == nullptr || m_Player == nullptr)
+        return a_Position;
+    return mechanisms->AddPlayerEyeHeight(m_Player, a_Position);
 }
 
 void CKovoSubLevel::DeleteWayPointSystem()

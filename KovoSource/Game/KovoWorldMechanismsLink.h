@@ -8,6 +8,7 @@
 #include "NaloRCPointer.h"
 
 #include "Engine/ExtentBox.h"
+#include "Engine/Vec3d.h"
 
 class CKovoGO;
 class CKovoSubLevel;
@@ -22,6 +23,8 @@ public:
     virtual CKovoGO* CreatePlayer(const CNaloRCPointer<CKovoSubLevel>& a_SubLevel) = 0;
     // The player's bounding-box corners, relative to its position.
     virtual bool GetPlayerBox(CKovoGO* a_Player, ExtentBox* a_Box) = 0;
+    // The position raised by the player's eye height.
+    virtual Vec3d AddPlayerEyeHeight(CKovoGO* a_Player, const Vec3d& a_Position) = 0;
     // CKovoWayPointSystem::Initialize: the graph of the path entities (from
     // its cache or built anew), or null.
     virtual CKovoWayPointSystem* CreateWayPointSystem(CKovoSubLevel& a_SubLevel) = 0;

@@ -1,6 +1,9 @@
 // The installed screen of the text printers.
 #include "IKovoTextScreen.h"
 
+#include "KovoEngine.h"
+#include "KovoEngineTextScreen.h"
+
 #include "NaloAssert.h"
 
 namespace
@@ -17,6 +20,9 @@ IKovoTextScreen* IKovoTextScreen::Install(IKovoTextScreen* a_Screen)
 
 IKovoTextScreen& IKovoTextScreen::Get()
 {
-    NALO_ASSERT_TEXT(g_Screen != nullptr, "m_Initialized", "The engine wrapper is not initialised.");
-    return *g_Screen;
+    if (g_Screen != nullptr)
+        return *g_Screen;
+    static CKovoEngineTextScreen s_EngineScreen;
+    NALO_ASSERT_TEXT(CKovoEngine::Exists(), "m_Initialized", "The engine wrapper is not initialised.");
+    return s_EngineScreen;
 }

@@ -2,8 +2,8 @@
 // its bitmap manager (CKovoBitmapMgr::GetOrCreateBitmapFromInfo, with the
 // bitmap added to the current sub-level), the bitmaps' colour
 // (CKovoBitmap::SetColor), frames (CKovoEngine::BeginFrame, EndFrame) and
-// scaled bitmap drawing (CKovoEngine::DrawBitmapScaled). The engine wrapper
-// installs it when it is made.
+// scaled bitmap drawing (CKovoEngine::DrawBitmapScaled). CKovoEngineTextScreen
+// is the one over the wrapper; tests may install another.
 #pragma once
 
 #include "KovoBitmap.h"
@@ -40,6 +40,7 @@ public:
 
     // Returns the previous screen; null when the wrapper goes.
     static IKovoTextScreen* Install(IKovoTextScreen* a_Screen);
-    // The installed screen; fails "m_Initialized" when there is none.
+    // The installed screen, else the engine wrapper's; fails "m_Initialized"
+    // when neither is there.
     static IKovoTextScreen& Get();
 };

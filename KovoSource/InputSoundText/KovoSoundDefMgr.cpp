@@ -5,7 +5,7 @@
 #include "KovoSoundDefMgr.h"
 
 #include "KovoSoundFileName.h"
-#include "KovoSoundLoadStep.h"
+#include "KovoLoadUpdater.h"
 #include "KovoSoundSystem.h"
 
 #include "KovoCompareKeys.h"
@@ -146,7 +146,7 @@ CKovoSoundDefMgr::SoundDefPointer CKovoSoundDefMgr::Add(const CNaloFolderName* a
         a_Folder != nullptr
             ? NaloFormat("CKovoSoundDefMgr::AddSoundDefFromFile (%s)", JoinedPath(*a_Folder, a_FileName).c_str())
             : NaloFormat("CKovoSoundDefMgr::AddSoundDefFromFile( %s )", Printable(a_FileName).c_str());
-    CKovoSoundLoadStep step(description);
+    CKovoLoadUpdater step(description);
     SoundDefPointer result = Create(a_Folder, a_FileName, a_Result);
     if (result.IsNotNull())
         m_SoundDefs.Insert(result->GetFileName(), result);

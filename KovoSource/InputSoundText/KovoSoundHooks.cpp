@@ -5,7 +5,6 @@ namespace
 {
 KovoDecideUseLowQualitySoundFunc g_Decide = nullptr;
 KovoSoundListenerFunc g_Listener = nullptr;
-KovoSoundLoadStepFunc g_LoadStep = nullptr;
 } // namespace
 
 void SetKovoDecideUseLowQualitySoundHook(KovoDecideUseLowQualitySoundFunc a_Func)
@@ -18,11 +17,6 @@ void SetKovoSoundListenerHook(KovoSoundListenerFunc a_Func)
     g_Listener = a_Func;
 }
 
-void SetKovoSoundLoadStepHook(KovoSoundLoadStepFunc a_Func)
-{
-    g_LoadStep = a_Func;
-}
-
 bool KovoDecideUseLowQualitySound(bool a_Proposed)
 {
     return g_Decide != nullptr ? g_Decide(a_Proposed) : a_Proposed;
@@ -31,10 +25,4 @@ bool KovoDecideUseLowQualitySound(bool a_Proposed)
 bool KovoGetSoundListener(geWorld** a_World, Xform* a_CameraXform)
 {
     return g_Listener != nullptr && g_Listener(a_World, a_CameraXform);
-}
-
-void KovoSoundLoadStep(const std::string& a_Description, bool a_Begin)
-{
-    if (g_LoadStep != nullptr)
-        g_LoadStep(a_Description, a_Begin);
 }

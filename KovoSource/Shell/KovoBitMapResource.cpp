@@ -46,7 +46,7 @@ void CKovoBitMapResource::SetCurrentSubLevelFunc(CurrentSubLevelFunc a_Func)
     g_CurrentSubLevel = a_Func;
 }
 
-CNaloRCPointer<IKovoEngineSubLevel> CKovoBitMapResource::CurrentSubLevel()
+CNaloRCPointer<IKovoEngineSubLevel> CKovoBitMapResource::GetCurrentSubLevel()
 {
     NALO_ASSERT_TEXT(g_CurrentSubLevel != nullptr, "m_Game", std::string());
     return g_CurrentSubLevel();
@@ -135,12 +135,12 @@ void CKovoBitMapResource::AddToSubLevel(const CNaloRCPointer<IKovoEngineSubLevel
 
 void CKovoBitMapResource::AddToCurrentSubLevel()
 {
-    AddToSubLevel(CurrentSubLevel());
+    AddToSubLevel(GetCurrentSubLevel());
 }
 
 void CKovoBitMapResource::RemoveFromCurrentSubLevel()
 {
-    const CNaloRCPointer<IKovoEngineSubLevel> subLevel = CurrentSubLevel();
+    const CNaloRCPointer<IKovoEngineSubLevel> subLevel = GetCurrentSubLevel();
     for (const CKovoBitMapResourceElement& element : m_Elements)
     {
         const CNaloRCPointer<CKovoBitmap> bitmap = element.GetHandle();

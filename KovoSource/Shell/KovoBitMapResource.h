@@ -22,6 +22,8 @@ public:
     // game's current sub-level from (CKovoGame::GetCurrentSubLevel).
     using CurrentSubLevelFunc = CNaloRCPointer<IKovoEngineSubLevel> (*)();
     static void SetCurrentSubLevelFunc(CurrentSubLevelFunc a_Func);
+    // The game's current sub-level; fails "m_Game" when nothing gives it.
+    static CNaloRCPointer<IKovoEngineSubLevel> GetCurrentSubLevel();
 
     CKovoBitMapResource() = default;
     ~CKovoBitMapResource() override = default;
@@ -53,7 +55,6 @@ public:
 private:
     // The element loaded for that group that holds the bitmap, or -1.
     int FindGroupElementIndex(const std::string& a_Group, const CKovoBitmap* a_Bitmap) const;
-    static CNaloRCPointer<IKovoEngineSubLevel> CurrentSubLevel();
 
     std::vector<CKovoBitMapResourceElement> m_Elements;
     std::vector<CKovoBitMapResourceList> m_Lists;

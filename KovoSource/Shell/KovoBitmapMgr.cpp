@@ -5,7 +5,7 @@
 
 #include "KovoCompareKeys.h"
 #include "KovoDebugSwitches.h"
-#include "KovoLoadStepScope.h"
+#include "KovoLoadUpdater.h"
 
 #include "NaloAssert.h"
 #include "NaloException.h"
@@ -78,7 +78,7 @@ CNaloRCPointer<CKovoBitmap> CKovoBitmapMgr::AddBitmap(const std::string& a_Name,
                                                       bool a_WithAlpha)
 {
     const std::string description = NaloFormat("CKovoBitmapMgr::AddBitmap( %s )", a_Name.c_str());
-    const CKovoLoadStepScope step(description);
+    const CKovoLoadUpdater step(description);
     if (GET_GLOBAL_SETTING_DebugLoading().GetInt() != 0)
         NaloTraceString(description);
     // Checked before the creation, so a duplicate leaves no half-made bitmap.
@@ -90,7 +90,7 @@ CNaloRCPointer<CKovoBitmap> CKovoBitmapMgr::AddBitmap(const std::string& a_Name,
 
 CNaloRCPointer<CKovoBitmap> CKovoBitmapMgr::AddBitmapFromFile(const std::string& a_Name)
 {
-    const CKovoLoadStepScope step(NaloFormat("CKovoBitmapMgr::AddBitmapFromFile( %s )", a_Name.c_str()));
+    const CKovoLoadUpdater step(NaloFormat("CKovoBitmapMgr::AddBitmapFromFile( %s )", a_Name.c_str()));
     NALO_ASSERT(!m_Bitmaps.GetIsLocked());
     const bool exist = m_Bitmaps.Exists(a_Name);
     NALO_ASSERT(! exist);

@@ -124,6 +124,7 @@ CKovoEngine::CKovoEngine()
     const int displayMode = GET_GLOBAL_SETTING_DisplayMode().GetInt();
     m_DisplayMode = std::clamp(displayMode, MIN_DISPLAYMODE, MAX_DISPLAYMODE);
     SetFogAllowedChangedHandler(OnFogAllowed);
+    m_PreviousFontLink = CKovoFontEngineLink::Install(this);
 }
 
 CKovoEngine::~CKovoEngine()
@@ -138,6 +139,7 @@ CKovoEngine::~CKovoEngine()
     {
     }
     SetFogAllowedChangedHandler(nullptr);
+    CKovoFontEngineLink::Install(m_PreviousFontLink);
 }
 
 void CKovoEngine::OnFogAllowed()

@@ -17,6 +17,7 @@
 #include "KovoCamera.h"
 #include "IKovoEngineSubLevel.h"
 #include "KovoDriverTable.h"
+#include "KovoFontEngineLink.h"
 
 #include "NaloFloatSetting.h"
 #include "NaloList.h"
@@ -42,7 +43,9 @@ class CKovo3DBitmapFileName;
 // The distance times the camera's depth scale.
 float ScaleByCameraZScale(const CNaloRCPointer<CKovoCamera>& a_Camera, float a_Distance);
 
-class CKovoEngine : public CNaloObject
+// Fonts reach the wrapper through their link, which the wrapper installs
+// while it lives.
+class CKovoEngine : public CNaloObject, public CKovoFontEngineLink
 {
 public:
     // Render flag bits of the seven render switches, in the order of the switches.
@@ -54,6 +57,8 @@ public:
     static CKovoEngine& Instance();
     static CKovoEngine& CreateInstance();
     static void FreeInstance(CKovoEngine& a_Engine);
+    // Whether the single object has been made (and not freed); asks without making it.
+    static bool Exists() { return m_Instance != nullptr; }
     // Whether the automatic driver choice may run (false: the dialog is shown).
     static bool m_AllowAutoSelectDriver;
 
@@ -69,17 +74,18 @@ public:
     void Exit();
 
     // --- accessors ---
-    int GetScreenWidth() const;
-    int GetScreenHeight() const;
+    int GetScreenWidth() const override;
+    int GetScreenHeight() const override;
     CNaloRCPointer<CKovoCamera> GetLevelCamera() const { return m_LevelCamera; }
     CNaloRCPointer<CKovoCamera> GetPlayerCamera() const { return m_PlayerCamera; }
     CNaloRCPointer<CKovoCamera> GetCurrentCamera() const { return m_CurrentCamera; }
     CNaloRCPointer<CKovoBitmap> GetHideFogBitmapHandle() const { return m_HideFogBitmapHandle; }
-    bool GetInFrame() const { return m_InFrame; }
+    bool GetInFrame() const override { return m_InFrame; }
     CKovoBitmapMgr* GetBitmapMgr() const;
     IKovoEngineSoundSystem* GetSoundSystem() const;
+    bool HasSoundSystem() const { return m_SoundSystem != nullptr; }
     IKovoEngineActorDefMgr* GetActorDefMgr() const;
-    geEngine* GetEngine() const;
+    geEngine* GetEngine() const override;
     bool GetInitialized() const { return m_Initialized; }
     bool GetCollisionEnabled() const { return m_CollisionEnabled; }
     void SetCollisionEnabled(bool a_Enabled) { m_CollisionEnabled = a_Enabled; }
@@ -170,6 +176,9 @@ public:
 private:
     CKovoEngine();
     ~CKovoEngine() override;
+
+    // The fonts' link before this wrapper installed itself.
+    CKovoFontEngineLink* m_PreviousFontLink = nullptr;
 
     static void OnRenderSettingChanged(CNaloSetting& a_Setting);
     static void OnFogAllowed();

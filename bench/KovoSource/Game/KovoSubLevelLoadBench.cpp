@@ -1,6 +1,7 @@
 // Speed of loading the demo level: from the world file to the first frame
 // rendered through SoftDrv (no sound), each round a fresh load after the
 // last round's Exit. The engine wrapper starts once, outside the timing.
+#include "Kovo3DBitmapFileName.h"
 #include "KovoActorDefMgr.h"
 #include "KovoEngine.h"
 #include "KovoGOFactory.h"
@@ -93,12 +94,15 @@ struct Session
         std::atexit([] { std::filesystem::remove_all(Get().m_Folder); });
         if (!LevelWriter::CompileLevelFile(KOVO_DEMO_LEVEL, "Levels/Demo.bsp", m_Error))
             return;
-        // The engine wrapper's empty world shows this bitmap.
-        if (!BmpWriter::WriteFile("Bitmaps/hidefog.bmp", BmpWriter::Solid24(8, 8, 0x808080)))
-        {
-            m_Error = "cannot write Bitmaps/hidefog.bmp";
-            return;
-        }
+        // Every world bitmap a load adds, among them the one the engine
+        // wrapper's empty world shows, "hidefog.bmp".
+        for (int i = 0; i < CNaloFileSystem::Instance()->GetFileNameCount(); ++i)
+            if (const auto* name = dynamic_cast<const CKovo3DBitmapFileName*>(CNaloFileSystem::Instance()->GetFileName(i)))
+                if (!BmpWriter::WriteFile("Bitmaps/" + name->GetName(), BmpWriter::Solid24(8, 8, 0x808080)))
+                {
+                    m_Error = "cannot write Bitmaps/" + name->GetName();
+                    return;
+                }
         CNaloFileSystem::Instance()->SetBaseFolder(".");
         CKovoGameLink::Install(&m_Game);
         CKovoEngine::SetParts(&m_Parts);

@@ -24,7 +24,7 @@ public:
         m_Entity.Name = m_Name;
     }
     // The reader only hands the world on to the way points it makes.
-    geWorld* FindEngineWorld() override { return reinterpret_cast<geWorld*>(&m_WorldStandIn); }
+    geWorld* FindEngineWorld() const override { return reinterpret_cast<geWorld*>(const_cast<int*>(&m_WorldStandIn)); }
     int GetEntityCount(const char* a_ClassName) override
     {
         return std::strcmp(a_ClassName, KOVO_GROBBER_PATH_POINT_CLASS) == 0 ? 1 : 0;
@@ -35,12 +35,13 @@ public:
             std::abort();
         return &m_Entity;
     }
-    std::string GetWorldFilePath() override { return "fuzz.bsp"; }
+    const std::string& GetWorldFilePath() const override { return m_Path; }
     bool HasPlayer() override { return false; }
     Vec3d GetPlayerPosition() override { return {0, 0, 0}; }
     Vec3d AddPlayerEyeHeight(const Vec3d& a_Position) override { return a_Position; }
 
 private:
+    std::string m_Path = "fuzz.bsp";
     char m_Name[1] = {0};
     KovoGrobberPathPointEntity m_Entity;
     int m_WorldStandIn = 0;

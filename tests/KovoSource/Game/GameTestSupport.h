@@ -5,6 +5,7 @@
 
 #include "KovoApplicationLink.h"
 #include "KovoEngineLink.h"
+#include "KovoSoundFileName.h"
 #include "KovoGOFactory.h"
 #include "KovoGameLink.h"
 #include "KovoGameObject.h"
@@ -107,7 +108,7 @@ public:
         return m_HasCamera;
     }
     bool HasSoundSystem() override { return m_HasSound; }
-    void PlaySoundFile(const std::string& a_FileName) override { m_Sounds.push_back(a_FileName); }
+    void PlaySoundFile(const CKovoSoundFileName& a_File) override { m_Sounds.push_back(a_File.GetText()); }
 
     Vec3d m_Camera = {0.0f, 0.0f, 0.0f};
     bool m_HasCamera = true;

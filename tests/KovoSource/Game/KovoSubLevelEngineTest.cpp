@@ -10,7 +10,8 @@
 #include "KovoPreLoadedActor.h"
 #include "KovoSubLevel.h"
 #include "KovoBitmapMgr.h"
-#include "KovoWorldBitmaps.h"
+#include "Kovo3DBitmapFileName.h"
+#include "KovoAlphaBitmapFileName.h"
 
 #include "EngineTestSupport.h"
 
@@ -58,10 +59,22 @@ bool PreloadSettings(const std::string& a_ActorName, CKovoActorPreloadSettings& 
     return true;
 }
 
-CKovoBitmapMgr* g_Bitmaps = nullptr;
-KovoWorldBitmapList WorldBitmaps()
+// A world bitmap of the test's own with an alpha map and a colour key,
+// registered beside the game's.
+const CKovoAlphaBitmapFileName c_WallAlpha("wall_a.bmp");
+const CKovo3DBitmapFileName c_Wall("wall.bmp", &c_WallAlpha, true, 0x404040, false);
+
+// The registered world bitmaps that are not alpha maps.
+std::vector<const CKovo3DBitmapFileName*> WorldBitmapNames()
 {
-    return {g_Bitmaps->GetOrCreateBitmap("wall.bmp")};
+    std::vector<const CKovo3DBitmapFileName*> names;
+    for (int i = 0; i < CNaloFileSystem::Instance()->GetFileNameCount(); ++i)
+    {
+        const auto* name = dynamic_cast<const CKovo3DBitmapFileName*>(CNaloFileSystem::Instance()->GetFileName(i));
+        if (name != nullptr && dynamic_cast<const CKovoAlphaBitmapFileName*>(name) == nullptr)
+            names.push_back(name);
+    }
+    return names;
 }
 
 // The program's start inside the child: the links, the main window, the
@@ -82,8 +95,12 @@ public:
         m_Window->Create(nullptr, "Mirkel", 400, 300, false);
         bool userAbort = false;
         m_Ready = CKovoEngine::Instance().Init(nullptr, *m_Window, userAbort);
-        g_Bitmaps = CKovoEngine::Instance().GetBitmapMgr();
-        enginetest::WriteBitmap(std::filesystem::current_path(), "wall.bmp", 8, 8, 0x404040);
+        // A file for every registered world bitmap and alpha map.
+        for (int i = 0; i < CNaloFileSystem::Instance()->GetFileNameCount(); ++i)
+            if (const auto* name =
+                    dynamic_cast<const CKovo3DBitmapFileName*>(CNaloFileSystem::Instance()->GetFileName(i)))
+                if (!std::filesystem::exists(std::filesystem::path("Bitmaps") / name->GetName()))
+                    enginetest::WriteBitmap(std::filesystem::current_path(), name->GetName(), 8, 8, 0x404040);
         WriteLevel("Test.bsp", c_Level);
         std::filesystem::create_directories("Actors");
         ActorWriter::BuildBoxActor().WriteToPath("Actors/box.act");
@@ -93,7 +110,6 @@ public:
     }
     void End()
     {
-        SetKovoWorldBitmapsHook(nullptr);
         CKovoEngine::FreeInstance(CKovoEngine::Instance());
         CKovoEngine::SetParts(nullptr);
         SetKovoActorPreloadSettingsHook(nullptr);
@@ -128,14 +144,30 @@ TEST_F(KovoSubLevelEngine, ALevelLoadsOntoTheEngineRendersAndLeavesNothingBehind
                                        Start start;
                                        ASSERT_TRUE(start.m_Ready);
                                        start.m_Game.m_PreloadActorFiles = {"*.act", "*.nothing"};
-                                       SetKovoWorldBitmapsHook(WorldBitmaps);
                                        CKovoEngine& engine = CKovoEngine::Instance();
                                        CNaloRCPointer<CKovoSubLevel> subLevel(new CKovoSubLevel("SubLevel1_1", "Test.bsp"));
                                        subLevel->Load();
                                        EXPECT_TRUE(engine.HasSubLevel(subLevel.Get()));
                                        EXPECT_EQ(start.m_Game.m_ScriptBindings, 1);
                                        EXPECT_EQ(start.m_Game.m_FadeBitmaps, 1);
-                                       EXPECT_EQ(subLevel->GetBitmapCount(), 1);
+                                       // Every registered world bitmap, alpha maps only inside their
+                                       // bitmaps; the wall with its alpha map and colour key.
+                                       const std::vector<const CKovo3DBitmapFileName*> names = WorldBitmapNames();
+                                       EXPECT_GE(names.size(), 3u); // the wall, "hidefog.bmp" and the game's own
+                                       EXPECT_EQ(subLevel->GetBitmapCount(), static_cast<int>(names.size()));
+                                       for (const CKovo3DBitmapFileName* name : names)
+                                           EXPECT_TRUE(subLevel->GetBitmapHasBeenAdded(
+                                               engine.GetBitmapMgr()->FindBitmapByFileName(*name)))
+                                               << name->GetName();
+                                       const CNaloRCPointer<CKovoBitmap> wallAlpha =
+                                           engine.GetBitmapMgr()->FindBitmapByFileName(c_WallAlpha);
+                                       EXPECT_TRUE(wallAlpha.IsNull() || !subLevel->GetBitmapHasBeenAdded(wallAlpha));
+                                       const CNaloRCPointer<CKovoBitmap> wall = engine.GetBitmapMgr()->FindBitmap("wall.bmp");
+                                       ASSERT_TRUE(wall.IsNotNull());
+                                       EXPECT_NE(geBitmap_GetAlpha(wall->GetEngineBitmap()), nullptr);
+                                       geBitmap_Info wallInfo{};
+                                       geBitmap_GetInfo(wall->GetEngineBitmap(), &wallInfo, nullptr);
+                                       EXPECT_TRUE(wallInfo.HasColorKey);
                                        EXPECT_EQ(g_Created.size(), 5u);
 
                                        // Every actor file once, wherever it was asked for.

@@ -214,3 +214,34 @@ TEST_F(KovoSubLevelWorld, AWorldFileMissingOnDiskIsLookedForOnTheInstallationDis
     EXPECT_TRUE(Logged("Cannot create world from file .\\.\\Levels\\Junk.bsp"));
     EXPECT_EQ(junk->GetEngineFrameRate().GetName(), "No world loaded");
 }
+
+TEST_F(KovoSubLevelWorld, TheSubLevelServesTheWayPointsItsWorldEntitiesAndPlayer)
+{
+    WriteLevel("Test.bsp", c_Level);
+    CNaloRCPointer<CKovoSubLevel> subLevel = Open("Test.bsp");
+    IKovoNavigationSubLevel& navigation = *subLevel;
+    EXPECT_EQ(navigation.FindEngineWorld(), nullptr);
+    EXPECT_EQ(FailedCheck([&] { navigation.GetEngineWorld(); }), "m_EngineWorld");
+    ASSERT_TRUE(subLevel->CreateWorldFromFile());
+    EXPECT_EQ(navigation.GetEngineWorld(), subLevel->FindEngineWorld());
+    EXPECT_EQ(navigation.GetWorldFilePath(), ".\\.\\Levels\\Test.bsp");
+
+    // The same records as the sub-level's own entity sets, none of a class the world lacks.
+    CKovoEntitySet* suns = subLevel->GetEntityList().GetEntityList(GetSunEntityName());
+    ASSERT_EQ(navigation.GetEntityCount("Sun"), 2);
+    EXPECT_EQ(navigation.GetEntity("Sun", 1), suns->GetEntity(1));
+    EXPECT_EQ(navigation.GetEntityCount("GrobberPathPoint"), 0);
+
+    // The player is the sub-level's; without the player's own link its eye
+    // height adds nothing.
+    EXPECT_FALSE(navigation.HasPlayer());
+    ASSERT_TRUE(subLevel->CreateObjectsFromEntities());
+    CKovoGO* stand = Objects(*subLevel).front();
+    subLevel->SetPlayer(stand);
+    ASSERT_TRUE(navigation.HasPlayer());
+    EXPECT_FLOAT_EQ(navigation.GetPlayerPosition().x, stand->GetPosition().x);
+    const Vec3d raised = navigation.AddPlayerEyeHeight(Vec3d{1.0f, 2.0f, 3.0f});
+    EXPECT_FLOAT_EQ(raised.y, 2.0f);
+    subLevel->SetPlayer(nullptr);
+    subLevel->Exit();
+}

@@ -5,6 +5,7 @@
 
 #include "KovoSoundFileName.h"
 #include "KovoSoundHooks.h"
+#include "KovoLoadUpdater.h"
 
 #include "KovoResourceFolderName.h"
 
@@ -67,10 +68,11 @@ TEST_F(SoundTest, SoundNamesNeverLeaveTheSoundFolderNorChangeVolumeIni)
 
 namespace
 {
+// What the loading screen would print at each of its updates.
 std::vector<std::string> g_Steps;
-void RecordStep(const std::string& a_Description, bool a_Begin)
+void RecordStep()
 {
-    g_Steps.push_back((a_Begin ? "begin " : "end ") + a_Description);
+    g_Steps.push_back(CKovoLoadUpdater::GetCurrentDescription());
 }
 
 bool g_HookCalled = false;
@@ -160,7 +162,7 @@ TEST_F(SoundTest, FullQualityLoadsFromTheFoldersTheNamesPointTo)
         CKovoSoundSystem system;
         ASSERT_TRUE(system.Init(nullptr));
         EXPECT_STREQ(geSound_GetModeText(), "16bits, Stereo, 22KHz");
-        SetKovoSoundLoadStepHook(&RecordStep);
+        SetKovoUpdateLoadingScreenHook(&RecordStep);
         CNaloRCPointer<CKovoSound> sound =
             system.PlaySoundFile(CKovoSoundFileName("a.wav"), false, 1.0f, 1.0f, 0.0f);
         ASSERT_TRUE(sound.IsNotNull());
@@ -168,10 +170,10 @@ TEST_F(SoundTest, FullQualityLoadsFromTheFoldersTheNamesPointTo)
         EXPECT_TRUE(sound->GetSoundDef()->GetIsPreloaded());
         // The load ran as one timed loading step; the second play loads nothing.
         system.PlaySoundFile(CKovoSoundFileName("a.wav"), false, 1.0f, 1.0f, 0.0f);
-        const std::vector<std::string> steps = {"begin CKovoSoundDefMgr::AddSoundDefFromFile (.\\Snd\\a.wav)",
-                                                "end CKovoSoundDefMgr::AddSoundDefFromFile (.\\Snd\\a.wav)"};
+        const std::vector<std::string> steps = {"CKovoSoundDefMgr::AddSoundDefFromFile (.\\Snd\\a.wav)",
+                                                "No Description"};
         EXPECT_EQ(g_Steps, steps);
-        SetKovoSoundLoadStepHook(nullptr);
+        SetKovoUpdateLoadingScreenHook(nullptr);
         sound.Release();
     });
     EXPECT_EQ(Profile("DAREVED.INI", "Folders", "SoundsFolder"), "Snd");

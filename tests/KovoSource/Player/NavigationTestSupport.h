@@ -27,10 +27,10 @@ class CTestSubLevel : public IKovoNavigationSubLevel
 public:
     explicit CTestSubLevel(geWorld* a_World) : m_World(a_World) {}
 
-    geWorld* FindEngineWorld() override { return m_World; }
+    geWorld* FindEngineWorld() const override { return m_World; }
     int GetEntityCount(const char* a_ClassName) override;
     void* GetEntity(const char* a_ClassName, int a_Index) override;
-    std::string GetWorldFilePath() override { return m_WorldFilePath; }
+    const std::string& GetWorldFilePath() const override { return m_WorldFilePath; }
     bool HasPlayer() override { return m_HasPlayer; }
     Vec3d GetPlayerPosition() override { return m_Player; }
     Vec3d AddPlayerEyeHeight(const Vec3d& a_Position) override

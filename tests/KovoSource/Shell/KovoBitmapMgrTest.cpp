@@ -4,7 +4,7 @@
 // case is a child process, as settings and the file system live once per run.
 #include "KovoBitmap.h"
 #include "KovoBitmapMgr.h"
-#include "IKovoLoadSteps.h"
+#include "KovoLoadUpdater.h"
 #include "IKovoTextureAnimationBackup.h"
 #include "Kovo3DBitmapFileName.h"
 #include "KovoAlphaBitmapFileName.h"
@@ -375,13 +375,12 @@ TEST_F(KovoBitmaps, PaletteEntriesColourKeysAndFailuresOfTheEngine)
 
 namespace
 {
-class RecordingLoadSteps : public IKovoLoadSteps
+// What the loading screen would print at each of its updates.
+std::vector<std::string> g_LoadingScreen;
+void RecordLoadingScreen()
 {
-public:
-    void BeginStep(const std::string& a_Description) override { m_Steps.push_back("begin " + a_Description); }
-    void EndStep() override { m_Steps.push_back("end"); }
-    std::vector<std::string> m_Steps;
-};
+    g_LoadingScreen.push_back(CKovoLoadUpdater::GetCurrentDescription());
+}
 } // namespace
 
 TEST_F(KovoBitmaps, LoadsRunAsTimedStepsExceptThoseByFileName)
@@ -390,8 +389,7 @@ TEST_F(KovoBitmaps, LoadsRunAsTimedStepsExceptThoseByFileName)
     ASSERT_EQ(RunInChild(m_Folder,
                          [] {
                              RecordChecks();
-                             RecordingLoadSteps steps;
-                             IKovoLoadSteps::Set(&steps);
+                             SetKovoUpdateLoadingScreenHook(RecordLoadingScreen);
                              static const CKovo3DBitmapFileName spark("spark_a.bmp");
                              CKovoBitmapMgr manager;
                              geBitmap_Info info{};
@@ -402,16 +400,16 @@ TEST_F(KovoBitmaps, LoadsRunAsTimedStepsExceptThoseByFileName)
                              manager.GetOrCreateBitmap("fade.bmp");
                              manager.GetOrCreateBitmapFromFileName(spark);
                              manager.AddBitmapFromFile("nothere.bmp");
-                             EXPECT_EQ(steps.m_Steps,
-                                       (std::vector<std::string>{"begin CKovoBitmapMgr::AddBitmap( made )", "end",
-                                                                 "begin CKovoBitmapMgr::AddBitmapFromFile( fade.bmp )",
-                                                                 "end",
-                                                                 "begin CKovoBitmapMgr::AddBitmapFromFile( nothere.bmp )",
-                                                                 "end"}));
+                             const std::string none = "No Description";
+                             EXPECT_EQ(g_LoadingScreen,
+                                       (std::vector<std::string>{"CKovoBitmapMgr::AddBitmap( made )", none,
+                                                                 "CKovoBitmapMgr::AddBitmapFromFile( fade.bmp )", none,
+                                                                 "CKovoBitmapMgr::AddBitmapFromFile( nothere.bmp )",
+                                                                 none}));
                              EXPECT_EQ(TraceCount("CKovoBitmapMgr::AddBitmap( made )"), 1);
                              EXPECT_EQ(TraceCount("CKovoBitmap::Create( made )"), 1);
                              EXPECT_EQ(TraceCount("CKovoBitmap::CreateFromFile( fade.bmp )"), 1);
-                             IKovoLoadSteps::Set(nullptr);
+                             SetKovoUpdateLoadingScreenHook(nullptr);
                          }),
               0);
 }

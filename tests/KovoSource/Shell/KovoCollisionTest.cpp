@@ -70,6 +70,7 @@ public:
         *a_Box = {{-16, 0, -16}, {16, 64, 16}};
         return true;
     }
+    Vec3d AddPlayerEyeHeight(CKovoGO*, const Vec3d& a_Position) override { return a_Position; }
     CKovoWayPointSystem* CreateWayPointSystem(CKovoSubLevel&) override { return nullptr; }
     void ConnectDoors(CKovoWayPointSystem*, CKovoSubLevel&) override {}
     void DeleteWayPointSystem(CKovoWayPointSystem*) override {}

@@ -8,7 +8,7 @@ namespace
 IKovoNavigationSubLevel* g_Current = nullptr;
 }
 
-geWorld* IKovoNavigationSubLevel::GetEngineWorld()
+geWorld* IKovoNavigationSubLevel::GetEngineWorld() const
 {
     geWorld* world = FindEngineWorld();
     NALO_ASSERT_TEXT(world != nullptr, "m_EngineWorld", "");

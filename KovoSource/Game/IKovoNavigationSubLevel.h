@@ -1,6 +1,7 @@
 // What the AI navigation needs of a sub-level: its engine world, its level
 // entities by class, the path its world file was opened under and its
-// player. The sub-level implements it; tests give their own.
+// player. CKovoSubLevel implements it (the player's eye height through the
+// world-mechanisms link); tests give their own.
 #pragma once
 
 #include "Engine/Vec3d.h"
@@ -15,11 +16,11 @@ public:
     virtual ~IKovoNavigationSubLevel() = default;
 
     // Null when the sub-level has no world (yet).
-    virtual geWorld* FindEngineWorld() = 0;
+    virtual geWorld* FindEngineWorld() const = 0;
     // Entities of one class in the order of the sub-level's entity list.
     virtual int GetEntityCount(const char* a_ClassName) = 0;
     virtual void* GetEntity(const char* a_ClassName, int a_Index) = 0;
-    virtual std::string GetWorldFilePath() = 0;
+    virtual const std::string& GetWorldFilePath() const = 0;
 
     virtual bool HasPlayer() = 0;
     virtual Vec3d GetPlayerPosition() = 0;
@@ -27,7 +28,7 @@ public:
     virtual Vec3d AddPlayerEyeHeight(const Vec3d& a_Position) = 0;
 
     // Asserts "m_EngineWorld".
-    geWorld* GetEngineWorld();
+    geWorld* GetEngineWorld() const;
 
     // The game's current sub-level (null when there is none); the game sets it.
     static IKovoNavigationSubLevel* GetCurrent();
