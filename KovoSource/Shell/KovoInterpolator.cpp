@@ -25,8 +25,10 @@ std::string CKovoInterpolator::MakeFunctionValues(const std::string& a_Function)
         else if (c >= 'A' && c <= 'Z')
             letters += static_cast<char>(c - 'A' + 'a');
     }
+    // push_back, not assignment: GCC 12 reports a false -Wrestrict for
+    // assigning a literal to this string.
     if (letters.empty())
-        letters = "p";
+        letters.push_back('p');
     return letters;
 }
 
