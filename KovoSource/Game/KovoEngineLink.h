@@ -19,6 +19,8 @@ public:
     // pan) and drops the sound; false when the sound system has none.
     virtual bool HasSoundSystem() = 0;
     virtual void PlaySoundFile(const std::string& a_FileName) = 0;
+    // Drops the sounds nobody uses any more (a sub-level was left).
+    virtual void RemoveUnusedSounds() {}
 
     // Returns the previous wrapper; null when the wrapper goes.
     static CKovoEngineLink* Install(CKovoEngineLink* a_Engine);

@@ -1,6 +1,8 @@
 // The installed game.
 #include "KovoGameLink.h"
 
+#include "KovoSubLevelSettings.h"
+
 #include "NaloAssert.h"
 
 namespace
@@ -24,4 +26,9 @@ CKovoGameLink& CKovoGameLink::Get()
 bool CKovoGameLink::Exists()
 {
     return g_Game != nullptr;
+}
+
+std::unique_ptr<CKovoSubLevelSettings> CKovoGameLink::CreateSubLevelSettings(const std::string& a_SubLevelName)
+{
+    return std::make_unique<CKovoSubLevelSettings>(a_SubLevelName);
 }

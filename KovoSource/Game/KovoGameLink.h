@@ -5,12 +5,14 @@
 // the application makes it.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 class CNSLinkTable;
 class CKovoGOFactory;
 class CKovoSubLevel;
+class CKovoSubLevelSettings;
 
 class CKovoGameLink
 {
@@ -30,6 +32,9 @@ public:
     virtual std::vector<std::string> GetPreloadActorFiles() { return {}; }
     // Adds the game states' fade bitmap to the sub-level unless it is there.
     virtual void AddFadeBitmap(CKovoSubLevel&) {}
+    // The progress settings of a sub-level, of the game layer's kind; the
+    // sub-level owns them. The framework's own kind by default.
+    virtual std::unique_ptr<CKovoSubLevelSettings> CreateSubLevelSettings(const std::string& a_SubLevelName);
 
     // Returns the previous game; null when the game goes.
     static CKovoGameLink* Install(CKovoGameLink* a_Game);

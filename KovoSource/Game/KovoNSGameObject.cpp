@@ -17,3 +17,12 @@ CKovoNSGameObject* CKovoNSGameObject::Create(CNaloRCPointer<CKovoSubLevel> a_Sub
     a_GO->SetNSGameObject(CNaloRCPointer<CKovoNSGameObject>(result));
     return result;
 }
+
+void CKovoNSGameObject::Call(CNSVnt& a_Result, const CNSArgList& a_Arguments, const std::string&,
+                             const std::string& a_MethodName)
+{
+    bool known = false;
+    if (m_GameObject != nullptr)
+        known = m_GameObject->OnCommand(a_MethodName, nullptr, a_Arguments);
+    a_Result = CNSVnt(int32_t{known ? 1 : 0});
+}

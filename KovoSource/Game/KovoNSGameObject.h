@@ -22,6 +22,12 @@ public:
 
     const std::string& GetNaloName() const { return m_NaloName; }
 
+    // The method becomes the command of that name to the object, without a
+    // sender; the result is whether the object knew it. A handle whose
+    // object has left answers 0 and sends nothing.
+    void Call(CNSVnt& a_Result, const CNSArgList& a_Arguments, const std::string& a_ClassName,
+              const std::string& a_MethodName) override;
+
 private:
     explicit CKovoNSGameObject(CNaloRCPointer<CKovoSubLevel> a_SubLevel) : CKovoNSObject(a_SubLevel) {}
 
