@@ -21,6 +21,8 @@ public:
     virtual void PlaySoundFile(const std::string& a_FileName) = 0;
     // Drops the sounds nobody uses any more (a sub-level was left).
     virtual void RemoveUnusedSounds() {}
+    // The 3D-sound settings of the start sub-level.
+    virtual void Load3DSoundSettings(const std::string&) {}
 
     // Returns the previous wrapper; null when the wrapper goes.
     static CKovoEngineLink* Install(CKovoEngineLink* a_Engine);

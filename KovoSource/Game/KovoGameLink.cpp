@@ -1,6 +1,7 @@
 // The installed game.
 #include "KovoGameLink.h"
 
+#include "KovoSubLevel.h"
 #include "KovoSubLevelSettings.h"
 
 #include "NaloAssert.h"
@@ -31,4 +32,9 @@ bool CKovoGameLink::Exists()
 std::unique_ptr<CKovoSubLevelSettings> CKovoGameLink::CreateSubLevelSettings(const std::string& a_SubLevelName)
 {
     return std::make_unique<CKovoSubLevelSettings>(a_SubLevelName);
+}
+
+CNaloRCPointer<CKovoSubLevel> CKovoGameLink::GetEmptySubLevel()
+{
+    return CNaloRCPointer<CKovoSubLevel>();
 }
