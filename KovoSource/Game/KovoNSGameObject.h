@@ -21,10 +21,11 @@ public:
     void ClearGameObject() { m_GameObject = nullptr; }
 
     const std::string& GetNaloName() const { return m_NaloName; }
+    // "%s '%s'": class name and NaloName.
+    std::string GetDescription() const override;
 
     // The method becomes the command of that name to the object, without a
-    // sender; the result is whether the object knew it. A handle whose
-    // object has left answers 0 and sends nothing.
+    // sender. A handle whose object has left sends nothing. The result is Void.
     void Call(CNSVnt& a_Result, const CNSArgList& a_Arguments, const std::string& a_ClassName,
               const std::string& a_MethodName) override;
 

@@ -16,10 +16,13 @@ public:
     CKovoNSGroupObject(CNaloRCPointer<CKovoSubLevel> a_SubLevel, const std::string& a_GroupName);
 
     const std::string& GetGroupName() const { return m_GroupName; }
+    // "%s '%s'": class name and group name.
+    std::string GetDescription() const override;
 
-    // "GetOne" answers the script handle of one member (NIL when the group
-    // is empty); every other method is sent to each member as a command.
-    // The result is the number of members that knew the command.
+    // "GetOne" answers the script handle of one member whose group name
+    // equals the group's exactly, picked at random; every other method goes
+    // to each member (case ignored) as a command, newest member first. The
+    // result is Void but for GetOne.
     void Call(CNSVnt& a_Result, const CNSArgList& a_Arguments, const std::string& a_ClassName,
               const std::string& a_MethodName) override;
 

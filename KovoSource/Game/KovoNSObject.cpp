@@ -30,6 +30,11 @@ CKovoNSObject* CKovoNSObject::FromScriptHandle(NSHandle a_Handle)
     return static_cast<CKovoNSObject*>(HandleTable().Get(a_Handle));
 }
 
+std::string CKovoNSObject::GetDescription() const
+{
+    return ClassNameOf(*this);
+}
+
 void CKovoNSObject::Call(CNSVnt&, const CNSArgList&, const std::string&, const std::string&)
 {
 }

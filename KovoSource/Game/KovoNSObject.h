@@ -25,6 +25,9 @@ public:
     virtual void Call(CNSVnt& a_Result, const CNSArgList& a_Arguments, const std::string& a_ClassName,
                       const std::string& a_MethodName);
 
+    // "%s" with the handle's class name, for traces and reports.
+    virtual std::string GetDescription() const;
+
     // The native methods' common path: the handle behind the script object
     // gets the call. Asserts "nsObj != 0" for a missing or stale handle.
     static CNSVnt Dispatch(NSHandle a_Object, const CNSArgList& a_Arguments, const char* a_ClassName,

@@ -13,6 +13,7 @@
 #include "NaloCompare.h"
 #include "NaloFormat.h"
 #include "NaloPath.h"
+#include "NaloScriptText.h"
 #include "NaloSetting.h"
 #include "NaloTrace.h"
 
@@ -42,17 +43,6 @@ std::string LinkErrorText(const CNSLinkErrorList& a_Errors)
     return text;
 }
 
-std::string ArgumentsText(const CNSArgList& a_Arguments)
-{
-    std::string text;
-    for (size_t i = 0; i < a_Arguments.size(); ++i)
-    {
-        if (i != 0)
-            text += ", ";
-        text += a_Arguments[i].FormatForListing();
-    }
-    return text;
-}
 } // namespace
 
 bool CKovoSubLevel::DeclareGroupObjects()
@@ -159,7 +149,7 @@ bool CKovoSubLevel::SendCommandByNaloName(const std::string& a_Command, CKovoGO*
             continue;
         if (debug)
             NaloTrace("Send command %s( %s ) to game-object %s (%s)", a_Command.c_str(),
-                      ArgumentsText(a_Arguments).c_str(), gameObject->GetName().c_str(),
+                      NSArgumentsToString(a_Arguments).c_str(), gameObject->GetName().c_str(),
                       gameObject->GetClassName().c_str());
         gameObject->OnCommand(a_Command, a_Sender, a_Arguments);
     }

@@ -19,6 +19,7 @@
 #include "NSCallable.h"
 #include "NSDataItem.h"
 #include "NSDiagnostics.h"
+#include "NSVnt.h"
 
 #include <gtest/gtest.h>
 
@@ -237,13 +238,15 @@ TEST_F(KovoSubLevelScript, GroupHandlesReachTheMembersOfTheirTimeAndCommandsGoBy
     {
         auto* probe = new CCommandProbe(name);
         probe->SetGroupName("Guards");
+        if (std::string(name) == "c")
+            probe->SetNaloName("Gamma");
         m_SubLevel->AddGroupName("Guards");
         m_SubLevel->AddGameObject(probe);
         members.push_back(probe);
     }
     ASSERT_TRUE(m_SubLevel->DeclareGroupObjects());
-    ASSERT_EQ(m_SubLevel->GetNSObjectCount(), 1);
-    auto* group = dynamic_cast<CKovoNSGroupObject*>(m_SubLevel->GetNSObject(0));
+    ASSERT_EQ(m_SubLevel->GetNSObjectCount(), 2); // Gamma's and the group's
+    auto* group = dynamic_cast<CKovoNSGroupObject*>(m_SubLevel->GetNSObject(1));
     ASSERT_NE(group, nullptr);
 
     const auto method = [](const char* a_Name) {
@@ -252,21 +255,40 @@ TEST_F(KovoSubLevelScript, GroupHandlesReachTheMembersOfTheirTimeAndCommandsGoBy
                 return entry.m_Method;
         return NSNativeMethod(nullptr);
     };
-    EXPECT_EQ(method("Hide")(group->GetScriptHandle(), CNSArgList()).GetInt(), 3);
-    EXPECT_EQ(g_Commands, (std::vector<std::string>{"c.Hide()", "b.Hide()", "a.Hide()"}));
+    SetSwitch(GET_GLOBAL_SETTING_DebugScript(), true);
+    EXPECT_EQ(method("Hide")(group->GetScriptHandle(), CNSArgList()).GetType(), NST_VOID);
+    EXPECT_EQ(g_Commands, (std::vector<std::string>{"Gamma.Hide()", "b.Hide()", "a.Hide()"}));
+    EXPECT_NE(std::find(TraceLines().begin(), TraceLines().end(),
+                        "Script call CKovoGO::Hide(  ) to group Guards, member game-object Gamma (class "
+                        "(anonymous namespace)::CCommandProbe)"),
+              TraceLines().end())
+        << ::testing::PrintToString(TraceLines());
+
+    // GetOne picks among the members whose group name is spelt exactly so.
+    CKovoNSGameObject* handle = members[2]->GetNSGameObject();
+    members[0]->SetGroupName("GUARDS");
+    members[1]->SetGroupName("GUARDS");
+    const CNSVnt one = method("GetOne")(group->GetScriptHandle(), CNSArgList());
+    EXPECT_EQ(one.GetType(), NST_CLASS);
+    EXPECT_EQ(one.GetHandle(), handle->GetScriptHandle());
+    members[2]->SetGroupName("GUARDS");
+    EXPECT_EQ(method("GetOne")(group->GetScriptHandle(), CNSArgList()).GetType(), NST_VOID);
+    for (CCommandProbe* member : members)
+        member->SetGroupName("Guards");
+    g_Commands.clear();
 
     // One member leaves: the handle reaches the two others.
     m_SubLevel->RemoveGameObject(members[1]);
     delete members[1];
     g_Commands.clear();
     method("StartMission")(group->GetScriptHandle(), CNSArgList(CNSVnt(int32_t{4})));
-    EXPECT_EQ(g_Commands, (std::vector<std::string>{"c.StartMission(4)", "a.StartMission(4)"}));
+    EXPECT_EQ(g_Commands, (std::vector<std::string>{"Gamma.StartMission(4)", "a.StartMission(4)"}));
 
     // By name: NaloNames and group names alike, case ignored.
     g_Commands.clear();
     EXPECT_TRUE(m_SubLevel->SendCommandByNaloName("open", nullptr, "GUARDS", false, CNSArgList()));
     EXPECT_TRUE(m_SubLevel->SendCommandByNaloName("close", nullptr, "guards", true, CNSArgList()));
-    EXPECT_EQ(g_Commands, (std::vector<std::string>{"c.open()", "a.open()"}));
+    EXPECT_EQ(g_Commands, (std::vector<std::string>{"Gamma.open()", "a.open()"}));
     EXPECT_FALSE(m_SubLevel->SendCommandByNaloName("open", members[0], "Nobody", false, CNSArgList()));
     std::vector<std::string> reports = ErrorLogLines();
     reports.insert(reports.end(), m_Application.m_Errors.begin(), m_Application.m_Errors.end());
