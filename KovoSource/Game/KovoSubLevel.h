@@ -24,8 +24,10 @@
 #include "NaloSortedList.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 class CKovoActorDef;
 class CKovoGO;
@@ -203,6 +205,10 @@ private:
     void ResetFrameRates(const std::string& a_Name);
     void WarnDuplicateNaloNames();
     void DeleteWayPointSystem();
+    // This visit's two counts when the first is not 0, else the stored ones;
+    // 0 and 0 while the sub-level is not completed.
+    void ReadBackCounts(int32_t a_First, int32_t a_Second, int32_t& a_OutFirst, int32_t& a_OutSecond,
+                        const std::function<std::pair<int32_t, int32_t>(CKovoSubLevelSettings&)>& a_Stored);
 
     std::string m_Name;
     bool m_Destroying = false;

@@ -10,6 +10,10 @@
 #include "NaloFormat.h"
 #include "NaloSetting.h"
 
+#include <functional>
+#include <tuple>
+#include <utility>
+
 namespace
 {
 // The sub-level's totals in the game's file, made for each use.
@@ -44,50 +48,39 @@ int32_t CKovoSubLevel::GetTimePlayed()
 
 void CKovoSubLevel::GetSecrets(int32_t& a_Total, int32_t& a_Found)
 {
-    a_Total = a_Found = 0;
-    CKovoSubLevelSettings& settings = GetSubLevelSettings();
-    if (!settings.GetCompleted())
-        return;
-    if (m_NrSecrets != 0)
-    {
-        a_Total = m_NrSecrets;
-        a_Found = m_SecretsFound;
-        return;
-    }
-    a_Total = ReadGameTotal("NrSecrets", m_Name);
-    a_Found = settings.GetSecretsFound();
+    ReadBackCounts(m_NrSecrets, m_SecretsFound, a_Total, a_Found, [this](CKovoSubLevelSettings& a_Settings) {
+        return std::make_pair(ReadGameTotal("NrSecrets", m_Name), a_Settings.GetSecretsFound());
+    });
 }
 
 void CKovoSubLevel::GetGrobbers(int32_t& a_Total, int32_t& a_Killed)
 {
-    a_Total = a_Killed = 0;
-    CKovoSubLevelSettings& settings = GetSubLevelSettings();
-    if (!settings.GetCompleted())
-        return;
-    if (m_NrGrobbers != 0)
-    {
-        a_Total = m_NrGrobbers;
-        a_Killed = m_EnemiesKilled;
-        return;
-    }
-    a_Total = ReadGameTotal("NrGrobbers", m_Name);
-    a_Killed = settings.GetEnemiesKilled();
+    ReadBackCounts(m_NrGrobbers, m_EnemiesKilled, a_Total, a_Killed, [this](CKovoSubLevelSettings& a_Settings) {
+        return std::make_pair(ReadGameTotal("NrGrobbers", m_Name), a_Settings.GetEnemiesKilled());
+    });
 }
 
 void CKovoSubLevel::GetShots(int32_t& a_Fired, int32_t& a_Hit)
 {
-    a_Fired = a_Hit = 0;
+    ReadBackCounts(m_ShotsTotal, m_ShotsHit, a_Fired, a_Hit, [](CKovoSubLevelSettings& a_Settings) {
+        return std::make_pair(a_Settings.GetShotsTotal(), a_Settings.GetShotsHit());
+    });
+}
+
+void CKovoSubLevel::ReadBackCounts(int32_t a_First, int32_t a_Second, int32_t& a_OutFirst, int32_t& a_OutSecond,
+                                   const std::function<std::pair<int32_t, int32_t>(CKovoSubLevelSettings&)>& a_Stored)
+{
+    a_OutFirst = a_OutSecond = 0;
     CKovoSubLevelSettings& settings = GetSubLevelSettings();
     if (!settings.GetCompleted())
         return;
-    if (m_ShotsTotal != 0)
+    if (a_First != 0)
     {
-        a_Fired = m_ShotsTotal;
-        a_Hit = m_ShotsHit;
+        a_OutFirst = a_First;
+        a_OutSecond = a_Second;
         return;
     }
-    a_Fired = settings.GetShotsTotal();
-    a_Hit = settings.GetShotsHit();
+    std::tie(a_OutFirst, a_OutSecond) = a_Stored(settings);
 }
 
 void CKovoSubLevel::SaveCounts()
