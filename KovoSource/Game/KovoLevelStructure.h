@@ -29,6 +29,6 @@ public:
 
     // Counts read from the file beyond these are cut back (with an error
     // report): a damaged file must not make the start build without end.
-    static constexpr int MAX_LEVELS = 100;
-    static constexpr int MAX_SUB_LEVELS = 100;
+    static constexpr int MAX_LEVELS = 32;
+    static constexpr int MAX_SUB_LEVELS = 32;
 };
