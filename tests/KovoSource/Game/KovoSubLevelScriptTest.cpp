@@ -185,8 +185,11 @@ TEST_F(KovoSubLevelScript, TheScriptBesideTheWorldSendsItsCallsToTheNamedObjects
     EXPECT_EQ(g_Commands[1].substr(g_Commands[1].find('.')), ".enable()");
     EXPECT_EQ(g_Commands[2], "Lamp.SwitchOn(7)");
 
-    // Leaving drops the unit: no more events, and the sub-level loads again.
+    // Leaving drops the unit and the sounds nobody uses; the sub-level
+    // loads again.
+    const int removals = m_Engine.m_RemoveUnusedSounds;
     m_SubLevel->Exit();
+    EXPECT_EQ(m_Engine.m_RemoveUnusedSounds, removals + 1);
     EXPECT_EQ(m_SubLevel->GetNSUnit(), nullptr);
     EXPECT_EQ(m_SubLevel->GetNSObjectCount(), 0);
     LoadWorld();
