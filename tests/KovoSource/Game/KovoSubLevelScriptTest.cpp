@@ -224,12 +224,10 @@ TEST_F(KovoSubLevelScript, LinkErrorsAreListedInOneFailedCheck)
 
     m_SubLevel = new CKovoSubLevel("SubLevel1_1", "Test.bsp");
     const std::string failed = FailedCheck([&] { LoadWorld(); });
-    EXPECT_EQ(failed.rfind("false | \n\tFound several NaloScript link errors.\n\tNaloScript Link Error 5001 : ", 0),
-              0u)
-        << failed;
-    EXPECT_NE(failed.find(" (for class CKovoScriptGameObject).\n"), std::string::npos) << failed;
-    EXPECT_NE(failed.find("System"), std::string::npos) << failed;
-    EXPECT_EQ(std::count(failed.begin(), failed.end(), '\t'), 3) << failed;
+    EXPECT_EQ(failed, "false | \n\tFound several NaloScript link errors.\n"
+                      "\tNaloScript Link Error 5001 : Item not found: System.\n"
+                      "\tNaloScript Link Error 5001 : Item not found: CKovoScriptGameObject.FormatDisk "
+                      "(for class CKovoScriptGameObject).\n");
     EXPECT_EQ(m_SubLevel->GetNSUnit(), nullptr);
 }
 
