@@ -2,36 +2,25 @@
 // says (counts, start numbers, world file names, clock speeds), building
 // the levels must end in a structure or a failed check, never a crash or a
 // start that builds without end.
-#include "KovoApplicationLink.h"
 #include "KovoClock.h"
 #include "KovoGameLink.h"
 #include "KovoLevelStructure.h"
 
+#include "FuzzQuietLinks.h"
+
 #include "NaloException.h"
 #include "NaloIniFileSystem.h"
-#include "NaloReportError.h"
 #include "NaloTrace.h"
 
 #include "NSLinkTable.h"
 
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace
 {
-class CQuietApplication : public CKovoApplicationLink
-{
-public:
-    void ReportError(const std::string&) override {}
-    void ReportWarning(const std::string&) override {}
-    void ReportErrorAt(const char*, int, const std::string&) override {}
-    bool IsLowEndPC() override { return false; }
-};
-
 class CFuzzGame : public CKovoGameLink
 {
 public:
@@ -40,24 +29,14 @@ public:
     CNSLinkTable m_ScriptEnv;
     std::vector<CNaloRCPointer<CKovoLevel>> m_Levels;
 };
-
-void Quiet(const char*, int, const std::string&)
-{
-}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_Data, size_t a_Size)
 {
-    static CQuietApplication s_Application;
     static CFuzzGame s_Game;
     static const bool s_Ready = [] {
-        const std::filesystem::path folder =
-            std::filesystem::temp_directory_path() / ("kovo_levels_fuzz_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder / "Settings");
-        std::filesystem::current_path(folder);
-        CKovoApplicationLink::Install(&s_Application);
+        EnterQuietFuzzFolder("levels", "Settings");
         CKovoGameLink::Install(&s_Game);
-        SetNaloReportErrorAtHook(Quiet);
         return true;
     }();
     (void)s_Ready;
