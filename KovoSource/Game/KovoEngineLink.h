@@ -6,6 +6,8 @@
 
 #include "Engine/Vec3d.h"
 
+#include <string>
+
 class CKovoSoundFileName;
 
 class CKovoEngineLink
@@ -20,6 +22,10 @@ public:
     // pan) and drops the sound; false when the sound system has none.
     virtual bool HasSoundSystem() = 0;
     virtual void PlaySoundFile(const CKovoSoundFileName& a_File) = 0;
+    // Drops the sounds nobody uses any more (a sub-level was left).
+    virtual void RemoveUnusedSounds() {}
+    // The 3D-sound settings of the start sub-level.
+    virtual void Load3DSoundSettings(const std::string&) {}
 
     // Returns the previous wrapper; null when the wrapper goes.
     static CKovoEngineLink* Install(CKovoEngineLink* a_Engine);

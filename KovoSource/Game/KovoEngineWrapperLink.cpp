@@ -26,3 +26,17 @@ void CKovoEngineWrapperLink::PlaySoundFile(const CKovoSoundFileName& a_File)
     // Played once and let go: nobody keeps the sound.
     system->PlaySoundFile(a_File, false, 1.0f, 0.0f, 0.0f);
 }
+
+void CKovoEngineWrapperLink::RemoveUnusedSounds()
+{
+    auto* system = dynamic_cast<CKovoSoundSystem*>(CKovoEngine::Instance().GetSoundSystem());
+    if (system != nullptr)
+        system->RemoveUnusedSounds(false);
+}
+
+void CKovoEngineWrapperLink::Load3DSoundSettings(const std::string& a_SubLevelName)
+{
+    auto* system = dynamic_cast<CKovoSoundSystem*>(CKovoEngine::Instance().GetSoundSystem());
+    if (system != nullptr)
+        system->Load3DSoundSettings(a_SubLevelName);
+}

@@ -10,4 +10,6 @@ public:
     bool GetCurrentCameraPosition(Vec3d* a_Position) override;
     bool HasSoundSystem() override;
     void PlaySoundFile(const CKovoSoundFileName& a_File) override;
+    void RemoveUnusedSounds() override;
+    void Load3DSoundSettings(const std::string& a_SubLevelName) override;
 };

@@ -1,6 +1,9 @@
 // The installed game.
 #include "KovoGameLink.h"
 
+#include "KovoSubLevel.h"
+#include "KovoSubLevelSettings.h"
+
 #include "NaloAssert.h"
 
 namespace
@@ -24,4 +27,14 @@ CKovoGameLink& CKovoGameLink::Get()
 bool CKovoGameLink::Exists()
 {
     return g_Game != nullptr;
+}
+
+std::unique_ptr<CKovoSubLevelSettings> CKovoGameLink::CreateSubLevelSettings(const std::string& a_SubLevelName)
+{
+    return std::make_unique<CKovoSubLevelSettings>(a_SubLevelName);
+}
+
+CNaloRCPointer<CKovoSubLevel> CKovoGameLink::GetEmptySubLevel()
+{
+    return CNaloRCPointer<CKovoSubLevel>();
 }

@@ -5,12 +5,17 @@
 // the application makes it.
 #pragma once
 
+#include "NaloRCPointer.h"
+
+#include <memory>
 #include <string>
 #include <vector>
 
 class CNSLinkTable;
 class CKovoGOFactory;
+class CKovoLevel;
 class CKovoSubLevel;
+class CKovoSubLevelSettings;
 
 class CKovoGameLink
 {
@@ -30,6 +35,23 @@ public:
     virtual std::vector<std::string> GetPreloadActorFiles() { return {}; }
     // Adds the game states' fade bitmap to the sub-level unless it is there.
     virtual void AddFadeBitmap(CKovoSubLevel&) {}
+    // The progress settings of a sub-level, of the game layer's kind; the
+    // sub-level owns them. The framework's own kind by default.
+    virtual std::unique_ptr<CKovoSubLevelSettings> CreateSubLevelSettings(const std::string& a_SubLevelName);
+
+    // ----- The level structure built at start-up (the game keeps it).
+    // Asserts that no level of that name exists.
+    virtual void AddLevel(const CNaloRCPointer<CKovoLevel>&) {}
+    // Puts a sub-level for the world file into the game's ad-hoc level and
+    // makes that level and sub-level the start ones.
+    virtual void AddAdHocSubLevel(CNaloRCPointer<CKovoLevel>&, CNaloRCPointer<CKovoSubLevel>&, const std::string&) {}
+    // Made on first use.
+    virtual CNaloRCPointer<CKovoSubLevel> GetEmptySubLevel();
+    virtual void SetCurrentLevel(const CNaloRCPointer<CKovoLevel>&) {}
+    virtual void SetCurrentSubLevel(const CNaloRCPointer<CKovoSubLevel>&) {}
+    // Records the wanted state; HandleCurrentState carries the change out.
+    virtual void SetCurrentState(int) {}
+    virtual void HandleCurrentState() {}
 
     // Returns the previous game; null when the game goes.
     static CKovoGameLink* Install(CKovoGameLink* a_Game);

@@ -21,6 +21,13 @@ public:
     void ClearGameObject() { m_GameObject = nullptr; }
 
     const std::string& GetNaloName() const { return m_NaloName; }
+    // "%s '%s'": class name and NaloName.
+    std::string GetDescription() const override;
+
+    // The method becomes the command of that name to the object, without a
+    // sender. A handle whose object has left sends nothing. The result is Void.
+    void Call(CNSVnt& a_Result, const CNSArgList& a_Arguments, const std::string& a_ClassName,
+              const std::string& a_MethodName) override;
 
 private:
     explicit CKovoNSGameObject(CNaloRCPointer<CKovoSubLevel> a_SubLevel) : CKovoNSObject(a_SubLevel) {}

@@ -4,6 +4,8 @@
 
 #include "KovoSubLevel.h"
 
+#include "NaloAssert.h"
+
 namespace
 {
 CNSHandleTable& HandleTable()
@@ -26,4 +28,25 @@ CKovoNSObject::~CKovoNSObject()
 CKovoNSObject* CKovoNSObject::FromScriptHandle(NSHandle a_Handle)
 {
     return static_cast<CKovoNSObject*>(HandleTable().Get(a_Handle));
+}
+
+std::string CKovoNSObject::GetDescription() const
+{
+    return ClassNameOf(*this);
+}
+
+void CKovoNSObject::Call(CNSVnt&, const CNSArgList&, const std::string&, const std::string&)
+{
+}
+
+CNSVnt CKovoNSObject::Dispatch(NSHandle a_Object, const CNSArgList& a_Arguments, const char* a_ClassName,
+                               const char* a_MethodName)
+{
+    CKovoNSObject* nsObj = FromScriptHandle(a_Object);
+    NALO_ASSERT(nsObj != 0);
+    // The call may remove the object and so release the handle.
+    CNaloRCPointer<CKovoNSObject> keep(nsObj);
+    CNSVnt result;
+    nsObj->Call(result, a_Arguments, a_ClassName, a_MethodName);
+    return result;
 }

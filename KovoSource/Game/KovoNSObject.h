@@ -10,6 +10,8 @@
 
 #include <Nalo-Script>
 
+#include <string>
+
 class CKovoNSObject : public CNaloRC
 {
 public:
@@ -17,6 +19,19 @@ public:
     ~CKovoNSObject() override;
 
     CNaloRCPointer<CKovoSubLevel> GetSubLevel() const { return m_SubLevel; }
+
+    // A script method call on this handle (class name, method name and the
+    // call's arguments); a_Result is the value the script gets back.
+    virtual void Call(CNSVnt& a_Result, const CNSArgList& a_Arguments, const std::string& a_ClassName,
+                      const std::string& a_MethodName);
+
+    // "%s" with the handle's class name, for traces and reports.
+    virtual std::string GetDescription() const;
+
+    // The native methods' common path: the handle behind the script object
+    // gets the call. Asserts "nsObj != 0" for a missing or stale handle.
+    static CNSVnt Dispatch(NSHandle a_Object, const CNSArgList& a_Arguments, const char* a_ClassName,
+                           const char* a_MethodName);
 
     // The number under which scripts know this handle; never the NIL 0.
     NSHandle GetScriptHandle() const { return m_ScriptHandle; }

@@ -3,8 +3,10 @@
 
 #include "KovoApplicationLink.h"
 #include "KovoCompareKeys.h"
+#include "KovoEngineLink.h"
 #include "KovoGameObject.h"
 #include "KovoNSObject.h"
+#include "KovoSubLevelSettings.h"
 
 #include "NaloCompare.h"
 #include "NaloDebugSwitches.h"
@@ -59,6 +61,8 @@ void CKovoSubLevel::Exit()
     DeleteWayPointSystem();
     RemoveUserPolys(m_PathPolys);
     ResetCountsAndTimes();
+    if (CKovoEngineLink* engine = CKovoEngineLink::Find(); engine != nullptr && engine->HasSoundSystem())
+        engine->RemoveUnusedSounds();
     m_NSUnit.reset();
     // Last: when nobody else holds the sub-level any more this deletes it.
     if (counted)

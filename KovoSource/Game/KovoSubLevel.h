@@ -25,14 +25,18 @@
 #include "NaloSortedList.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 class CKovoActorDef;
 class CKovoGO;
 class CKovoNSObject;
+class CKovoSubLevelSettings;
 class CKovoWayPointSystem;
 class CNSUnit;
+class CNSArgList;
 struct geWorld;
 
 // The navigation part (IKovoNavigationSubLevel) serves the way points.
@@ -46,7 +50,7 @@ public:
     CKovoSubLevel(const CKovoSubLevel&) = delete;
     CKovoSubLevel& operator=(const CKovoSubLevel&) = delete;
 
-    const std::string& GetName() const { return m_Name; }
+    const std::string& GetName() const override { return m_Name; }
 
     // ----- Leaving: every object is removed and deleted, the script handles
     // and the unit go, counts and times are reset. Can be loaded again.
@@ -100,13 +104,39 @@ public:
     // The loaded level script; the sub-level owns it until it is left.
     void SetNSUnit(std::unique_ptr<CNSUnit> a_Unit);
     int GetNSObjectCount() const { return m_NSObjects.Count(); }
+    // One handle per group name, bound in the game's script environment.
+    bool DeclareGroupObjects();
+    // The compiled script beside the world (".nso", its log ".log"): false
+    // when there is none and the sub-level plays without a script; a script
+    // that does not load or link is a failed check.
+    bool LoadScript();
+    // Sends to every object whose NaloName or group name matches (case
+    // ignored); with a_CheckOnly nothing is sent. False when none matched.
+    bool SendCommandByNaloName(const std::string& a_Command, CKovoGO* a_Sender, const std::string& a_NaloName,
+                               bool a_CheckOnly, const CNSArgList& a_Arguments);
     CKovoNSObject* GetNSObject(int a_Index) const { return m_NSObjects[a_Index].Get(); }
 
     // ----- Counts of this visit
     void IncNrSecrets() { ++m_NrSecrets; }
     void IncSecretsFound() { ++m_SecretsFound; }
+    void IncNrGrobbers() { ++m_NrGrobbers; }
+    void IncEnemiesKilled() { ++m_EnemiesKilled; }
+    void IncShotsTotal() { ++m_ShotsTotal; }
+    void IncShotsHit() { ++m_ShotsHit; }
     int32_t GetNrSecrets() const { return m_NrSecrets; }
     int32_t GetSecretsFound() const { return m_SecretsFound; }
+
+    // ----- Play statistics (only a completed sub-level reports them): this
+    // visit's counts, or what was saved when this visit counted none.
+    int32_t GetTimePlayed();
+    void GetSecrets(int32_t& a_Total, int32_t& a_Found);
+    void GetGrobbers(int32_t& a_Total, int32_t& a_Killed);
+    void GetShots(int32_t& a_Fired, int32_t& a_Hit);
+    // The totals into GAME.INI, the player's results into the sub-level's
+    // settings; then the counts start again.
+    void SaveCounts();
+    // Made by the game on first use and kept for the sub-level's life.
+    CKovoSubLevelSettings& GetSubLevelSettings();
 
     // ----- Frame
     // Deletes the objects destroyed since the last update, then calls every
@@ -128,6 +158,7 @@ public:
     geWorld* GetEngineWorld() const override;
     geEngine* GetEngine() const override;
     const std::string& GetWorldFileName() const { return m_WorldFileName; }
+    void SetWorldFileName(const std::string& a_FileName) { m_WorldFileName = a_FileName; }
     const std::string& GetWorldFilePath() const override { return m_WorldFilePath; }
     // The entities of one class, read from the world at the first request.
     int GetEntityCount(const char* a_ClassName) override;
@@ -156,9 +187,9 @@ public:
     void SetEngineWorld(geWorld* a_World);
 
     // ----- Bitmaps of the world
-    bool AddBitmap(const CNaloRCPointer<CKovoBitmap>& a_Bitmap);
-    bool RemoveBitmap(const CNaloRCPointer<CKovoBitmap>& a_Bitmap);
-    bool GetBitmapHasBeenAdded(const CNaloRCPointer<CKovoBitmap>& a_Bitmap) const;
+    bool AddBitmap(const CNaloRCPointer<CKovoBitmap>& a_Bitmap) override;
+    bool RemoveBitmap(const CNaloRCPointer<CKovoBitmap>& a_Bitmap) override;
+    bool GetBitmapHasBeenAdded(const CNaloRCPointer<CKovoBitmap>& a_Bitmap) const override;
     void RemoveAllBitmaps();
     int GetBitmapCount() const { return m_Bitmaps.Count(); }
 
@@ -185,6 +216,10 @@ private:
     void ResetFrameRates(const std::string& a_Name);
     void WarnDuplicateNaloNames();
     void DeleteWayPointSystem();
+    // This visit's two counts when the first is not 0, else the stored ones;
+    // 0 and 0 while the sub-level is not completed.
+    void ReadBackCounts(int32_t a_First, int32_t a_Second, int32_t& a_OutFirst, int32_t& a_OutSecond,
+                        const std::function<std::pair<int32_t, int32_t>(CKovoSubLevelSettings&)>& a_Stored);
 
     std::string m_Name;
     bool m_Destroying = false;
@@ -219,6 +254,7 @@ private:
     int32_t m_ShotsHit = 0;
     CNaloList<CNaloRCPointer<CKovoNSObject>> m_NSObjects;
     std::unique_ptr<CNSUnit> m_NSUnit;
+    std::unique_ptr<CKovoSubLevelSettings> m_SubLevelSettings;
     bool m_PathRendering = false;
     CNaloList<std::string> m_LockedTextures;
 };

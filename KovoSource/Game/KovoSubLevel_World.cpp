@@ -137,8 +137,11 @@ void CKovoSubLevel::CreateWorld()
     NALO_ASSERT_MSG(result, "CreateObjectsFromEntities() fails");
     result = PreloadDataAfterGameObjects();
     NALO_ASSERT_MSG(result, "PreloadDataAfterGameObjects() fails");
-    // The group handles and the level script are bound here once the
-    // script side of the sub-level exists.
+    if (CKovoGameLink::Exists())
+    {
+        DeclareGroupObjects();
+        LoadScript();
+    }
     CKovoWorld::InitWorldEntities(CNaloRCPointer<CKovoSubLevel>(this));
     for (CKovoGOListIterator it = GetGameObjectList(); it.IsValid(); it.Next())
         it.Get()->OnWorldCreated();

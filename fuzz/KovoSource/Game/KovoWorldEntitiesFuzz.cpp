@@ -3,14 +3,14 @@
 // suns, probes read through record structs) and leaving must neither crash
 // nor read records of another shape. The input is class and entity lines
 // added to a fixed room, compiled by the level writer.
-#include "KovoApplicationLink.h"
 #include "KovoGOFactoryTemplate.h"
 #include "KovoGameLink.h"
 #include "KovoSubLevel.h"
 #include "KovoWorld.h"
 
+#include "FuzzQuietLinks.h"
+
 #include "NaloFileSystem.h"
-#include "NaloReportError.h"
 
 #include "Engine/Vec3d.h"
 #include "Entities/EntitySet.h"
@@ -18,23 +18,12 @@
 #include "NSLinkTable.h"
 
 #include <cstdint>
-#include <filesystem>
 #include <iterator>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 namespace
 {
-class CQuietApplication : public CKovoApplicationLink
-{
-public:
-    void ReportError(const std::string&) override {}
-    void ReportWarning(const std::string&) override {}
-    void ReportErrorAt(const char*, int, const std::string&) override {}
-    bool IsLowEndPC() override { return false; }
-};
-
 struct KovoProbeEntity
 {
     Vec3d Origin;
@@ -81,25 +70,15 @@ public:
     CNaloRCPointer<CKovoGOFactory> m_World{
         new CKovoGOFactoryTemplate<CKovoWorld, KovoWorldEntity>(CKovoWorld::GetEntityName())};
 };
-
-void Quiet(const char*, int, const std::string&)
-{
-}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_Data, size_t a_Size)
 {
-    static CQuietApplication s_Application;
     static CFuzzGame s_Game;
     static const bool s_Ready = [] {
-        const std::filesystem::path folder =
-            std::filesystem::temp_directory_path() / ("kovo_world_fuzz_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder / "Levels");
-        std::filesystem::current_path(folder);
+        EnterQuietFuzzFolder("world", "Levels");
         CNaloFileSystem::Instance()->SetBaseFolder(".");
-        CKovoApplicationLink::Install(&s_Application);
         CKovoGameLink::Install(&s_Game);
-        SetNaloReportErrorAtHook(Quiet);
         return true;
     }();
     (void)s_Ready;

@@ -109,11 +109,13 @@ public:
     }
     bool HasSoundSystem() override { return m_HasSound; }
     void PlaySoundFile(const CKovoSoundFileName& a_File) override { m_Sounds.push_back(a_File.GetText()); }
+    void RemoveUnusedSounds() override { ++m_RemoveUnusedSounds; }
 
     Vec3d m_Camera = {0.0f, 0.0f, 0.0f};
     bool m_HasCamera = true;
     bool m_HasSound = true;
     std::vector<std::string> m_Sounds;
+    int m_RemoveUnusedSounds = 0;
 };
 
 // Installs the recording links, drives the game clock and captures trace

@@ -1,0 +1,34 @@
+// The start-up step that builds every level and sub-level of the game from
+// the level structure in ".\Settings\GAME.INI", picks the start sub-level
+// (or the level file given on the command line), sets the game clock's speed
+// for it and loads it behind the loading screen.
+#pragma once
+
+#include "KovoLevel.h"
+
+#include "NaloRCPointer.h"
+
+#include <string>
+
+class CKovoLevelStructure
+{
+public:
+    // The whole step: Build, MakeCurrent, then the start sub-level's Load.
+    static void Initialize(const std::string& a_LevelFileName);
+
+    // Registers the levels with the game and finds the start level and
+    // sub-level; a level file replaces them by the game's ad-hoc level.
+    // Fails "currentLevel.IsNotNull()" / "currentSubLevel.IsNotNull()" when
+    // the start numbers lie outside the structure. Reads the start
+    // sub-level's 3D-sound settings and sets the clock's speed for it.
+    static void Build(const std::string& a_LevelFileName, CNaloRCPointer<CKovoLevel>& a_StartLevel,
+                      CNaloRCPointer<CKovoSubLevel>& a_StartSubLevel);
+    // Makes them the game's current ones and shows the loading screen.
+    static void MakeCurrent(const CNaloRCPointer<CKovoLevel>& a_StartLevel,
+                            const CNaloRCPointer<CKovoSubLevel>& a_StartSubLevel);
+
+    // Counts read from the file beyond these are cut back (with an error
+    // report): a damaged file must not make the start build without end.
+    static constexpr int MAX_LEVELS = 32;
+    static constexpr int MAX_SUB_LEVELS = 32;
+};

@@ -1,0 +1,66 @@
+// The level structure comes from ".\Settings\GAME.INI": whatever the file
+// says (counts, start numbers, world file names, clock speeds), building
+// the levels must end in a structure or a failed check, never a crash or a
+// start that builds without end.
+#include "KovoClock.h"
+#include "KovoGameLink.h"
+#include "KovoLevelStructure.h"
+
+#include "FuzzQuietLinks.h"
+
+#include "NaloException.h"
+#include "NaloIniFileSystem.h"
+#include "NaloTrace.h"
+
+#include "NSLinkTable.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace
+{
+class CFuzzGame : public CKovoGameLink
+{
+public:
+    CNSLinkTable& GetScriptEnv() override { return m_ScriptEnv; }
+    void AddLevel(const CNaloRCPointer<CKovoLevel>& a_Level) override { m_Levels.push_back(a_Level); }
+    CNSLinkTable m_ScriptEnv;
+    std::vector<CNaloRCPointer<CKovoLevel>> m_Levels;
+};
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_Data, size_t a_Size)
+{
+    static CFuzzGame s_Game;
+    static const bool s_Ready = [] {
+        EnterQuietFuzzFolder("levels", "Settings");
+        CKovoGameLink::Install(&s_Game);
+        return true;
+    }();
+    (void)s_Ready;
+
+    if (FILE* file = std::fopen("Settings/GAME.INI", "wb"))
+    {
+        std::fwrite(a_Data, 1, a_Size, file);
+        std::fclose(file);
+    }
+    // Read the new file, not the one cached for the last input.
+    CNaloIniFileSystem::DeleteInstance();
+    CNaloRCPointer<CKovoLevel> level;
+    CNaloRCPointer<CKovoSubLevel> subLevel;
+    try
+    {
+        CKovoLevelStructure::Build(std::string(), level, subLevel);
+    }
+    catch (const CNaloException&)
+    {
+        // Start numbers outside the structure and the like.
+    }
+    level.Release();
+    subLevel.Release();
+    s_Game.m_Levels.clear();
+    MODULE_Clock.SetClockSpeed(1.0f);
+    return 0;
+}
