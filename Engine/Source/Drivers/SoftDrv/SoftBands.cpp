@@ -31,9 +31,9 @@ void SoftBands::Stop()
     m_Quit = false;
 }
 
-void SoftBands::Helper()
+void SoftBands::Helper(uint64_t a_Seen)
 {
-    uint64_t seen = 0;
+    uint64_t seen = a_Seen;
     std::unique_lock<std::mutex> lock(m_Mutex);
     for (;;)
     {
@@ -76,7 +76,8 @@ void SoftBands::Run(int32_t a_Height, const Work& a_Work)
     {
         try
         {
-            m_Helpers.emplace_back(&SoftBands::Helper, this);
+            // Only this thread changes the generation, so it reads it unlocked.
+            m_Helpers.emplace_back(&SoftBands::Helper, this, m_Generation);
         }
         catch (const std::system_error&)
         {

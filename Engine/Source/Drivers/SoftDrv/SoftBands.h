@@ -32,7 +32,10 @@ public:
     void Stop();
 
 private:
-    void Helper();
+    // a_Seen: the frame generation when the helper was made; it works from
+    // the next one on (a helper made after the thread count changed must not
+    // take an old generation for a new frame and count itself twice).
+    void Helper(uint64_t a_Seen);
     void TakeBands();
 
     int32_t m_Threads = 1;

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <unistd.h>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -809,7 +810,7 @@ TEST_F(SoftDrv, ScreenShotWritesTheShownPictureAsBmp)
     Rect(0, 0, 10, 5, 1.0f, Rgb(250, 20, 30));
     Rect(300, 190, 320, 200, 1.0f, Rgb(1, 2, 3));
     const std::vector<uint32_t> p = Shown();
-    const std::string path = ::testing::TempDir() + "softdrv_shot.bmp";
+    const std::string path = ::testing::TempDir() + "softdrv_shot_" + std::to_string(::getpid()) + ".bmp";
     ASSERT_TRUE(D->ScreenShot(path.c_str()));
     Bmp bmp;
     ASSERT_TRUE(ReadBmp(path, &bmp));
