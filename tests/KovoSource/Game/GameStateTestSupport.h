@@ -168,11 +168,12 @@ public:
 class CTestMenuCursor : public IKovoMenuCursor
 {
 public:
-    void HandleKey(const MSG&) override
+    bool HandleKey(const MSG&) override
     {
         ++m_Keys;
         if (m_PopOnKey)
             m_Stack = 0;
+        return true;
     }
     void DrawMenu(float a_X, float a_Y, const CNaloRCPointer<IKovoStateFont>& a_Font) override
     {
