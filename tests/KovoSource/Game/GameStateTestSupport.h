@@ -331,6 +331,8 @@ public:
             PlatformDialogSelect(a_Dialog, IDC_MODE_LIST, 5);
             PlatformDialogClick(a_Dialog, IDC_DRIVER_OK);
         });
+        if (s_Parts != nullptr)
+            CKovoEngine::SetParts(s_Parts);
         m_Ok = m_Start.Init();
         if (!m_Ok)
             return;
@@ -384,6 +386,9 @@ public:
         EXPECT_TRUE(picture.Read());
         return picture;
     }
+
+    // Parts the next stage's engine is made with in place of the start's.
+    static inline IKovoEngineParts* s_Parts = nullptr;
 
     enginetest::Start m_Start;
     bool m_Ok = false;
