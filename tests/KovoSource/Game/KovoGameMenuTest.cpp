@@ -2,6 +2,7 @@
 // the menu tree in the menu state over the frozen game; the volume slider
 // keeps the master volume; the cheat menu's codes and switches act after
 // the menu; the value functions' tables; the refusals outside play.
+#include "IKovoPlayerGameProperties.h"
 #include "KovoGameMenu.h"
 #include "KovoGameState_GS_GAME.h"
 #include "KovoGameState_GS_MENU.h"
@@ -83,6 +84,22 @@ public:
     std::deque<std::pair<int, bool>> m_Script;
 };
 
+class RecordingProperties : public IKovoPlayerGameProperties
+{
+public:
+    explicit RecordingProperties(std::vector<std::string>& a_Log) : m_Log(a_Log) {}
+    bool IsGodMode() override { return m_GodMode; }
+    void SetGodMode(bool a_On) override
+    {
+        m_GodMode = a_On;
+        m_Log.push_back(a_On ? "god mode on" : "god mode off");
+    }
+    void GiveAll() override { m_Log.push_back("give all"); }
+    void GiveAllButKeys() override { m_Log.push_back("give all but keys"); }
+    std::vector<std::string>& m_Log;
+    bool m_GodMode = false;
+};
+
 class GameLink : public CKovoMenuGameLink
 {
 public:
@@ -101,10 +118,13 @@ public:
                 {"SubLevel1_2", "Levels/Level1/SubLevel1_2.bsp", true}};
     }
     CKovoInput* GetInput() override { return &m_Input; }
+    IKovoPlayerGameProperties* GetPlayerGameProperties() override { return m_Player ? &m_Properties : nullptr; }
     void ShowText(int a_TextId) override { m_Texts.push_back(a_TextId); }
 
     MenuInput m_Input;
     bool m_Cheats = false;
+    bool m_Player = false;
+    RecordingProperties m_Properties{m_Log};
     int m_Sounds = 0;
     std::vector<std::string> m_Log;
     std::vector<int> m_Texts;
@@ -214,6 +234,56 @@ TEST_F(GameMenu, TheCheatMenuChangesToTheNextSubLevelAndSwitchesFlyingAfterTheMe
         EXPECT_EQ(playing.m_Link.m_Texts, std::vector<int>{41});
         EXPECT_EQ(GetText(41), "Flying through walls is ON.");
         stage.Engine().SetCollisionEnabled(true);
+    });
+}
+
+TEST_F(GameMenu, EachMenuCodeActsAfterTheMenu)
+{
+    OnStage([](Stage& stage) {
+        LoadKeyNames();
+        Playing playing(stage);
+        playing.m_Link.m_Cheats = true;
+        playing.m_Link.m_Player = true;
+        const int cheats[] = {VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN};
+        auto inCheats = [&](std::initializer_list<int> a_Keys) {
+            std::vector<int> keys(std::begin(cheats), std::end(cheats));
+            keys.insert(keys.end(), a_Keys);
+            return keys;
+        };
+        const struct
+        {
+            const char* m_Name;
+            std::vector<int> m_Keys;
+            std::vector<std::string> m_Log;
+            std::vector<int> m_Texts;
+        } cases[] = {
+            {"restart", {VK_DOWN, VK_RETURN}, {"pending restart"}, {}},
+            {"quit", {VK_DOWN, VK_DOWN, VK_RETURN}, {"fade out", "quit"}, {}},
+            // The level list starts at the current sub-level (the second).
+            {"go to level", inCheats({VK_DOWN, VK_LEFT, VK_RETURN}), {"change Levels/Level1/SubLevel1_1.bsp"}, {}},
+            {"give all", inCheats({VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN}), {"give all"}, {}},
+            {"give all but keys", inCheats({VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN}), {"give all but keys"}, {}},
+            // God mode on and off again: still applied, and said.
+            {"god mode twice",
+             inCheats({VK_DOWN, VK_DOWN, VK_DOWN, VK_RIGHT, VK_LEFT, VK_ESCAPE, VK_ESCAPE}),
+             {"god mode off"},
+             {44}},
+        };
+        for (const auto& menuCase : cases)
+        {
+            SCOPED_TRACE(menuCase.m_Name);
+            playing.m_Link.m_Log.clear();
+            playing.m_Link.m_Texts.clear();
+            playing.m_Application.m_MouseUpdates = 0;
+            for (int key : menuCase.m_Keys)
+            {
+                playing.m_Application.m_Script.emplace_back(key, true);
+                playing.m_Application.m_Script.emplace_back(key, false);
+            }
+            CKovoGameMenu::DisplayMenu();
+            EXPECT_EQ(playing.m_Link.m_Log, menuCase.m_Log);
+            EXPECT_EQ(playing.m_Link.m_Texts, menuCase.m_Texts);
+        }
     });
 }
 
