@@ -16,10 +16,7 @@ CKovoMenuItemList::CKovoMenuItemList(const std::string& a_Text, KovoMenuGetValue
 
 void CKovoMenuItemList::RefreshValue()
 {
-    bool selectable = m_Selectable;
-    m_GetValueFunc(&m_Value, &selectable, m_MaxValue);
-    NALO_ASSERT(m_Value >= 0 && m_Value <= m_MaxValue);
-    m_Selectable = selectable;
+    KovoMenuReadValue(m_GetValueFunc, m_MaxValue, m_Value, m_Selectable);
 }
 
 bool CKovoMenuItemList::HandleKey(const MSG& a_Message, CKovoMenuCursor&)

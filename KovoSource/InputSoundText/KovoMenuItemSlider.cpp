@@ -9,6 +9,17 @@
 
 #include "NaloAssert.h"
 
+void KovoMenuReadValue(KovoMenuGetValueFunc a_GetValueFunc, int a_MaxValue, int32_t& a_Value, bool& a_Selectable)
+{
+    int value = 0;
+    bool selectable = a_Selectable;
+    a_GetValueFunc(&value, &selectable, a_MaxValue);
+    a_Value = value;
+    NALO_ASSERT_TEXT(a_Value >= 0 && a_Value <= a_MaxValue, "m_Value >= 0 && m_Value <= m_MaxValue",
+                     "The value function's value is out of range.");
+    a_Selectable = selectable;
+}
+
 int KovoMenuValueStep(const MSG& a_Message, bool& a_Enter)
 {
     const int key = GetKeyDownCode(a_Message);
@@ -45,10 +56,7 @@ CKovoMenuItemSlider::CKovoMenuItemSlider(const std::string& a_Text, KovoMenuGetV
 
 void CKovoMenuItemSlider::RefreshValue()
 {
-    bool selectable = m_Selectable;
-    m_GetValueFunc(&m_Value, &selectable, m_MaxValue);
-    NALO_ASSERT(m_Value >= 0 && m_Value <= m_MaxValue);
-    m_Selectable = selectable;
+    KovoMenuReadValue(m_GetValueFunc, m_MaxValue, m_Value, m_Selectable);
 }
 
 bool CKovoMenuItemSlider::HandleKey(const MSG& a_Message, CKovoMenuCursor& a_Cursor)

@@ -36,6 +36,9 @@ protected:
     int32_t m_Value = 0;
 };
 
+// Reads a value through a get function: the value must lie in 0..max; the
+// selectable flag is handed in and taken back.
+void KovoMenuReadValue(KovoMenuGetValueFunc a_GetValueFunc, int a_MaxValue, int32_t& a_Value, bool& a_Selectable);
 // The step of a slider or list key: -1, +1, or 0 for a key that is not one;
 // a_Enter tells Enter (which always wraps) from the arrows.
 int KovoMenuValueStep(const MSG& a_Message, bool& a_Enter);

@@ -18,6 +18,7 @@
 #include "NaloMainWindow.h"
 #include "NaloSetting.h"
 
+#include "BareInput.h"
 #include "GameStateTestSupport.h"
 #include "MenuTestSupport.h"
 
@@ -30,15 +31,9 @@ using namespace statetest;
 
 namespace
 {
-class MenuInput : public CKovoInput
+class MenuInput : public BareInput
 {
 public:
-    Vec3d GetMovement(bool& a_Moving) override
-    {
-        a_Moving = false;
-        return Vec3d{0, 0, 0};
-    }
-    Vec3d GetExtraVector() override { return Vec3d{0, 0, 0}; }
     bool IsMenuPressed(int a_ExtraKey) override
     {
         return m_Actions.IsActionActive("Menu", GetInputHandle(), true, a_ExtraKey);

@@ -2,6 +2,7 @@
 // keys, menu codes and the stack, the looked-at item wrapping over
 // unselectable lines, the busy frames of a slow slider, the menu sounds, the
 // drawn lines, and the bands and slider on the software driver's picture.
+#include "BareInput.h"
 #include "MenuTestSupport.h"
 
 #include "KovoGameState_GS_GAME.h"
@@ -31,17 +32,6 @@ public:
     explicit CountedItem(int& a_Deleted) : CKovoMenuItemDummy("counted"), m_Deleted(a_Deleted) {}
     ~CountedItem() override { ++m_Deleted; }
     int& m_Deleted;
-};
-
-class BareInput : public CKovoInput
-{
-public:
-    Vec3d GetMovement(bool& a_Moving) override
-    {
-        a_Moving = false;
-        return Vec3d{0, 0, 0};
-    }
-    Vec3d GetExtraVector() override { return Vec3d{0, 0, 0}; }
 };
 
 struct StepCase
