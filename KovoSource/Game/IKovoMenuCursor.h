@@ -13,8 +13,8 @@ class IKovoMenuCursor
 public:
     virtual ~IKovoMenuCursor() = default;
 
-    // Key handling of the menu stack for one window message.
-    virtual void HandleKey(const MSG& a_Message) = 0;
+    // Key handling of the menu stack for one window message; true when used.
+    virtual bool HandleKey(const MSG& a_Message) = 0;
     // Per-frame update and drawing of the top menu at screen fractions x, y.
     virtual void DrawMenu(float a_X, float a_Y, const CNaloRCPointer<IKovoStateFont>& a_Font) = 0;
     // True when no menu is left.

@@ -69,6 +69,8 @@ public:
     void SetSoundVolume(float a_Volume);
     void SetMusicVolume(float a_Volume);
     float GetMasterVolume() { return m_MasterVolume.GetFloat(); }
+    // Writes the master volume into its settings file now.
+    bool SaveMasterVolume() { return m_MasterVolume.WriteToIniFile(); }
     float GetSoundVolume() { return m_SoundVolume.GetFloat(); }
     float GetMusicVolume() { return m_MusicVolume.GetFloat(); }
 

@@ -168,11 +168,12 @@ public:
 class CTestMenuCursor : public IKovoMenuCursor
 {
 public:
-    void HandleKey(const MSG&) override
+    bool HandleKey(const MSG&) override
     {
         ++m_Keys;
         if (m_PopOnKey)
             m_Stack = 0;
+        return true;
     }
     void DrawMenu(float a_X, float a_Y, const CNaloRCPointer<IKovoStateFont>& a_Font) override
     {
@@ -330,6 +331,8 @@ public:
             PlatformDialogSelect(a_Dialog, IDC_MODE_LIST, 5);
             PlatformDialogClick(a_Dialog, IDC_DRIVER_OK);
         });
+        if (s_Parts != nullptr)
+            CKovoEngine::SetParts(s_Parts);
         m_Ok = m_Start.Init();
         if (!m_Ok)
             return;
@@ -383,6 +386,9 @@ public:
         EXPECT_TRUE(picture.Read());
         return picture;
     }
+
+    // Parts the next stage's engine is made with in place of the start's.
+    static inline IKovoEngineParts* s_Parts = nullptr;
 
     enginetest::Start m_Start;
     bool m_Ok = false;

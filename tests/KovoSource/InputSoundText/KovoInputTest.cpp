@@ -1,6 +1,7 @@
 // The input front: preferences from the player profile, the input handle,
 // the base answers, and a game-layer input whose questions are answered by
 // the actions from keys pushed through the main window's queue.
+#include "BareInput.h"
 #include "InputFrontTestSupport.h"
 
 #include "KovoInput.h"
@@ -9,18 +10,6 @@
 
 namespace
 {
-// Overrides only what it must: every question keeps the base answer.
-class BareInput : public CKovoInput
-{
-public:
-    Vec3d GetMovement(bool& a_Moving) override
-    {
-        a_Moving = false;
-        return Vec3d{0, 0, 0};
-    }
-    Vec3d GetExtraVector() override { return Vec3d{0, 0, 0}; }
-};
-
 // Answers as the game layer's input does, from the actions.
 class GameInput : public BareInput
 {
