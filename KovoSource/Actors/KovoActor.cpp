@@ -45,9 +45,21 @@ void SetKovoActorSmokeHook(KovoActorSmokeFunc a_Func)
 CKovoActor::CKovoActor(const std::string& a_Name, const std::string& a_DefinitionName)
     : CKovoGO(a_Name), m_DefinitionName(a_DefinitionName), m_Motion(this)
 {
+    Construct(CNaloRCPointer<CKovoActorDef>());
+}
+
+CKovoActor::CKovoActor(const std::string& a_Name, const CNaloRCPointer<CKovoActorDef>& a_ActorDef)
+    : CKovoGO(a_Name), m_DefinitionName(a_ActorDef.IsNotNull() ? a_ActorDef->GetName() : std::string()), m_Motion(this)
+{
+    NALO_ASSERT(a_ActorDef.IsNotNull());
+    Construct(a_ActorDef);
+}
+
+void CKovoActor::Construct(const CNaloRCPointer<CKovoActorDef>& a_ActorDef)
+{
     Xform_SetIdentity(&m_Xform);
     Xform_SetIdentity(&m_ModelXform);
-    m_Settings = CKovoActorSettings::GetActorSettings(a_DefinitionName);
+    m_Settings = CKovoActorSettings::GetActorSettings(m_DefinitionName);
     NALO_ASSERT_TEXT(m_Settings != nullptr, "m_Settings != 0", std::string());
     const CKovoActorSettingsValues& values = m_Settings->GetValues();
 
@@ -70,7 +82,15 @@ CKovoActor::CKovoActor(const std::string& a_Name, const std::string& a_Definitio
                   m_Destroyable ? "TRUE" : "FALSE", m_MaxDamage);
 
     m_Scale = {values.m_ActorScale, values.m_ActorScale, values.m_ActorScale};
-    Initialize(m_Settings->GetActorDefName());
+    if (a_ActorDef.IsNull())
+        Initialize(m_Settings->GetActorDefName());
+    else
+    {
+        // Shown from the definition it was given, whatever its settings name.
+        m_ActorDef = a_ActorDef;
+        CreateGeActor();
+        m_Initialized = true;
+    }
     RotateX(values.m_ActorInitialRotationX * c_DegreesToRadians);
     RotateY(values.m_ActorInitialRotationY * c_DegreesToRadians);
     RotateZ(values.m_ActorInitialRotationZ * c_DegreesToRadians);

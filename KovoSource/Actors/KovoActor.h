@@ -54,6 +54,8 @@ public:
     static constexpr uint32_t c_Collide = 8;
 
     CKovoActor(const std::string& a_Name, const std::string& a_DefinitionName);
+    // Shown from a definition held already; the settings are its name's.
+    CKovoActor(const std::string& a_Name, const CNaloRCPointer<CKovoActorDef>& a_ActorDef);
     ~CKovoActor() override;
 
     // ----- Binding
@@ -159,6 +161,7 @@ protected:
     void DoOnDestroy(CKovoGO* a_By, const Vec3d* a_Position) override;
     void DoOnSubLevelChange(CNaloRCPointer<CKovoSubLevel> a_Old, CNaloRCPointer<CKovoSubLevel> a_New) override;
 
+    void Construct(const CNaloRCPointer<CKovoActorDef>& a_ActorDef);
     void FollowModel();
     void StepLighting(int a_Now);
     void AnimateLightColor(int a_Now, int a_Elapsed);

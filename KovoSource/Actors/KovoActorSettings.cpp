@@ -85,9 +85,8 @@ bool PreloadSettings(const std::string& a_ActorName, CKovoActorPreloadSettings& 
     CKovoActorSettings* settings = CKovoActorSettings::GetActorSettings(a_ActorName);
     a_Settings.m_Preload = settings->GetValues().m_ActorPreload;
     a_Settings.m_ActorDefName = settings->GetActorDefName();
-    if (settings->GetValues().m_ActorPreloadParticles)
-        for (int i = 0; i < settings->GetNrParticleTypes(); ++i)
-            a_Settings.m_ParticleTypeActorDefNames.push_back(settings->GetParticleType(i)->m_ActorDefName);
+    for (int i = 0; i < settings->GetNrParticleTypes(); ++i)
+        a_Settings.m_ParticleTypeActorDefNames.push_back(settings->GetParticleType(i)->m_ActorDefName);
     return true;
 }
 } // namespace

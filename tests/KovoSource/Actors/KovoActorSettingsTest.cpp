@@ -3,6 +3,7 @@
 // the actors folder kept inside it, and the colour animation.
 #include "GameTestSupport.h"
 
+#include "KovoActorPreloadSettings.h"
 #include "KovoActorSettings.h"
 #include "KovoSoundFileName.h"
 
@@ -166,4 +167,20 @@ TEST_F(ActorSettings, AHugeParticleTypeCountIsCut)
     CKovoActorSettings* settings = CKovoActorSettings::GetActorSettings("greedy");
     EXPECT_EQ(settings->GetNrParticleTypes(), 64);
     EXPECT_TRUE(HasError("ActorNrParticleTypes out of range (0..64)in INI file .\\actors\\greedy.ini"));
+}
+
+TEST_F(ActorSettings, TheSubLevelsPreloadingReadsTheFiles)
+{
+    CKovoActorSettings::InstallPreloadHook();
+    Write("walker", "[Actor]\nActorPreload=1\nActorDefName=Walker.ACT\nActorNrParticleTypes=2\n"
+                    "[ParticleType1]\nActorDefName=bolt\n");
+    CKovoActorPreloadSettings preload;
+    EXPECT_TRUE(KovoGetActorPreloadSettings("walker.ACT", preload));
+    EXPECT_TRUE(preload.m_Preload);
+    EXPECT_EQ(preload.m_ActorDefName, "Walker.act");
+    EXPECT_EQ(preload.m_ParticleTypeActorDefNames, (std::vector<std::string>{"bolt.act", "particle.act"}));
+    EXPECT_TRUE(KovoGetActorPreloadSettings("box.ACT", preload));
+    EXPECT_FALSE(preload.m_Preload);
+    EXPECT_FALSE(KovoGetActorPreloadSettings("..", preload));
+    SetKovoActorPreloadSettingsHook(nullptr);
 }

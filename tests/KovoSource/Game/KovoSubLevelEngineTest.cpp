@@ -77,6 +77,7 @@ public:
         CNaloFileSystem::Instance()->SetBaseFolder(".");
         InstallFactories(m_Game);
         SetKovoActorPreloadSettingsHook(PreloadSettings);
+        CKovoPreLoadedActor::InstallFactory();
         CKovoEngine::SetParts(&m_Parts);
         m_Window = &CNaloMainWindow::CreateInstance();
         m_Window->Create(nullptr, "Mirkel", 400, 300, false);
@@ -97,6 +98,8 @@ public:
         CKovoEngine::FreeInstance(CKovoEngine::Instance());
         CKovoEngine::SetParts(nullptr);
         SetKovoActorPreloadSettingsHook(nullptr);
+        SetKovoPreLoadedActorFactory(nullptr);
+        CKovoActorSettings::DeleteAll();
         CKovoGameLink::Install(nullptr);
         CKovoApplicationLink::Install(nullptr);
     }
