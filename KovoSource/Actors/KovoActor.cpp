@@ -1,15 +1,18 @@
 #include "KovoActor.h"
 
 #include "KovoActorDefMgr.h"
+#include "KovoBoundingBox.h"
 #include "KovoDebugSwitches.h"
 #include "KovoEngine.h"
 #include "KovoObjectReference.h"
 
 #include "NaloAssert.h"
 #include "NaloFormat.h"
+#include "NaloSetting.h"
 #include "NaloTrace.h"
 
 #include "Actor/Actor.h"
+#include "World/Trace.h"
 #include "World/World.h"
 
 #include <cmath>
@@ -365,6 +368,25 @@ ExtentBox CKovoActor::ComputeLocalBoundingBox()
         Vec3d_Subtract(&box.Max, &p, &box.Max);
     }
     return box;
+}
+
+Vec3d CKovoActor::FindFloor(const Vec3d& a_Point, uint32_t a_UserFlagMask)
+{
+    // The application's world scale, read once.
+    static CNaloSetting s_WorldScale("GeneralWorldScale", "Application", 32.0f);
+    const Vec3d start = {a_Point.x, a_Point.y + 1.0f, a_Point.z};
+    const Vec3d end = {a_Point.x, a_Point.y - 100.0f * s_WorldScale.GetFloat(), a_Point.z};
+    CKovoBoundingBox box(GetSubLevel(), m_ExtBox);
+    const bool collide = GetAllowActorCollision();
+    SetAllowActorCollision(false);
+    geCollisionInfo collision = {};
+    const bool hit = box.TestMove(start, end, a_UserFlagMask, &collision);
+    SetAllowActorCollision(collide);
+    if (hit)
+        return collision.Impact;
+    NaloError(__FILE__, __LINE__,
+              NaloFormat("Actor can't find the floor near [ %f, %f, %f ]", a_Point.x, a_Point.y, a_Point.z));
+    return a_Point;
 }
 
 void CKovoActor::UpdateBoundingBox()

@@ -101,6 +101,10 @@ public:
     Vec3d GetAngles() const { return {m_AngleX, m_AngleY, m_AngleZ}; }
     Vec3d GetBoundingBoxCenter() const;
     ExtentBox ComputeLocalBoundingBox();
+    // The point where the collision box, swept down from just above a_Point,
+    // meets the floor (actors selected by a_UserFlagMask); a_Point itself,
+    // logged, when nothing is hit.
+    Vec3d FindFloor(const Vec3d& a_Point, uint32_t a_UserFlagMask);
     void UpdateBoxes();
     const ExtentBox& GetExtBox() const { return m_ExtBox; }
     const ExtentBox& GetBoundingBox() const { return m_BoundingBox; }

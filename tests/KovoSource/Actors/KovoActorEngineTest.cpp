@@ -252,6 +252,14 @@ TEST_F(KovoActorEngine, ACrateEntersTheWorldStandsLitAndDiesIntoTheLevelScript)
                                        crate->OnFrameCall(1040, 20);
                                        EXPECT_EQ(crate->GetFindSunCalls(), 2);
 
+                                       // Swept down from just above it, the crate stands on the floor.
+                                       const Vec3d floor = crate->FindFloor(Vec3d{128.0f, 40.0f, 128.0f}, 0);
+                                       EXPECT_NEAR(floor.y, 0.0f, 0.5f);
+                                       EXPECT_FLOAT_EQ(floor.x, 128.0f);
+                                       const Vec3d nowhere = crate->FindFloor(Vec3d{5000.0f, 5000.0f, 5000.0f}, 0);
+                                       EXPECT_FLOAT_EQ(nowhere.y, 5000.0f);
+                                       EXPECT_TRUE(crate->GetAllowActorCollision());
+
                                        // Drawn, it covers part of the room in colours that are not black.
                                        crate->OnRender();
                                        const std::vector<uint32_t> shown = RenderFrame(subLevel, width, height);
@@ -353,6 +361,35 @@ TEST_F(KovoActorEngine, MotionsLoopFadeAndStopAndCommandsCheckTheirArguments)
                                        EXPECT_FALSE(motion.IsInitialized());
                                        EXPECT_TRUE(start.HasError("Actor crate#0 doesn't have motion Fly"));
                                        motion.Advance(100);
+
+                                       // Moving every frame with a throttle of 100 ms: at most one search per 100 ms.
+                                       crate->m_LightingInterval = 100;
+                                       const int searches = crate->GetFindSunCalls();
+                                       for (int now = 100; now <= 600; now += 20)
+                                       {
+                                           crate->SetPosition(Vec3d{128.0f, 10.0f + static_cast<float>(now) * 0.01f, 128.0f});
+                                           crate->OnFrameCall(now, 20);
+                                       }
+                                       EXPECT_GE(crate->GetFindSunCalls() - searches, 3);
+                                       EXPECT_LE(crate->GetFindSunCalls() - searches, 6);
+
+                                       // The default sun only: never a search, the fill light from the normalised direction.
+                                       std::ofstream("Actors/lamp.ini") << "[Actor]\nActorDefName=crate.act\n[ActorLighting]\n"
+                                                                           "ActorLightingUseSun=0\nActorLightingUseDefaultSunOnly=1\n"
+                                                                           "ActorLightingDefaultSunNormalX=1\nActorLightingDefaultSunNormalY=1\n";
+                                       auto* lamp = new CKovoActor("lamp#0", "lamp");
+                                       start.m_SubLevel->AddGameObject(lamp);
+                                       lamp->OnFrameCall(700, 20);
+                                       lamp->SetPosition(Vec3d{100.0f, 10.0f, 100.0f});
+                                       lamp->OnFrameCall(720, 20);
+                                       lamp->OnFrameCall(740, 20);
+                                       EXPECT_EQ(lamp->GetFindSunCalls(), 0);
+                                       CKovoActorLightingOptions options;
+                                       lamp->GetLightingOptions(options);
+                                       EXPECT_EQ(options.m_UseFillLight, 1);
+                                       EXPECT_NEAR(options.m_FillLightNormal.x, 0.70710678f, 1e-5f);
+                                       EXPECT_NEAR(options.m_FillLightNormal.y, 0.70710678f, 1e-5f);
+                                       EXPECT_FLOAT_EQ(options.m_FillLightRed, 155.0f);
 
                                        // Commands take exactly one Double in range.
                                        const struct
