@@ -3,11 +3,13 @@
 #include "KovoActorDefMgr.h"
 #include "KovoBoundingBox.h"
 #include "KovoDebugSwitches.h"
+#include "FindSunResult.h"
 #include "KovoEngine.h"
 #include "KovoObjectReference.h"
 
 #include "NaloAssert.h"
 #include "NaloFormat.h"
+#include "NaloGeometry.h"
 #include "NaloSetting.h"
 #include "NaloTrace.h"
 
@@ -457,12 +459,49 @@ void CKovoActor::AdvanceMotion(int, int a_Elapsed)
 
 void CKovoActor::DoOnRender()
 {
+    static CNaloSetting s_RenderBoxes("RenderBoundingBoxes", "Application", 0);
+    if (s_RenderBoxes.GetInt() != 0 && m_AddedToWorld)
+        RenderDebugBoxes();
     if (m_TransformChanged)
     {
         NALO_ASSERT(m_Actor != 0);
         ApplyRootTransform();
         m_TransformChanged = false;
     }
+}
+
+void CKovoActor::RenderDebugBoxes()
+{
+    geWorld* world = m_WorldSubLevel->GetEngineWorld();
+    if (m_Sun != nullptr)
+        AddLinePolysRGB(world, m_LightPoint, m_Sun->Origin, 255, 255, 255, 255, 255, 255);
+    int red = 180, green = 180, blue = 180;
+    ExtentBox box = {};
+    switch (GetBoundingBoxRenderMode())
+    {
+    case 0:
+        box = m_ExtBox;
+        red = 180, green = 180, blue = 220;
+        break;
+    case 1:
+        box = m_BoundingBox;
+        red = 180, green = 220, blue = 180;
+        break;
+    case 2:
+        box = ComputeLocalBoundingBox();
+        red = 220, green = 180, blue = 180;
+        break;
+    default:
+        NaloTrace("Unknown BoundingBox render mode");
+        break;
+    }
+    Xform at;
+    Xform_SetIdentity(&at);
+    at.Translation = GetPosition();
+    CKovoBoundingBox(m_WorldSubLevel, box).Render(at, red, green, blue);
+    ExtentBox marker;
+    ExtentBox_Set(&marker, -3.0f, -3.0f, -3.0f, 3.0f, 3.0f, 3.0f);
+    CKovoBoundingBox(m_WorldSubLevel, marker).Render(at, 220, 180, 180);
 }
 
 // ----- Damage and death

@@ -167,6 +167,8 @@ protected:
 
     void Construct(const CNaloRCPointer<CKovoActorDef>& a_ActorDef);
     void FollowModel();
+    // The boxes and the sun line, while RenderBoundingBoxes is on.
+    void RenderDebugBoxes();
     void StepLighting(int a_Now);
     void AnimateLightColor(int a_Now, int a_Elapsed);
     void ApplyDefaultSun(CKovoActorLightingOptions& a_Options) const;

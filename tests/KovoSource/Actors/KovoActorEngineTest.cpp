@@ -7,6 +7,7 @@
 
 #include "KovoActor.h"
 #include "KovoActorDefMgr.h"
+#include "KovoBoundingBox.h"
 #include "KovoEngine.h"
 #include "KovoObjectReference.h"
 #include "KovoSubLevel.h"
@@ -15,6 +16,7 @@
 
 #include "NaloFileSystem.h"
 #include "NaloMainWindow.h"
+#include "NaloSetting.h"
 
 #include "AssertTestSupport.h"
 
@@ -390,6 +392,25 @@ TEST_F(KovoActorEngine, MotionsLoopFadeAndStopAndCommandsCheckTheirArguments)
                                        EXPECT_NEAR(options.m_FillLightNormal.x, 0.70710678f, 1e-5f);
                                        EXPECT_NEAR(options.m_FillLightNormal.y, 0.70710678f, 1e-5f);
                                        EXPECT_FLOAT_EQ(options.m_FillLightRed, 155.0f);
+
+                                       // The debug drawing of boxes and the sun line in each box mode.
+                                       {
+                                           CNaloSetting boxes("RenderBoundingBoxes", "Application", 0);
+                                           boxes.SetValue("1");
+                                       }
+                                       int32_t width = 0, height = 0;
+                                       for (int mode = 0; mode < 3; ++mode)
+                                       {
+                                           CKovoEngine& engine = CKovoEngine::Instance();
+                                           const geRect rect{0, engine.GetScreenWidth() - 1, 0, engine.GetScreenHeight() - 1};
+                                           geCamera* camera = geCamera_Create(2.0f, &rect);
+                                           ASSERT_TRUE(geEngine_BeginFrame(engine.GetEngine(), camera, 1));
+                                           crate->OnRender();
+                                           EXPECT_TRUE(geEngine_EndFrame(engine.GetEngine()));
+                                           geCamera_Destroy(&camera);
+                                           NextBoundingBoxRenderMode();
+                                       }
+                                       EXPECT_FALSE(RenderFrame(*start.m_SubLevel, width, height).empty());
 
                                        // Commands take exactly one Double in range.
                                        const struct
