@@ -6,6 +6,8 @@
 #include "FindSunResult.h"
 #include "KovoEngine.h"
 #include "KovoObjectReference.h"
+#include "KovoSoundFileName.h"
+#include "KovoSoundSystem.h"
 
 #include "NaloAssert.h"
 #include "NaloFormat.h"
@@ -25,6 +27,8 @@ namespace
 constexpr float c_DegreesToRadians = 0.017453292f;
 
 KovoActorSmokeFunc g_Smoke = nullptr;
+
+const CKovoSoundFileName c_HitSound("BulletHitWall.wav");
 
 bool DebugDamage()
 {
@@ -562,6 +566,14 @@ void CKovoActor::EmitSmoke(const Vec3d& a_Point, const Vec3d* a_Direction, int)
 {
     if (m_Destroyable && g_Smoke != nullptr && TestSubLevel())
         g_Smoke(a_Point, GetSubLevel(), a_Direction);
+}
+
+void CKovoActor::PlayHitSound(const Vec3d& a_Point)
+{
+    auto* system = dynamic_cast<CKovoSoundSystem*>(CKovoEngine::Instance().GetSoundSystem());
+    NALO_ASSERT_TEXT(system != nullptr, "m_SoundSystem", std::string());
+    // The sound plays on by itself; it is let go at once.
+    system->PlayExistingSound3DByName(c_HitSound, a_Point, false, true, 1.0f, 0.0f, 0.0f);
 }
 
 void CKovoActor::EmitSmokeIfAlive(const Vec3d& a_Point, const Vec3d* a_Direction, int a_Ignored)

@@ -138,6 +138,8 @@ public:
     virtual void ApplyLightingSettings();
     virtual void UpdateBoundingBox();
     virtual void UpdateExtBox();
+    // "BulletHitWall.wav" at the point, once, following nothing.
+    virtual void PlayHitSound(const Vec3d& a_Point);
 protected:
     virtual void AdvanceMotion(int a_Now, int a_Elapsed);
 public:
