@@ -12,7 +12,8 @@
 #include "KovoGameLink.h"
 #include "KovoGlobalSettings.h"
 #include "KovoLoadUpdater.h"
-#include "KovoPreLoadedActor.h"
+#include "IKovoPreLoadedActor.h"
+#include "KovoGameObject.h"
 #include "KovoResourceFolderName.h"
 
 #include "NaloAssert.h"
@@ -143,16 +144,33 @@ void CKovoSubLevel::PreloadActor(const CNaloRCPointer<CKovoActorDef>& a_ActorDef
         return;
     if (TraceLoading())
         NaloTrace("Preload Actor %s", a_ActorDef->GetName().c_str());
-    CKovoPreLoadedActor* placeholder = new CKovoPreLoadedActor("preloaded-" + a_ActorDef->GetName(), a_ActorDef);
+    CKovoGO* placeholder = KovoCreatePreLoadedActor("preloaded-" + a_ActorDef->GetName(), a_ActorDef);
+    if (placeholder == nullptr)
+        return;
     placeholder->SetPosition(Vec3d{9999.0f, 9999.0f, 9999.0f});
     AddGameObject(placeholder);
+}
+
+namespace
+{
+KovoPreLoadedActorFactory g_PreLoadedActorFactory = nullptr;
+} // namespace
+
+void SetKovoPreLoadedActorFactory(KovoPreLoadedActorFactory a_Factory)
+{
+    g_PreLoadedActorFactory = a_Factory;
+}
+
+CKovoGO* KovoCreatePreLoadedActor(const std::string& a_Name, const CNaloRCPointer<CKovoActorDef>& a_ActorDef)
+{
+    return g_PreLoadedActorFactory != nullptr ? g_PreLoadedActorFactory(a_Name, a_ActorDef) : nullptr;
 }
 
 bool CKovoSubLevel::IsActorDefPreloaded(const CKovoActorDef* a_ActorDef) const
 {
     for (CKovoGOListIterator it = GetGameObjectList(); it.IsValid(); it.Next())
-        if (const CKovoPreLoadedActor* placeholder = dynamic_cast<const CKovoPreLoadedActor*>(it.Get()))
-            if (placeholder->GetActorDef().Get() == a_ActorDef)
+        if (const auto* placeholder = dynamic_cast<const IKovoPreLoadedActor*>(it.Get()))
+            if (placeholder->GetPreloadedActorDef().Get() == a_ActorDef)
                 return true;
     return false;
 }

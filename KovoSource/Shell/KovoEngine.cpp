@@ -2,6 +2,8 @@
 // bitmaps and gamma. Driver choice and driver safety: KovoEngine_Drivers.cpp.
 #include "KovoEngine.h"
 
+#include "World/WorldActor.h"
+
 #include "Kovo3DBitmapFileName.h"
 #include "KovoCompareKeys.h"
 #include "KovoDebugSwitches.h"
@@ -247,6 +249,8 @@ bool CKovoEngine::Init(HINSTANCE a_Instance, CNaloMainWindow& a_MainWindow, bool
         for (int i = 0; i < KOVO_NR_DRIVERS; ++i)
             NaloTrace("  Engine Driver[ %d ] = %s", i, DriverSystem_IsDriverEnabled(i) ? "Enabled" : "Disabled");
     }
+    // Actors added to worlds get their puppets and are drawn with the world.
+    WorldActor_Install();
     DriverSystem_SetQueryCallback(EngineCreateQueryCallBack);
     m_Engine = geEngine_Create(m_hWnd, "Mirkel Wolkenslot", g_DriverFolder.c_str(), GE_ENGINE_VERSION);
     DriverSystem_SetQueryCallback(nullptr);

@@ -90,17 +90,13 @@ public:
         CNaloFileSystem::Instance()->SetBaseFolder(".");
         InstallFactories(m_Game);
         SetKovoActorPreloadSettingsHook(PreloadSettings);
+        CKovoPreLoadedActor::InstallFactory();
         CKovoEngine::SetParts(&m_Parts);
         m_Window = &CNaloMainWindow::CreateInstance();
         m_Window->Create(nullptr, "Mirkel", 400, 300, false);
         bool userAbort = false;
         m_Ready = CKovoEngine::Instance().Init(nullptr, *m_Window, userAbort);
-        // A file for every registered world bitmap and alpha map.
-        for (int i = 0; i < CNaloFileSystem::Instance()->GetFileNameCount(); ++i)
-            if (const auto* name =
-                    dynamic_cast<const CKovo3DBitmapFileName*>(CNaloFileSystem::Instance()->GetFileName(i)))
-                if (!std::filesystem::exists(std::filesystem::path("Bitmaps") / name->GetName()))
-                    enginetest::WriteBitmap(std::filesystem::current_path(), name->GetName(), 8, 8, 0x404040);
+        enginetest::WriteRegisteredWorldBitmaps();
         WriteLevel("Test.bsp", c_Level);
         std::filesystem::create_directories("Actors");
         ActorWriter::BuildBoxActor().WriteToPath("Actors/box.act");
@@ -113,6 +109,8 @@ public:
         CKovoEngine::FreeInstance(CKovoEngine::Instance());
         CKovoEngine::SetParts(nullptr);
         SetKovoActorPreloadSettingsHook(nullptr);
+        SetKovoPreLoadedActorFactory(nullptr);
+        CKovoActorSettings::DeleteAll();
         CKovoGameLink::Install(nullptr);
         CKovoApplicationLink::Install(nullptr);
     }

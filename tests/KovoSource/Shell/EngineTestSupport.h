@@ -16,6 +16,7 @@
 
 #include "NaloTrace.h"
 
+#include "Kovo3DBitmapFileName.h"
 #include "BmpWriter/BmpWriter.h"
 #include "Library/PlatformLibrary.h"
 #include "World/World.h"
@@ -170,6 +171,16 @@ inline void WriteBitmap(const std::filesystem::path& a_Folder, const std::string
 {
     ASSERT_TRUE(BmpWriter::WriteFile((a_Folder / "Bitmaps" / a_Name).string(),
                                      BmpWriter::Solid24(a_Width, a_Height, a_Color)));
+}
+
+// A file for every registered world bitmap and alpha map not there yet in the
+// working folder's Bitmaps folder: loading a world loads them all.
+inline void WriteRegisteredWorldBitmaps()
+{
+    for (int i = 0; i < CNaloFileSystem::Instance()->GetFileNameCount(); ++i)
+        if (const auto* name = dynamic_cast<const CKovo3DBitmapFileName*>(CNaloFileSystem::Instance()->GetFileName(i)))
+            if (!std::filesystem::exists(std::filesystem::path("Bitmaps") / name->GetName()))
+                WriteBitmap(std::filesystem::current_path(), name->GetName(), 8, 8, 0x404040);
 }
 
 // A temporary program folder (the working directory) with the chosen
