@@ -101,15 +101,17 @@ void CKovoCommPortrait::Draw(CKovoEngine& a_Engine, float a_Left, float a_Right,
 
 void CKovoCommPortrait::AddLastBitmapToSubLevel()
 {
+    NALO_ASSERT_TEXT(!m_Bitmaps.empty(), "Count()>0", std::string());
+    AddBitmapToCurrentSubLevel(m_Bitmaps.back());
+}
+
+void CKovoCommPortrait::AddBitmapToCurrentSubLevel(const CNaloRCPointer<CKovoBitmap>& a_Bitmap)
+{
     if (g_CurrentSubLevel == nullptr)
         return;
     const CNaloRCPointer<IKovoEngineSubLevel> subLevel = g_CurrentSubLevel();
-    if (subLevel.IsNull())
+    if (subLevel.IsNull() || a_Bitmap.IsNull() || subLevel->GetBitmapHasBeenAdded(a_Bitmap))
         return;
-    NALO_ASSERT_TEXT(!m_Bitmaps.empty(), "Count()>0", std::string());
-    const CNaloRCPointer<CKovoBitmap>& bitmap = m_Bitmaps.back();
-    if (bitmap.IsNull() || subLevel->GetBitmapHasBeenAdded(bitmap))
-        return;
-    const bool result = subLevel->AddBitmap(bitmap);
+    const bool result = subLevel->AddBitmap(a_Bitmap);
     NALO_ASSERT(result);
 }

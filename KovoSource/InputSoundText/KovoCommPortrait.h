@@ -45,6 +45,9 @@ public:
     void Draw(CKovoEngine& a_Engine, float a_Left, float a_Right, float a_Top, float a_Bottom);
     void AddBitmap(const CNaloRCPointer<CKovoBitmap>& a_Bitmap) { m_Bitmaps.push_back(a_Bitmap); }
     void AddLastBitmapToSubLevel();
+    // The engine draws only bitmaps of its world: adds one to the current
+    // sub-level unless it is there already; nothing without a sub-level.
+    static void AddBitmapToCurrentSubLevel(const CNaloRCPointer<CKovoBitmap>& a_Bitmap);
 
     float GetAlpha() const { return m_Alpha; }
     float GetFrameTime() const { return m_FrameTime; }

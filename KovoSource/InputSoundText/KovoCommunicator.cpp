@@ -92,6 +92,7 @@ CKovoCommunicator::CKovoCommunicator()
         NaloTrace("CKovoCommunicator::CKovoCommunicator %d", 1);
     CKovoBitmapMgr* bitmapMgr = CKovoEngine::Instance().GetBitmapMgr();
     m_Bitmap = bitmapMgr->GetOrCreateBitmapFromFileName(s_CommunicatorBitmap.m_Bitmap);
+    CKovoCommPortrait::AddBitmapToCurrentSubLevel(m_Bitmap);
     AddPortrait("default", bitmapMgr->GetOrCreateBitmapFromFileName(s_DefaultPortraitBitmap));
     ReadHud();
     for (int i = 0; i < 4; ++i)
