@@ -21,7 +21,6 @@
 #include "NaloTrace.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace
 {
@@ -39,14 +38,6 @@ int SecondsToMs(const char* a_Key)
     return static_cast<int>(setting.GetFloat() * 1000.0f);
 }
 
-float HudFloat(const std::string& a_File, const std::string& a_Section, const char* a_Key, float a_Default,
-               float a_Minimum, float a_Maximum)
-{
-    CNaloFloatSetting setting(a_Key, a_Section, a_Default, a_Minimum, a_Maximum, a_File);
-    const float value = setting.GetFloat();
-    // A value that is no number counts as the default.
-    return std::isfinite(value) ? std::clamp(value, a_Minimum, a_Maximum) : a_Default;
-}
 } // namespace
 
 std::string GetCommSoundFileName(int)
@@ -99,10 +90,6 @@ CKovoCommunicator::CKovoCommunicator()
         PreloadPortrait("Rireruz", s_DefaultPortraitBitmap.GetText());
     for (int voice = 0; voice < NR_VOICES; ++voice)
         PreloadSound(GetCommSoundFileName(voice));
-    const std::string hud = GetHudFileName();
-    m_FontXSpace = HudFloat(hud, "Communicator", "FONTXSPACE", 0.0f, 0.0f, 640.0f) / 640.0f;
-    m_FontYSpace = HudFloat(hud, "Communicator", "FONTYSPACE", 0.0f, 0.0f, 480.0f) / 480.0f;
-    m_FontAntiAliased = CNaloSetting("FONTANTIALIASED", "Communicator", 1, hud).GetInt() != 0;
     MakeTextPrinter();
 }
 
@@ -119,57 +106,19 @@ CKovoCommunicator::~CKovoCommunicator()
 
 void CKovoCommunicator::ReadHud()
 {
-    const std::string hud = GetHudFileName();
-    const int assets = CNaloSetting("ASSETS", "Communicator", 0, hud).GetInt();
-    for (int i = 0; i < assets; ++i)
-    {
-        const std::string section = NaloFormat("CommunicatorAsset%d", i);
-        CKovoCommAsset asset;
-        asset.m_ScreenRect[0] = HudFloat(hud, section, "SCREENRECT_LEFT", 0.0f, 0.0f, 640.0f);
-        asset.m_ScreenRect[2] = HudFloat(hud, section, "SCREENRECT_TOP", 0.0f, 0.0f, 480.0f);
-        asset.m_ScreenRect[1] = HudFloat(hud, section, "SCREENRECT_RIGHT", 0.0f, 0.0f, 640.0f);
-        asset.m_ScreenRect[3] = HudFloat(hud, section, "SCREENRECT_BOTTOM", 0.0f, 0.0f, 480.0f);
-        asset.m_UVRect[0] = static_cast<int>(HudFloat(hud, section, "UVRECT_LEFT", 0.0f, 0.0f, 640.0f));
-        asset.m_UVRect[2] = static_cast<int>(HudFloat(hud, section, "UVRECT_TOP", 0.0f, 0.0f, 480.0f));
-        asset.m_UVRect[1] = static_cast<int>(HudFloat(hud, section, "UVRECT_RIGHT", 0.0f, 0.0f, 640.0f));
-        asset.m_UVRect[3] = static_cast<int>(HudFloat(hud, section, "UVRECT_BOTTOM", 0.0f, 0.0f, 480.0f));
-        CheckUVRect(i, asset);
-        m_Assets.push_back(asset);
-    }
-    m_PopupSpeed = HudFloat(hud, "Communicator", "POPUP_SPEED", 0.0f, 0.0f, 10000.0f);
-    m_Bottom = HudFloat(hud, "Communicator", "BOTTOM", 0.0f, 0.0f, 480.0f);
-    m_TextRect[0] = HudFloat(hud, "Communicator", "TEXTRECT_LEFT", 0.0f, 0.0f, 640.0f);
-    m_TextRect[2] = HudFloat(hud, "Communicator", "TEXTRECT_TOP", 0.0f, 0.0f, 480.0f);
-    m_TextRect[1] = HudFloat(hud, "Communicator", "TEXTRECT_RIGHT", 0.0f, 0.0f, 640.0f);
-    m_TextRect[3] = HudFloat(hud, "Communicator", "TEXTRECT_BOTTOM", 0.0f, 0.0f, 480.0f);
-    m_PortraitRect[0] = HudFloat(hud, "Communicator", "PORTRAITRECT_LEFT", 0.0f, 0.0f, 640.0f) / 640.0f;
-    m_PortraitRect[2] = HudFloat(hud, "Communicator", "PORTRAITRECT_TOP", 0.0f, 0.0f, 480.0f) / 480.0f;
-    m_PortraitRect[1] = HudFloat(hud, "Communicator", "PORTRAITRECT_RIGHT", 0.0f, 0.0f, 640.0f) / 640.0f;
-    m_PortraitRect[3] = HudFloat(hud, "Communicator", "PORTRAITRECT_BOTTOM", 0.0f, 0.0f, 480.0f) / 480.0f;
-    m_FontName = CNaloSetting("FONTNAME", "Communicator", "Arial", hud).GetValue();
-    m_FontSize = HudFloat(hud, "Communicator", "FONTSIZE", 18.0f, 8.0f, 64.0f) / 640.0f;
-    m_TextRect[0] /= 640.0f;
-    m_TextRect[1] /= 640.0f;
-    m_TextRect[2] /= 480.0f;
-    m_TextRect[3] /= 480.0f;
-}
-
-void CKovoCommunicator::CheckUVRect(int a_Index, CKovoCommAsset& a_Asset) const
-{
-    const int width = m_Bitmap.IsNotNull() ? m_Bitmap->GetWidth() : 0;
-    const int height = m_Bitmap.IsNotNull() ? m_Bitmap->GetHeight() : 0;
-    int* uv = a_Asset.m_UVRect;
-    const bool fits = uv[0] <= uv[1] && uv[2] <= uv[3] && uv[1] <= width && uv[3] <= height;
-    if (fits)
-        return;
-    NaloReportErrorAt(__FILE__, __LINE__,
-                      NaloFormat("CKovoCommunicator: UVRECT of CommunicatorAsset%d (%d, %d, %d, %d) lies outside "
-                                 "the %d x %d communicator bitmap; cut to it.",
-                                 a_Index, uv[0], uv[2], uv[1], uv[3], width, height));
-    uv[1] = std::min(uv[1], width);
-    uv[3] = std::min(uv[3], height);
-    uv[0] = std::min(uv[0], uv[1]);
-    uv[2] = std::min(uv[2], uv[3]);
+    CKovoCommHud hud;
+    hud.Read(GetHudFileName());
+    hud.CheckUVRects(m_Bitmap.IsNotNull() ? m_Bitmap->GetWidth() : 0, m_Bitmap.IsNotNull() ? m_Bitmap->GetHeight() : 0);
+    m_Assets = hud.m_Assets;
+    m_PopupSpeed = hud.m_PopupSpeed;
+    m_Bottom = hud.m_Bottom;
+    std::copy(hud.m_TextRect, hud.m_TextRect + 4, m_TextRect);
+    std::copy(hud.m_PortraitRect, hud.m_PortraitRect + 4, m_PortraitRect);
+    m_FontName = hud.m_FontName;
+    m_FontSize = hud.m_FontSize;
+    m_FontXSpace = hud.m_FontXSpace;
+    m_FontYSpace = hud.m_FontYSpace;
+    m_FontAntiAliased = hud.m_FontAntiAliased;
 }
 
 void CKovoCommunicator::MakeTextPrinter()

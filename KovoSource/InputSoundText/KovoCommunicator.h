@@ -9,6 +9,7 @@
 
 #include "IKovoCommunicator.h"
 #include "IKovoTextCommunicator.h"
+#include "KovoCommHud.h"
 #include "KovoBitmap.h"
 #include "KovoCommAnimator.h"
 #include "KovoSound.h"
@@ -39,14 +40,6 @@ enum
     CCS_CLOSING = 6,
     CCS_CLOSE_DONE = 7,
     CCS_CLOSED = 8
-};
-
-// One panel piece: where on a virtual 640 x 480 screen, and which pixels of
-// the panel bitmap.
-struct CKovoCommAsset
-{
-    float m_ScreenRect[4] = {0, 0, 0, 0}; // left, right, top, bottom
-    int m_UVRect[4] = {0, 0, 0, 0};       // left, right, top, bottom
 };
 
 // The voice file of a voice number: "empty.wav" for every number.
@@ -152,8 +145,6 @@ public:
 
 private:
     void ReadHud();
-    // Keeps an asset's source rectangle inside the panel bitmap.
-    void CheckUVRect(int a_Index, CKovoCommAsset& a_Asset) const;
     void MakeTextPrinter();
     bool QueueMessage(int a_MessageIndex, const std::string& a_Portrait, const std::string& a_Voice);
     // The slide's share done after a_Time ms: 1 at once for a duration
