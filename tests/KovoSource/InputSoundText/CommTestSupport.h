@@ -28,6 +28,7 @@
 #include "World/World.h"
 
 #include "AssertTestSupport.h"
+#include "EngineTestSupport.h"
 #include "UtilityTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -43,53 +44,7 @@
 namespace commtest
 {
 // A sub-level over a world of the test's own: added bitmaps go into it.
-class SubLevel : public IKovoEngineSubLevel
-{
-public:
-    SubLevel(geWorld* a_World, geEngine* a_Engine) : m_World(a_World), m_Engine(a_Engine) {}
-    const std::string& GetName() const override { return m_Name; }
-    geWorld* GetEngineWorld() const override { return m_World; }
-    geEngine* GetEngine() const override { return m_Engine; }
-    bool GetBitmapHasBeenAdded(const CNaloRCPointer<CKovoBitmap>& a_Bitmap) const override
-    {
-        return std::any_of(m_Bitmaps.begin(), m_Bitmaps.end(),
-                           [&](const CNaloRCPointer<CKovoBitmap>& b) { return b.Get() == a_Bitmap.Get(); });
-    }
-    bool AddBitmap(const CNaloRCPointer<CKovoBitmap>& a_Bitmap) override
-    {
-        if (!geWorld_AddBitmap(m_World, a_Bitmap->GetEngineBitmap()))
-            return false;
-        m_Bitmaps.push_back(a_Bitmap);
-        a_Bitmap->GetSubLevels().Insert(m_Name, CNaloRCPointer<IKovoEngineSubLevel>(this));
-        return true;
-    }
-    bool RemoveBitmap(const CNaloRCPointer<CKovoBitmap>& a_Bitmap) override
-    {
-        const CNaloRCPointer<CKovoBitmap> held = a_Bitmap;
-        for (size_t i = 0; i < m_Bitmaps.size(); ++i)
-            if (m_Bitmaps[i].Get() == held.Get())
-            {
-                m_Bitmaps.erase(m_Bitmaps.begin() + static_cast<std::ptrdiff_t>(i));
-                held->GetSubLevels().Remove(m_Name);
-                geWorld_RemoveBitmap(m_World, held->GetEngineBitmap());
-                return true;
-            }
-        return false;
-    }
-    void RemoveAll()
-    {
-        while (!m_Bitmaps.empty())
-            RemoveBitmap(m_Bitmaps.front());
-    }
-    std::string m_Name = "CommSubLevel";
-    geWorld* m_World;
-    geEngine* m_Engine;
-    std::vector<CNaloRCPointer<CKovoBitmap>> m_Bitmaps;
-};
-
-class ActorDefMgr : public IKovoEngineActorDefMgr
-{
-};
+using SubLevel = enginetest::TestSubLevel;
 
 // The engine's parts: the real sound system.
 class Parts : public IKovoEngineParts
@@ -99,7 +54,7 @@ public:
     {
         return std::make_unique<CKovoSoundSystem>();
     }
-    std::unique_ptr<IKovoEngineActorDefMgr> CreateActorDefMgr() override { return std::make_unique<ActorDefMgr>(); }
+    std::unique_ptr<IKovoEngineActorDefMgr> CreateActorDefMgr() override { return std::make_unique<enginetest::TestActorDefMgr>(); }
 };
 
 // The fonts' engine and the printer's screen over the engine wrapper.
@@ -266,7 +221,7 @@ public:
         if (!m_Ok)
             return;
         m_World = geWorld_Create(nullptr);
-        m_SubLevel = CNaloRCPointer<SubLevel>(new SubLevel(m_World, Engine().GetEngine()));
+        m_SubLevel = CNaloRCPointer<SubLevel>(new SubLevel(m_World, Engine().GetEngine(), "CommSubLevel"));
         Engine().AddSubLevel(CNaloRCPointer<IKovoEngineSubLevel>(m_SubLevel.Get()));
         m_Screen = std::make_unique<EngineScreen>(Engine(), *m_SubLevel);
         g_SubLevel = m_SubLevel.Get();
@@ -280,7 +235,7 @@ public:
         {
             m_Screen.reset();
             Engine().RemoveSubLevel(CNaloRCPointer<IKovoEngineSubLevel>(m_SubLevel.Get()));
-            m_SubLevel->RemoveAll();
+            m_SubLevel->RemoveAllBitmaps();
         }
         CKovoEngine::FreeInstance(Engine());
         CKovoEngine::SetParts(nullptr);
