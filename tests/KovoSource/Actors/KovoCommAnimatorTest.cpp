@@ -190,8 +190,12 @@ TEST_F(KovoCommAnimator, TwoMessagesOfOneSpeakerShowInTurnWithTheFaceKeptBetween
     EXPECT_GT(shortStart, longDone);
     // The face stays fully shown from the first text's show to the second's.
     for (const Sample& s : m_Trace)
+    {
         if (s.Time >= firstFace && s.Time <= shortStart)
+        {
             EXPECT_EQ(s.Face, 255.0f) << s.Time;
+        }
+    }
     EXPECT_GT(lastFace, shortStart);
     EXPECT_EQ(m_Trace.back().Face, 0.0f);
     EXPECT_TRUE(m_Animator->GetAnimation().IsFinished(10000 + 8000));

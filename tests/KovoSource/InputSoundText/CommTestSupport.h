@@ -91,8 +91,12 @@ public:
     void AttachGlyphs()
     {
         for (const CNaloRCPointer<CKovoBitmap>& bitmap : m_Glyphs)
+        {
             if (!m_SubLevel.GetBitmapHasBeenAdded(bitmap))
+            {
                 EXPECT_TRUE(m_SubLevel.AddBitmap(bitmap));
+            }
+        }
     }
     std::vector<CNaloRCPointer<CKovoBitmap>> m_Glyphs;
     bool SetBitmapColor(CKovoBitmap& a_Bitmap, const geRGBA& a_Color) override
