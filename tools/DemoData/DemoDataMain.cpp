@@ -14,11 +14,13 @@
 #include "UnitBuilder/DemoScripts.h"
 #include "WavWriter/WavWriter.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace
 {
@@ -159,6 +161,78 @@ bool WriteRegisteredResources(const std::filesystem::path& a_Data)
                 gameFiles, hideFog.c_str());
     return true;
 }
+// The communicator pop-up: its layout in Settings\HUD.ini, a 256 x 64 panel
+// (a dark blue body with a lighter frame) with its alpha map, the default
+// portrait, a three-frame demo portrait and the voice every voice number uses.
+bool WriteCommunicator(const std::filesystem::path& a_Data)
+{
+    const std::filesystem::path settings = a_Data / "Settings";
+    const std::filesystem::path bitmaps = a_Data / "Bitmaps";
+    const std::filesystem::path sounds = a_Data / "Sounds";
+    if (!MakeFolder(settings))
+        return false;
+    const std::filesystem::path hud = settings / "HUD.ini";
+    std::FILE* file = std::fopen(hud.string().c_str(), "wb");
+    if (file == nullptr)
+    {
+        std::fprintf(stderr, "kovo_demodata: cannot write %s\n", hud.string().c_str());
+        return false;
+    }
+    std::fputs("[Communicator]\r\nASSETS=1\r\nPOPUP_SPEED=400\r\nBOTTOM=110\r\n"
+               "TEXTRECT_LEFT=130\r\nTEXTRECT_TOP=20\r\nTEXTRECT_RIGHT=600\r\nTEXTRECT_BOTTOM=95\r\n"
+               "PORTRAITRECT_LEFT=30\r\nPORTRAITRECT_TOP=15\r\nPORTRAITRECT_RIGHT=110\r\nPORTRAITRECT_BOTTOM=95\r\n"
+               "FONTNAME=Arial\r\nFONTSIZE=18\r\nFONTXSPACE=0\r\nFONTYSPACE=2\r\nFONTANTIALIASED=1\r\n"
+               "[CommunicatorAsset0]\r\nSCREENRECT_LEFT=10\r\nSCREENRECT_TOP=5\r\nSCREENRECT_RIGHT=630\r\n"
+               "SCREENRECT_BOTTOM=105\r\nUVRECT_LEFT=0\r\nUVRECT_TOP=0\r\nUVRECT_RIGHT=256\r\nUVRECT_BOTTOM=64\r\n",
+               file);
+    const bool closed = std::fclose(file) == 0;
+    if (!closed)
+        return false;
+    Wrote(hud);
+
+    std::vector<uint32_t> panel(256 * 64);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 256; ++x)
+            panel[static_cast<size_t>(y) * 256 + static_cast<size_t>(x)] =
+                (x < 3 || x >= 253 || y < 3 || y >= 61) ? 0x6080C0 : 0x102040;
+    struct Picture
+    {
+        std::string Name;
+        std::vector<uint8_t> Bytes;
+    };
+    std::vector<Picture> pictures = {
+        {"communic.bmp", BmpWriter::Make24(256, 64, panel)},
+        {"communic_a.bmp", BmpWriter::Solid24(256, 64, 0xC0C0C0)},
+        {"PortraitDef.bmp", BmpWriter::Solid24(64, 64, 0x3050A0)},
+    };
+    // Three faces of one speaker: the animation runs back and forth over them.
+    const uint32_t faces[3] = {0xC08040, 0xD09050, 0xE0A060};
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        char name[32];
+        std::snprintf(name, sizeof(name), "PortraitKovo%04d.bmp", frame);
+        pictures.push_back({name, BmpWriter::Solid24(64, 64, faces[frame])});
+    }
+    for (const Picture& picture : pictures)
+    {
+        const std::filesystem::path path = bitmaps / picture.Name;
+        if (!BmpWriter::WriteFile(path.string(), picture.Bytes))
+        {
+            std::fprintf(stderr, "kovo_demodata: cannot write %s\n", path.string().c_str());
+            return false;
+        }
+        Wrote(path);
+    }
+    // A short murmur at 220 Hz stands in for the voices.
+    const std::filesystem::path voice = sounds / "empty.wav";
+    if (!WavWriter::WriteFile(voice.string(), WavWriter::Tone(1, 22050, 16, 220.0, 0.6, 0.3)))
+    {
+        std::fprintf(stderr, "kovo_demodata: cannot write %s\n", voice.string().c_str());
+        return false;
+    }
+    Wrote(voice);
+    return true;
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -176,6 +250,6 @@ int main(int argc, char** argv)
     if (!MakeFolder(levels) || !MakeFolder(actors) || !MakeFolder(sounds) || !MakeFolder(bitmaps))
         return 1;
     const bool ok = WriteLevel(levels, description) && WriteScript(levels) && WriteActors(actors) &&
-                    WriteSound(sounds) && WriteRegisteredResources(data);
+                    WriteSound(sounds) && WriteRegisteredResources(data) && WriteCommunicator(data);
     return ok ? 0 : 1;
 }
