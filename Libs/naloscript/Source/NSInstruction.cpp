@@ -674,11 +674,11 @@ void CNSExecContext::RunLoop(const CNSCodeBlock& a_Code, int32_t a_Base)
         instruction = code[at].get();
         ip = at + 1;
         const CNSFastForm& fast = instruction->m_Fast;
+        if (fast.op == CNSFastForm::UNDECODED)
+            DecodeFast(*instruction);
         int32_t top = stack.GetTop();
-    dispatch:
         switch (fast.op)
         {
-        case CNSFastForm::UNDECODED: DecodeFast(*instruction); goto dispatch;
         case CNSFastForm::JUMP: ip = static_cast<CNSJump*>(instruction)->GetTarget(); break;
         case CNSFastForm::JUMP_IF_WORD:
         {
