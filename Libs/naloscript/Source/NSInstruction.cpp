@@ -435,6 +435,9 @@ void DecodeFast(CNSInstruction& a_Instruction)
                 fast.op = CNSFastForm::CALL;
             else if (fast.to.kind == CNSFastOperand::STACK && IsWordValue(fast.right))
                 fast.op = CNSFastForm::PUSH_WORD;
+            else if (fast.to.kind == CNSFastOperand::REGISTER && fast.right.kind == CNSFastOperand::SLOT &&
+                     IsWordValue(fast.right))
+                fast.op = CNSFastForm::MOVE_SLOT_WORD_TO_REGISTER;
             else if (IsFastDestination(fast.to) && IsWordValue(fast.right))
                 fast.op = CNSFastForm::MOVE_WORD;
             else if ((fast.to.kind == CNSFastOperand::SLOT || fast.to.kind == CNSFastOperand::REGISTER) &&
@@ -806,6 +809,17 @@ void CNSExecContext::RunLoop(const CNSCodeBlock& a_Code, int32_t a_Base)
             if (!ReadWord(stack, frame, fast.right, top, word) || !Fits(stack, frame, fast.to, top, 4))
                 goto generic;
             PutWord(stack, frame, m_R0, fast.to, top, word, WordTag(fast.right));
+            break;
+        }
+        case CNSFastForm::MOVE_SLOT_WORD_TO_REGISTER:
+        {
+            uint32_t word;
+            if (!stack.TryLoadWord(SlotAddress(frame, fast.right), word))
+                goto generic;
+            if (fast.right.type == NST_CLASS)
+                m_R0 = CNSVnt(static_cast<NSHandle>(word));
+            else
+                m_R0 = CNSVnt(static_cast<int32_t>(word));
             break;
         }
         case CNSFastForm::MOVE_DOUBLE:

@@ -110,7 +110,8 @@ struct CNSFastForm
         COMPARE_INT_SLOT_LESS_WORD,
         COMPARE_INT_SLOT_GREATER_WORD,
         PUSH_INT_SLOT_PLUS_WORD,
-        LAST = PUSH_INT_SLOT_PLUS_WORD,
+        MOVE_SLOT_WORD_TO_REGISTER,  // a result held in one word, commonly returned next
+        LAST = MOVE_SLOT_WORD_TO_REGISTER,
     };
     uint8_t op = UNDECODED;
     bool sense = false;     // the settled comparisons: the outcome that jumps

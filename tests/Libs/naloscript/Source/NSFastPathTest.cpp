@@ -481,6 +481,10 @@ private:
         case 3:
         case 4:
         {
+            // Compiled returns move a variable into the register.
+            const std::vector<CNSItem*>& ints = m_ByWant[INT];
+            if (!ints.empty() && m_Random.Percent(10))
+                return std::make_unique<CNSMove>(R0(), Item(m_Random.Pick(ints)));
             const int32_t kind = m_Random.Below(10);
             if (kind < 3)
                 return std::make_unique<CNSMove>(Stack(m_Random.Pick(TYPES)), Source(WORD));
