@@ -7,8 +7,6 @@
 #include "NSItem.h"
 #include "NSValueStack.h"
 
-class CNSValueStack;
-
 // Nesting of script calls is limited, so runaway recursion in a script
 // raises runtime error 3002 instead of exhausting the native stack.
 constexpr int32_t NS_MAX_CALL_DEPTH = 200;
