@@ -874,7 +874,7 @@ void CNSExecContext::RunLoop(const CNSCodeBlock& a_Code, int32_t a_Base)
         if (instruction->m_Fast.to.kind == CNSFastOperand::REGISTER &&
             instruction->m_Fast.op != CNSFastForm::GENERIC && ReturnFollows(code, count, ip))
             ip = NS_IP_STOP;
-        if (ip != NS_IP_STOP)
+        if (ip != NS_IP_STOP) [[likely]]
             continue;
         if (s_CallerCount == a_Base)
         {
