@@ -655,6 +655,27 @@ void CNSExecContext::RunLoop(const CNSCodeBlock& a_Code, int32_t a_Base)
     uint8_t phase;
     CNSVnt right;
     CNSVnt value;
+    // A callee's frame starts at the top, after its locals are pushed.
+    auto startFrame = [&](CNSFunction* a_Callee) {
+        frame = stack.GetTop();
+        m_FrameBase = stack.GetTop();
+        a_Callee->EnterFrame(stack);
+        const auto& body = a_Callee->GetCode().Instructions();
+        code = body.data();
+        count = static_cast<uint32_t>(body.size());
+        ip = 0;
+    };
+    // The caller's frame again, its record gone.
+    auto backToCaller = [&](const CCaller& a_Caller) {
+        --s_CallerCount;
+        CNSFunction::LeaveCall();
+        code = a_Caller.code;
+        count = a_Caller.count;
+        ip = a_Caller.ip;
+        m_Ip = ip;
+        frame = a_Caller.frame;
+        m_FrameBase = a_Caller.frame;
+    };
     for (;;)
     {
         const int32_t at = ip;
@@ -897,13 +918,7 @@ void CNSExecContext::RunLoop(const CNSCodeBlock& a_Code, int32_t a_Base)
                 caller.phase = 2;
                 callee = static_cast<CNSFunction*>(form.left.callee);
                 caller.callee = callee;
-                frame = stack.GetTop();
-                m_FrameBase = stack.GetTop();
-                callee->EnterFrame(stack);
-                const auto& body = callee->GetCode().Instructions();
-                code = body.data();
-                count = static_cast<uint32_t>(body.size());
-                ip = 0;
+                startFrame(callee);
                 continue;
             }
             uint32_t result;
@@ -918,27 +933,13 @@ void CNSExecContext::RunLoop(const CNSCodeBlock& a_Code, int32_t a_Base)
                     caller.r0 = CNSVnt();
                 if (!caller.right.IsInt())
                     caller.right = CNSVnt();
-                --s_CallerCount;
-                CNSFunction::LeaveCall();
-                code = caller.code;
-                count = caller.count;
-                ip = caller.ip;
-                m_Ip = ip;
-                frame = caller.frame;
-                m_FrameBase = caller.frame;
+                backToCaller(caller);
                 goto finished;
             }
             value = std::move(m_R0);
             if (caller.r0.GetType() != NST_VOID)
                 m_R0 = std::move(caller.r0);
-            --s_CallerCount;
-            CNSFunction::LeaveCall();
-            code = caller.code;
-            count = caller.count;
-            ip = caller.ip;
-            m_Ip = ip;
-            frame = caller.frame;
-            m_FrameBase = caller.frame;
+            backToCaller(caller);
             phase = caller.phase;
             if (phase == 2)
                 right = std::move(caller.right);
@@ -963,13 +964,7 @@ void CNSExecContext::RunLoop(const CNSCodeBlock& a_Code, int32_t a_Base)
             caller.r0 = std::move(m_R0);
         if (phase == 2)
             caller.right = std::move(right);
-        frame = stack.GetTop();
-        m_FrameBase = stack.GetTop();
-        callee->EnterFrame(stack);
-        const auto& body = callee->GetCode().Instructions();
-        code = body.data();
-        count = static_cast<uint32_t>(body.size());
-        ip = 0;
+        startFrame(callee);
     }
     }
 }
