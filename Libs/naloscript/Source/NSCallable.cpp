@@ -12,24 +12,12 @@
 
 namespace
 {
-int32_t s_CallDepth = 0;
-
-[[noreturn]] [[gnu::noinline]] [[gnu::cold]] void TooDeep(const std::string& a_Name)
-{
-    RaiseRuntimeError(NSERR_STACK_OVERFLOW, "Stack overflow", a_Name, "call depth");
-}
-
-// Counts nested script calls for the time of one call.
+// Counts a nested script call for the time of one call.
 class CCallDepth
 {
 public:
-    explicit CCallDepth(const std::string& a_Name)
-    {
-        if (s_CallDepth >= NS_MAX_CALL_DEPTH)
-            TooDeep(a_Name);
-        ++s_CallDepth;
-    }
-    ~CCallDepth() { --s_CallDepth; }
+    explicit CCallDepth(const CNSFunction& a_Function) { a_Function.EnterCall(); }
+    ~CCallDepth() { CNSFunction::LeaveCall(); }
     CCallDepth(const CCallDepth&) = delete;
     CCallDepth& operator=(const CCallDepth&) = delete;
 };
@@ -212,15 +200,23 @@ bool CNSFunction::IsNameUsed(const std::string& a_Name) const
     return m_Arguments.Contains(a_Name) || m_Locals.Contains(a_Name) || m_Constants.Contains(a_Name);
 }
 
-CNSVnt CNSFunction::RunFrame(CNSValueStack& a_Stack)
+int32_t CNSFunction::s_CallDepth = 0;
+
+void CNSFunction::TooDeep() const
 {
-    CCallDepth depth(m_Name);
-    CNSExecContext context(a_Stack, a_Stack.GetTop());
+    RaiseRuntimeError(NSERR_STACK_OVERFLOW, "Stack overflow", m_Name, "call depth");
+}
+
+void CNSFunction::EnterLocals(CNSValueStack& a_Stack)
+{
     const int32_t locals = m_Locals.Count();
     for (int32_t i = 0; i < locals; ++i)
         static_cast<CNSVariable*>(m_Locals.At(i))->Enter(a_Stack);
-    context.Run(m_Code);
-    for (int32_t i = locals - 1; i >= 0; --i)
+}
+
+void CNSFunction::LeaveLocalsAndArguments(CNSValueStack& a_Stack)
+{
+    for (int32_t i = m_Locals.Count() - 1; i >= 0; --i)
         static_cast<CNSVariable*>(m_Locals.At(i))->Leave(a_Stack);
     // Arguments without a text are dropped at once when all of them are there.
     const int32_t count = m_Arguments.Count();
@@ -238,6 +234,15 @@ CNSVnt CNSFunction::RunFrame(CNSValueStack& a_Stack)
         a_Stack.DropTo(a_Stack.GetTop() - m_WordArguments.bytes);
     else
         DiscardArguments(a_Stack);
+}
+
+CNSVnt CNSFunction::RunFrame(CNSValueStack& a_Stack)
+{
+    CCallDepth depth(*this);
+    CNSExecContext context(a_Stack, a_Stack.GetTop());
+    EnterFrame(a_Stack);
+    context.Run(m_Code);
+    LeaveFrame(a_Stack);
     return std::move(context.m_R0);
 }
 

@@ -5,8 +5,11 @@
 #include "NSBinding.h"
 #include "NSCodeBlock.h"
 #include "NSItem.h"
+#include "NSValueStack.h"
 
-class CNSValueStack;
+// Nesting of script calls is limited, so runaway recursion in a script
+// raises runtime error 3002 instead of exhausting the native stack.
+constexpr int32_t NS_MAX_CALL_DEPTH = 200;
 
 class CNSCallable : public CNSItem
 {
@@ -89,6 +92,34 @@ public:
     CNSVnt Invoke(CNSValueStack& a_Stack) override;
     // Enter the locals, run the code, leave the locals, drop the arguments; R0.
     CNSVnt RunFrame(CNSValueStack& a_Stack);
+    // The steps of RunFrame around the code, for the execute loop, which runs
+    // a script call's frame inside its own loop: the locals pushed (at the
+    // top, the new frame base), then the locals and arguments gone again.
+    void EnterFrame(CNSValueStack& a_Stack)
+    {
+        if (m_Locals.Count() != 0)
+            EnterLocals(a_Stack);
+    }
+    void LeaveFrame(CNSValueStack& a_Stack)
+    {
+        // Without locals, arguments without a text go at once when all of them are there.
+        const int32_t top = a_Stack.GetTop();
+        if (m_Locals.Count() == 0 && m_WordArguments.count == m_Arguments.Count() && m_WordArguments.bytes >= 0 &&
+            top >= m_WordArguments.bytes)
+            a_Stack.DropTo(top - m_WordArguments.bytes);
+        else
+            LeaveLocalsAndArguments(a_Stack);
+    }
+
+    // Nesting of script calls: every running script frame counts, wherever
+    // it runs; beyond NS_MAX_CALL_DEPTH a call raises runtime error 3002.
+    void EnterCall() const
+    {
+        if (s_CallDepth >= NS_MAX_CALL_DEPTH)
+            TooDeep();
+        ++s_CallDepth;
+    }
+    static void LeaveCall() { --s_CallDepth; }
 
     CNSItem* FindDataItem(const std::string& a_Name) const;
     bool IsNameUsed(const std::string& a_Name) const;
@@ -106,6 +137,12 @@ protected:
     CNSCodeBlock m_Code;
 
 private:
+    void EnterLocals(CNSValueStack& a_Stack);
+    void LeaveLocalsAndArguments(CNSValueStack& a_Stack);
+    [[noreturn]] [[gnu::cold]] [[gnu::noinline]] void TooDeep() const;
+
+    static int32_t s_CallDepth;
+
     // The bytes of the arguments when none is a String (else -1), worked
     // out for this many arguments (their types do not change once code runs).
     struct CWordArguments
@@ -218,6 +255,3 @@ private:
     NSNativeFunction m_Native = nullptr;
 };
 
-// Nesting of script calls is limited, so runaway recursion in a script
-// raises runtime error 3002 instead of exhausting the native stack.
-constexpr int32_t NS_MAX_CALL_DEPTH = 200;

@@ -329,11 +329,11 @@ bool PickByValues(CNSFastForm& a_Fast, uint8_t a_IntOp, uint8_t a_DoubleOp)
 // Whether the instruction at the pointer is a plain return: a result just
 // put in the register is mostly followed by one, which then needs no turn of
 // the loop of its own (only without a step budget, which counts each step).
-inline bool ReturnFollows(const std::vector<std::unique_ptr<CNSInstruction>>& a_Code, int32_t a_Ip)
+inline bool ReturnFollows(const std::unique_ptr<CNSInstruction>* a_Code, uint32_t a_Count, int32_t a_Ip)
 {
-    if (s_StepBudget >= 0 || static_cast<uint32_t>(a_Ip) >= a_Code.size())
+    if (s_StepBudget >= 0 || static_cast<uint32_t>(a_Ip) >= a_Count)
         return false;
-    const CNSInstruction& next = *a_Code[static_cast<size_t>(a_Ip)];
+    const CNSInstruction& next = *a_Code[a_Ip];
     return next.m_Fast.op == CNSFastForm::JUMP && static_cast<const CNSJump&>(next).GetTarget() == NS_IP_STOP;
 }
 
@@ -368,7 +368,13 @@ void NarrowBinaryInt(CNSFastForm& a_Fast)
     if (a_Fast.op != CNSFastForm::BINARY_INT || a_Fast.left.kind != CNSFastOperand::SLOT ||
         a_Fast.right.kind != CNSFastOperand::WORD)
         return;
-    if (a_Fast.to.kind == CNSFastOperand::STACK)
+    if (a_Fast.to.kind == CNSFastOperand::STACK && (a_Fast.code == NSBOP_ADD || a_Fast.code == NSBOP_SUB))
+    {
+        // n - k pushes n + (0 - k): the same bits in wrapping arithmetic.
+        a_Fast.op = CNSFastForm::PUSH_INT_SLOT_PLUS_WORD;
+        a_Fast.addend = a_Fast.code == NSBOP_ADD ? a_Fast.right.word : 0u - a_Fast.right.word;
+    }
+    else if (a_Fast.to.kind == CNSFastOperand::STACK)
         a_Fast.op = CNSFastForm::BINARY_INT_SLOT_WORD_PUSH;
     else if (a_Fast.to.kind == CNSFastOperand::SLOT)
         a_Fast.op = CNSFastForm::BINARY_INT_SLOT_WORD_STORE;
@@ -403,6 +409,21 @@ void DecodeFast(CNSInstruction& a_Instruction)
             if (fast.op == CNSFastForm::COMPARE_INT && fast.left.kind == CNSFastOperand::SLOT &&
                 fast.right.kind == CNSFastOperand::WORD)
                 fast.op = CNSFastForm::COMPARE_INT_SLOT_WORD;
+            // The jump is taken when the truth word is non-zero exactly when
+            // the condition is NZ; GE and LE are the negations of LT and GT.
+            const bool nonZero = jump->GetCondition() != 0;
+            fast.target = jump->GetTarget();
+            if (fast.op == CNSFastForm::COMPARE_INT_SLOT_WORD)
+            {
+                switch (fast.code)
+                {
+                case NSBOP_LT: fast.op = CNSFastForm::COMPARE_INT_SLOT_LESS_WORD; fast.sense = nonZero; break;
+                case NSBOP_GE: fast.op = CNSFastForm::COMPARE_INT_SLOT_LESS_WORD; fast.sense = !nonZero; break;
+                case NSBOP_GT: fast.op = CNSFastForm::COMPARE_INT_SLOT_GREATER_WORD; fast.sense = nonZero; break;
+                case NSBOP_LE: fast.op = CNSFastForm::COMPARE_INT_SLOT_GREATER_WORD; fast.sense = !nonZero; break;
+                default: break;
+                }
+            }
         }
         break;
     case NSI_MOVE:
@@ -414,6 +435,9 @@ void DecodeFast(CNSInstruction& a_Instruction)
                 fast.op = CNSFastForm::CALL;
             else if (fast.to.kind == CNSFastOperand::STACK && IsWordValue(fast.right))
                 fast.op = CNSFastForm::PUSH_WORD;
+            else if (fast.to.kind == CNSFastOperand::REGISTER && fast.right.kind == CNSFastOperand::SLOT &&
+                     IsWordValue(fast.right))
+                fast.op = CNSFastForm::MOVE_SLOT_WORD_TO_REGISTER;
             else if (IsFastDestination(fast.to) && IsWordValue(fast.right))
                 fast.op = CNSFastForm::MOVE_WORD;
             else if ((fast.to.kind == CNSFastOperand::SLOT || fast.to.kind == CNSFastOperand::REGISTER) &&
@@ -489,8 +513,7 @@ void NSSetStepBudget(int64_t a_Steps)
 [[gnu::always_inline]] inline CNSVnt CNSExecContext::FastValue(const CNSFastOperand& a_Operand)
 {
     if (a_Operand.kind == CNSFastOperand::CALL)
-        return a_Operand.script ? static_cast<CNSFunction*>(a_Operand.callee)->RunFrame(m_Stack)
-                                : a_Operand.callee->Invoke(m_Stack);
+        return a_Operand.callee->Invoke(m_Stack);
     return a_Operand.operand->GetValue(*this);
 }
 
@@ -515,32 +538,144 @@ void NSSetStepBudget(int64_t a_Steps)
     }
 }
 
-// A move or binary operation with a call among its sources, in Execute's
-// order: the right (or only) source, the left, the operation, the store.
-void CNSExecContext::RunCallForm(const CNSFastForm& a_Fast, bool a_Binary)
+namespace
 {
-    CNSVnt right = FastValue(a_Fast.right);
-    if (!a_Binary)
+// The caller of a script frame that runs inside an execute loop: where the
+// caller goes on, and the call instruction it is in the middle of.
+struct CCaller
+{
+    const std::unique_ptr<CNSInstruction>* code = nullptr;
+    uint32_t count = 0;
+    int32_t ip = 0;  // the instruction after the call
+    int32_t frame = 0;
+    CNSInstruction* instruction = nullptr;
+    CNSFunction* callee = nullptr;
+    uint8_t phase = 0;  // the step of the call form the callee's result goes on with
+    CNSVnt r0;          // the caller's register
+    CNSVnt right;       // phase 2: the value of the right source
+};
+
+// The frame stack of all execute loops (a host call may run scripts again,
+// in a loop of its own, which takes the records above its caller's). Each
+// record counts in the call depth, which bounds how many there are.
+CCaller s_Callers[NS_MAX_CALL_DEPTH];
+int32_t s_CallerCount = 0;
+}  // namespace
+
+// A move or binary operation with script calls among its sources, in
+// Execute's order: the right (or only) source, the left, the operation, the
+// store. a_Phase says how far it got: 0 nothing yet, 1 a_Value is the right
+// source's value, 2 a_Value is the left's and a_Right the right's. A source
+// that is a plain script call is not run here: the answer is that function,
+// with a_Phase set to the step its result goes on with; null when the
+// instruction is done.
+CNSFunction* CNSExecContext::StepCallForm(const CNSFastForm& a_Fast, bool a_Binary, uint8_t& a_Phase,
+                                          CNSVnt& a_Right, CNSVnt&& a_Value)
+{
+    switch (a_Phase)
     {
-        FastPut(a_Fast.to, std::move(right));
-        return;
+    case 0:
+        if (a_Fast.right.script)
+        {
+            a_Phase = 1;
+            return static_cast<CNSFunction*>(a_Fast.right.callee);
+        }
+        a_Value = FastValue(a_Fast.right);
+        [[fallthrough]];
+    case 1:
+        if (!a_Binary)
+        {
+            FastPut(a_Fast.to, std::move(a_Value));
+            return nullptr;
+        }
+        a_Right = std::move(a_Value);
+        if (a_Fast.left.script)
+        {
+            a_Phase = 2;
+            return static_cast<CNSFunction*>(a_Fast.left.callee);
+        }
+        a_Value = FastValue(a_Fast.left);
+        break;
+    default: break;
     }
-    const CNSVnt left = FastValue(a_Fast.left);
+    const CNSVnt& left = a_Value;
     uint32_t result;
     if (left.IsInt() &&
-        FastInt(a_Fast.code, static_cast<int32_t>(left.GetWord()), static_cast<int32_t>(right.GetWord()), result))
+        FastInt(a_Fast.code, static_cast<int32_t>(left.GetWord()), static_cast<int32_t>(a_Right.GetWord()), result))
         FastPut(a_Fast.to, CNSVnt(static_cast<int32_t>(result)));
     else
-        FastPut(a_Fast.to, EvaluateBinary(a_Fast.code, left, right));
+        FastPut(a_Fast.to, EvaluateBinary(a_Fast.code, left, a_Right));
+    a_Right = CNSVnt();
+    return nullptr;
 }
 
 void CNSExecContext::Run(const CNSCodeBlock& a_Code)
 {
-    const auto& code = a_Code.Instructions();
-    const uint32_t count = static_cast<uint32_t>(code.size());
+    const int32_t base = s_CallerCount;
+    try
+    {
+        RunLoop(a_Code, base);
+    }
+    catch (...)
+    {
+        UnwindCalls(base);
+        throw;
+    }
+}
+
+// After an error in a frame run inside the loop: the frames above a_Base
+// are gone (their values stay on the stack for the host to cut back), and
+// the context is the outermost caller's again, as it was at the call.
+void CNSExecContext::UnwindCalls(int32_t a_Base)
+{
+    if (s_CallerCount <= a_Base)
+        return;
+    CCaller& outer = s_Callers[a_Base];
+    m_Ip = outer.ip;
+    m_FrameBase = outer.frame;
+    m_R0 = std::move(outer.r0);
+    while (s_CallerCount > a_Base)
+    {
+        CCaller& caller = s_Callers[--s_CallerCount];
+        caller.r0 = CNSVnt();
+        caller.right = CNSVnt();
+        CNSFunction::LeaveCall();
+    }
+}
+
+void CNSExecContext::RunLoop(const CNSCodeBlock& a_Code, int32_t a_Base)
+{
+    const std::unique_ptr<CNSInstruction>* code = a_Code.Instructions().data();
+    uint32_t count = static_cast<uint32_t>(a_Code.Instructions().size());
     CNSValueStack& stack = m_Stack;
-    const int64_t frame = m_FrameBase;
+    int64_t frame = m_FrameBase;
     int32_t ip = m_Ip;
+    CNSInstruction* instruction;
+    CNSFunction* callee;
+    uint8_t phase;
+    CNSVnt right;
+    CNSVnt value;
+    // A callee's frame starts at the top, after its locals are pushed.
+    auto startFrame = [&](CNSFunction* a_Callee) {
+        frame = stack.GetTop();
+        m_FrameBase = stack.GetTop();
+        a_Callee->EnterFrame(stack);
+        const auto& body = a_Callee->GetCode().Instructions();
+        code = body.data();
+        count = static_cast<uint32_t>(body.size());
+        ip = 0;
+    };
+    // The caller's frame again, its record gone.
+    auto backToCaller = [&](const CCaller& a_Caller) {
+        --s_CallerCount;
+        CNSFunction::LeaveCall();
+        code = a_Caller.code;
+        count = a_Caller.count;
+        ip = a_Caller.ip;
+        m_Ip = ip;
+        frame = a_Caller.frame;
+        m_FrameBase = a_Caller.frame;
+    };
     for (;;)
     {
         const int32_t at = ip;
@@ -560,7 +695,7 @@ void CNSExecContext::Run(const CNSCodeBlock& a_Code)
             }
             --s_StepBudget;
         }
-        CNSInstruction* instruction = code[at].get();
+        instruction = code[at].get();
         ip = at + 1;
         const CNSFastForm& fast = instruction->m_Fast;
         if (fast.op == CNSFastForm::UNDECODED)
@@ -601,6 +736,31 @@ void CNSExecContext::Run(const CNSCodeBlock& a_Code)
             auto* jump = static_cast<CNSJumpIf*>(instruction);
             if (jump->Taken(result))
                 ip = jump->GetTarget();
+            break;
+        }
+        case CNSFastForm::COMPARE_INT_SLOT_LESS_WORD:
+        {
+            uint32_t left;
+            if (!stack.TryLoadWord(SlotAddress(frame, fast.left), left))
+                goto generic;
+            if ((static_cast<int32_t>(left) < static_cast<int32_t>(fast.right.word)) == fast.sense)
+                ip = fast.target;
+            break;
+        }
+        case CNSFastForm::COMPARE_INT_SLOT_GREATER_WORD:
+        {
+            uint32_t left;
+            if (!stack.TryLoadWord(SlotAddress(frame, fast.left), left))
+                goto generic;
+            if ((static_cast<int32_t>(left) > static_cast<int32_t>(fast.right.word)) == fast.sense)
+                ip = fast.target;
+            break;
+        }
+        case CNSFastForm::PUSH_INT_SLOT_PLUS_WORD:
+        {
+            uint32_t left;
+            if (!stack.TryLoadWord(SlotAddress(frame, fast.left), left) || !stack.TryPushWord(left + fast.addend))
+                goto generic;
             break;
         }
         case CNSFastForm::BINARY_INT_SLOT_WORD_PUSH:
@@ -672,6 +832,17 @@ void CNSExecContext::Run(const CNSCodeBlock& a_Code)
             PutWord(stack, frame, m_R0, fast.to, top, word, WordTag(fast.right));
             break;
         }
+        case CNSFastForm::MOVE_SLOT_WORD_TO_REGISTER:
+        {
+            uint32_t word;
+            if (!stack.TryLoadWord(SlotAddress(frame, fast.right), word))
+                goto generic;
+            if (fast.right.type == NST_CLASS)
+                m_R0 = CNSVnt(static_cast<NSHandle>(word));
+            else
+                m_R0 = CNSVnt(static_cast<int32_t>(word));
+            break;
+        }
         case CNSFastForm::MOVE_DOUBLE:
         {
             double value;
@@ -698,10 +869,18 @@ void CNSExecContext::Run(const CNSCodeBlock& a_Code)
             break;
         }
         case CNSFastForm::CALL:
-            // Script calls may raise or call back; the pointer is kept current.
+            // Calls may raise or call back; the pointer is kept current.
             m_Ip = ip;
-            RunCallForm(fast, instruction->GetKind() == NSI_BINARY_OP);
-            ip = m_Ip;
+            if (fast.right.script)
+            {
+                phase = 1;
+                callee = static_cast<CNSFunction*>(fast.right.callee);
+                goto enter;
+            }
+            phase = 0;
+            callee = StepCallForm(fast, instruction->GetKind() == NSI_BINARY_OP, phase, right, CNSVnt());
+            if (callee)
+                goto enter;
             break;
         default:
         generic:
@@ -712,13 +891,81 @@ void CNSExecContext::Run(const CNSCodeBlock& a_Code)
             ip = m_Ip;
             break;
         }
-        if (fast.to.kind == CNSFastOperand::REGISTER && fast.op != CNSFastForm::GENERIC && ReturnFollows(code, ip))
+    finished:
+        if (instruction->m_Fast.to.kind == CNSFastOperand::REGISTER &&
+            instruction->m_Fast.op != CNSFastForm::GENERIC && ReturnFollows(code, count, ip))
             ip = NS_IP_STOP;
-        if (ip == NS_IP_STOP)
+        if (ip != NS_IP_STOP) [[likely]]
+            continue;
+        if (s_CallerCount == a_Base)
         {
             m_Ip = ip;
             return;
         }
+        {
+            // A frame run in the loop returns: its result (the register) goes
+            // on with the caller's call instruction.
+            CCaller& caller = s_Callers[s_CallerCount - 1];
+            caller.callee->LeaveFrame(stack);
+            instruction = caller.instruction;
+            const CNSFastForm& form = instruction->m_Fast;
+            const bool binary = instruction->GetKind() == NSI_BINARY_OP;
+            if (caller.phase == 1 && binary && form.left.script)
+            {
+                // The left source is a script call too: its frame takes the
+                // place of the one that returned, with the same caller.
+                caller.right = std::move(m_R0);
+                caller.phase = 2;
+                callee = static_cast<CNSFunction*>(form.left.callee);
+                caller.callee = callee;
+                startFrame(callee);
+                continue;
+            }
+            uint32_t result;
+            if (caller.phase == 2 && form.to.kind == CNSFastOperand::REGISTER && m_R0.IsInt() &&
+                FastInt(form.code, static_cast<int32_t>(m_R0.GetWord()), static_cast<int32_t>(caller.right.GetWord()),
+                        result))
+            {
+                // The commonest ending, f(..) + g(..) returned: an Int into
+                // the register, which the caller's own value then leaves.
+                m_R0 = CNSVnt(static_cast<int32_t>(result));
+                if (caller.r0.GetType() != NST_VOID)
+                    caller.r0 = CNSVnt();
+                if (!caller.right.IsInt())
+                    caller.right = CNSVnt();
+                backToCaller(caller);
+                goto finished;
+            }
+            value = std::move(m_R0);
+            if (caller.r0.GetType() != NST_VOID)
+                m_R0 = std::move(caller.r0);
+            backToCaller(caller);
+            phase = caller.phase;
+            if (phase == 2)
+                right = std::move(caller.right);
+            callee = StepCallForm(form, binary, phase, right, std::move(value));
+        }
+        if (!callee)
+            goto finished;
+    enter:
+    {
+        // The callee's frame, as RunFrame makes it: the depth checked, the
+        // frame base at the top, the locals pushed.
+        callee->EnterCall();
+        CCaller& caller = s_Callers[s_CallerCount++];
+        caller.code = code;
+        caller.count = count;
+        caller.ip = ip;
+        caller.frame = static_cast<int32_t>(frame);
+        caller.instruction = instruction;
+        caller.callee = callee;
+        caller.phase = phase;
+        if (m_R0.GetType() != NST_VOID)
+            caller.r0 = std::move(m_R0);
+        if (phase == 2)
+            caller.right = std::move(right);
+        startFrame(callee);
+    }
     }
 }
 

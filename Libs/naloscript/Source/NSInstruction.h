@@ -17,6 +17,7 @@ class CNSCodeBlock;
 class CNSValueStack;
 class CNSOperand;
 class CNSCallable;
+class CNSFunction;
 
 enum : int32_t
 {
@@ -102,9 +103,21 @@ struct CNSFastForm
         COMPARE_INT_SLOT_WORD,
         BINARY_INT_SLOT_WORD_PUSH,
         BINARY_INT_SLOT_WORD_STORE,
+        // Those shapes once more with the operator settled: the comparison
+        // with the jump's condition folded in (jumps when the slot's value
+        // below, or above, the constant is as `sense` says), and a push of
+        // the slot plus (or minus) a constant as a wrapping addition.
+        COMPARE_INT_SLOT_LESS_WORD,
+        COMPARE_INT_SLOT_GREATER_WORD,
+        PUSH_INT_SLOT_PLUS_WORD,
+        MOVE_SLOT_WORD_TO_REGISTER,  // a result held in one word, commonly returned next
+        LAST = MOVE_SLOT_WORD_TO_REGISTER,
     };
     uint8_t op = UNDECODED;
-    int32_t code = 0;  // the operator
+    bool sense = false;     // the settled comparisons: the outcome that jumps
+    int32_t code = 0;       // the operator
+    int32_t target = 0;     // the settled comparisons: the jump target
+    uint32_t addend = 0;    // PUSH_INT_SLOT_PLUS_WORD: added to the slot's word
     CNSFastOperand left;
     CNSFastOperand right;
     CNSFastOperand to;
@@ -122,7 +135,11 @@ public:
     virtual ~CNSExecContext() = default;
 
     // Runs from the current instruction until the pointer is -2. Leaving the
-    // block raises std::out_of_range ("invalid vector<T> subscript").
+    // block raises std::out_of_range ("invalid vector<T> subscript"). Calls
+    // of plain script functions run in this same loop, each frame on the
+    // loop's frame stack; while one runs, the frame base and the register
+    // are the callee's. An error leaves the context as the caller's: the
+    // pointer after the call, its frame base and its register.
     void Run(const CNSCodeBlock& a_Code);
 
     CNSValueStack& GetStack() const { return m_Stack; }
@@ -133,7 +150,10 @@ public:
 private:
     CNSVnt FastValue(const CNSFastOperand& a_Operand);
     void FastPut(const CNSFastOperand& a_To, CNSVnt&& a_Value);
-    void RunCallForm(const CNSFastForm& a_Fast, bool a_Binary);
+    CNSFunction* StepCallForm(const CNSFastForm& a_Fast, bool a_Binary, uint8_t& a_Phase, CNSVnt& a_Right,
+                              CNSVnt&& a_Value);
+    void RunLoop(const CNSCodeBlock& a_Code, int32_t a_Base);
+    void UnwindCalls(int32_t a_Base);
 
     CNSValueStack& m_Stack;
     int32_t m_FrameBase;

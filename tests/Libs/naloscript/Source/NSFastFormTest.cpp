@@ -188,7 +188,12 @@ TEST_F(FastFormTest, ScriptCallsMatchThePlainLoop)
     Emit(deep, std::make_unique<CNSMove>(Stack(), Item(deep->GetArguments().At(0))));
     Move(deep, R0(), Call(deep));
     Ret(deep);
-    for (CNSFunction* f : {fib, text, half, nothing, div, deep})
+    // Outer(n) = Div(n) + 1 runs Div a frame further down.
+    CNSFunction* outer = function("Outer", NST_INT, true);
+    Emit(outer, std::make_unique<CNSMove>(Stack(), Item(outer->GetArguments().At(0))));
+    Emit(outer, std::make_unique<CNSBinaryOp>(R0(), Const(CNSVnt(int32_t{1})), NSBOP_ADD, Call(div)));
+    Ret(outer);
+    for (CNSFunction* f : {fib, text, half, nothing, div, deep, outer})
         f->Layout();
 
     auto push = [](int32_t a_Value) { return std::make_unique<CNSMove>(Stack(), Const(CNSVnt(a_Value))); };
@@ -217,6 +222,23 @@ TEST_F(FastFormTest, ScriptCallsMatchThePlainLoop)
     cases.push_back({"error in the callee", Code(push(0), into(R0(), div)), nullptr});
     cases.push_back({"too deep", Code(push(1), into(Stack(), deep)), nullptr});
     cases.push_back({"into a constant", Code(into(Const(CNSVnt(int32_t{1})), half)), nullptr});
+    // One side a script call, the other a slot or a constant, either way round.
+    cases.push_back({"slot plus call",
+                     Code(push(10), std::make_unique<CNSBinaryOp>(R0(), Call(fib), NSBOP_ADD, Item(sum))), "2:55"});
+    cases.push_back({"call minus constant",
+                     Code(push(10), std::make_unique<CNSBinaryOp>(R0(), Const(CNSVnt(int32_t{3})), NSBOP_SUB, Call(fib))),
+                     "2:52"});
+    // An Int result joined with a Double one: the Int operation on the raw word.
+    cases.push_back({"int plus double", Code(push(10), both(R0(), fib, half)), "2:55"});
+    // The caller's register, a text here, outlives the frames run meanwhile.
+    cases.push_back({"register kept over calls",
+                     Code(std::make_unique<CNSMove>(R0(), Const(CNSVnt("keep"))), push(10), into(Stack(), fib)),
+                     "3:\"keep\""});
+    // An error two frames down leaves the context as the caller's at the call:
+    // its register, the pointer after the call, the stack as far as it got.
+    cases.push_back({"error two frames down",
+                     Code(std::make_unique<CNSMove>(R0(), Const(CNSVnt("keep"))), push(0), into(Stack(), outer)),
+                     nullptr});
     for (Case& c : cases)
     {
         const CBothWays run = RunBothWays(*c.code, oneSlot, 4);
@@ -234,6 +256,10 @@ TEST_F(FastFormTest, ScriptCallsMatchThePlainLoop)
     EXPECT_EQ(RunBothWays(*cases[4].code, oneSlot, 4).fast.words.at(0), 12u);
     EXPECT_EQ(cases[0].code->At(1)->m_Fast.op, CNSFastForm::CALL);
     EXPECT_EQ(fib->GetCode().At(5)->m_Fast.op, CNSFastForm::CALL);
+    const CBothWays deepError = RunBothWays(*cases[13].code, oneSlot, 4);
+    EXPECT_EQ(deepError.fast.r0, "3:\"keep\"");
+    EXPECT_EQ(deepError.fast.ip, 3);
+    EXPECT_EQ(deepError.fast.error.rfind("runtime 3013", 0), 0u) << deepError.fast.error;
     // After the errors the nesting count is back at 0: a full-depth run works.
     EXPECT_EQ(RunBothWays(*cases[0].code, oneSlot, 4).fast.error, "");
 }

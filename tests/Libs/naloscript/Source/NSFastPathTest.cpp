@@ -467,6 +467,11 @@ private:
                                                Source(m_Random.Percent(70) ? WORD : ANY));
         case 2:
         {
+            // Compiled conditions mostly test an Int variable against a constant.
+            const std::vector<CNSItem*>& ints = m_ByWant[INT];
+            if (!ints.empty() && m_Random.Percent(30))
+                return std::make_unique<CNSJumpCompare>(Target(a_Count), condition, Const(RandomConst(INT)),
+                                                        m_Random.Pick(COMPARES), Item(m_Random.Pick(ints)));
             const Want want = Family();
             auto right = Source(want);
             auto left = Source(want);
@@ -476,6 +481,10 @@ private:
         case 3:
         case 4:
         {
+            // Compiled returns move a variable into the register.
+            const std::vector<CNSItem*>& ints = m_ByWant[INT];
+            if (!ints.empty() && m_Random.Percent(10))
+                return std::make_unique<CNSMove>(R0(), Item(m_Random.Pick(ints)));
             const int32_t kind = m_Random.Below(10);
             if (kind < 3)
                 return std::make_unique<CNSMove>(Stack(m_Random.Pick(TYPES)), Source(WORD));
@@ -485,6 +494,13 @@ private:
         case 5:
         case 6:
         {
+            // Compiled arguments push an Int variable plus or minus a constant.
+            const std::vector<CNSItem*>& ints = m_ByWant[INT];
+            if (!ints.empty() && m_Random.Percent(20))
+                return std::make_unique<CNSBinaryOp>(Stack(NST_INT), Const(RandomConst(INT)),
+                                                     m_Random.Percent(60) ? (m_Random.Percent(50) ? NSBOP_ADD : NSBOP_SUB)
+                                                                          : m_Random.Pick(ARITHMETIC),
+                                                     Item(m_Random.Pick(ints)));
             const Want want = Family();
             const int32_t op = Binary(false, want);
             auto right = AddendSource(want, op);
@@ -660,7 +676,7 @@ private:
 
 TEST_F(FastPathTest, RandomBlocksMatchThePlainLoop)
 {
-    std::array<int32_t, CNSFastForm::BINARY_INT_SLOT_WORD_STORE + 1> decoded{};
+    std::array<int32_t, CNSFastForm::LAST + 1> decoded{};
     std::map<std::string, int32_t> errors;
     int32_t finished = 0;
     int32_t nanBlocks = 0;
@@ -688,7 +704,7 @@ TEST_F(FastPathTest, RandomBlocksMatchThePlainLoop)
     // The blocks reach every fast form and every kind of ending. Appending
     // a popped text could double a text on each pass of a loop, so that form
     // has blocks of its own (FastFormTest).
-    for (int32_t op = CNSFastForm::JUMP; op <= CNSFastForm::BINARY_INT_SLOT_WORD_STORE; ++op)
+    for (int32_t op = CNSFastForm::JUMP; op <= CNSFastForm::LAST; ++op)
     {
         if (op != CNSFastForm::APPEND_STACK_TEXT)
         {
