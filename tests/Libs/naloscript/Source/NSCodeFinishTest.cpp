@@ -144,7 +144,9 @@ TEST_F(CodeFinishTest, RulesByTable)
         OptimizeCode(code);
         EXPECT_EQ(Listing(code), c.listing);
         if (*c.logged)
+        {
             EXPECT_NE(LogText().find(c.logged, logStart), std::string::npos);
+        }
     }
 }
 

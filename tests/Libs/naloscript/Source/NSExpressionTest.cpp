@@ -50,7 +50,9 @@ TEST_F(ExpressionTest, FoldingByTable)
         ASSERT_NE(result, nullptr);
         EXPECT_EQ(result->GetKind() == NSN_CONSTANT, c.folds);
         if (c.folds)
+        {
             EXPECT_TRUE(result->GetConstantValue().Equals(c.value)) << result->GetConstantValue().FormatForListing();
+        }
         EXPECT_EQ(static_cast<int32_t>(Reported().size()), c.reports);
     }
 }

@@ -163,7 +163,9 @@ TEST_F(HostCallTest, ErrorsInsideNestedCallsLeaveArgumentsAndStackClean)
     for (const CSeen& seen : s_Seen)
     {
         if (seen.depth >= s_CatchDepth)
+        {
             EXPECT_TRUE(seen.intactAfter) << "depth " << seen.depth;
+        }
     }
     EXPECT_EQ(stack.GetTop(), top);
     EXPECT_EQ(stack.GetTextCount(), texts);

@@ -189,7 +189,9 @@ TEST_F(StatementTest, AssignmentsBecomeUpdates)
         ASSERT_NE(result, nullptr);
         EXPECT_EQ(result->GetKind(), c.kind);
         if (c.kind == NSN_UPDATE)
+        {
             EXPECT_EQ(static_cast<CNSUpdateStatement&>(*result).GetOperatorCode(), c.code);
+        }
     }
     EXPECT_TRUE(Reported().empty());
 
