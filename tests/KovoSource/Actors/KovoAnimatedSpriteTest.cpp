@@ -7,14 +7,11 @@
 #include "KovoAnimatedSprite.h"
 
 #include "KovoEngine.h"
-#include "KovoEngineParts.h"
 #include "KovoObjectReference.h"
 #include "KovoSoundFileName.h"
-#include "KovoSoundSystem.h"
 #include "KovoSubLevel.h"
 
-#include "EngineTestSupport.h"
-#include "WorldTestSupport.h"
+#include "RealEngineTestSupport.h"
 
 #include "AssertTestSupport.h"
 
@@ -176,26 +173,11 @@ TEST_F(KovoAnimatedSprite, ASpriteCellActsOnceOnItsNamedSprite)
 TEST_F(KovoAnimatedSpriteEngine, AFlipBookShowsEachPictureInOrderBangsOnceAndEndsWithItsTimeline)
 {
     ASSERT_EQ(kovotest::RunInChild(m_Folder, [] {
-        SetNaloAssertHandler(kovotest::RecordingHandler);
-        CRecordingApplication application;
-        CRecordingGame game;
-        CKovoApplicationLink::Install(&application);
-        CKovoGameLink::Install(&game);
-        CNaloFileSystem::Instance()->SetBaseFolder(".");
-        InstallFactories(game);
-        CKovoClock::SetTimeSource(Now);
-        CKovoEngineParts parts;
-        CKovoEngine::SetParts(&parts);
-        CNaloMainWindow& window = CNaloMainWindow::CreateInstance();
-        window.Create(nullptr, "Mirkel", 400, 300, false);
-        bool userAbort = false;
+        CRealEngineLevel level(Now, "Flip.bsp", c_Level, InstallFactories);
+        ASSERT_TRUE(level.m_Ready);
         CKovoEngine& engine = CKovoEngine::Instance();
-        ASSERT_TRUE(engine.Init(nullptr, window, userAbort));
-        enginetest::WriteRegisteredWorldBitmaps();
-        WriteLevel("Flip.bsp", c_Level);
-        CNaloRCPointer<CKovoSubLevel> subLevel(new CKovoSubLevel("SubLevel1_1", "Flip.bsp"));
-        subLevel->Load();
-        auto* sound = dynamic_cast<CKovoSoundSystem*>(engine.GetSoundSystem());
+        CNaloRCPointer<CKovoSubLevel> subLevel = level.m_SubLevel;
+        CKovoSoundSystem* sound = level.Sound();
         ASSERT_NE(sound, nullptr);
         ASSERT_TRUE(sound->GetSoundDefMgr().GetOrCreateSoundDef(c_Bang.GetName()).IsNotNull());
         EXPECT_EQ(sound->GetSoundCount(), 0);
@@ -276,16 +258,8 @@ TEST_F(KovoAnimatedSpriteEngine, AFlipBookShowsEachPictureInOrderBangsOnceAndEnd
         // Deleted at the start of the next update.
         frame();
         EXPECT_EQ(alive->GetObject(), nullptr);
-        EXPECT_TRUE(application.m_Errors.empty());
-
+        EXPECT_TRUE(level.m_Application.m_Errors.empty());
         geCamera_Destroy(&camera);
-        subLevel->Exit();
-        subLevel.Release();
-        CKovoEngine::FreeInstance(engine);
-        CKovoEngine::SetParts(nullptr);
-        CKovoClock::SetTimeSource(nullptr);
-        CKovoGameLink::Install(nullptr);
-        CKovoApplicationLink::Install(nullptr);
     }),
               0);
 }

@@ -8,13 +8,10 @@
 #include "Kovo3DSpriteX.h"
 
 #include "KovoEngine.h"
-#include "KovoEngineParts.h"
 #include "KovoGameResources.h"
-#include "KovoSoundSystem.h"
 #include "KovoSubLevel.h"
 
-#include "EngineTestSupport.h"
-#include "WorldTestSupport.h"
+#include "RealEngineTestSupport.h"
 
 #include "AssertTestSupport.h"
 
@@ -78,27 +75,13 @@ protected:
 TEST_F(KovoOoze, DropsFallFromTheDripPointAndSplashOnTheFloor)
 {
     ASSERT_EQ(kovotest::RunInChild(m_Folder, [] {
-        SetNaloAssertHandler(kovotest::RecordingHandler);
-        CRecordingApplication application;
-        CRecordingGame game;
-        CKovoApplicationLink::Install(&application);
-        CKovoGameLink::Install(&game);
-        CNaloFileSystem::Instance()->SetBaseFolder(".");
-        game.m_Factories.emplace_back(new CKovoGOFactoryTemplate<CKovoEffectDripOoze, KovoDripOozeEntity>(
-            CKovoEffectDripOoze::GetEntityName()));
-        CKovoClock::SetTimeSource(Now);
-        CKovoEngineParts parts;
-        CKovoEngine::SetParts(&parts);
-        CNaloMainWindow& window = CNaloMainWindow::CreateInstance();
-        window.Create(nullptr, "Mirkel", 400, 300, false);
-        bool userAbort = false;
-        CKovoEngine& engine = CKovoEngine::Instance();
-        ASSERT_TRUE(engine.Init(nullptr, window, userAbort));
-        enginetest::WriteRegisteredWorldBitmaps();
-        WriteLevel("Ooze.bsp", c_OozeLevel);
-        CNaloRCPointer<CKovoSubLevel> subLevel(new CKovoSubLevel("SubLevel1_1", "Ooze.bsp"));
-        subLevel->Load();
-        auto* sound = dynamic_cast<CKovoSoundSystem*>(engine.GetSoundSystem());
+        CRealEngineLevel level(Now, "Ooze.bsp", c_OozeLevel, [](CRecordingGame& a_Game) {
+            a_Game.m_Factories.emplace_back(new CKovoGOFactoryTemplate<CKovoEffectDripOoze, KovoDripOozeEntity>(
+                CKovoEffectDripOoze::GetEntityName()));
+        });
+        ASSERT_TRUE(level.m_Ready);
+        CNaloRCPointer<CKovoSubLevel> subLevel = level.m_SubLevel;
+        CKovoSoundSystem* sound = level.Sound();
         ASSERT_NE(sound, nullptr);
         ASSERT_TRUE(sound->GetSoundDefMgr().GetOrCreateSoundDef(g_SoundOozeDripping.GetName()).IsNotNull());
 
@@ -114,15 +97,9 @@ TEST_F(KovoOoze, DropsFallFromTheDripPointAndSplashOnTheFloor)
         EXPECT_TRUE(bad->GetDropBitmap().IsNull());
         EXPECT_EQ(bad->GetIntervalMin(), 0.0f);
         EXPECT_EQ(bad->GetIntervalMax(), 1.0f);
-        auto reported = [&](const std::string& a_Text) {
-            for (const std::string& error : application.m_Errors)
-                if (error.find(a_Text) != std::string::npos)
-                    return true;
-            return false;
-        };
-        EXPECT_TRUE(reported("Invalid DropBitmapFileName '../Settings/GAME.INI'"));
-        EXPECT_TRUE(reported("CKovoEffectDripOoze::CKovoEffectDripOoze() : Invalid DropIntervalMin value"));
-        application.m_Errors.clear();
+        EXPECT_TRUE(level.Reported("Invalid DropBitmapFileName '../Settings/GAME.INI'"));
+        EXPECT_TRUE(level.Reported("CKovoEffectDripOoze::CKovoEffectDripOoze() : Invalid DropIntervalMin value"));
+        level.m_Application.m_Errors.clear();
 
         auto frame = [&] {
             g_Now += 20;
@@ -178,7 +155,7 @@ TEST_F(KovoOoze, DropsFallFromTheDripPointAndSplashOnTheFloor)
         for (int i = 0; i < 100; ++i)
             frame();
         EXPECT_LE(All<CKovoOozeDrop>(*subLevel).size(), before);
-        EXPECT_TRUE(application.m_Errors.empty());
+        EXPECT_TRUE(level.m_Application.m_Errors.empty());
 
         // A drop that meets nothing (it never moves here) ends after its longest fall.
         auto* lost = new CKovoOozeDrop("OozeDrop#lost");
@@ -193,14 +170,6 @@ TEST_F(KovoOoze, DropsFallFromTheDripPointAndSplashOnTheFloor)
         }
         frame();
         EXPECT_TRUE(lost->IsDestroyed());
-
-        subLevel->Exit();
-        subLevel.Release();
-        CKovoEngine::FreeInstance(engine);
-        CKovoEngine::SetParts(nullptr);
-        CKovoClock::SetTimeSource(nullptr);
-        CKovoGameLink::Install(nullptr);
-        CKovoApplicationLink::Install(nullptr);
     }),
               0);
 }
