@@ -22,10 +22,15 @@ namespace
 {
 constexpr float c_Step = 0.7f * 0.05f; // spark seconds per Simulate step
 
-class KovoSpark : public ::testing::Test
+// In a temporary folder: the failed checks' reports and settings land there.
+class KovoSpark : public kovotest::TempFolderTest
 {
 protected:
-    void SetUp() override { SetNaloAssertHandler(kovotest::RecordingHandler); }
+    void SetUp() override
+    {
+        TempFolderTest::SetUp();
+        SetNaloAssertHandler(kovotest::RecordingHandler);
+    }
 
     // A plain streak (no bitmap to load) at the origin.
     static std::unique_ptr<CKovoSpark> Make(const Vec3d& a_Velocity, float a_Gravity = 1.0f)
