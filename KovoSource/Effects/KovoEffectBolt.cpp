@@ -163,9 +163,9 @@ CKovoGO* CKovoEffectBolt::CreateFromEntity(KovoEffectBoltEntity* a_Entity)
     return bolt;
 }
 
-void CKovoEffectBolt::RemoveAllPolys()
+void CKovoEffectBolt::RemoveAllPolys(geWorld* a_World)
 {
-    geWorld* world = TestSubLevel() ? GetSubLevel()->FindEngineWorld() : nullptr;
+    geWorld* world = a_World;
     for (size_t i = 0; i < m_Bolt.Polys.size(); ++i)
         if (m_Bolt.Polys[i] != nullptr)
         {
@@ -194,7 +194,7 @@ bool CKovoEffectBolt::DoOnCommand(const std::string& a_Command, CKovoGO* a_Sende
     if (NaloSameNoCase(a_Command, "disable"))
     {
         SetActive(false);
-        RemoveAllPolys();
+        RemoveAllPolys(TestSubLevel() ? GetSubLevel()->FindEngineWorld() : nullptr);
         return true;
     }
     return CKovoGO::DoOnCommand(a_Command, a_Sender, a_Arguments);
@@ -205,18 +205,7 @@ void CKovoEffectBolt::DoOnSubLevelChange(CNaloRCPointer<CKovoSubLevel> a_Old, CN
     // The polygons live in the old world: left there they would be drawn on
     // after the bolt is gone.
     if (a_Old.IsNotNull())
-    {
-        geWorld* world = a_Old->FindEngineWorld();
-        for (geUserPoly*& poly : m_Bolt.Polys)
-            if (poly != nullptr)
-            {
-                if (world != nullptr)
-                    geWorld_RemoveUserPoly(world, poly);
-                poly = nullptr;
-            }
-        m_Bolt.BoltCount = 0;
-        m_Bolt.NextSlot = 0;
-    }
+        RemoveAllPolys(a_Old->FindEngineWorld());
     // The polygons are drawn with the bitmap, so the world must hold it.
     if (a_New.IsNotNull() && m_Bitmap.IsNotNull() && a_New->FindEngineWorld() != nullptr &&
         !a_New->GetBitmapHasBeenAdded(m_Bitmap))

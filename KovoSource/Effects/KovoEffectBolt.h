@@ -110,7 +110,8 @@ protected:
 
 private:
     void CheckEntity();
-    void RemoveAllPolys();
+    // Out of the world (when there is one) and out of the ring.
+    void RemoveAllPolys(geWorld* a_World);
     void DamagePlayer(float a_Seconds);
     // The far point of the next segment from the current point.
     Vec3d NextPoint();

@@ -43,12 +43,6 @@ const CEntityName c_CoronaEntityName("EffectCoronaEntity", &c_CoronaLayout);
 const char* const c_Bitmap = "Coreff.bmp";
 const char* const c_DefaultAlphaBitmap = "Coreff_a.bmp";
 
-// A pair that is not a positive, ordered range.
-bool BadRange(float a_Min, float a_Max)
-{
-    return !(a_Min > 0.0f && a_Max > 0.0f && a_Max >= a_Min);
-}
-
 bool CoronasDisabled()
 {
     return GET_GLOBAL_SETTING_DebugDisableCoronas().GetInt() != 0;
@@ -70,13 +64,13 @@ CKovoEffectCorona::CKovoEffectCorona(const std::string& a_Name, KovoEffectCorona
         Error("CKovoEffectCorona::CKovoEffectCorona() : Invalid alphabitmapfilename");
         a_Entity->AlphaBitmapFileName = c_DefaultAlphaBitmap;
     }
-    if (BadRange(a_Entity->RadiusMin, a_Entity->RadiusMax))
+    if (!IsPositiveRange(a_Entity->RadiusMin, a_Entity->RadiusMax))
     {
         Error("CKovoEffectCorona::CKovoEffectCorona() : Invalid RadiusMin/Max value");
         a_Entity->RadiusMin = 1.0f;
         a_Entity->RadiusMax = 10.0f;
     }
-    if (BadRange(a_Entity->RadiusDistanceMin, a_Entity->RadiusDistanceMax))
+    if (!IsPositiveRange(a_Entity->RadiusDistanceMin, a_Entity->RadiusDistanceMax))
     {
         Error("CKovoEffectCorona::CKovoEffectCorona() : Invalid RadiusDistanceMin/Max value");
         a_Entity->RadiusDistanceMin = 100.0f;
@@ -145,6 +139,11 @@ bool CKovoEffectCorona::SetPosition(const Vec3d& a_Position)
     m_Vertex.Y = a_Position.y;
     m_Vertex.Z = a_Position.z;
     return true;
+}
+
+bool CKovoEffectCorona::IsPositiveRange(float a_Min, float a_Max)
+{
+    return a_Min > 0.0f && a_Max > 0.0f && a_Max >= a_Min;
 }
 
 float CKovoEffectCorona::TargetRadius(float a_Distance) const

@@ -52,12 +52,6 @@ const CEntityName c_PlanetoidEntityName("EffectPlanetoid", &c_PlanetoidLayout);
 const CKovoAlphaBitmapFileName s_TrailAlphaBitmap("PTrail_a.bmp");
 const CKovo3DBitmapFileName s_TrailBitmap("PTrail.bmp", &s_TrailAlphaBitmap);
 
-// A pair that is not a positive, ordered range.
-bool BadRange(float a_Min, float a_Max)
-{
-    return !(a_Min > 0.0f && a_Max > 0.0f && a_Max >= a_Min);
-}
-
 float RandomBetween(float a_Min, float a_Max)
 {
     return a_Min + static_cast<float>(PlatformRand() % 10000) * (a_Max - a_Min) * 0.0001f;
@@ -99,11 +93,11 @@ CKovoGO* CKovoEffectPlanetoid::CreateFromEntity(KovoEffectPlanetoidEntity* a_Ent
     NALO_ASSERT(a_Entity != 0);
     const char* name = a_Entity->NaloName != nullptr ? a_Entity->NaloName : "";
     const char* failure = nullptr;
-    if (BadRange(a_Entity->PlanetoidStartDistanceMin, a_Entity->PlanetoidStartDistanceMax))
+    if (!CKovoEffectCorona::IsPositiveRange(a_Entity->PlanetoidStartDistanceMin, a_Entity->PlanetoidStartDistanceMax))
         failure = "CKovoEffectPlanetoid::CreateFromEntity( '%s' ): Invalid PlanetoidStartDistanceMin/Max values";
-    else if (BadRange(a_Entity->PlanetoidStartSpeedMin, a_Entity->PlanetoidStartSpeedMax))
+    else if (!CKovoEffectCorona::IsPositiveRange(a_Entity->PlanetoidStartSpeedMin, a_Entity->PlanetoidStartSpeedMax))
         failure = "CKovoEffectPlanetoid::CreateFromEntity( '%s' ): Invalid PlanetoidStartSpeedMin/Max values";
-    else if (BadRange(a_Entity->PlanetoidGravityMin, a_Entity->PlanetoidGravityMax))
+    else if (!CKovoEffectCorona::IsPositiveRange(a_Entity->PlanetoidGravityMin, a_Entity->PlanetoidGravityMax))
         failure = "CKovoEffectPlanetoid::CreateFromEntity( '%s' ): Invalid PlanetoidGravityMin/Max values";
     else if (a_Entity->PlanetoidCorona == nullptr)
         failure = "CKovoEffectPlanetoid::CreateFromEntity( '%s' ): Need a corona entity";
