@@ -301,7 +301,8 @@ void CKovoEffectPlanetoid::DoOnFrameCall(int32_t a_Now, int32_t a_Step)
     {
         CKovoCoronaPlanetoid& planetoid = *m_Planetoids[static_cast<size_t>(i)];
         CKovoEffectCorona* corona = planetoid.GetCorona();
-        if (corona == nullptr)
+        // A corona that has faded waits for its sub-level to delete it.
+        if (corona == nullptr || corona->IsDestroyed())
             continue;
         if (planetoid.m_LifeTime.GetLifeTime() == KOVOTIME_NONE)
             Trace("%s planetoid[ %d ] has ALL time left", GetName().c_str(), i);

@@ -389,3 +389,74 @@ TEST_F(LevelEffects, FortyPlanetoidsGiveThirtyTwoThatFadeWhenTheFollowedNameIsUn
         EXPECT_EQ(swarm->GetChildCount(), 0);
     });
 }
+
+TEST_F(LevelEffects, PlanetoidsSlowDownWithFrictionAndFadeOneByOne)
+{
+    RunInChild([] {
+        Start start("entity EffectCoronaEntity %Name%=Orb NaloName=Orb Origin=\"128 64 128\" Enabled=0 "
+                    "RadiusMin=4 RadiusMax=8 RadiusDistanceMin=100 RadiusDistanceMax=1000 FadeTime=0.5 "
+                    "Color=\"0 255 0\" AlphaBitmapFileName=Coreff_a.bmp\n"
+                    "entity EffectPlanetoid NaloName=Swarm Origin=\"128 64 128\" Enabled=1 PlanetoidRandomColor=0 "
+                    "PlanetoidHasTrail=1 PlanetoidCorona=Orb Planetoids=3 PlanetoidStartDistanceMin=10 "
+                    "PlanetoidStartDistanceMax=30 PlanetoidGravityMin=50 PlanetoidGravityMax=100 "
+                    "PlanetoidStartSpeedMin=10 PlanetoidStartSpeedMax=20\n");
+        ASSERT_TRUE(start.m_Ready);
+        auto* swarm = dynamic_cast<CKovoEffectPlanetoid*>(FindByNaloName(start, "Swarm"));
+        ASSERT_NE(swarm, nullptr);
+        start.Look(128.0f, 64.0f, 250.0f, 0.0f);
+        start.Run(2, 20);
+        ASSERT_EQ(swarm->GetPlanetoidCount(), 3);
+        // The template's colour and activity: the coronas follow the effect.
+        CKovoEffectCorona* first = swarm->GetPlanetoid(0)->GetCorona();
+        EXPECT_EQ(first->GetVertex().g, 255.0f);
+        EXPECT_EQ(first->GetVertex().r, 0.0f);
+        EXPECT_TRUE(first->IsActive());
+        // No trail maker is installed: the planetoids go without trails.
+        EXPECT_FALSE(swarm->GetPlanetoid(0)->HasTrail());
+
+        // Friction 0.5 s with 20 ms frames: 4 % less speed per frame (after the pull).
+        EXPECT_TRUE(swarm->OnCommand("SetFriction", nullptr, CNSArgList{CNSVnt(0.5)}));
+        const Vec3d v0 = swarm->GetPlanetoid(0)->m_Velocity;
+        const Vec3d p0 = first->GetPosition();
+        const float attraction = swarm->GetPlanetoid(0)->m_Attraction;
+        start.Run(1, 20);
+        Vec3d pull;
+        const Vec3d target{128.0f, 64.0f, 128.0f};
+        Vec3d_Subtract(&target, &p0, &pull);
+        Vec3d_Normalize(&pull);
+        Vec3d expected;
+        Vec3d_AddScaled(&v0, attraction * 0.02f, &pull, &expected);
+        Vec3d_Scale(&expected, 0.96f, &expected);
+        const Vec3d v1 = swarm->GetPlanetoid(0)->m_Velocity;
+        EXPECT_NEAR(v1.x, expected.x, 1e-3f);
+        EXPECT_NEAR(v1.y, expected.y, 1e-3f);
+        EXPECT_NEAR(v1.z, expected.z, 1e-3f);
+        // Bad arguments are reported and not handled.
+        EXPECT_FALSE(swarm->OnCommand("SetFriction", nullptr, CNSArgList{CNSVnt(-1.0)}));
+        EXPECT_TRUE(start.HasError("SetFriction( -1 ): invalid value for 'seconds'"));
+        EXPECT_FALSE(swarm->OnCommand("SetFollowOffset", nullptr, CNSArgList{CNSVnt(1.0)}));
+
+        // RemovePlanetoid 2, twice: the first two fade over two seconds, in order.
+        EXPECT_TRUE(swarm->OnCommand("RemovePlanetoid", nullptr, CNSArgList{CNSVnt(2.0)}));
+        EXPECT_TRUE(swarm->OnCommand("RemovePlanetoid", nullptr, CNSArgList{CNSVnt(2.0)}));
+        EXPECT_EQ(swarm->GetPlanetoid(0)->m_LifeTime.GetLifeTime(), 2000);
+        EXPECT_EQ(swarm->GetPlanetoid(1)->m_LifeTime.GetLifeTime(), 2000);
+        EXPECT_EQ(swarm->GetPlanetoid(2)->m_LifeTime.GetLifeTime(), KOVOTIME_NONE);
+        start.Run(50, 20);
+        EXPECT_NEAR(swarm->GetPlanetoid(0)->GetCorona()->GetVertex().a, 255.0f * 0.5f, 255.0f * 0.02f);
+        start.Run(55, 20);
+        EXPECT_FALSE(swarm->GetPlanetoid(0)->IsAlive());
+        EXPECT_FALSE(swarm->GetPlanetoid(1)->IsAlive());
+        EXPECT_TRUE(swarm->GetPlanetoid(2)->IsAlive());
+
+        // "disable" reaches the remaining corona and the effect; "enable" brings both back.
+        EXPECT_TRUE(swarm->OnCommand("disable", nullptr, CNSArgList()));
+        EXPECT_FALSE(swarm->IsActive());
+        EXPECT_FALSE(swarm->GetPlanetoid(2)->GetCorona()->IsActive());
+        const Vec3d kept = swarm->GetPlanetoid(2)->GetCorona()->GetPosition();
+        start.Run(5, 20);
+        EXPECT_EQ(swarm->GetPlanetoid(2)->GetCorona()->GetPosition().x, kept.x);
+        EXPECT_TRUE(swarm->OnCommand("enable", nullptr, CNSArgList()));
+        EXPECT_TRUE(swarm->GetPlanetoid(2)->GetCorona()->IsActive());
+    });
+}
