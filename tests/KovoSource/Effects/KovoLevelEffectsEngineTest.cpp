@@ -7,6 +7,11 @@
 
 #include "NaloGeometry.h"
 
+#include "UnitBuilder/UnitBuilder.h"
+
+#include "NSCallable.h"
+#include "NSDataItem.h"
+#include "NSOperators.h"
 #include "World/User.h"
 #include "World/World.h"
 
@@ -48,6 +53,39 @@ CKovoGO* FindByNaloName(Start& a_Start, const char* a_Name)
 }
 
 constexpr float c_HalfPi = 1.5707963f;
+
+int g_Flashes = 0;
+int g_AfterFlashes = 0;
+CNSVnt RecordFlash(const CNSArgList&)
+{
+    ++g_Flashes;
+    return CNSVnt();
+}
+CNSVnt RecordAfterFlash(const CNSArgList&)
+{
+    ++g_AfterFlashes;
+    return CNSVnt();
+}
+
+// A level script whose flash handlers count.
+void LoadFlashScript(Start& a_Start, std::vector<uint8_t>& a_Script)
+{
+    using namespace UnitBuilder;
+    a_Start.m_Game.m_ScriptEnv.SetNil(NSHandle{0});
+    a_Start.m_Game.m_ScriptEnv.AddFunction("RecordFlash", RecordFlash);
+    a_Start.m_Game.m_ScriptEnv.AddFunction("RecordAfterFlash", RecordAfterFlash);
+    CUnitBuilder builder;
+    CNSClass* object = builder.AddClass("CKovoScriptGameObject");
+    CNSNativeFunction* flash = builder.AddNativeFunction("RecordFlash", NST_VOID, {});
+    CNSNativeFunction* after = builder.AddNativeFunction("RecordAfterFlash", NST_VOID, {});
+    builder.SetBody(builder.AddEventHandler(object, "OnFlashCommand", NST_VOID), Body(Eval(Call(flash))));
+    builder.SetBody(builder.AddEventHandler(object, "AfterFlashCommand", NST_VOID), Body(Eval(Call(after))));
+    ASSERT_TRUE(builder.Finish());
+    a_Script = builder.ObjectFile();
+    auto unit = std::make_unique<CNSUnit>();
+    unit->OpenObjectData(a_Script.data(), a_Script.size(), a_Start.m_Game.m_ScriptEnv);
+    a_Start.m_SubLevel->SetNSUnit(std::move(unit));
+}
 } // namespace
 
 TEST_F(LevelEffects, DecalsLieOnTheFloorAndTheNearestWallTheWorldGives)
@@ -458,5 +496,46 @@ TEST_F(LevelEffects, PlanetoidsSlowDownWithFrictionAndFadeOneByOne)
         EXPECT_EQ(swarm->GetPlanetoid(2)->GetCorona()->GetPosition().x, kept.x);
         EXPECT_TRUE(swarm->OnCommand("enable", nullptr, CNSArgList()));
         EXPECT_TRUE(swarm->GetPlanetoid(2)->GetCorona()->IsActive());
+    });
+}
+
+TEST_F(LevelEffects, TheLevelScriptHearsWhenAFlashStartsAndWhenItEnds)
+{
+    RunInChild([] {
+        Start start("entity Target %Name%=BoltEnd Origin=\"216 40 200\"\n"
+                    "entity EffectBoltEntity NaloName=Zap Origin=\"40 40 200\" Enabled=1 Randomness=4 "
+                    "NumberOfSegments=8 Segmentwidth=4 Bitmap=bolt1.bmp EndPoint=BoltEnd DelaySecondsMin=1 "
+                    "DelaySecondsMax=1 BoltDurationSeconds=0.5 DamageToPlayer=10 OnFlashCommand=yes "
+                    "AfterFlashCommand=yes\n"
+                    "entity EffectBoltEntity NaloName=Quiet Origin=\"40 40 100\" Enabled=1 Randomness=6 "
+                    "NumberOfSegments=0 Segmentwidth=0 Bitmap=bolt1.bmp DelaySecondsMin=1 "
+                    "DelaySecondsMax=1 BoltDurationSeconds=0.05 DamageToPlayer=10\n");
+        ASSERT_TRUE(start.m_Ready);
+        std::vector<uint8_t> script;
+        LoadFlashScript(start, script);
+        auto* quiet = dynamic_cast<CKovoEffectBolt*>(FindByNaloName(start, "Quiet"));
+        ASSERT_NE(quiet, nullptr);
+        // Bad values reported and replaced; without an end point the bolt
+        // runs 100 units along x.
+        for (const char* field : {"Randomness", "NumberOfSegments", "Segmentwidth", "BoltDurationSeconds"})
+            EXPECT_TRUE(start.HasError(std::string("CKovoEffectBolt::CKovoEffectBolt() : Invalid ") + field + " value"))
+                << field;
+        EXPECT_TRUE(start.HasError("CKovoEffectBolt::CKovoEffectBolt() : No endpoint specified"));
+        EXPECT_EQ(quiet->GetBolt().End.x, 140.0f);
+        EXPECT_EQ(quiet->GetBolt().MaxPolys, 64);
+        EXPECT_EQ(quiet->GetBolt().SegmentWidth, 8.0f);
+
+        start.Look(128.0f, 64.0f, 250.0f, 0.0f);
+        g_Flashes = g_AfterFlashes = 0;
+        // Two flashes back to back (the first pause is 0), then a pause of a second.
+        start.Run(30, 20);
+        EXPECT_EQ(g_Flashes, 1);
+        EXPECT_EQ(g_AfterFlashes, 0);
+        start.Run(60, 20);
+        EXPECT_EQ(g_Flashes, 1);
+        EXPECT_EQ(g_AfterFlashes, 1);
+        start.Run(30, 20);
+        EXPECT_EQ(g_Flashes, 2);
+        EXPECT_EQ(g_AfterFlashes, 1);
     });
 }
