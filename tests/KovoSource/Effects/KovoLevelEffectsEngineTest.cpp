@@ -5,6 +5,7 @@
 #include "KovoCollision.h"
 #include "KovoObjectReference.h"
 
+#include "NaloCompare.h"
 #include "NaloGeometry.h"
 
 #include "UnitBuilder/UnitBuilder.h"
@@ -99,7 +100,13 @@ TEST_F(LevelEffects, DecalsLieOnTheFloorAndTheNearestWallTheWorldGives)
                     "Color=\"255 0 0\"\n"
                     "entity EffectDecalEntity NaloName=Escape BitmapFileName=../../secret.bmp "
                     "Origin=\"128 100 128\" Enabled=1 OriginPlacement=7 SurfaceOffset=0.64 Height=8 Width=8 "
-                    "Alpha=255 Color=\"255 255 255\"\n");
+                    "Alpha=255 Color=\"255 255 255\"\n"
+                    "entity Target %Name%=Up Origin=\"100 90 128\"\n"
+                    "entity EffectDecalEntity NaloName=Fixed BitmapFileName=stain.bmp Origin=\"100 50 128\" "
+                    "Enabled=1 OriginPlacement=0 OriginNormal=Up Height=8 Width=8 Alpha=255 Color=\"1 2 3\"\n"
+                    "entity EffectDecalEntity NaloName=Both BitmapFileName=Coreff.bmp AlphaBitmapFileName=Coreff_a.bmp "
+                    "ColorKey=1 Origin=\"60 50 60\" Enabled=1 OriginPlacement=0 SurfaceOffset=2 Height=8 Width=8 "
+                    "Alpha=255 Color=\"1 2 3\"\n");
         ASSERT_TRUE(start.m_Ready);
         auto* stain = dynamic_cast<CKovoDecal*>(FindByNaloName(start, "Stain"));
         auto* poster = dynamic_cast<CKovoDecal*>(FindByNaloName(start, "Poster"));
@@ -108,7 +115,7 @@ TEST_F(LevelEffects, DecalsLieOnTheFloorAndTheNearestWallTheWorldGives)
         ASSERT_NE(poster, nullptr);
         ASSERT_NE(escape, nullptr);
         // Nothing is traced before the first drawing.
-        EXPECT_FALSE(stain->m_OriginChanged == false);
+        EXPECT_TRUE(stain->m_OriginChanged);
         start.Look(128.0f, 64.0f, 250.0f, 0.0f);
         start.Run(2, 20);
 
@@ -152,8 +159,26 @@ TEST_F(LevelEffects, DecalsLieOnTheFloorAndTheNearestWallTheWorldGives)
         // reported; the decal is made with the fallbacks.
         EXPECT_TRUE(start.HasError("Invalid bitmapfilename (../../secret.bmp)"));
         EXPECT_TRUE(start.HasError("Invalid value for OriginPlacement: 7"));
-        ASSERT_TRUE(escape->GetBitmap().IsNotNull() || escape->IsActive());
+        ASSERT_TRUE(escape->GetBitmap().IsNotNull());
+        // The bitmap manager knows names without regard to case.
+        EXPECT_TRUE(NaloSameNoCase(escape->GetBitmap()->GetName(), "smoke_green.bmp"));
         EXPECT_NEAR(escape->GetPosition().y, stain->GetPosition().y, 1e-4f);
+
+        // A fixed decal stays at its origin facing its OriginNormal entity; one
+        // without that entity goes to the floor. An alpha map wins over the
+        // colour key.
+        auto* fixed = dynamic_cast<CKovoDecal*>(FindByNaloName(start, "Fixed"));
+        auto* both = dynamic_cast<CKovoDecal*>(FindByNaloName(start, "Both"));
+        ASSERT_NE(fixed, nullptr);
+        ASSERT_NE(both, nullptr);
+        EXPECT_EQ(fixed->GetPosition().y, 50.0f);
+        EXPECT_NEAR(fixed->GetNormal().y, 1.0f, 1e-6f);
+        EXPECT_TRUE(start.HasError("Missing OriginNormal"));
+        EXPECT_NEAR(both->GetPosition().y, query.m_ImpactPoint.y + 2.0f, 1e-4f);
+        EXPECT_TRUE(start.HasError("Can't have both alphabitmap and colorkey"));
+        ASSERT_TRUE(both->GetBitmap().IsNotNull());
+        EXPECT_TRUE(both->GetBitmap()->GetAlphaBitmap().IsNotNull());
+        EXPECT_FALSE(both->GetBitmap()->GetHasColorKey());
 
         // The same origin again keeps the placement; any move runs it again.
         stain->SetPosition(Vec3d{128.0f, 100.0f, 128.0f});
@@ -357,7 +382,19 @@ TEST_F(LevelEffects, ACoronaGrowsWhereTheCameraSeesItAndFadesOutBehindAWall)
         glow->SetPosition(Vec3d{200.0f, 64.0f, 64.0f});
         start.Run(60, 20);
         EXPECT_GT(glow->GetRadius(), 10.0f);
+        // Drawn as a yellow point in the middle of the picture.
+        const auto middle = [&start](const std::vector<uint32_t>& a_Pixels) {
+            return a_Pixels[static_cast<size_t>(start.m_Height / 2 * start.m_Width + start.m_Width / 2)];
+        };
+        start.m_SubLevel->OnRender();
+        const uint32_t shown = middle(start.RenderFrame());
+        EXPECT_GE((shown >> 16) & 0xFF, 200u);
+        EXPECT_GE((shown >> 8) & 0xFF, 200u);
+        EXPECT_LE(shown & 0xFF, 80u);
         glow->SetSizeFactor(0.0f);
+        start.m_SubLevel->OnRender();
+        const uint32_t gone = middle(start.RenderFrame());
+        EXPECT_GE(gone & 0xFF, 80u);
         const float radius = glow->GetRadius();
         start.Run(10, 20);
         EXPECT_EQ(glow->GetRadius(), radius);
