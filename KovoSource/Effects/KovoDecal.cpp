@@ -2,6 +2,7 @@
 // size and alpha times, and decals made from level entities.
 #include "KovoDecal.h"
 
+#include "KovoEntityReference.h"
 #include "KovoLevelFileName.h"
 
 #include "Kovo3DBitmapFileName.h"
@@ -282,10 +283,28 @@ void CKovoDecal::DoOnFrameCall(int32_t a_Now, int32_t)
         Destroy();
 }
 
-void CKovoDecal::DoOnSubLevelChange(CNaloRCPointer<CKovoSubLevel> a_Old, CNaloRCPointer<CKovoSubLevel>)
+void CKovoDecal::DoOnSubLevelChange(CNaloRCPointer<CKovoSubLevel> a_Old, CNaloRCPointer<CKovoSubLevel> a_New)
 {
     if (a_Old.IsNotNull())
         m_Bitmap.Release();
+    geWorld* world = a_New.IsNotNull() ? a_New->FindEngineWorld() : nullptr;
+    if (world != nullptr && m_NormalEntity != nullptr)
+    {
+        if (CKovoEntityReference::HasOrigin(world, m_NormalEntity))
+        {
+            const Vec3d target = *static_cast<const Vec3d*>(m_NormalEntity);
+            Vec3d_Subtract(&target, &m_Origin, &m_Normal);
+            NormalizeOrUp(m_Normal);
+            m_VerticesChanged = true;
+        }
+        else
+        {
+            Error("OriginNormal has no Origin");
+            m_Positioning = POSITION_FLOOR;
+            m_OriginChanged = true;
+        }
+        m_NormalEntity = nullptr;
+    }
 }
 
 CKovoGO* CKovoDecal::CreateFromEntity(KovoEffectDecalEntity* a_Entity)
@@ -301,9 +320,8 @@ CKovoGO* CKovoDecal::CreateFromEntity(KovoEffectDecalEntity* a_Entity)
     {
         if (a_Entity->OriginNormal != nullptr)
         {
-            const Vec3d target = *static_cast<const Vec3d*>(a_Entity->OriginNormal);
-            Vec3d_Subtract(&target, &a_Entity->Origin, &decal->m_Normal);
-            NormalizeOrUp(decal->m_Normal);
+            // Read once the world can vouch for the record's class.
+            decal->m_NormalEntity = a_Entity->OriginNormal;
             decal->m_VerticesChanged = true;
         }
         else

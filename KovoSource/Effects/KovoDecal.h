@@ -119,4 +119,6 @@ private:
     bool m_BitmapChanged = true;
     Vec3d m_Position{0.0f, 0.0f, 0.0f};
     geUserPolyVertex m_Vertices[4] = {};
+    // The record of the entity the normal points at, until it is read.
+    const void* m_NormalEntity = nullptr;
 };

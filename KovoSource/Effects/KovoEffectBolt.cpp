@@ -2,6 +2,7 @@
 // the line and the chain of quads.
 #include "KovoEffectBolt.h"
 
+#include "KovoEntityReference.h"
 #include "KovoLevelFileName.h"
 
 #include "KovoBitmapMgr.h"
@@ -62,15 +63,9 @@ CKovoEffectBolt::CKovoEffectBolt(const std::string& a_Name, KovoEffectBoltEntity
     KovoEffectBoltEntity& e = *m_Entity;
     Bolt& b = m_Bolt;
     b.Start = e.Origin;
-    if (e.EndPoint != nullptr)
-        b.End = *static_cast<const Vec3d*>(e.EndPoint);
-    else
-        b.End = Vec3d{b.Start.x + 100.0f, b.Start.y, b.Start.z};
-    const float length = Vec3d_Distance(&b.End, &b.Start);
-    b.SegmentLength = static_cast<int32_t>(length / static_cast<float>(e.NumberOfSegments));
-    // A bolt shorter than its segment count would never reach its end.
-    if (b.SegmentLength < 1)
-        b.SegmentLength = 1;
+    // The end point's record is read once the world can vouch for its class
+    // (on entering a sub-level); until then the end lies 100 units along x.
+    SetEnd(Vec3d{b.Start.x + 100.0f, b.Start.y, b.Start.z});
     b.SegmentWidth = static_cast<float>(e.Segmentwidth);
     b.AngleScale = e.Randomness * 0.1f;
     b.MaxPolys = e.NumberOfSegments * (e.Randomness > 3.0f ? 4 : 2);
@@ -102,6 +97,17 @@ CKovoEffectBolt::CKovoEffectBolt(const std::string& a_Name, KovoEffectBoltEntity
     CKovoBitmapMgr* m_BitmapMgr = CKovoEngine::Instance().GetBitmapMgr();
     NALO_ASSERT(m_BitmapMgr);
     m_Bitmap = m_BitmapMgr->GetOrCreateBitmap(bitmap);
+}
+
+void CKovoEffectBolt::SetEnd(const Vec3d& a_End)
+{
+    Bolt& b = m_Bolt;
+    b.End = a_End;
+    const float length = Vec3d_Distance(&b.End, &b.Start);
+    b.SegmentLength = static_cast<int32_t>(length / static_cast<float>(m_Entity->NumberOfSegments));
+    // A bolt shorter than its segment count would never reach its end.
+    if (b.SegmentLength < 1)
+        b.SegmentLength = 1;
 }
 
 CKovoEffectBolt::~CKovoEffectBolt()
@@ -206,8 +212,19 @@ void CKovoEffectBolt::DoOnSubLevelChange(CNaloRCPointer<CKovoSubLevel> a_Old, CN
     // after the bolt is gone.
     if (a_Old.IsNotNull())
         RemoveAllPolys(a_Old->FindEngineWorld());
+    geWorld* world = a_New.IsNotNull() ? a_New->FindEngineWorld() : nullptr;
+    if (world != nullptr && m_Entity->EndPoint != nullptr)
+    {
+        if (CKovoEntityReference::HasOrigin(world, m_Entity->EndPoint))
+            SetEnd(*static_cast<const Vec3d*>(m_Entity->EndPoint));
+        else
+        {
+            Error("CKovoEffectBolt::DoOnSubLevelChange() : EndPoint has no Origin");
+            m_Entity->EndPoint = nullptr;
+        }
+    }
     // The polygons are drawn with the bitmap, so the world must hold it.
-    if (a_New.IsNotNull() && m_Bitmap.IsNotNull() && a_New->FindEngineWorld() != nullptr &&
+    if (world != nullptr && m_Bitmap.IsNotNull() &&
         !a_New->GetBitmapHasBeenAdded(m_Bitmap))
     {
         const bool result = a_New->AddBitmap(m_Bitmap);

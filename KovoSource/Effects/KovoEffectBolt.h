@@ -110,6 +110,8 @@ protected:
 
 private:
     void CheckEntity();
+    // The end point and the segment length that follows from it.
+    void SetEnd(const Vec3d& a_End);
     // Out of the world (when there is one) and out of the ring.
     void RemoveAllPolys(geWorld* a_World);
     void DamagePlayer(float a_Seconds);

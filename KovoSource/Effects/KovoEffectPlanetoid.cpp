@@ -3,6 +3,7 @@
 #include "KovoEffectPlanetoid.h"
 
 #include "KovoCommandArguments.h"
+#include "KovoEntityReference.h"
 
 #include "Kovo3DBitmapFileName.h"
 #include "KovoAlphaBitmapFileName.h"
@@ -436,6 +437,16 @@ bool CKovoEffectPlanetoid::DoOnCommand(const std::string& a_Command, CKovoGO* a_
 
 void CKovoEffectPlanetoid::DoOnSubLevelChange(CNaloRCPointer<CKovoSubLevel> a_Old, CNaloRCPointer<CKovoSubLevel> a_New)
 {
+    // The template is read as a corona record: its class must have that layout.
+    geWorld* world = a_New.IsNotNull() ? a_New->FindEngineWorld() : nullptr;
+    const CEntityLayout* layout = CKovoEffectCorona::GetEntityName().GetLayout();
+    if (world != nullptr && m_ToAdd > 0 &&
+        !CKovoEntityReference::HasLayout(world, m_Entity->PlanetoidCorona, layout->Fields, layout->FieldCount,
+                                         layout->RecordSize))
+    {
+        Error("CKovoEffectPlanetoid::AddOnePlanetoid(): At least one corona could not be created");
+        m_ToAdd = 0;
+    }
     for (int i = 0; i < m_Count; ++i)
         m_Planetoids[static_cast<size_t>(i)]->OnSubLevelChange(a_Old, a_New);
 }

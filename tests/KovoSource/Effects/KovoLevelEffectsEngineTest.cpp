@@ -576,3 +576,46 @@ TEST_F(LevelEffects, TheLevelScriptHearsWhenAFlashStartsAndWhenItEnds)
         EXPECT_EQ(g_AfterFlashes, 1);
     });
 }
+
+TEST_F(LevelEffects, ReferencedRecordsOfAnotherShapeAreNotRead)
+{
+    RunInChild([] {
+        // The level declares its references to a class with one int field.
+        std::string rooms = c_Rooms;
+        for (const char* field : {"EndPoint:Target", "OriginNormal:Target", "PlanetoidCorona:EffectCoronaEntity"})
+        {
+            const std::string from = field;
+            const std::string to = from.substr(0, from.find(':')) + ":Tiny";
+            rooms.replace(rooms.find(from), from.size(), to);
+        }
+        rooms += "class Tiny Value:int\n";
+        Start start("entity Tiny %Name%=T1 Value=7\n"
+                    "entity EffectBoltEntity NaloName=Zap Origin=\"40 40 200\" Enabled=1 Randomness=1 "
+                    "NumberOfSegments=8 Segmentwidth=4 Bitmap=bolt1.bmp EndPoint=T1 DelaySecondsMin=1 "
+                    "DelaySecondsMax=1 BoltDurationSeconds=0.5 DamageToPlayer=10\n"
+                    "entity EffectDecalEntity NaloName=Stain BitmapFileName=stain.bmp Origin=\"128 100 128\" "
+                    "Enabled=1 OriginPlacement=0 OriginNormal=T1 SurfaceOffset=0.64 Height=8 Width=8 Alpha=255 "
+                    "Color=\"255 255 255\"\n"
+                    "entity EffectPlanetoid NaloName=Swarm Origin=\"128 64 128\" Enabled=1 PlanetoidCorona=T1 "
+                    "Planetoids=3 PlanetoidStartDistanceMin=10 PlanetoidStartDistanceMax=30 "
+                    "PlanetoidGravityMin=50 PlanetoidGravityMax=100 PlanetoidStartSpeedMin=10 "
+                    "PlanetoidStartSpeedMax=20\n",
+                    rooms);
+        ASSERT_TRUE(start.m_Ready);
+        auto* zap = dynamic_cast<CKovoEffectBolt*>(FindByNaloName(start, "Zap"));
+        auto* stain = dynamic_cast<CKovoDecal*>(FindByNaloName(start, "Stain"));
+        auto* swarm = dynamic_cast<CKovoEffectPlanetoid*>(FindByNaloName(start, "Swarm"));
+        ASSERT_NE(zap, nullptr);
+        ASSERT_NE(stain, nullptr);
+        ASSERT_NE(swarm, nullptr);
+        EXPECT_TRUE(start.HasError("CKovoEffectBolt::DoOnSubLevelChange() : EndPoint has no Origin"));
+        EXPECT_EQ(zap->GetBolt().End.x, 140.0f);
+        EXPECT_TRUE(start.HasError("OriginNormal has no Origin"));
+        EXPECT_TRUE(start.HasError("CKovoEffectPlanetoid::AddOnePlanetoid(): At least one corona could not be created"));
+        start.Look(128.0f, 64.0f, 250.0f, 0.0f);
+        start.Run(3, 20);
+        // The decal goes to the floor instead; the swarm stays empty.
+        EXPECT_NEAR(stain->GetPosition().y, 0.64f, 1e-3f);
+        EXPECT_EQ(swarm->GetPlanetoidCount(), 0);
+    });
+}

@@ -72,7 +72,7 @@ bool CRecordingMechanisms::GetPlayerBox(CKovoGO*, ExtentBox* a_Box)
     return true;
 }
 
-Start::Start(const std::string& a_Entities)
+Start::Start(const std::string& a_Entities, const std::string& a_Rooms)
 {
     enginetest::RecordChecks();
     g_Time = 1000;
@@ -100,7 +100,7 @@ Start::Start(const std::string& a_Entities)
         enginetest::WriteBitmap(std::filesystem::current_path(), name, 16, 16, 0xF0F0F0);
     enginetest::WriteBitmap(std::filesystem::current_path(), "Coreff.bmp", 16, 16, 0xFFFF00);
     enginetest::WriteBitmap(std::filesystem::current_path(), "Coreff_a.bmp", 16, 16, 0xFFFFFF);
-    WriteLevel(std::string(c_Rooms) + a_Entities);
+    WriteLevel(a_Rooms + a_Entities);
     CKovoWorldMechanismsLink::Install(&m_Mechanisms);
     m_SubLevel = new CKovoSubLevel("SubLevel1_1", "Test.bsp");
     if (m_Ready)

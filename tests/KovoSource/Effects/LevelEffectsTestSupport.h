@@ -56,7 +56,7 @@ public:
 class Start
 {
 public:
-    explicit Start(const std::string& a_Entities);
+    explicit Start(const std::string& a_Entities, const std::string& a_Rooms = c_Rooms);
     ~Start();
 
     // The wrapper's current camera at a point, turned by yaw about +y
