@@ -533,6 +533,25 @@ TEST_F(LevelEffects, PlanetoidsSlowDownWithFrictionAndFadeOneByOne)
         EXPECT_EQ(swarm->GetPlanetoid(2)->GetCorona()->GetPosition().x, kept.x);
         EXPECT_TRUE(swarm->OnCommand("enable", nullptr, CNSArgList()));
         EXPECT_TRUE(swarm->GetPlanetoid(2)->GetCorona()->IsActive());
+
+        // Following an object by NaloName, with an offset.
+        auto* hero = new gametest::CRecordingGO("Hero#0", Vec3d{100.0f, 64.0f, 100.0f});
+        hero->SetNaloName("Hero");
+        start.m_SubLevel->AddGameObject(hero);
+        EXPECT_TRUE(swarm->OnCommand("SetFollowNaloName", nullptr, CNSArgList{CNSVnt(std::string("hero"))}));
+        EXPECT_TRUE(swarm->OnCommand("SetFollowOffset", nullptr, CNSArgList{CNSVnt(0.0), CNSVnt(10.0), CNSVnt(0.0)}));
+        start.Run(1, 20);
+        EXPECT_EQ(swarm->GetTargetPoint().y, 74.0f);
+        hero->m_Position.x = 120.0f;
+        start.Run(1, 20);
+        EXPECT_EQ(swarm->GetTargetPoint().x, 120.0f);
+        // Hidden far away: the swarm fades out within 300 ms around the old target.
+        hero->m_Position.x = 20000.0f;
+        start.Run(1, 20);
+        EXPECT_EQ(swarm->GetTargetPoint().x, 120.0f);
+        EXPECT_EQ(swarm->GetPlanetoid(2)->m_LifeTime.GetLifeTime(), CKovoEffectPlanetoid::LOST_TARGET_FADE);
+        start.Run(17, 20);
+        EXPECT_FALSE(swarm->GetPlanetoid(2)->IsAlive());
     });
 }
 
