@@ -343,10 +343,17 @@ CKovoGO* CKovoDecal::CreateFromEntity(KovoEffectDecalEntity* a_Entity)
         decal->m_OriginChanged = true;
     }
 
-    decal->m_Width = a_Entity->Width;
-    decal->m_Height = a_Entity->Height;
-    decal->m_Rotation = a_Entity->Rotation * c_TwoPi / 12.0f;
-    decal->m_SurfaceOffset = a_Entity->SurfaceOffset;
+    // Values that are no numbers would make every vertex one.
+    const auto take = [decal](float a_Value, float a_Default, const char* a_Field) {
+        if (std::isfinite(a_Value))
+            return a_Value;
+        decal->Error(NaloFormat("Invalid value for %s", a_Field));
+        return a_Default;
+    };
+    decal->m_Width = take(a_Entity->Width, 32.0f, "Width");
+    decal->m_Height = take(a_Entity->Height, 32.0f, "Height");
+    decal->m_Rotation = take(a_Entity->Rotation, 0.0f, "Rotation") * c_TwoPi / 12.0f;
+    decal->m_SurfaceOffset = take(a_Entity->SurfaceOffset, 0.64f, "SurfaceOffset");
     decal->m_Color = geRGBA{a_Entity->Color.r, a_Entity->Color.g, a_Entity->Color.b, a_Entity->Alpha};
     decal->UpdateVertexColours();
 

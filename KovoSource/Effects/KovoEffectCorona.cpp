@@ -19,6 +19,7 @@
 #include "World/World.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 
 namespace
@@ -143,7 +144,7 @@ bool CKovoEffectCorona::SetPosition(const Vec3d& a_Position)
 
 bool CKovoEffectCorona::IsPositiveRange(float a_Min, float a_Max)
 {
-    return a_Min > 0.0f && a_Max > 0.0f && a_Max >= a_Min;
+    return a_Min > 0.0f && a_Max > 0.0f && a_Max >= a_Min && std::isfinite(a_Max);
 }
 
 float CKovoEffectCorona::TargetRadius(float a_Distance) const

@@ -74,7 +74,7 @@ public:
 
     // One step of the fade by dt seconds against the current camera.
     void UpdateRadius(float a_Seconds);
-    // Both above 0, the maximum not below the minimum (NaN fails).
+    // Both above 0 and finite, the maximum not below the minimum (NaN fails).
     static bool IsPositiveRange(float a_Min, float a_Max);
     // The radius the corona shows at a distance from the camera.
     float TargetRadius(float a_Distance) const;

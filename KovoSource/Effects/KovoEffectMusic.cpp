@@ -16,6 +16,7 @@
 #include "Entities/EntitySet.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 
 namespace
@@ -97,9 +98,10 @@ CKovoGO* CKovoEffectMusic::CreateFromEntity(KovoEffectMusicEntity* a_Entity)
     music->SetNaloName(a_Entity->NaloName != nullptr ? a_Entity->NaloName : "");
     music->SetGroupName(a_Entity->GroupName != nullptr ? a_Entity->GroupName : "");
     music->SetActive(a_Entity->Enabled != 0);
-    if (a_Entity->FadeInTime > 0.0f)
+    // An endless fade would keep the music silent or playing for good.
+    if (a_Entity->FadeInTime > 0.0f && std::isfinite(a_Entity->FadeInTime))
         music->m_FadeInTime = a_Entity->FadeInTime;
-    if (a_Entity->FadeOutTime > 0.0f)
+    if (a_Entity->FadeOutTime > 0.0f && std::isfinite(a_Entity->FadeOutTime))
         music->m_FadeOutTime = a_Entity->FadeOutTime;
     music->m_CrossFade = a_Entity->CrossFade != 0;
     music->Preload();

@@ -20,6 +20,7 @@
 
 #include <cmath>
 #include <exception>
+#include <memory>
 
 using namespace effectstest;
 
@@ -209,6 +210,24 @@ TEST_F(LevelEffects, ADecalGrowsAndFadesOverItsTimesAndThenKeepsTheEndValues)
             EXPECT_NEAR(decal.GetVertices()[3].a, s.Alpha, 1e-3f) << s.Now;
         }
         EXPECT_FALSE(decal.IsDestroyed());
+
+        // Widths, heights and rotations that are no numbers fall back to the defaults.
+        KovoEffectDecalEntity record{};
+        record.NaloName = "Odd";
+        record.BitmapFileName = "stain.bmp";
+        record.OriginPlacement = 1;
+        record.Width = std::nanf("");
+        record.Height = INFINITY;
+        record.Rotation = -std::nanf("");
+        std::unique_ptr<CKovoGO> made(CKovoDecal::CreateFromEntity(&record));
+        auto* odd = dynamic_cast<CKovoDecal*>(made.get());
+        ASSERT_NE(odd, nullptr);
+        EXPECT_EQ(odd->m_Width, 32.0f);
+        EXPECT_EQ(odd->m_Height, 32.0f);
+        EXPECT_EQ(odd->m_Rotation, 0.0f);
+        EXPECT_TRUE(start.HasError("Invalid value for Width"));
+        EXPECT_TRUE(start.HasError("Invalid value for Rotation"));
+
         decal.m_LifeTime = CKovoLifeTime(100);
         decal.OnFrameCall(2000, 20);
         decal.OnFrameCall(2101, 20);
