@@ -74,6 +74,10 @@ public:
     void SetSizeRange(float a_Start, float a_End, int a_Milliseconds);
     void SetAlphaRange(float a_Start, float a_End, int a_Milliseconds);
     void UpdateVertexColours();
+    // The names the weather effect's splashes use for the same three.
+    void ApplyColor() { UpdateVertexColours(); }
+    void SetSizeTransition(float a_From, float a_To, int a_Milliseconds) { SetSizeRange(a_From, a_To, a_Milliseconds); }
+    void SetAlphaTransition(float a_From, float a_To, int a_Milliseconds) { SetAlphaRange(a_From, a_To, a_Milliseconds); }
 
     const CNaloRCPointer<CKovoBitmap>& GetBitmap() const { return m_Bitmap; }
     const Vec3d& GetOrigin() const { return m_Origin; }
