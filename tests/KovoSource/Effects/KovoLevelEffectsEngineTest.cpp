@@ -364,7 +364,7 @@ TEST_F(LevelEffects, ACoronaGrowsWhereTheCameraSeesItAndFadesOutBehindAWall)
                     "AlphaBitmapFileName=Coreff_a.bmp\n"
                     "entity EffectCoronaEntity NaloName=Hidden Origin=\"500 64 200\" Enabled=1 RadiusMin=20 "
                     "RadiusMax=10 RadiusDistanceMin=100 RadiusDistanceMax=1000 FadeTime=1 Color=\"255 255 0\" "
-                    "AlphaBitmapFileName=Coreff_a.bmp\n");
+                    "AlphaBitmapFileName=../../Coreff_a.bmp\n");
         ASSERT_TRUE(start.m_Ready);
         auto* glow = dynamic_cast<CKovoEffectCorona*>(FindByNaloName(start, "Glow"));
         auto* hidden = dynamic_cast<CKovoEffectCorona*>(FindByNaloName(start, "Hidden"));
@@ -375,6 +375,9 @@ TEST_F(LevelEffects, ACoronaGrowsWhereTheCameraSeesItAndFadesOutBehindAWall)
         EXPECT_TRUE(start.HasError("CKovoEffectCorona::CKovoEffectCorona() : Invalid RadiusMin/Max value"));
         EXPECT_EQ(hidden->GetRadiusMin(), 1.0f);
         EXPECT_EQ(hidden->GetRadiusMax(), 10.0f);
+        // An alpha map named out of the bitmaps folder: the default one.
+        EXPECT_TRUE(start.HasError("CKovoEffectCorona::CKovoEffectCorona() : Invalid alphabitmapfilename"));
+        EXPECT_STREQ(hidden->GetEntity()->AlphaBitmapFileName, "Coreff_a.bmp");
 
         start.Look(20.0f, 64.0f, 64.0f, -c_HalfPi);
         start.Run(150, 20);
@@ -583,7 +586,7 @@ TEST_F(LevelEffects, TheLevelScriptHearsWhenAFlashStartsAndWhenItEnds)
                     "DelaySecondsMax=1 BoltDurationSeconds=0.5 DamageToPlayer=10 OnFlashCommand=yes "
                     "AfterFlashCommand=yes\n"
                     "entity EffectBoltEntity NaloName=Quiet Origin=\"40 40 100\" Enabled=1 Randomness=6 "
-                    "NumberOfSegments=0 Segmentwidth=0 Bitmap=bolt1.bmp DelaySecondsMin=1 "
+                    "NumberOfSegments=0 Segmentwidth=0 Bitmap=/etc/passwd DelaySecondsMin=1 "
                     "DelaySecondsMax=1 BoltDurationSeconds=0.05 DamageToPlayer=10\n");
         ASSERT_TRUE(start.m_Ready);
         std::vector<uint8_t> script;
@@ -596,6 +599,10 @@ TEST_F(LevelEffects, TheLevelScriptHearsWhenAFlashStartsAndWhenItEnds)
             EXPECT_TRUE(start.HasError(std::string("CKovoEffectBolt::CKovoEffectBolt() : Invalid ") + field + " value"))
                 << field;
         EXPECT_TRUE(start.HasError("CKovoEffectBolt::CKovoEffectBolt() : No endpoint specified"));
+        // A bitmap name leading out of the bitmaps folder: the bolt's own bitmap.
+        EXPECT_TRUE(start.HasError("CKovoEffectBolt::CKovoEffectBolt() : Invalid Bitmap value"));
+        ASSERT_TRUE(quiet->GetBitmap().IsNotNull());
+        EXPECT_EQ(quiet->GetBitmap()->GetName(), "bolt1.bmp");
         EXPECT_EQ(quiet->GetBolt().End.x, 140.0f);
         EXPECT_EQ(quiet->GetBolt().MaxPolys, 64);
         EXPECT_EQ(quiet->GetBolt().SegmentWidth, 8.0f);
