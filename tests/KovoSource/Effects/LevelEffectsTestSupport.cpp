@@ -1,0 +1,175 @@
+#include "LevelEffectsTestSupport.h"
+
+#include "KovoActorDefMgr.h"
+#include "KovoGOFactoryTemplate.h"
+
+#include "NaloFileSystem.h"
+#include "NaloMainWindow.h"
+
+#include "LevelWriter.h"
+
+#include "Engine/Xform.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace effectstest
+{
+const char* const c_Rooms =
+    "room 0 0 0 256 128 256\n"
+    "corridor 256 0 0 384 128 128\n"
+    "room 384 0 0 640 128 256\n"
+    "ambient 160 160 160\n"
+    "light 128 100 128 255 255 255 600\n"
+    "light 512 100 128 255 255 255 600\n"
+    "start 64 40 128 0\n"
+    "class Target Origin:point\n"
+    "class EffectDecalEntity NaloName:string GroupName:string BitmapFileName:string AlphaBitmapFileName:string "
+    "ColorKey:int Origin:point Enabled:int OriginPlacement:int OriginNormal:Target SurfaceOffset:float "
+    "Rotation:float Unused52:float Height:float Width:float Alpha:float Color:color\n"
+    "class EffectBoltEntity NaloName:string GroupName:string Origin:point Enabled:int Randomness:float "
+    "NumberOfSegments:int Segmentwidth:int Bitmap:string EndPoint:Target DelaySecondsMin:float "
+    "DelaySecondsMax:float BoltDurationSeconds:float DamageToPlayer:float OnFlashCommand:string "
+    "AfterFlashCommand:string\n"
+    "class EffectFogEntity Origin:point NaloName:string GroupName:string Color:color MinDistanceTexels:float "
+    "MaxDistanceTexels:float GrowWithPlayerDistance:int FogOn:int\n"
+    "class EffectCoronaEntity NaloName:string GroupName:string Origin:point Enabled:int RadiusMin:float "
+    "RadiusMax:float RadiusDistanceMin:float RadiusDistanceMax:float FadeTime:float Color:color "
+    "AlphaBitmapFileName:string\n"
+    "class EffectPlanetoid NaloName:string GroupName:string Origin:point Enabled:int PlanetoidRandomColor:int "
+    "PlanetoidHasTrail:int PlanetoidCorona:EffectCoronaEntity Planetoids:int PlanetoidStartDistanceMin:float "
+    "PlanetoidStartDistanceMax:float PlanetoidGravityMin:float PlanetoidGravityMax:float "
+    "PlanetoidStartSpeedMin:float PlanetoidStartSpeedMax:float\n";
+
+namespace
+{
+DWORD g_Time = 1000;
+DWORD TestTime()
+{
+    return g_Time;
+}
+
+void WriteLevel(const std::string& a_Description)
+{
+    std::vector<uint8_t> bytes;
+    std::string error;
+    ASSERT_TRUE(LevelWriter::CompileLevel(a_Description, ".", bytes, error)) << error;
+    std::filesystem::create_directories("Levels");
+    ASSERT_TRUE(LevelWriter::WriteFileBytes("Levels/Test.bsp", bytes, error)) << error;
+}
+} // namespace
+
+std::unique_ptr<IKovoEngineActorDefMgr> CEffectsParts::CreateActorDefMgr()
+{
+    return std::make_unique<CKovoActorDefMgr>();
+}
+
+bool CRecordingMechanisms::GetPlayerBox(CKovoGO*, ExtentBox* a_Box)
+{
+    a_Box->Min = Vec3d{-16.0f, 0.0f, -16.0f};
+    a_Box->Max = Vec3d{16.0f, 64.0f, 16.0f};
+    return true;
+}
+
+Start::Start(const std::string& a_Entities, const std::string& a_Rooms)
+{
+    enginetest::RecordChecks();
+    g_Time = 1000;
+    CKovoClock::SetTimeSource(TestTime);
+    CKovoApplicationLink::Install(&m_Application);
+    CKovoGameLink::Install(&m_Game);
+    // Sorted by entity class name, as the game keeps them.
+    m_Game.m_Factories.emplace_back(
+        new CKovoGOFactoryTemplate<CKovoEffectBolt, KovoEffectBoltEntity>(CKovoEffectBolt::GetEntityName()));
+    m_Game.m_Factories.emplace_back(
+        new CKovoGOFactoryTemplate<CKovoEffectCorona, KovoEffectCoronaEntity>(CKovoEffectCorona::GetEntityName()));
+    m_Game.m_Factories.emplace_back(
+        new CKovoGOFactoryTemplate<CKovoDecal, KovoEffectDecalEntity>(CKovoDecal::GetEntityName()));
+    m_Game.m_Factories.emplace_back(
+        new CKovoGOFactoryTemplate<CKovoEffectFog, KovoEffectFogEntity>(CKovoEffectFog::GetEntityName()));
+    m_Game.m_Factories.emplace_back(new CKovoGOFactoryTemplate<CKovoEffectPlanetoid, KovoEffectPlanetoidEntity>(
+        CKovoEffectPlanetoid::GetEntityName()));
+    CKovoEngine::SetParts(&m_Parts);
+    m_Window = &CNaloMainWindow::CreateInstance();
+    m_Window->Create(nullptr, "Mirkel", 400, 300, false);
+    bool userAbort = false;
+    m_Ready = CKovoEngine::Instance().Init(nullptr, *m_Window, userAbort);
+    enginetest::WriteRegisteredWorldBitmaps();
+    for (const char* name : {"stain.bmp", "bolt1.bmp", "smoke_green.bmp"})
+        enginetest::WriteBitmap(std::filesystem::current_path(), name, 16, 16, 0xF0F0F0);
+    enginetest::WriteBitmap(std::filesystem::current_path(), "Coreff.bmp", 16, 16, 0xFFFF00);
+    enginetest::WriteBitmap(std::filesystem::current_path(), "Coreff_a.bmp", 16, 16, 0xFFFFFF);
+    WriteLevel(a_Rooms + a_Entities);
+    CKovoWorldMechanismsLink::Install(&m_Mechanisms);
+    m_SubLevel = new CKovoSubLevel("SubLevel1_1", "Test.bsp");
+    if (m_Ready)
+        m_SubLevel->Load();
+    m_Width = CKovoEngine::Instance().GetScreenWidth();
+    m_Height = CKovoEngine::Instance().GetScreenHeight();
+}
+
+Start::~Start()
+{
+    m_SubLevel->Exit();
+    m_SubLevel.Release();
+    CKovoWorldMechanismsLink::Install(nullptr);
+    CKovoEngine::FreeInstance(CKovoEngine::Instance());
+    CKovoEngine::SetParts(nullptr);
+    CKovoGameLink::Install(nullptr);
+    CKovoApplicationLink::Install(nullptr);
+    CKovoClock::SetTimeSource(nullptr);
+}
+
+void Start::Look(float a_X, float a_Y, float a_Z, float a_Yaw)
+{
+    Xform look;
+    Xform_SetYRotation(&look, a_Yaw);
+    Xform_Translate(&look, a_X, a_Y, a_Z);
+    CKovoEngine::Instance().GetCurrentCamera()->SetTransform(look);
+}
+
+std::vector<uint32_t> Start::RenderFrame()
+{
+    CKovoEngine& engine = CKovoEngine::Instance();
+    engine.BeginFrame();
+    EXPECT_TRUE(engine.RenderSubLevel(CNaloRCPointer<IKovoEngineSubLevel>(m_SubLevel.Get())));
+    engine.EndFrame();
+    std::vector<uint32_t> pixels;
+    EXPECT_TRUE(enginetest::ReadShownPicture(pixels, m_Width, m_Height));
+    return pixels;
+}
+
+void Start::Run(int a_Count, int32_t a_Step)
+{
+    for (int i = 0; i < a_Count; ++i)
+    {
+        g_Time += static_cast<DWORD>(a_Step);
+        m_Now = static_cast<int32_t>(g_Time);
+        m_SubLevel->OnFrameCall();
+        m_SubLevel->OnRender();
+        RenderFrame();
+    }
+}
+
+gametest::CRecordingGO* Start::AddPlayer(const Vec3d& a_Position)
+{
+    auto* player = new gametest::CRecordingGO("Player#0", a_Position);
+    m_SubLevel->AddGameObject(player);
+    m_SubLevel->SetPlayer(player);
+    return player;
+}
+
+bool Start::HasError(const std::string& a_Text) const
+{
+    for (const std::string& error : m_Application.m_Errors)
+        if (error.find(a_Text) != std::string::npos)
+            return true;
+    return false;
+}
+
+int Brightness(uint32_t a_Pixel)
+{
+    return static_cast<int>(((a_Pixel >> 16) & 0xFF) + ((a_Pixel >> 8) & 0xFF) + (a_Pixel & 0xFF));
+}
+} // namespace effectstest
