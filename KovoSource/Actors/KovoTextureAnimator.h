@@ -59,6 +59,11 @@ protected:
     // Fills the animation with the kind's cell; the texture is known.
     virtual void CreateAnimation() = 0;
 
+    // A text of an entity record: null reads as empty.
+    static std::string EntityText(const char* a_Text)
+    {
+        return a_Text != nullptr ? std::string(a_Text) : std::string();
+    }
     // The texture's size; asserts "result" ("geBitmap_GetInfo() fails .").
     void GetTextureSize(int32_t& a_Width, int32_t& a_Height) const;
 

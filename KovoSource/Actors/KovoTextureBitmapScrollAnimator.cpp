@@ -34,11 +34,6 @@ const CEntityName c_BitmapScrollerEntityName("TextureBitmapScroller", &c_BitmapS
 
 KovoTextureBitmapScrollCellMaker g_ScrollCellMaker = nullptr;
 
-std::string Text(const char* a_Text)
-{
-    return a_Text != nullptr ? std::string(a_Text) : std::string();
-}
-
 // Level data names a bitmap of the bitmaps folder: a name that could lead
 // out of it is refused.
 bool IsPlainName(const std::string& a_Name)
@@ -80,13 +75,13 @@ KovoTextureBitmapScrollCellMaker CKovoTextureBitmapScrollAnimator::SetScrollCell
 CKovoGO* CKovoTextureBitmapScrollAnimator::CreateFromEntity(KovoTextureBitmapScrollerEntity* a_Entity)
 {
     NALO_ASSERT(a_Entity != 0);
-    const std::string textureName = Text(a_Entity->TextureName);
+    const std::string textureName = EntityText(a_Entity->TextureName);
     if (textureName.empty())
         return nullptr;
-    const std::string naloName = Text(a_Entity->NaloName);
+    const std::string naloName = EntityText(a_Entity->NaloName);
     NALO_ASSERT_TEXT(!naloName.empty(), "strlen(a_Entity->NaloName) > 0", std::string());
 
-    const std::string baseName = Text(a_Entity->BitmapName);
+    const std::string baseName = EntityText(a_Entity->BitmapName);
     const bool plainName = IsPlainName(baseName);
     const std::string bitmapFileName =
         baseName.empty() || !plainName ? std::string(DEFAULT_BITMAP_FILE_NAME) : NaloFormat("%s.bmp", baseName.c_str());
@@ -98,7 +93,7 @@ CKovoGO* CKovoTextureBitmapScrollAnimator::CreateFromEntity(KovoTextureBitmapScr
         a_Entity->TargetY, xPeriodValid ? a_Entity->XPeriod : 0.0f, yPeriodValid ? a_Entity->YPeriod : 0.0f,
         bitmapFileName);
     NALO_ASSERT(result != 0);
-    result->SetGroupName(Text(a_Entity->GroupName));
+    result->SetGroupName(EntityText(a_Entity->GroupName));
     result->SetNaloName(naloName);
     result->SetPosition(a_Entity->Origin);
     result->SetUseBackup(true);

@@ -32,11 +32,6 @@ const CEntityLayout c_TextScrollerLayout = {c_TextScrollerFields,
                                             static_cast<int32_t>(std::size(c_TextScrollerFields)),
                                             sizeof(KovoTextureTextScrollerEntity)};
 const CEntityName c_TextScrollerEntityName("TextureTextScroller", &c_TextScrollerLayout);
-
-std::string Text(const char* a_Text)
-{
-    return a_Text != nullptr ? std::string(a_Text) : std::string();
-}
 } // namespace
 
 CKovoTextureTextScrollAnimator::CKovoTextureTextScrollAnimator(const std::string& a_Name,
@@ -68,18 +63,17 @@ CKovoGO* CKovoTextureTextScrollAnimator::CreateFromEntity(KovoTextureTextScrolle
             NaloTrace("CKovoTextureTextScrollAnimator::CreateFromEntity(): not allowed to create font; return NULL");
         return nullptr;
     }
-    const std::string textureName = Text(a_Entity->TextureName);
+    const std::string textureName = EntityText(a_Entity->TextureName);
     if (textureName.empty())
         return nullptr;
-    const std::string naloName = Text(a_Entity->NaloName);
+    const std::string naloName = EntityText(a_Entity->NaloName);
     NALO_ASSERT_TEXT(!naloName.empty(), "strlen(a_Entity->NaloName) > 0", std::string());
 
-    auto* result = new CKovoTextureTextScrollAnimator(CKovoGO::MakeObjectName(a_Entity->NaloName, "TextScroller"),
-                                                      textureName, Text(a_Entity->Text), Text(a_Entity->FontName),
-                                                      a_Entity->XStep, a_Entity->YStep, a_Entity->TargetX,
-                                                      a_Entity->TargetY);
+    auto* result = new CKovoTextureTextScrollAnimator(
+        CKovoGO::MakeObjectName(a_Entity->NaloName, "TextScroller"), textureName, EntityText(a_Entity->Text),
+        EntityText(a_Entity->FontName), a_Entity->XStep, a_Entity->YStep, a_Entity->TargetX, a_Entity->TargetY);
     NALO_ASSERT(result != 0);
-    result->SetGroupName(Text(a_Entity->GroupName));
+    result->SetGroupName(EntityText(a_Entity->GroupName));
     result->SetPosition(a_Entity->Origin);
     result->SetUseBackup(true);
     result->SetActive(a_Entity->Active != 0);

@@ -124,7 +124,10 @@ CKovoAnimationCell* MakeStepCell(const CKovoTextureBitmapScrollCellSetup& a_Setu
 class RealActorParts : public enginetest::TestParts
 {
 public:
-    std::unique_ptr<IKovoEngineActorDefMgr> CreateActorDefMgr() override { return std::make_unique<CKovoActorDefMgr>(); }
+    std::unique_ptr<IKovoEngineActorDefMgr> CreateActorDefMgr() override
+    {
+        return std::make_unique<CKovoActorDefMgr>();
+    }
 };
 
 DWORD g_Now = 50000;

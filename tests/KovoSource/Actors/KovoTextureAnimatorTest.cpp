@@ -106,10 +106,16 @@ protected:
 KovoEffectLiquidEntity LiquidEntity(int32_t a_HorizontalAmplitude, int32_t a_VerticalAmplitude,
                                     float a_HorizontalSpeed, float a_VerticalSpeed, const char* a_Texture)
 {
-    return KovoEffectLiquidEntity{"Pond",         "Ponds",        Vec3d{1.0f, 2.0f, 3.0f},
-                                  a_HorizontalAmplitude,          a_VerticalAmplitude,
-                                  a_HorizontalSpeed,              a_VerticalSpeed,
-                                  a_Texture,      1};
+    KovoEffectLiquidEntity entity{};
+    entity.NaloName = "Pond";
+    entity.Origin = Vec3d{1.0f, 2.0f, 3.0f};
+    entity.HorizontalAmplitude = a_HorizontalAmplitude;
+    entity.VerticalAmplitude = a_VerticalAmplitude;
+    entity.HorizontalSpeed = a_HorizontalSpeed;
+    entity.VerticalSpeed = a_VerticalSpeed;
+    entity.TextureName = a_Texture;
+    entity.Active = 1;
+    return entity;
 }
 } // namespace
 
@@ -251,10 +257,10 @@ TEST_F(KovoTextureAnimators, BitmapScrollerEntitiesGiveCheckedValues)
     for (const Case& c : cases)
     {
         m_Application.m_Errors.clear();
-        KovoTextureBitmapScrollerEntity entity{"Sign",    "Signs", Vec3d{1.0f, 2.0f, 3.0f}, 4, 5, c.XPeriod, c.YPeriod, 0,
-                                               "screen", c.BitmapName, 0, 0, 0};
-        auto* scroller =
-            dynamic_cast<CKovoTextureBitmapScrollAnimator*>(CKovoTextureBitmapScrollAnimator::CreateFromEntity(&entity));
+        KovoTextureBitmapScrollerEntity entity{
+            "Sign", "Signs", Vec3d{1.0f, 2.0f, 3.0f}, 4, 5, c.XPeriod, c.YPeriod, 0, "screen", c.BitmapName, 0, 0, 0};
+        auto* scroller = dynamic_cast<CKovoTextureBitmapScrollAnimator*>(
+            CKovoTextureBitmapScrollAnimator::CreateFromEntity(&entity));
         ASSERT_NE(scroller, nullptr);
         EXPECT_EQ(scroller->GetBitmapFileName(), c.FileName);
         EXPECT_FLOAT_EQ(scroller->GetXPeriod(), std::isfinite(c.XPeriod) && c.XPeriod >= 0.0f ? c.XPeriod : 0.0f);
@@ -354,7 +360,8 @@ TEST_F(KovoTextureAnimators, BitmapScrollerWithoutItsCellSaysSoAndEnds)
 
 TEST_F(KovoTextureAnimators, TextScrollersAreNotMadeWhileFontsAreSkippedOrWithoutTexture)
 {
-    KovoTextureTextScrollerEntity entity{"Banner", nullptr, Vec3d{}, 0, 0, 4, 0, 0, "screen", "Arial", "Hello", 0, 1, 0};
+    KovoTextureTextScrollerEntity entity{
+        "Banner", nullptr, Vec3d{}, 0, 0, 4, 0, 0, "screen", "Arial", "Hello", 0, 1, 0};
     SetSwitch(GET_GLOBAL_SETTING_DebugSkipFonts(), true);
     SetSwitch(GET_GLOBAL_SETTING_DebugFont(), true);
     EXPECT_EQ(CKovoTextureTextScrollAnimator::CreateFromEntity(&entity), nullptr);
