@@ -153,7 +153,7 @@ TEST(KovoScriptMethods, TheFiftyThreeMethodsAreBoundInOrderUnderTheScriptClass)
     for (int32_t i = 0; i < table.Count(); ++i)
     {
         EXPECT_EQ(table.Get(i).GetKind(), NSBK_METHOD);
-        EXPECT_EQ(table.Get(i).GetClassName(), "CkovoScriptGameObject");
+        EXPECT_EQ(table.Get(i).GetClassName(), "CKovoScriptGameObject");
     }
     // RespawnPlayer is a global function of the game, not a method.
     NSWord word = 0;
