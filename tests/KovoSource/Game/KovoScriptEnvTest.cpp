@@ -25,34 +25,11 @@
 using namespace gametest;
 using namespace nativestest;
 using namespace UnitBuilder;
+using worldtest::CCommandProbe;
+using worldtest::g_Commands;
 
 namespace
 {
-// Every command that reaches a probe, as "NaloName.command(args)".
-std::vector<std::string> g_Commands;
-
-class CCommandProbe : public CRecordingGO
-{
-public:
-    using CRecordingGO::CRecordingGO;
-    static CKovoGO* CreateFromEntity(worldtest::KovoProbeEntity* a_Entity)
-    {
-        auto* probe = new CCommandProbe(CKovoGO::MakeObjectName(nullptr, "Probe"), a_Entity->Origin);
-        probe->SetNaloName(a_Entity->NaloName != nullptr ? a_Entity->NaloName : "");
-        return probe;
-    }
-
-protected:
-    bool DoOnCommand(const std::string& a_Command, CKovoGO* a_Sender, const CNSArgList& a_Arguments) override
-    {
-        std::string text = (GetNaloName().empty() ? GetName() : GetNaloName()) + "." + a_Command + "(";
-        for (size_t i = 0; i < a_Arguments.size(); ++i)
-            text += (i != 0 ? ", " : "") + a_Arguments[i].FormatForListing();
-        g_Commands.push_back(text + ")");
-        return CRecordingGO::DoOnCommand(a_Command, a_Sender, a_Arguments);
-    }
-};
-
 // A level whose door is a probe named Gate (doors of the world mechanisms
 // do not exist yet), with the World entity that starts the script.
 const char* const c_GateLevel = "room 0 0 0 256 128 256\n"
