@@ -135,7 +135,14 @@ CKovoGame::~CKovoGame()
     // not end the program.
     if (m_EmptySubLevel.IsNotNull())
     {
-        m_EmptySubLevel->Exit();
+        try
+        {
+            m_EmptySubLevel->Exit();
+        }
+        catch (...)
+        {
+            NaloError(__FILE__, __LINE__, "The empty sublevel could not be left");
+        }
         if (m_EmptySubLevel->GetUseCount() != 1)
             NaloError(__FILE__, __LINE__, "m_EmptySubLevel->GetUseCount() == 1: the empty sublevel is still in use");
         m_EmptySubLevel.Release();
