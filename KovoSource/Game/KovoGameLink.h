@@ -1,9 +1,8 @@
 // What sub-levels ask of the game (CKovoGame): its script environment, into
 // which the script handles of game objects are bound, and what loading a
 // world needs of it: the factories, fresh script bindings, the actor files
-// to preload and the game states' fade bitmap; and what the level script's
-// natives ask of it: the current sub-level and on-screen messages. The game
-// installs itself when the application makes it.
+// to preload and the game states' fade bitmap. The game installs itself when
+// the application makes it.
 #pragma once
 
 #include "NaloRCPointer.h"
@@ -48,10 +47,6 @@ public:
     virtual void AddAdHocSubLevel(CNaloRCPointer<CKovoLevel>&, CNaloRCPointer<CKovoSubLevel>&, const std::string&) {}
     // Made on first use.
     virtual CNaloRCPointer<CKovoSubLevel> GetEmptySubLevel();
-    // The sub-level being played; null before the first one is loaded.
-    virtual CNaloRCPointer<CKovoSubLevel> GetCurrentSubLevel() { return CNaloRCPointer<CKovoSubLevel>(); }
-    // A timed on-screen message; with a_FirstLevelOnly only in the first level.
-    virtual void DisplayMessage(const std::string& /*a_Text*/, bool /*a_FirstLevelOnly*/) {}
     virtual void SetCurrentLevel(const CNaloRCPointer<CKovoLevel>&) {}
     virtual void SetCurrentSubLevel(const CNaloRCPointer<CKovoSubLevel>&) {}
     // Records the wanted state; HandleCurrentState carries the change out.

@@ -4,20 +4,17 @@
 #include "KovoScriptMethods.h"
 #include "KovoScriptNatives.h"
 
-#include "NaloAssert.h"
+#include <Nalo-Script>
 
-void CKovoScriptEnv::DeclareScriptEnv()
+void DeclareKovoScriptEnv(CKovoGame&, CNSLinkTable& a_Env)
 {
-    m_ScriptEnv.reset();
-    m_ScriptEnv = std::make_unique<CNSLinkTable>();
-    m_ScriptEnv->SetNil(NSHandle{0});
-    DeclareKovoScriptMethods(*m_ScriptEnv);
+    a_Env.SetNil(NSHandle{0});
+    DeclareKovoScriptMethods(a_Env);
     for (const KovoScriptFunction& function : GetKovoScriptFunctions())
-        m_ScriptEnv->AddFunction(function.m_Name, function.m_Function);
+        a_Env.AddFunction(function.m_Name, function.m_Function);
 }
 
-CNSLinkTable& CKovoScriptEnv::GetScriptEnv() const
+CKovoGame::ScriptEnvDeclarer InstallKovoScriptEnv()
 {
-    NALO_ASSERT(m_ScriptEnv!=0);
-    return *m_ScriptEnv;
+    return CKovoGame::SetScriptEnvDeclarer(DeclareKovoScriptEnv);
 }

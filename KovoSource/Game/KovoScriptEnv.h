@@ -1,30 +1,19 @@
-// The game's script environment: the link table that every level script is
-// linked against. It holds the script class of game objects with its 53
-// methods and the 32 global functions; the sub-level adds a named object per
-// game-object NaloName and per group. The game owns one and declares it
-// anew at every world creation, which drops the previous sub-level's objects.
+// The game's script interface: what every level script is linked against.
+// The game (CKovoGame) owns the environment and makes it anew at every world
+// creation; the declarer installed here fills it with the script class of
+// game objects and its 53 methods and the 32 global functions. The
+// sub-level then adds a named object per game-object NaloName and per group.
 #pragma once
 
-#include <Nalo-Script>
+#include "KovoGame.h"
 
-#include <memory>
+class CNSLinkTable;
 
-class CKovoScriptEnv
-{
-public:
-    CKovoScriptEnv() = default;
-    ~CKovoScriptEnv() = default;
-    CKovoScriptEnv(const CKovoScriptEnv&) = delete;
-    CKovoScriptEnv& operator=(const CKovoScriptEnv&) = delete;
+// Fills a new, empty environment: NIL is handle 0; the methods in
+// declaration order ("Declare method '%s', class %s" under DebugScript),
+// then the functions, which are not traced.
+void DeclareKovoScriptEnv(CKovoGame& a_Game, CNSLinkTable& a_Env);
 
-    // Deletes the environment (with every declaration in it) and makes a new
-    // one: the methods in declaration order ("Declare method '%s', class %s"
-    // under DebugScript), then the functions; NIL is handle 0.
-    void DeclareScriptEnv();
-    // Asserts "m_ScriptEnv!=0" before the first declaration.
-    CNSLinkTable& GetScriptEnv() const;
-    bool HasScriptEnv() const { return m_ScriptEnv != nullptr; }
-
-private:
-    std::unique_ptr<CNSLinkTable> m_ScriptEnv;
-};
+// Makes DeclareKovoScriptEnv the game's declarer; returns the previous one.
+// The program installs it before the first world is made.
+CKovoGame::ScriptEnvDeclarer InstallKovoScriptEnv();

@@ -5,7 +5,7 @@
 #include "IKovoPlayer.h"
 #include "IMKPlayer.h"
 #include "KovoDebugSwitches.h"
-#include "KovoGameLink.h"
+#include "KovoGame.h"
 #include "KovoGameObject.h"
 
 #include "NaloSetting.h"
@@ -51,7 +51,7 @@ const std::vector<KovoScriptFunction>& GetKovoScriptFunctions()
 
 CNaloRCPointer<CKovoSubLevel> KovoScriptCurrentSubLevel()
 {
-    return CKovoGameLink::Get().GetCurrentSubLevel();
+    return CKovoGame::Get().GetCurrentSubLevel();
 }
 
 IKovoPlayer* KovoScriptPlayer(const CNaloRCPointer<CKovoSubLevel>& a_SubLevel)

@@ -10,7 +10,7 @@
 #include "KovoApplicationLink.h"
 #include "KovoCommPortrait.h"
 #include "KovoCommunicator.h"
-#include "KovoGameLink.h"
+#include "KovoGame.h"
 #include "KovoMissions.h"
 #include "KovoPlayerProfile.h"
 #include "KovoSoundDef.h"
@@ -62,7 +62,7 @@ CNSVnt NSCommunicatorSay(const CNSArgList& args)
 CNSVnt NSSay(const CNSArgList& args)
 {
     NALO_ASSERT((args.size()==1) && (args[0].IsStr()));
-    CKovoGameLink::Get().DisplayMessage(StripQuotesIfString(args[0].GetString()), false);
+    CKovoGame::Get().DisplayMessage(StripQuotesIfString(args[0].GetString()), false);
     return CNSVnt();
 }
 

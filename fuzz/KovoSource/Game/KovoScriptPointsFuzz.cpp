@@ -10,10 +10,11 @@
 #include "IMkCutScene.h"
 #include "IMkPlayerProperties.h"
 #include "IMkSoundWrapper.h"
-#include "KovoGameLink.h"
+#include "KovoGame.h"
 #include "KovoGameObject.h"
 #include "KovoScriptNatives.h"
 #include "KovoSubLevel.h"
+#include "KovoSubLevelSettings.h"
 
 #include "FuzzQuietLinks.h"
 
@@ -22,7 +23,6 @@
 #include "NaloFileSystem.h"
 
 #include "LevelWriter.h"
-#include "NSLinkTable.h"
 
 #include <cstdint>
 #include <string>
@@ -92,23 +92,37 @@ public:
     CQuiet m_Quiet;
 };
 
-class CFuzzGame : public CKovoGameLink
+// A game that is not started: it holds the current sub-level.
+class CFuzzGame : public CKovoGame
 {
-public:
-    CNSLinkTable& GetScriptEnv() override { return m_ScriptEnv; }
-    CNaloRCPointer<CKovoSubLevel> GetCurrentSubLevel() override { return m_SubLevel; }
-    CNSLinkTable m_ScriptEnv;
-    CNaloRCPointer<CKovoSubLevel> m_SubLevel;
+protected:
+    void DoAddPreloadActorFiles(std::vector<std::string>&) override {}
+    CKovoGO* DoCreatePlayer() override { return nullptr; }
+    std::unique_ptr<CKovoSubLevelSettings> DoCreateSubLevelSettings(const std::string& a_Section) override
+    {
+        return std::make_unique<CKovoSubLevelSettings>(a_Section);
+    }
+    std::unique_ptr<CKovoGameState> DoCreateGameState(CKovoStatesGameLink& a_Game, int a_State,
+                                                      const std::string& a_Name) override
+    {
+        return CreateFrameworkGameState(a_Game, a_State, a_Name);
+    }
 };
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_Data, size_t a_Size)
 {
-    static CFuzzGame s_Game;
+    static CNaloRCPointer<CKovoSubLevel> s_SubLevel;
     static const bool s_Ready = [] {
         EnterQuietFuzzFolder("scriptpoints", "Levels");
         CNaloFileSystem::Instance()->SetBaseFolder(".");
-        CKovoGameLink::Install(&s_Game);
+        static CFuzzGame s_Game;
+        CNaloRCPointer<CKovoLevel> level(new CKovoLevel("Level1"));
+        s_Game.AddLevel(level);
+        s_SubLevel = new CKovoSubLevel("SubLevel1_1", "Fuzz.bsp");
+        level->AddSubLevel(s_SubLevel);
+        s_Game.SetCurrentLevel(level);
+        s_Game.SetCurrentSubLevel(s_SubLevel);
         return true;
     }();
     (void)s_Ready;
@@ -122,17 +136,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_Data, size_t a_Size)
     if (!LevelWriter::CompileLevel("room 0 0 0 256 128 256\n" + lines + "\n", ".", bytes, error) ||
         !LevelWriter::WriteFileBytes("Levels/Fuzz.bsp", bytes, error))
         return 0;
-    s_Game.m_SubLevel = new CKovoSubLevel("Fuzz", "Fuzz.bsp");
-    if (s_Game.m_SubLevel->CreateWorldFromFile())
+    if (s_SubLevel->CreateWorldFromFile())
     {
         auto* hero = new CHero();
-        s_Game.m_SubLevel->AddGameObject(hero);
-        s_Game.m_SubLevel->SetPlayer(hero);
+        s_SubLevel->AddGameObject(hero);
+        s_SubLevel->SetPlayer(hero);
         NSMkShowAtSpawnPoint(CNSArgList(CNSVnt(name), CNSVnt(int32_t{3})));
         NSMkSetSavePoint(CNSArgList(CNSVnt(name), CNSVnt(int32_t{6})));
         NSRespawnPlayer(CNSArgList(CNSVnt("")));
     }
-    s_Game.m_SubLevel->Exit();
-    s_Game.m_SubLevel.Release();
+    s_SubLevel->Exit();
     return 0;
 }

@@ -45,7 +45,7 @@ protected:
     void SetUp() override
     {
         GameTest::SetUp();
-        CKovoGameLink::Install(&m_ScriptGame);
+        m_ScriptGame = std::make_unique<ScriptGame>();
         g_Commands.clear();
     }
     void TearDown() override
@@ -53,7 +53,7 @@ protected:
         if (m_SubLevel.IsNotNull())
             m_SubLevel->Exit();
         m_SubLevel.Release();
-        CKovoGameLink::Install(&m_Game);
+        m_ScriptGame.reset();
         GameTest::TearDown();
     }
 
@@ -75,19 +75,19 @@ protected:
         return probe;
     }
 
-    ScriptGame m_ScriptGame;
+    std::unique_ptr<ScriptGame> m_ScriptGame;
     CNaloRCPointer<CKovoSubLevel> m_SubLevel;
 };
 } // namespace
 
 TEST_F(KovoScriptEnv, EachDeclarationMakesOneFreshTableOfTheMethodsAndFunctions)
 {
-    CKovoScriptEnv env;
-    EXPECT_FALSE(env.HasScriptEnv());
-    EXPECT_EQ(FailedCheck([&] { env.GetScriptEnv(); }), "m_ScriptEnv!=0");
+    CKovoGame& game = *m_ScriptGame;
+    EXPECT_FALSE(game.HasScriptEnv());
+    EXPECT_EQ(FailedCheck([&] { game.GetScriptEnv(); }), "m_ScriptEnv!=0");
 
     SetSwitch(GET_GLOBAL_SETTING_DebugScript(), true);
-    env.DeclareScriptEnv();
+    game.DeclareScriptEnv();
     std::vector<std::string> declared;
     for (const std::string& line : TraceLines())
         if (line.rfind("Declare", 0) == 0)
@@ -97,9 +97,9 @@ TEST_F(KovoScriptEnv, EachDeclarationMakesOneFreshTableOfTheMethodsAndFunctions)
     EXPECT_EQ(declared.back(), "Declare method 'Unlock', class CKovoScriptGameObject");
 
     // An object of a sub-level is gone with the next declaration.
-    env.GetScriptEnv().AddConstObject("Gate", NSHandle{7});
-    env.DeclareScriptEnv();
-    const CNSLinkTable& table = env.GetScriptEnv();
+    game.GetScriptEnv().AddConstObject("Gate", NSHandle{7});
+    game.DeclareScriptEnv();
+    const CNSLinkTable& table = game.GetScriptEnv();
     EXPECT_EQ(table.GetNil(), NSHandle{0});
     ASSERT_EQ(table.Count(), 53 + 32);
     std::vector<std::string> methods;
@@ -138,10 +138,12 @@ TEST_F(KovoScriptEnv, AScriptEventOpensTheDoorThroughItsHandleWhateverCaseTheScr
 {
     CNaloFileSystem::Instance()->SetBaseFolder(".");
     CNSDiagnostics::Instance().Reset(false);
-    m_ScriptGame.m_Factories.emplace_back(
+    m_ScriptGame->m_Factories.emplace_back(
         new CKovoGOFactoryTemplate<CCommandProbe, worldtest::KovoProbeEntity>(worldtest::GetProbeEntityName()));
-    m_ScriptGame.m_Factories.emplace_back(
+    m_ScriptGame->m_Factories.emplace_back(
         new CKovoGOFactoryTemplate<CKovoWorld, KovoWorldEntity>(CKovoWorld::GetEntityName()));
+    m_ScriptGame->RegisterGOFactories();
+    m_ScriptGame->m_Factories.clear();
     worldtest::WriteLevel("Gate.bsp", c_GateLevel);
 
     // The script spells the class and the method its own way.
@@ -159,7 +161,7 @@ TEST_F(KovoScriptEnv, AScriptEventOpensTheDoorThroughItsHandleWhateverCaseTheScr
 
     m_SubLevel = new CKovoSubLevel("SubLevel1_1", "Gate.bsp");
     ASSERT_TRUE(m_SubLevel->CreateWorldFromFile());
-    m_ScriptGame.DeclareScriptBindings();
+    CKovoGameLink::Get().DeclareScriptBindings();
     ASSERT_TRUE(m_SubLevel->CreateObjectsFromEntities());
     ASSERT_TRUE(m_SubLevel->DeclareGroupObjects());
     ASSERT_TRUE(m_SubLevel->LoadScript());
@@ -170,15 +172,15 @@ TEST_F(KovoScriptEnv, AScriptEventOpensTheDoorThroughItsHandleWhateverCaseTheScr
 
     // The next world's declarations hold only its own objects.
     m_SubLevel->Exit();
-    m_ScriptGame.DeclareScriptBindings();
+    CKovoGameLink::Get().DeclareScriptBindings();
     NSWord word = 0;
-    EXPECT_FALSE(m_ScriptGame.GetScriptEnv().Find(NSBK_CONST_OBJECT, "Gate", word));
+    EXPECT_FALSE(m_ScriptGame->GetScriptEnv().Find(NSBK_CONST_OBJECT, "Gate", word));
     NSLinkErrors().Clear();
 }
 
 TEST_F(KovoScriptEnv, AGroupCallReachesEveryMemberNewestFirstAndGetOneOnlyAddressableOnes)
 {
-    m_ScriptGame.DeclareScriptBindings();
+    CKovoGameLink::Get().DeclareScriptBindings();
     m_SubLevel = MakeSubLevel();
     CCommandProbe* a = AddProbe("a", "Alpha", "Guards");
     CCommandProbe* b = AddProbe("b", "Beta", "Guards");

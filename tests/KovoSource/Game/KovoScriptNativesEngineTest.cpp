@@ -121,14 +121,15 @@ protected:
 TEST_F(KovoScriptNativesEngine, ALevelScriptCallsEveryNativeAndEachLeavesItsEffect)
 {
     Run([](commtest::Program&) {
-        SetKovoTextLanguageHook(English);
         CNSDiagnostics::Instance().Reset(false);
         gametest::CRecordingApplication application;
-        ScriptGame game;
         CKovoApplicationLink::Install(&application);
-        CKovoGameLink::Install(&game);
+        ScriptGame game;
+        SetKovoTextLanguageHook(English);
         game.m_Factories.emplace_back(
             new CKovoGOFactoryTemplate<CKovoWorld, KovoWorldEntity>(CKovoWorld::GetEntityName()));
+        game.RegisterGOFactories();
+        game.m_Factories.clear();
         RecordingLog log;
         RecordingTargetList targets(log);
         CKovoMissions missions;
@@ -194,7 +195,7 @@ TEST_F(KovoScriptNativesEngine, ALevelScriptCallsEveryNativeAndEachLeavesItsEffe
 
             CNaloRCPointer<CKovoSubLevel> subLevel(new CKovoSubLevel("SubLevel1_1", "Natives.bsp"));
             ASSERT_TRUE(subLevel->CreateWorldFromFile());
-            game.DeclareScriptBindings();
+            CKovoGameLink::Get().DeclareScriptBindings();
             ASSERT_TRUE(subLevel->CreateObjectsFromEntities());
             auto* hero = new RecordingHero(log);
             hero->m_Communicator = &communicator;
@@ -203,7 +204,7 @@ TEST_F(KovoScriptNativesEngine, ALevelScriptCallsEveryNativeAndEachLeavesItsEffe
             subLevel->AddGameObject(hero);
             subLevel->AddGameObject(actor);
             subLevel->SetPlayer(hero);
-            game.m_CurrentSubLevel = subLevel;
+            game.Play(subLevel);
             ASSERT_TRUE(subLevel->DeclareGroupObjects());
             ASSERT_TRUE(subLevel->LoadScript());
             CKovoWorld::InitWorldEntities(subLevel);
@@ -230,7 +231,7 @@ TEST_F(KovoScriptNativesEngine, ALevelScriptCallsEveryNativeAndEachLeavesItsEffe
             EXPECT_FALSE(missions.GetMission(1).GetDone());
 
             // The game's messages, with the Int results of the queries.
-            EXPECT_EQ(game.m_Messages, (std::vector<std::string>{"Welcome", "MkHasAllPotions=1", "MkEnableSkill=0",
+            EXPECT_EQ(game.Messages(), (std::vector<std::string>{"Welcome", "MkHasAllPotions=1", "MkEnableSkill=0",
                                                                  "GetGameType=1", "PlayerHasKeyItem=0",
                                                                  "PlayerHasKeyItem=1"}));
             // The player's side, in call order.
@@ -246,14 +247,12 @@ TEST_F(KovoScriptNativesEngine, ALevelScriptCallsEveryNativeAndEachLeavesItsEffe
             EXPECT_FALSE(actor->IsHidden());
 
             subLevel->Exit();
-            game.m_CurrentSubLevel.Release();
+            game.Play(CNaloRCPointer<CKovoSubLevel>());
             CKovoCommunicator::SetCurrentCommunicatorFunc(nullptr);
             g_Communicator = nullptr;
         }
         CKovoMissions::SetCurrentMissionsFunc(nullptr);
         g_Missions = nullptr;
-        CKovoGameLink::Install(nullptr);
         CKovoApplicationLink::Install(nullptr);
-        SetKovoTextLanguageHook(nullptr);
     });
 }

@@ -65,7 +65,9 @@ protected:
     void SetUp() override
     {
         GameTest::SetUp();
-        CKovoGameLink::Install(&m_ScriptGame);
+        // The player's file, read before the game is made (it keeps what it read).
+        kovotest::WriteFile(m_Folder / "Settings" / "Player1.ini", "[General]\r\nGameType=1\r\n");
+        m_ScriptGame = std::make_unique<ScriptGame>();
         CNaloFileSystem::Instance()->SetBaseFolder(".");
         g_Missions = &m_Missions;
         CKovoMissions::SetCurrentMissionsFunc(CurrentMissions);
@@ -76,9 +78,8 @@ protected:
         g_Missions = nullptr;
         if (m_SubLevel.IsNotNull())
             m_SubLevel->Exit();
-        m_ScriptGame.m_CurrentSubLevel.Release();
         m_SubLevel.Release();
-        CKovoGameLink::Install(&m_Game);
+        m_ScriptGame.reset();
         GameTest::TearDown();
     }
 
@@ -101,10 +102,10 @@ protected:
             static_cast<RecordingHero*>(player)->m_Actor = m_Actor;
         }
         m_Player = player;
-        m_ScriptGame.m_CurrentSubLevel = m_SubLevel;
+        m_ScriptGame->Play(m_SubLevel);
     }
 
-    ScriptGame m_ScriptGame;
+    std::unique_ptr<ScriptGame> m_ScriptGame;
     RecordingLog m_Log;
     CKovoMissions m_Missions;
     CNaloRCPointer<CKovoSubLevel> m_SubLevel;
@@ -158,7 +159,7 @@ TEST_F(KovoScriptNatives, AWrongArgumentListFailsTheNativesCheckBeforeAnythingIs
     for (const Case& c : cases)
         EXPECT_EQ(FailedCheck([&] { Call(c.m_Name, c.m_Args); }), c.m_Check) << c.m_Name;
     EXPECT_TRUE(m_Log.m_Entries.empty()) << ::testing::PrintToString(m_Log.m_Entries);
-    EXPECT_TRUE(m_ScriptGame.m_Messages.empty());
+    EXPECT_TRUE(m_ScriptGame->GetMessages().empty());
     EXPECT_EQ(m_Missions.GetCount(), 0);
 
     // The two point natives trace what they caught and pass it on.
@@ -220,9 +221,9 @@ TEST_F(KovoScriptNatives, WithoutSubLevelPlayerOrHeroTheNativesDoNothingAndAnswe
     // No sub-level (the enemies are frozen all the same), then no player.
     const std::vector<std::string> enemiesOnly = {"FreezeEnemies()", "UnFreezeEnemies()"};
     EXPECT_EQ(runAll(), enemiesOnly);
-    m_ScriptGame.m_CurrentSubLevel = MakeSubLevel();
+    m_ScriptGame->Play(MakeSubLevel("SubLevel1_2"));
     EXPECT_EQ(runAll(), enemiesOnly);
-    m_ScriptGame.m_CurrentSubLevel.Release();
+    m_ScriptGame->Play(CNaloRCPointer<CKovoSubLevel>());
 
     // A framework player that is not the hero: only the framework natives act.
     Play(false);
@@ -288,7 +289,7 @@ TEST_F(KovoScriptNatives, TheHerosNativesReachItsCutSceneSkillsAndSounds)
     // texts stay as they are. Debug texts only under DebugScript.
     for (const char* text : {"\"Well done\"", "'Mixed\"", "\"", "'open", "plain"})
         Call("Say", CNSArgList(S(text)));
-    EXPECT_EQ(m_ScriptGame.m_Messages,
+    EXPECT_EQ(m_ScriptGame->Messages(),
               (std::vector<std::string>{"Well done", "Mixed", "\"", "'open", "plain"}));
     Call("DebugMessage", CNSArgList(S("seen")));
     SetSwitch(GET_GLOBAL_SETTING_DebugScript(), false);
@@ -296,8 +297,7 @@ TEST_F(KovoScriptNatives, TheHerosNativesReachItsCutSceneSkillsAndSounds)
     EXPECT_NE(std::find(TraceLines().begin(), TraceLines().end(), "seen"), TraceLines().end());
     EXPECT_EQ(std::find(TraceLines().begin(), TraceLines().end(), "unseen"), TraceLines().end());
 
-    // The game type of the player's file, 0 without one; arguments ignored.
-    kovotest::WriteFile(m_Folder / "Settings" / "Player1.ini", "[General]\r\nGameType=1\r\n");
+    // The game type of the player's file; arguments ignored.
     EXPECT_EQ(Call("GetGameType", CNSArgList(S("x"))).GetInt(), 1);
 }
 

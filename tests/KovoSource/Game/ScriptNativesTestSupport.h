@@ -1,8 +1,7 @@
 // Recording players for the script natives: a hero that is a framework
 // player and the game layer's hero at once, with recording game properties,
 // cut scene, sound wrapper and actor; a framework player that is no hero; a
-// recording target list; and a game link that records messages and holds
-// the current sub-level and the real script environment.
+// recording target list; and a game with the program's script environment.
 #pragma once
 
 #include "GameTestSupport.h"
@@ -15,6 +14,7 @@
 #include "IMkSoundWrapper.h"
 #include "IMkTargetList.h"
 #include "KovoScriptEnv.h"
+#include "KovoSubLevelSettings.h"
 
 #include "NaloAssert.h"
 #include "NaloFormat.h"
@@ -191,26 +191,64 @@ public:
     IMkTargetList* m_Previous = nullptr;
 };
 
-// The game as the natives and the sub-level see it: the real script
-// environment, declared anew at each world creation, the current sub-level
-// and the messages shown.
-class ScriptGame : public gametest::CRecordingGame
+// The game with the script environment of the program: the natives reach
+// its current sub-level and messages, the sub-levels its factories and the
+// environment it declares anew at each world creation. Not started: it has
+// no states, fonts or engine.
+class ScriptGame : public CKovoGame
 {
 public:
-    CNSLinkTable& GetScriptEnv() override { return m_Env.GetScriptEnv(); }
-    void DeclareScriptBindings() override
+    ScriptGame() : m_PreviousDeclarer(InstallKovoScriptEnv()) {}
+    ~ScriptGame() override { SetScriptEnvDeclarer(m_PreviousDeclarer); }
+
+    // Makes the sub-level current, in "Level1"; null: none is current.
+    void Play(const CNaloRCPointer<CKovoSubLevel>& a_SubLevel)
     {
-        ++m_ScriptBindings;
-        m_Env.DeclareScriptEnv();
+        if (a_SubLevel.IsNull())
+        {
+            SetCurrentSubLevel(a_SubLevel);
+            return;
+        }
+        CNaloRCPointer<CKovoLevel> level = FindLevelByName("Level1");
+        if (level.IsNull())
+        {
+            level = new CKovoLevel("Level1");
+            AddLevel(level);
+        }
+        if (level->FindSubLevelByName(a_SubLevel->GetName()).IsNull())
+            level->AddSubLevel(a_SubLevel);
+        SetCurrentLevel(level);
+        SetCurrentSubLevel(a_SubLevel);
     }
-    CNaloRCPointer<CKovoSubLevel> GetCurrentSubLevel() override { return m_CurrentSubLevel; }
-    void DisplayMessage(const std::string& a_Text, bool a_FirstLevelOnly) override
+    std::vector<std::string> Messages() const
     {
-        m_Messages.push_back(a_Text + (a_FirstLevelOnly ? " (first level only)" : ""));
+        std::vector<std::string> texts;
+        for (const CKovoTextMessage& message : GetMessages())
+            texts.push_back(message.m_Text);
+        return texts;
     }
 
-    CKovoScriptEnv m_Env;
-    CNaloRCPointer<CKovoSubLevel> m_CurrentSubLevel;
-    std::vector<std::string> m_Messages;
+    std::vector<CNaloRCPointer<CKovoGOFactory>> m_Factories;
+
+protected:
+    void DoAddPreloadActorFiles(std::vector<std::string>&) override {}
+    void DoRegisterGOFactories() override
+    {
+        for (const CNaloRCPointer<CKovoGOFactory>& factory : m_Factories)
+            AddGOFactory(factory);
+    }
+    CKovoGO* DoCreatePlayer() override { return nullptr; }
+    std::unique_ptr<CKovoSubLevelSettings> DoCreateSubLevelSettings(const std::string& a_Section) override
+    {
+        return std::make_unique<CKovoSubLevelSettings>(a_Section);
+    }
+    std::unique_ptr<CKovoGameState> DoCreateGameState(CKovoStatesGameLink& a_Game, int a_State,
+                                                      const std::string& a_Name) override
+    {
+        return CreateFrameworkGameState(a_Game, a_State, a_Name);
+    }
+
+private:
+    CKovoGame::ScriptEnvDeclarer m_PreviousDeclarer;
 };
 } // namespace nativestest
