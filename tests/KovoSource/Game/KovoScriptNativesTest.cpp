@@ -340,3 +340,18 @@ TEST_F(KovoScriptNatives, NamesFromScriptsStayInTheirFoldersAndUnknownAnimationT
     EXPECT_EQ(warnings[13], "Script::LoadCommSounds : No sounds loaded since first argument (5) is larger then "
                             "second (2).");
 }
+
+TEST_F(KovoScriptNatives, HugeCountsFromScriptsAreCutBackBeforeAnythingIsLoaded)
+{
+    // Cut back with a warning first; then the preloading asks for the
+    // communicator, which this process does not have.
+    const std::string noCommunicator =
+        "communicator != NULL | CKovoCommunicator::GetCommunicator : No communicator found.";
+    EXPECT_EQ(FailedCheck([] { Call("LoadCommSounds", CNSArgList(I(0), I(INT32_MAX))); }), noCommunicator);
+    EXPECT_EQ(FailedCheck([] { Call("LoadCommPortrait", CNSArgList(S("Hero"), I(INT32_MAX))); }), noCommunicator);
+    EXPECT_EQ(m_Application.m_Warnings,
+              (std::vector<std::string>{"Script::LoadCommSounds : Only sounds 0 to 9999 of 0 to 2147483647 are loaded.",
+                                        "Script::LoadCommPortrait : Portrait 'Hero' has 2147483647 frames, only the "
+                                        "first 9999 are loaded."}));
+}
+
