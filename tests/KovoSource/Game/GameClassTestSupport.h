@@ -151,18 +151,27 @@ protected:
                 a_Stage.Engine().RemoveSubLevel(CNaloRCPointer<IKovoEngineSubLevel>(subLevel.Get()));
                 subLevel->RemoveAllBitmaps();
             }
+            const auto putBack = [&a_Stage] {
+                for (auto& subLevel : a_Stage.m_SubLevels)
+                {
+                    const CNaloRCPointer<IKovoEngineSubLevel> engineSubLevel(subLevel.Get());
+                    CKovoGameState::AddFadeBitmap(engineSubLevel);
+                    a_Stage.Engine().AddSubLevel(engineSubLevel);
+                }
+            };
+            try
             {
                 CTestGame game;
                 if (a_Init)
                     game.Init();
                 a_Body(a_Stage, game);
             }
-            for (auto& subLevel : a_Stage.m_SubLevels)
+            catch (...)
             {
-                const CNaloRCPointer<IKovoEngineSubLevel> engineSubLevel(subLevel.Get());
-                CKovoGameState::AddFadeBitmap(engineSubLevel);
-                a_Stage.Engine().AddSubLevel(engineSubLevel);
+                putBack();
+                throw;
             }
+            putBack();
         });
     }
     void SetUp() override
