@@ -21,6 +21,8 @@
 #include "KovoSubLevelSettings.h"
 
 #include "KovoActorDef.h"
+#include "KovoBitMapResource.h"
+#include "KovoCommPortrait.h"
 #include "KovoActorSettings.h"
 #include "KovoDebugSwitches.h"
 #include "KovoEngine.h"
@@ -45,6 +47,14 @@
 namespace
 {
 CKovoGame* g_Game = nullptr;
+
+// The current sub-level as the bitmap resources and portraits take it.
+CNaloRCPointer<IKovoEngineSubLevel> CurrentEngineSubLevel()
+{
+    if (g_Game == nullptr)
+        return CNaloRCPointer<IKovoEngineSubLevel>();
+    return CNaloRCPointer<IKovoEngineSubLevel>(g_Game->GetCurrentSubLevel().Get());
+}
 int g_CurrentLanguage = 0;
 CKovoGame::ScriptEnvDeclarer g_ScriptEnvDeclarer = nullptr;
 
@@ -196,6 +206,8 @@ void CKovoGame::InstallLinks()
     CKovoStatesGameLink::Install(m_ForStates.get());
     CKovoMenuGameLink::Install(m_ForMenu.get());
     SetKovoTextLanguageHook(&GetCurrentLanguage);
+    CKovoBitMapResource::SetCurrentSubLevelFunc(&CurrentEngineSubLevel);
+    CKovoCommPortrait::SetCurrentSubLevelFunc(&CurrentEngineSubLevel);
     // Texts and fonts installed by someone else (a test, a tool) stay.
     CKovoStatesTextLink* texts = CKovoStatesTextLink::Install(nullptr);
     m_TextsInstalled = texts == nullptr;
@@ -209,6 +221,8 @@ void CKovoGame::RemoveLinks()
         return;
     if (m_TextsInstalled)
         CKovoStatesTextLink::Install(nullptr);
+    CKovoCommPortrait::SetCurrentSubLevelFunc(nullptr);
+    CKovoBitMapResource::SetCurrentSubLevelFunc(nullptr);
     SetKovoTextLanguageHook(nullptr);
     CKovoMenuGameLink::Install(nullptr);
     CKovoStatesGameLink::Install(nullptr);

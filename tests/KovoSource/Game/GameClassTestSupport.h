@@ -95,6 +95,8 @@ public:
     std::vector<std::string> m_Log;
     std::vector<CNaloRCPointer<CKovoGOFactory>> m_Factories;
     CProfileRecorder m_Profile;
+    // Makes the state of an id in place of a trace state when it gives one.
+    std::function<std::unique_ptr<CKovoGameState>(CKovoStatesGameLink&, int, const std::string&)> m_MakeState;
 
 protected:
     void DoInitialize() override { m_Log.push_back("initialize"); }
@@ -118,6 +120,9 @@ protected:
                                                       const std::string& a_Name) override
     {
         m_Log.push_back("create " + a_Name);
+        if (m_MakeState)
+            if (std::unique_ptr<CKovoGameState> state = m_MakeState(a_Game, a_State, a_Name))
+                return state;
         return std::make_unique<CTraceState>(a_Game, a_State, a_Name, m_Log);
     }
 };

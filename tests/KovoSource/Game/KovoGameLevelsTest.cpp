@@ -8,6 +8,17 @@
 
 using namespace gameclasstest;
 
+namespace
+{
+const CEntityName c_Lamp("Lamp");
+class CFactory : public CKovoGOFactory
+{
+public:
+    CFactory() : CKovoGOFactory(c_Lamp) {}
+    CKovoGO* CreateFromEntity(CKovoWayPointSystem*, void*) override { return nullptr; }
+};
+} // namespace
+
 // The check a statement fails ("" when none).
 #define EXPECT_CHECK(statement, text) EXPECT_EQ(gametest::FailedCheck([&] { statement; }), text)
 
@@ -175,4 +186,20 @@ TEST_F(KovoGameLevels, TheNextSubLevelFollowsTheNumbering)
     }
     EXPECT_TRUE(HasErrorLine("FindNextSubLevel(): Can't find next level for sublevelname 'SubLevel100_1'"));
     EXPECT_TRUE(HasErrorLine("FindNextSubLevel(): Can't decode sublevelname 'ad-hoc sublevel'"));
+}
+
+TEST_F(KovoGameLevels, TheEndOfTheGameLetsGoOfWhatOthersStillHold)
+{
+    const CNaloRCPointer<CKovoGOFactory> factory(new CFactory);
+    m_TheGame->m_Factories = {factory};
+    m_TheGame->RegisterGOFactories();
+    m_TheGame->m_Factories.clear();
+    const CNaloRCPointer<CKovoLevel> kept = AddLevel("Level1", {"SubLevel1_1"});
+    m_TheGame.reset();
+    // Reported, and still alive for their holders.
+    EXPECT_TRUE(HasErrorLine("GO Factory Lamp is still in use"));
+    EXPECT_TRUE(HasErrorLine("Level Level1 is still in use"));
+    EXPECT_EQ(kept->GetName(), "Level1");
+    EXPECT_EQ(kept->GetUseCount(), 1);
+    EXPECT_EQ(factory->GetUseCount(), 1);
 }
