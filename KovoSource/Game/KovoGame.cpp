@@ -34,6 +34,7 @@
 #include "KovoTextHooks.h"
 
 #include "NaloAssert.h"
+#include "NaloFileSystem.h"
 #include "NaloFloatSetting.h"
 #include "NaloFormat.h"
 #include "NaloSetting.h"
@@ -116,6 +117,7 @@ CKovoGame::CKovoGame()
                                                             GetGameIniFileName()));
     m_GOFactories.SetIsLocked(true);
 
+    CNaloFileSystem::Instance()->SetBaseFolder(".");
     TraceFolder("SoundsFolder", ".\\Sounds");
     TraceFolder("SoundsLowFolder", ".\\SoundsLow");
     NaloTrace("BitmapsFolder = %s", CKovoResourceFolderName::Bitmaps().GetFullPath().c_str());

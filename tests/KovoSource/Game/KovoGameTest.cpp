@@ -208,7 +208,11 @@ TEST_F(KovoGame, AChangeTracesInOrderFadesModallyAndRunsOneFrameAfter)
         };
         a_Game.SetCurrentState(GS_INTRO);
         EXPECT_EQ(a_Game.GetCurrentState(), GS_INTRO);
+        // A bad id fails before anything changes.
+        a_Game.m_Log.clear();
         EXPECT_ASSERTION(a_Game.SetCurrentState(GS_NR_STATES), "a_State >= 0 && a_State < GS_NR_STATES");
+        EXPECT_TRUE(a_Game.m_Log.empty());
+        EXPECT_EQ(a_Game.GetNextState(), GS_INTRO);
     });
 }
 
