@@ -21,6 +21,8 @@
 #include "KovoSubLevelSettings.h"
 
 #include "KovoActorDef.h"
+#include "KovoBitMapResource.h"
+#include "KovoCommPortrait.h"
 #include "KovoActorSettings.h"
 #include "KovoDebugSwitches.h"
 #include "KovoEngine.h"
@@ -32,6 +34,7 @@
 #include "KovoTextHooks.h"
 
 #include "NaloAssert.h"
+#include "NaloFileSystem.h"
 #include "NaloFloatSetting.h"
 #include "NaloFormat.h"
 #include "NaloSetting.h"
@@ -45,6 +48,14 @@
 namespace
 {
 CKovoGame* g_Game = nullptr;
+
+// The current sub-level as the bitmap resources and portraits take it.
+CNaloRCPointer<IKovoEngineSubLevel> CurrentEngineSubLevel()
+{
+    if (g_Game == nullptr)
+        return CNaloRCPointer<IKovoEngineSubLevel>();
+    return CNaloRCPointer<IKovoEngineSubLevel>(g_Game->GetCurrentSubLevel().Get());
+}
 int g_CurrentLanguage = 0;
 CKovoGame::ScriptEnvDeclarer g_ScriptEnvDeclarer = nullptr;
 
@@ -106,6 +117,7 @@ CKovoGame::CKovoGame()
                                                             GetGameIniFileName()));
     m_GOFactories.SetIsLocked(true);
 
+    CNaloFileSystem::Instance()->SetBaseFolder(".");
     TraceFolder("SoundsFolder", ".\\Sounds");
     TraceFolder("SoundsLowFolder", ".\\SoundsLow");
     NaloTrace("BitmapsFolder = %s", CKovoResourceFolderName::Bitmaps().GetFullPath().c_str());
@@ -196,6 +208,8 @@ void CKovoGame::InstallLinks()
     CKovoStatesGameLink::Install(m_ForStates.get());
     CKovoMenuGameLink::Install(m_ForMenu.get());
     SetKovoTextLanguageHook(&GetCurrentLanguage);
+    CKovoBitMapResource::SetCurrentSubLevelFunc(&CurrentEngineSubLevel);
+    CKovoCommPortrait::SetCurrentSubLevelFunc(&CurrentEngineSubLevel);
     // Texts and fonts installed by someone else (a test, a tool) stay.
     CKovoStatesTextLink* texts = CKovoStatesTextLink::Install(nullptr);
     m_TextsInstalled = texts == nullptr;
@@ -209,6 +223,8 @@ void CKovoGame::RemoveLinks()
         return;
     if (m_TextsInstalled)
         CKovoStatesTextLink::Install(nullptr);
+    CKovoCommPortrait::SetCurrentSubLevelFunc(nullptr);
+    CKovoBitMapResource::SetCurrentSubLevelFunc(nullptr);
     SetKovoTextLanguageHook(nullptr);
     CKovoMenuGameLink::Install(nullptr);
     CKovoStatesGameLink::Install(nullptr);

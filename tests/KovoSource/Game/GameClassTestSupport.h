@@ -99,6 +99,8 @@ public:
     std::vector<std::string> m_Log;
     std::vector<CNaloRCPointer<CKovoGOFactory>> m_Factories;
     CProfileRecorder m_Profile;
+    // Makes the state of an id in place of a trace state when it gives one.
+    std::function<std::unique_ptr<CKovoGameState>(CKovoStatesGameLink&, int, const std::string&)> m_MakeState;
 
 protected:
     void DoInitialize() override { m_Log.push_back("initialize"); }
@@ -122,6 +124,9 @@ protected:
                                                       const std::string& a_Name) override
     {
         m_Log.push_back("create " + a_Name);
+        if (m_MakeState)
+            if (std::unique_ptr<CKovoGameState> state = m_MakeState(a_Game, a_State, a_Name))
+                return state;
         return std::make_unique<CTraceState>(a_Game, a_State, a_Name, m_Log);
     }
 };
@@ -155,18 +160,27 @@ protected:
                 a_Stage.Engine().RemoveSubLevel(CNaloRCPointer<IKovoEngineSubLevel>(subLevel.Get()));
                 subLevel->RemoveAllBitmaps();
             }
+            const auto putBack = [&a_Stage] {
+                for (auto& subLevel : a_Stage.m_SubLevels)
+                {
+                    const CNaloRCPointer<IKovoEngineSubLevel> engineSubLevel(subLevel.Get());
+                    CKovoGameState::AddFadeBitmap(engineSubLevel);
+                    a_Stage.Engine().AddSubLevel(engineSubLevel);
+                }
+            };
+            try
             {
                 CTestGame game;
                 if (a_Init)
                     game.Init();
                 a_Body(a_Stage, game);
             }
-            for (auto& subLevel : a_Stage.m_SubLevels)
+            catch (...)
             {
-                const CNaloRCPointer<IKovoEngineSubLevel> engineSubLevel(subLevel.Get());
-                CKovoGameState::AddFadeBitmap(engineSubLevel);
-                a_Stage.Engine().AddSubLevel(engineSubLevel);
+                putBack();
+                throw;
             }
+            putBack();
         });
     }
     void SetUp() override

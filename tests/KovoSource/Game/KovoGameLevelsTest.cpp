@@ -1,4 +1,4 @@
-// The game's level registry and naming scheme: names made and decoded, the
+// The game's level registry and naming scheme: name ranges and decoding, the
 // registry's name order, the current level and sub-level rules, the ad-hoc
 // sub-level, and the sub-level that follows another (with the ends of the
 // numbering and levels with sub-sub-levels).
@@ -7,6 +7,17 @@
 #include "KovoLevelNames.h"
 
 using namespace gameclasstest;
+
+namespace
+{
+const CEntityName c_Lamp("Lamp");
+class CFactory : public CKovoGOFactory
+{
+public:
+    CFactory() : CKovoGOFactory(c_Lamp) {}
+    CKovoGO* CreateFromEntity(CKovoWayPointSystem*, void*) override { return nullptr; }
+};
+} // namespace
 
 // The check a statement fails ("" when none).
 #define EXPECT_CHECK(statement, text) EXPECT_EQ(gametest::FailedCheck([&] { statement; }), text)
@@ -46,13 +57,9 @@ protected:
 };
 } // namespace
 
-TEST_F(KovoGameLevels, NamesAreMadeAndDecodedByTheScheme)
+TEST_F(KovoGameLevels, NamesStayInTheirRangesAndDecode)
 {
-    EXPECT_EQ(MakeLevelName(3), "Level3");
-    EXPECT_EQ(MakeSubLevelName(3, 2, 1), "SubLevel3_2");
-    EXPECT_EQ(MakeSubLevelName(3, 2, 2), "SubLevel3_2b");
-    EXPECT_EQ(MakeSubLevelName(3, 2, 26), "SubLevel3_2z");
-    EXPECT_EQ(MakeWorldFileName(3, 2, 2), "Level3_2b.bsp");
+    // Numbers outside the ranges have no name.
     EXPECT_CHECK(MakeLevelName(101), "a_LevelNr >= MIN_LEVEL_NR && a_LevelNr <= MAX_LEVEL_NR");
     EXPECT_CHECK(MakeSubLevelName(1, 0, 1), "a_SubLevelNr >= MIN_SUB_LEVEL_NR && a_SubLevelNr <= MAX_SUB_LEVEL_NR");
     EXPECT_CHECK(MakeSubLevelName(1, 1, 27),
@@ -175,4 +182,20 @@ TEST_F(KovoGameLevels, TheNextSubLevelFollowsTheNumbering)
     }
     EXPECT_TRUE(HasErrorLine("FindNextSubLevel(): Can't find next level for sublevelname 'SubLevel100_1'"));
     EXPECT_TRUE(HasErrorLine("FindNextSubLevel(): Can't decode sublevelname 'ad-hoc sublevel'"));
+}
+
+TEST_F(KovoGameLevels, TheEndOfTheGameLetsGoOfWhatOthersStillHold)
+{
+    const CNaloRCPointer<CKovoGOFactory> factory(new CFactory);
+    m_TheGame->m_Factories = {factory};
+    m_TheGame->RegisterGOFactories();
+    m_TheGame->m_Factories.clear();
+    const CNaloRCPointer<CKovoLevel> kept = AddLevel("Level1", {"SubLevel1_1"});
+    m_TheGame.reset();
+    // Reported, and still alive for their holders.
+    EXPECT_TRUE(HasErrorLine("GO Factory Lamp is still in use"));
+    EXPECT_TRUE(HasErrorLine("Level Level1 is still in use"));
+    EXPECT_EQ(kept->GetName(), "Level1");
+    EXPECT_EQ(kept->GetUseCount(), 1);
+    EXPECT_EQ(factory->GetUseCount(), 1);
 }

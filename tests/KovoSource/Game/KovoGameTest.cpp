@@ -5,16 +5,20 @@
 #include "GameClassTestSupport.h"
 
 #include "KovoGameForMenu.h"
+#include "KovoGameState_GS_RESTART.h"
 #include "KovoGameLink.h"
 #include "KovoMenuGameLink.h"
 #include "KovoStatesGameLink.h"
 #include "KovoTextHooks.h"
 
+#include "KovoBitMapResource.h"
 #include "KovoDebugSwitches.h"
 #include "KovoSoundSystem.h"
 
 #include "AssertTestSupport.h"
 #include "EngineTestSupport.h"
+
+#include "NaloApplicationHooks.h"
 
 using namespace gameclasstest;
 using statetest::Stage;
@@ -30,8 +34,50 @@ public:
 const CEntityName c_Lamp("Lamp");
 const CEntityName c_Door("Door");
 
+// The restart question answered at its first frame.
+class CAnsweringRestart : public CKovoGameState_GS_RESTART
+{
+public:
+    CAnsweringRestart(CKovoStatesGameLink& a_Game, int a_State, const std::string& a_Name, int a_Answer)
+        : CKovoGameState_GS_RESTART(a_Game, a_State, a_Name), m_Answer(a_Answer)
+    {
+    }
+    void DoHandle(bool) override
+    {
+        m_ModalCode = m_Answer;
+        m_Answered = true;
+    }
+    bool IsFinished() override { return m_Answered; }
+    int m_Answer;
+    bool m_Answered = false;
+};
+
+int g_Quits = 0;
+
 class KovoGame : public GameClassTest
 {
+protected:
+    // Runs the body in play with the restart question answered a_Answer.
+    void OnRestart(int a_Answer, const std::function<void(CTestGame&)>& a_Body)
+    {
+        OnGame(
+            [&](Stage&, CTestGame& a_Game) {
+                a_Game.m_MakeState = [a_Answer](CKovoStatesGameLink& a_Link, int a_State,
+                                                const std::string& a_Name) -> std::unique_ptr<CKovoGameState> {
+                    if (a_State != GS_RESTART)
+                        return nullptr;
+                    return std::make_unique<CAnsweringRestart>(a_Link, a_State, a_Name, a_Answer);
+                };
+                a_Game.Init();
+                a_Game.SetCurrentState(GS_GAME);
+                a_Game.SetRestartRequested(true);
+                g_Quits = 0;
+                SetNaloQuitHook([](int a_Quit) { g_Quits += a_Quit; });
+                a_Body(a_Game);
+                SetNaloQuitHook(nullptr);
+            },
+            false);
+    }
 };
 
 std::vector<std::string> StateTraces()
@@ -162,7 +208,11 @@ TEST_F(KovoGame, AChangeTracesInOrderFadesModallyAndRunsOneFrameAfter)
         };
         a_Game.SetCurrentState(GS_INTRO);
         EXPECT_EQ(a_Game.GetCurrentState(), GS_INTRO);
+        // A bad id fails before anything changes.
+        a_Game.m_Log.clear();
         EXPECT_ASSERTION(a_Game.SetCurrentState(GS_NR_STATES), "a_State >= 0 && a_State < GS_NR_STATES");
+        EXPECT_TRUE(a_Game.m_Log.empty());
+        EXPECT_EQ(a_Game.GetNextState(), GS_INTRO);
     });
 }
 
@@ -203,6 +253,25 @@ TEST_F(KovoGame, PauseAndRestartAreRefusedOutsidePlay)
     });
 }
 
+TEST_F(KovoGame, TheRestartQuestionRestartsOrEndsTheRun)
+{
+    OnRestart(1, [](CTestGame& a_Game) {
+        a_Game.Restart();
+        EXPECT_EQ(a_Game.GetPendingSubLevelChange(), "restart");
+        EXPECT_FALSE(a_Game.GetRestartRequested());
+        EXPECT_EQ(a_Game.GetCurrentState(), GS_GAME);
+        EXPECT_EQ(a_Game.GetGameState(GS_GAME)->GetFadeState(), CKovoGameState::FS_SHOWN);
+        EXPECT_EQ(g_Quits, 0);
+    });
+    OnRestart(0, [](CTestGame& a_Game) {
+        a_Game.Restart();
+        EXPECT_EQ(a_Game.GetPendingSubLevelChange(), "");
+        EXPECT_EQ(a_Game.GetGameState(GS_GAME)->GetFadeState(), CKovoGameState::FS_FADED_OUT);
+        EXPECT_EQ(g_Quits, 1);
+    });
+    OnRestart(7, [](CTestGame& a_Game) { EXPECT_ASSERTION(a_Game.Restart(), "false"); });
+}
+
 TEST_F(KovoGame, TheLinksReachTheGame)
 {
     OnGame([](Stage&, CTestGame& a_Game) {
@@ -226,6 +295,19 @@ TEST_F(KovoGame, TheLinksReachTheGame)
         EXPECT_TRUE(menu.GetCheatsEnabled());
         menu.SetPendingSubLevelChange("restart");
         EXPECT_EQ(a_Game.GetPendingSubLevelChange(), "restart");
+
+        // The bitmap resources and the menu's level list see the current sub-level.
+        CNaloRCPointer<CKovoLevel> level(new CKovoLevel("Level1"));
+        CNaloRCPointer<CKovoSubLevel> subLevel(new CKovoSubLevel("SubLevel1_1", "Level1_1.bsp"));
+        level->AddSubLevel(subLevel);
+        objects.AddLevel(level);
+        objects.SetCurrentLevel(level);
+        objects.SetCurrentSubLevel(subLevel);
+        EXPECT_EQ(CKovoBitMapResource::GetCurrentSubLevel().Get(), subLevel.Get());
+        const std::vector<KovoMenuSubLevel> subLevels = menu.GetAllSubLevels();
+        ASSERT_EQ(subLevels.size(), 1u);
+        EXPECT_EQ(subLevels[0].m_Name, "SubLevel1_1");
+        EXPECT_TRUE(subLevels[0].m_Current);
     });
     // Once the game is gone, so are its links.
     OnStage([](Stage&) {
