@@ -232,7 +232,7 @@ float CKovoFont::GetTextHeight(const std::string& a_Text)
 }
 
 bool CKovoFont::DrawTextToTexture(geBitmap* a_TextureBitmap, const std::string& a_Text, int a_X, int a_Y,
-                                  bool a_Clip, IKovoTextureRestore* a_Backup)
+                                  bool a_Clip, IKovoTextureAnimationBackup* a_Backup)
 {
     NALO_ASSERT_TEXT(a_TextureBitmap != nullptr, "a_TextureBitmap!=0", std::string());
     geBitmap_Info info;

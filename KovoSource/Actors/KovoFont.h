@@ -4,6 +4,8 @@
 // bitmaps and their alpha maps. Texts are Windows-1252.
 #pragma once
 
+#include "IKovoTextureAnimationBackup.h"
+
 #include "NaloRC.h"
 #include "NaloRCPointer.h"
 
@@ -14,15 +16,6 @@
 
 struct geFont;
 struct geBitmap;
-
-// What DrawTextToTexture needs of a texture's saved copy
-// (CKovoTextureAnimationBackup implements it): putting the saved picture back.
-class IKovoTextureRestore
-{
-public:
-    virtual ~IKovoTextureRestore() = default;
-    virtual void Restore() = 0;
-};
 
 class CKovoFont : public CNaloRC
 {
@@ -65,7 +58,7 @@ public:
     // -a_Y pixels (so x and y scroll it), clipped to the texture when
     // a_Clip; a_Backup (may be null) first restores the saved picture.
     bool DrawTextToTexture(geBitmap* a_TextureBitmap, const std::string& a_Text, int a_X, int a_Y, bool a_Clip,
-                           IKovoTextureRestore* a_Backup);
+                           IKovoTextureAnimationBackup* a_Backup);
     // Prints the text in opaque white into the alpha map of a_Bitmap.
     bool PrintTextToAlphaBitmap(const std::string& a_Text, geBitmap* a_Bitmap, const geRect& a_Rect);
     // Draws the text into a_Bitmap, clipped to the bitmap.

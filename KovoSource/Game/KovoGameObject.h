@@ -60,6 +60,8 @@ public:
     bool IsActive() const { return m_Active; }
     bool IsDestroyed() const { return m_Destroyed; }
     bool IsVisible() const { return m_Visible; }
+    // Only the flag: the object is neither moved nor activated.
+    void SetVisible(bool a_Visible) { m_Visible = a_Visible; }
     bool IsHidden() const { return m_Hidden; }
     bool IsSecret() const { return m_IsSecret; }
     bool IsSecretFound() const { return m_SecretFound; }
@@ -175,7 +177,7 @@ public:
     virtual Vec3d GetPosition() = 0;
     virtual bool SetPosition(const Vec3d& a_Position) = 0;
     // The script class under which event handlers are looked up.
-    virtual const char* GetScriptClassName() { return "CKovoScriptGameObject"; }
+    virtual const char* GetScriptClassName();
 
 private:
     friend class CKovoSubLevel;

@@ -3,6 +3,7 @@
 
 #include "KovoDebugSwitches.h"
 #include "KovoNSGameObject.h"
+#include "KovoScriptMethods.h"
 #include "KovoSubLevel.h"
 
 #include "NaloAssert.h"
@@ -179,4 +180,9 @@ bool CKovoGO::FireScriptEvent(const std::string& a_EventName, const CNSArgList& 
               NSFormat("Can't call script event '%s' for %s '%s' (%s) (error: %s)", a_EventName.c_str(),
                        className.c_str(), m_Name.c_str(), m_NaloName.c_str(), error.c_str()));
     return false;
+}
+
+const char* CKovoGO::GetScriptClassName()
+{
+    return KOVO_SCRIPT_CLASS_NAME;
 }

@@ -38,16 +38,18 @@ void CKovoNSGroupObject::Call(CNSVnt& a_Result, const CNSArgList& a_Arguments, c
     bool reached = false;
     if (a_MethodName == "GetOne")
     {
-        std::vector<CKovoGO*> members;
+        // Only members the script can address: a member without a NaloName
+        // has no handle, and an empty reference would fail the script's
+        // next call on it.
+        std::vector<CKovoNSGameObject*> members;
         for (CKovoGOListIterator it = subLevel->GetGameObjectList(); it.IsValid(); it.Next())
-            if (it.Get()->GetGroupName() == m_GroupName)
-                members.push_back(it.Get());
+            if (it.Get()->GetGroupName() == m_GroupName && it.Get()->GetNSGameObject() != nullptr)
+                members.push_back(it.Get()->GetNSGameObject());
         if (!members.empty())
         {
             // One member draws no random number, so the sequence stays put.
             const size_t index = members.size() == 1 ? 0 : static_cast<size_t>(PlatformRand()) % members.size();
-            CKovoNSGameObject* handle = members[index]->GetNSGameObject();
-            a_Result = CNSVnt(handle != nullptr ? handle->GetScriptHandle() : NSHandle{0});
+            a_Result = CNSVnt(members[index]->GetScriptHandle());
             return;
         }
     }

@@ -20,7 +20,8 @@ public:
     std::string GetDescription() const override;
 
     // "GetOne" answers the script handle of one member whose group name
-    // equals the group's exactly, picked at random; every other method goes
+    // equals the group's exactly and that has a handle (a NaloName), picked
+    // with rand modulo their number; every other method goes
     // to each member (case ignored) as a command, newest member first. The
     // result is Void but for GetOne.
     void Call(CNSVnt& a_Result, const CNSArgList& a_Arguments, const std::string& a_ClassName,

@@ -8,9 +8,9 @@
 #include "NaloSetting.h"
 #include "NaloTrace.h"
 
-// The registration's spelling; the runtime looks classes up without regard
-// to case, so events of "CKovoScriptGameObject" find the same class.
-const char* const KOVO_SCRIPT_CLASS_NAME = "CkovoScriptGameObject";
+// One spelling for the declarations and the events of game objects; scripts
+// may spell it in any case, as the runtime looks names up without regard to it.
+const char* const KOVO_SCRIPT_CLASS_NAME = "CKovoScriptGameObject";
 
 #define KOVO_SCRIPT_METHOD(name)                                                                \
     CNSVnt KovoScriptMethod_##name(NSHandle a_Object, const CNSArgList& a_Arguments)            \
@@ -71,7 +71,6 @@ KOVO_SCRIPT_METHOD(SwitchOff)
 KOVO_SCRIPT_METHOD(SwitchOn)
 KOVO_SCRIPT_METHOD(trigger)
 KOVO_SCRIPT_METHOD(Unlock)
-KOVO_SCRIPT_METHOD(RespawnPlayer)
 
 #undef KOVO_SCRIPT_METHOD
 

@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-// The class name under which the methods are bound for level scripts.
+// The class name under which the methods are bound for level scripts and
+// under which game objects fire their events.
 extern const char* const KOVO_SCRIPT_CLASS_NAME;
 
 struct KovoScriptMethod
@@ -23,7 +24,3 @@ const std::vector<KovoScriptMethod>& GetKovoScriptMethods();
 // Binds every method under KOVO_SCRIPT_CLASS_NAME ("Declare method '%s',
 // class %s" under DebugScript).
 void DeclareKovoScriptMethods(CNSLinkTable& a_ScriptEnv);
-
-// The native method that is not declared as a method: the game binds the
-// name RespawnPlayer as a global function instead.
-CNSVnt KovoScriptMethod_RespawnPlayer(NSHandle a_Object, const CNSArgList& a_Arguments);

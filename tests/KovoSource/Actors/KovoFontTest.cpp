@@ -185,7 +185,7 @@ geBitmap* BlackTexture(int a_Width, int a_Height)
     return bitmap;
 }
 
-struct CountingRestore : IKovoTextureRestore
+struct CountingRestore : IKovoTextureAnimationBackup
 {
     void Restore() override { ++m_Restores; }
     int m_Restores = 0;

@@ -91,6 +91,11 @@ public:
     }
     void GiveAll() override { m_Log.push_back("give all"); }
     void GiveAllButKeys() override { m_Log.push_back("give all but keys"); }
+    // The menu asks for none of these.
+    bool HasKeyItem(const std::string&) override { return false; }
+    void GiveKeyItem(const std::string& a_Name) override { m_Log.push_back("key " + a_Name); }
+    void EnableWeapons(bool) override { m_Log.push_back("weapons"); }
+    void LooseAllWeapons() override { m_Log.push_back("weapons"); }
     std::vector<std::string>& m_Log;
     bool m_GodMode = false;
 };

@@ -32,31 +32,6 @@ using namespace UnitBuilder;
 
 namespace
 {
-// Every command that reaches an object, as "NaloName.command(args)".
-std::vector<std::string> g_Commands;
-
-class CCommandProbe : public CRecordingGO
-{
-public:
-    using CRecordingGO::CRecordingGO;
-    static CKovoGO* CreateFromEntity(KovoProbeEntity* a_Entity)
-    {
-        auto* probe = new CCommandProbe(CKovoGO::MakeObjectName(nullptr, "Probe"), a_Entity->Origin);
-        probe->SetNaloName(a_Entity->NaloName != nullptr ? a_Entity->NaloName : "");
-        return probe;
-    }
-
-protected:
-    bool DoOnCommand(const std::string& a_Command, CKovoGO* a_Sender, const CNSArgList& a_Arguments) override
-    {
-        std::string text = (GetNaloName().empty() ? GetName() : GetNaloName()) + "." + a_Command + "(";
-        for (size_t i = 0; i < a_Arguments.size(); ++i)
-            text += (i != 0 ? ", " : "") + a_Arguments[i].FormatForListing();
-        g_Commands.push_back(text + ")");
-        return CRecordingGO::DoOnCommand(a_Command, a_Sender, a_Arguments);
-    }
-};
-
 // A game whose script environment is replaced on every world load and holds
 // the real script methods, as the game's own declarations make it.
 class CScriptGame : public CRecordingGame
@@ -153,7 +128,7 @@ TEST(KovoScriptMethods, TheFiftyThreeMethodsAreBoundInOrderUnderTheScriptClass)
     for (int32_t i = 0; i < table.Count(); ++i)
     {
         EXPECT_EQ(table.Get(i).GetKind(), NSBK_METHOD);
-        EXPECT_EQ(table.Get(i).GetClassName(), "CkovoScriptGameObject");
+        EXPECT_EQ(table.Get(i).GetClassName(), "CKovoScriptGameObject");
     }
     // RespawnPlayer is a global function of the game, not a method.
     NSWord word = 0;
@@ -261,7 +236,7 @@ TEST_F(KovoSubLevelScript, GroupHandlesReachTheMembersOfTheirTimeAndCommandsGoBy
     EXPECT_EQ(g_Commands, (std::vector<std::string>{"Gamma.Hide()", "b.Hide()", "a.Hide()"}));
     EXPECT_NE(std::find(TraceLines().begin(), TraceLines().end(),
                         "Script call CKovoGO::Hide(  ) to group Guards, member game-object Gamma (class "
-                        "(anonymous namespace)::CCommandProbe)"),
+                        "worldtest::CCommandProbe)"),
               TraceLines().end())
         << ::testing::PrintToString(TraceLines());
 
@@ -294,7 +269,7 @@ TEST_F(KovoSubLevelScript, GroupHandlesReachTheMembersOfTheirTimeAndCommandsGoBy
     std::vector<std::string> reports = ErrorLogLines();
     reports.insert(reports.end(), m_Application.m_Errors.begin(), m_Application.m_Errors.end());
     EXPECT_TRUE(std::any_of(reports.begin(), reports.end(), [](const std::string& line) {
-        return line.find("CKovoSubLevel::SendCommandByNaloName(): ERROR a ((anonymous namespace)::CCommandProbe) can't send "
+        return line.find("CKovoSubLevel::SendCommandByNaloName(): ERROR a (worldtest::CCommandProbe) can't send "
                          "command open to unknown object Nobody") != std::string::npos;
     })) << ::testing::PrintToString(reports);
 

@@ -83,6 +83,22 @@ CKovoGO* CProbe::CreateFromEntity(KovoProbeEntity* a_Entity)
     return probe;
 }
 
+CKovoGO* CCommandProbe::CreateFromEntity(KovoProbeEntity* a_Entity)
+{
+    auto* probe = new CCommandProbe(CKovoGO::MakeObjectName(nullptr, "Probe"), a_Entity->Origin);
+    probe->SetNaloName(a_Entity->NaloName != nullptr ? a_Entity->NaloName : "");
+    return probe;
+}
+
+bool CCommandProbe::DoOnCommand(const std::string& a_Command, CKovoGO* a_Sender, const CNSArgList& a_Arguments)
+{
+    std::string text = (GetNaloName().empty() ? GetName() : GetNaloName()) + "." + a_Command + "(";
+    for (size_t i = 0; i < a_Arguments.size(); ++i)
+        text += (i != 0 ? ", " : "") + a_Arguments[i].FormatForListing();
+    g_Commands.push_back(text + ")");
+    return CRecordingGO::DoOnCommand(a_Command, a_Sender, a_Arguments);
+}
+
 CKovoGO* CDoor::CreateFromEntity(void*)
 {
     g_Created.push_back("Door");

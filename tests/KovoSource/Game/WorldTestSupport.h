@@ -46,6 +46,21 @@ struct CDoor
 };
 inline std::vector<std::string> g_Created;
 
+// Every command that reaches a command probe, as "NaloName.command(args)"
+// (the object's name when it has no NaloName).
+inline std::vector<std::string> g_Commands;
+// A recording object that writes the commands it gets to g_Commands; made
+// from a probe entity with its NaloName.
+class CCommandProbe : public gametest::CRecordingGO
+{
+public:
+    using CRecordingGO::CRecordingGO;
+    static CKovoGO* CreateFromEntity(KovoProbeEntity* a_Entity);
+
+protected:
+    bool DoOnCommand(const std::string& a_Command, CKovoGO* a_Sender, const CNSArgList& a_Arguments) override;
+};
+
 // The test game's factories in the game's order: DoorModel, Probe, World.
 void InstallFactories(gametest::CRecordingGame& a_Game);
 

@@ -1,0 +1,150 @@
+// The named points that the script natives MkShowAtSpawnPoint and
+// MkSetSavePoint look up come from the level's world file: whatever
+// EffectEndPoint classes and records a level brings, and whatever name the
+// script asks for, the lookup must neither crash nor read records of another
+// shape. The input's first line is the name, the rest class and entity lines
+// added to a fixed room and compiled by the level writer.
+#include "IKovoPlayer.h"
+#include "IKovoPlayerGameProperties.h"
+#include "IMKPlayer.h"
+#include "IMkCutScene.h"
+#include "IMkPlayerProperties.h"
+#include "IMkSoundWrapper.h"
+#include "KovoGame.h"
+#include "KovoGameObject.h"
+#include "KovoScriptNatives.h"
+#include "KovoSubLevel.h"
+#include "KovoSubLevelSettings.h"
+
+#include "FuzzQuietLinks.h"
+
+#include "NaloAssert.h"
+#include "NaloException.h"
+#include "NaloFileSystem.h"
+
+#include "LevelWriter.h"
+
+#include <cstdint>
+#include <string>
+
+namespace
+{
+class CProperties : public IKovoPlayerGameProperties, public IMkPlayerProperties
+{
+public:
+    bool IsGodMode() override { return false; }
+    void SetGodMode(bool) override {}
+    void GiveAll() override {}
+    void GiveAllButKeys() override {}
+    bool HasKeyItem(const std::string&) override { return false; }
+    void GiveKeyItem(const std::string&) override {}
+    void EnableWeapons(bool) override {}
+    void LooseAllWeapons() override {}
+    void SetRespawnPoint(const Vec3d& a_Position, float) override { m_Respawn = a_Position; }
+    Vec3d GetRespawnPosition() override { return m_Respawn; }
+    float GetRespawnAngle() override { return 0.0f; }
+    Vec3d m_Respawn = {0.0f, 0.0f, 0.0f};
+};
+
+class CQuiet : public IMkCutScene, public IMkSoundWrapper
+{
+public:
+    void Start(float) override {}
+    void Stop(float) override {}
+    void Say(const std::string&) override {}
+    void PlaySound(const std::string&) override {}
+};
+
+class CPlace : public CKovoGO
+{
+public:
+    using CKovoGO::CKovoGO;
+    Vec3d GetPosition() override { return m_Position; }
+    bool SetPosition(const Vec3d& a_Position) override
+    {
+        m_Position = a_Position;
+        return true;
+    }
+    Vec3d m_Position = {0.0f, 0.0f, 0.0f};
+};
+
+// The hero, placed where the natives say; its actor is itself.
+class CHero : public CPlace, public IKovoPlayer, public IMKPlayer
+{
+public:
+    CHero() : CPlace("Hero") {}
+    // The lookup of points never asks for it.
+    CKovoCommunicator& GetCommunicator() override
+    {
+        NaloAssertFailed("m_Communicator != 0", __FILE__, __LINE__, std::string());
+    }
+    IKovoPlayerGameProperties& GetGameProperties() override { return m_Properties; }
+    Vec3d AddEyeHeight(const Vec3d& a_Position) override { return a_Position; }
+    void PlaceAt(const Vec3d& a_Position, float) override { m_Position = a_Position; }
+    void Respawn(const Vec3d& a_Position, float) override { m_Position = a_Position; }
+    CKovoGO& GetActor() override { return *this; }
+    IMkCutScene& GetCutScene() override { return m_Quiet; }
+    IMkSoundWrapper& GetSoundWrapper() override { return m_Quiet; }
+    void EnableSkill(int) override {}
+    bool HasAllPotions(int) override { return false; }
+    void SetHintMotion(int) override {}
+    CProperties m_Properties;
+    CQuiet m_Quiet;
+};
+
+// A game that is not started: it holds the current sub-level.
+class CFuzzGame : public CKovoGame
+{
+protected:
+    void DoAddPreloadActorFiles(std::vector<std::string>&) override {}
+    CKovoGO* DoCreatePlayer() override { return nullptr; }
+    std::unique_ptr<CKovoSubLevelSettings> DoCreateSubLevelSettings(const std::string& a_Section) override
+    {
+        return std::make_unique<CKovoSubLevelSettings>(a_Section);
+    }
+    std::unique_ptr<CKovoGameState> DoCreateGameState(CKovoStatesGameLink& a_Game, int a_State,
+                                                      const std::string& a_Name) override
+    {
+        return CreateFrameworkGameState(a_Game, a_State, a_Name);
+    }
+};
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_Data, size_t a_Size)
+{
+    static CNaloRCPointer<CKovoSubLevel> s_SubLevel;
+    static const bool s_Ready = [] {
+        EnterQuietFuzzFolder("scriptpoints", "Levels");
+        CNaloFileSystem::Instance()->SetBaseFolder(".");
+        static CFuzzGame s_Game;
+        CNaloRCPointer<CKovoLevel> level(new CKovoLevel("Level1"));
+        s_Game.AddLevel(level);
+        s_SubLevel = new CKovoSubLevel("SubLevel1_1", "Fuzz.bsp");
+        level->AddSubLevel(s_SubLevel);
+        s_Game.SetCurrentLevel(level);
+        s_Game.SetCurrentSubLevel(s_SubLevel);
+        return true;
+    }();
+    (void)s_Ready;
+
+    const std::string input(reinterpret_cast<const char*>(a_Data), a_Size);
+    const size_t lineEnd = input.find('\n');
+    const std::string name = input.substr(0, lineEnd);
+    const std::string lines = lineEnd == std::string::npos ? std::string() : input.substr(lineEnd + 1);
+    std::vector<uint8_t> bytes;
+    std::string error;
+    if (!LevelWriter::CompileLevel("room 0 0 0 256 128 256\n" + lines + "\n", ".", bytes, error) ||
+        !LevelWriter::WriteFileBytes("Levels/Fuzz.bsp", bytes, error))
+        return 0;
+    if (s_SubLevel->CreateWorldFromFile())
+    {
+        auto* hero = new CHero();
+        s_SubLevel->AddGameObject(hero);
+        s_SubLevel->SetPlayer(hero);
+        NSMkShowAtSpawnPoint(CNSArgList(CNSVnt(name), CNSVnt(int32_t{3})));
+        NSMkSetSavePoint(CNSArgList(CNSVnt(name), CNSVnt(int32_t{6})));
+        NSRespawnPlayer(CNSArgList(CNSVnt("")));
+    }
+    s_SubLevel->Exit();
+    return 0;
+}
