@@ -79,10 +79,11 @@ void CKovoDamageCell::DoOnFrameCall(int32_t, int32_t a_Step, bool, CKovoGO* a_Co
     const float radius = static_cast<float>(m_Radius);
     const bool traced = Traced();
 
-    // The player is where its camera is.
+    // The player is where its camera is (the world position of its
+    // transform, which a camera placed by transform also keeps).
     CNaloRCPointer<CKovoCamera> camera = CKovoEngine::Instance().GetPlayerCamera();
     NALO_ASSERT_TEXT(camera.IsNotNull(), "m_Pointer", std::string());
-    const Vec3d eye = camera->GetPosition();
+    const Vec3d eye = camera->GetTransform().Translation;
     const float playerDistance = Vec3d_Distance(&center, &eye);
     CKovoGO* player = subLevel->GetPlayer();
     if (playerDistance <= radius && IsLineFreeInSubLevel(subLevel.Get(), center, eye) && player != nullptr)
