@@ -430,7 +430,7 @@ IKovoHUD* CKovoGame::GetPlayerHUD(CKovoGO&)
     return nullptr;
 }
 
-IKovoCommunicator* CKovoGame::GetPlayerCommunicator(CKovoGO&)
+IKovoStateCommunicator* CKovoGame::GetPlayerCommunicator(CKovoGO&)
 {
     return nullptr;
 }

@@ -54,7 +54,7 @@ IKovoHUD* CKovoGameForStates::GetPlayerHUD(CKovoGO& a_Player)
     return m_Game.GetPlayerHUD(a_Player);
 }
 
-IKovoCommunicator* CKovoGameForStates::GetPlayerCommunicator(CKovoGO& a_Player)
+IKovoStateCommunicator* CKovoGameForStates::GetPlayerCommunicator(CKovoGO& a_Player)
 {
     return m_Game.GetPlayerCommunicator(a_Player);
 }
