@@ -2,6 +2,9 @@
 #include "KovoAnimationCell.h"
 
 #include "KovoClock.h"
+#include "KovoGameObject.h"
+
+#include "NaloAssert.h"
 
 CKovoAnimationCell::CKovoAnimationCell(int32_t a_StartTime)
     : m_StartTime(a_StartTime), m_Life(KOVOTIME_NONE)
@@ -69,4 +72,10 @@ void CKovoAnimationCell::DoOnFrameCall(int32_t, int32_t, bool, CKovoGO*)
 bool CKovoAnimationCell::CanEndWhileAlive(int32_t)
 {
     return true;
+}
+
+bool CKovoAnimationCell::CheckTarget(CKovoGO* a_Context, const std::string& a_TargetName, const char* a_Check)
+{
+    NALO_ASSERT_TEXT(a_Context != nullptr && a_Context->GetName() == a_TargetName, a_Check, std::string());
+    return a_Context != nullptr;
 }

@@ -8,6 +8,7 @@
 #include "NaloObject.h"
 
 #include <cstdint>
+#include <string>
 
 class CKovoAnimation;
 class CKovoGO;
@@ -50,6 +51,10 @@ public:
 protected:
     // Ends the life window one frame later (the communicator cells when done).
     void SetLife(const CKovoLifeTime& a_Life) { m_Life = a_Life; }
+    // The check of a cell that acts on a named object: the context must be
+    // there and carry the target name (a_Check is the check's text). True
+    // when there is a context to act on.
+    static bool CheckTarget(CKovoGO* a_Context, const std::string& a_TargetName, const char* a_Check);
 
 private:
     friend class CKovoAnimation;

@@ -119,10 +119,16 @@ CNaloRCPointer<CKovoBitmap> CKovoBitmapMgr::FindBitmapByFileName(const CNaloFile
 
 CNaloRCPointer<CKovoBitmap> CKovoBitmapMgr::GetOrCreateBitmap(const std::string& a_Name)
 {
+    CNaloRCPointer<CKovoBitmap> result = FindOrAddBitmap(a_Name);
+    NALO_ASSERT(result.IsNotNull());
+    return result;
+}
+
+CNaloRCPointer<CKovoBitmap> CKovoBitmapMgr::FindOrAddBitmap(const std::string& a_Name)
+{
     CNaloRCPointer<CKovoBitmap> result = FindBitmap(a_Name);
     if (result.IsNull())
         result = AddBitmapFromFile(a_Name);
-    NALO_ASSERT(result.IsNotNull());
     return result;
 }
 

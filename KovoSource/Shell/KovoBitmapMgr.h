@@ -42,6 +42,9 @@ public:
     // The bitmap of that name, made at the first request; a bitmap that
     // cannot be made fails "result.IsNotNull()".
     CNaloRCPointer<CKovoBitmap> GetOrCreateBitmap(const std::string& a_Name);
+    // The same without the check: null (after the creation's error report)
+    // when the bitmap cannot be made, for names that come from level data.
+    CNaloRCPointer<CKovoBitmap> FindOrAddBitmap(const std::string& a_Name);
     CNaloRCPointer<CKovoBitmap> GetOrCreateBitmapFromFileName(const CNaloFileName& a_FileName);
     CNaloRCPointer<CKovoBitmap> GetOrCreateBitmapFromInfo(const std::string& a_Name, const geBitmap_Info& a_Info,
                                                           bool a_WithAlpha);

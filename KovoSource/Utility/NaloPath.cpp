@@ -123,3 +123,8 @@ std::string NaloFullPath(const std::string& a_Path)
         path = fs::path(PlatformResolvePath(a_Path));
     return path.lexically_normal().string();
 }
+
+bool IsPlainFileName(const std::string& a_Name)
+{
+    return !a_Name.empty() && a_Name.find_first_of("/\\:") == std::string::npos && a_Name.find("..") == std::string::npos;
+}

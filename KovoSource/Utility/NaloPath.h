@@ -31,3 +31,8 @@ bool FileTimeNotEarlier(const std::string& a_First, const std::string& a_Second)
 // The absolute, normalised host path of a game path (names resolved without
 // regard to case where they exist).
 std::string NaloFullPath(const std::string& a_Path);
+
+// True for a plain file name: not empty, without drive, folder separators or
+// a ".." part. Names taken from level data must be plain, so they can only
+// name files inside the data folder they are looked for in.
+bool IsPlainFileName(const std::string& a_Name);
