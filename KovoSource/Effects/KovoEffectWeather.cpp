@@ -142,14 +142,11 @@ void CKovoEffectWeather::DoOnSubLevelChange(CNaloRCPointer<CKovoSubLevel> a_Old,
     CKovoGO::DoOnSubLevelChange(a_Old, a_New);
     if (a_New.IsNull())
         return;
-    // The lightning picture is drawn in the same world as the drops, so it
-    // goes in with them.
-    for (int i = 0; i <= NR_RINGS; ++i)
-    {
-        const CNaloRCPointer<CKovoBitmap>& bitmap = i < NR_RINGS ? m_DropBitmaps[i] : m_LightningBitmap;
+    // The lightning picture is a registered world bitmap, which every
+    // sub-level holds from its loading on.
+    for (const CNaloRCPointer<CKovoBitmap>& bitmap : m_DropBitmaps)
         if (bitmap.IsNotNull() && !a_New->GetBitmapHasBeenAdded(bitmap))
             a_New->AddBitmap(bitmap);
-    }
 }
 
 void CKovoEffectWeather::UpdateLightning(int32_t a_Now)
