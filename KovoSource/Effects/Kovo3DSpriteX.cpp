@@ -23,6 +23,20 @@ bool DebugSprite()
     return GET_GLOBAL_SETTING_DebugSprite().GetBool();
 }
 
+// A query with only the given tests on (no actors, no clip contents), whose
+// offset point lies in front of the surface hit.
+void SetTests(CKovoCollision& a_Query, bool a_World, bool a_Windows, bool a_Player)
+{
+    a_Query.m_TestActors = false;
+    a_Query.m_TestModels = a_World;
+    a_Query.m_Contents1 = a_World;
+    a_Query.m_Contents2 = a_Windows;
+    a_Query.m_Contents64 = false;
+    a_Query.m_Contents4 = false;
+    a_Query.m_TestPlayer = a_Player;
+    a_Query.m_ImpactOffset = CKovo3DSpriteX::SURFACE_OFFSET;
+}
+
 Vec3d Along(const Vec3d& a_From, float a_Scale, const Vec3d& a_Direction)
 {
     Vec3d result;
@@ -79,14 +93,7 @@ void CKovo3DSpriteX::PredictImpact()
         return;
     const Vec3d position = GetPosition();
     CKovoCollision query(GetSubLevel());
-    query.m_TestActors = false;
-    query.m_TestModels = true;
-    query.m_Contents1 = true;
-    query.m_Contents2 = true;
-    query.m_Contents64 = false;
-    query.m_Contents4 = false;
-    query.m_TestPlayer = false;
-    query.m_ImpactOffset = SURFACE_OFFSET;
+    SetTests(query, true, true, false);
     if (!query.Check(position, Along(position, c_PredictionReach, direction)))
         return;
     const float distance = Vec3d_Distance(&query.m_ImpactPoint, &position);
@@ -124,14 +131,7 @@ void CKovo3DSpriteX::DoOnFrameCall(int32_t a_Now, int32_t a_Step)
     if (m_CollideWithPlayer || testWorld)
     {
         CKovoCollision query(GetSubLevel());
-        query.m_TestActors = false;
-        query.m_TestModels = testWorld;
-        query.m_Contents1 = testWorld;
-        query.m_Contents2 = false;
-        query.m_Contents64 = false;
-        query.m_Contents4 = false;
-        query.m_TestPlayer = m_CollideWithPlayer;
-        query.m_ImpactOffset = SURFACE_OFFSET;
+        SetTests(query, testWorld, false, m_CollideWithPlayer);
         if (query.Check(position, next))
         {
             // The sprite stays where it met the surface: moving on to the

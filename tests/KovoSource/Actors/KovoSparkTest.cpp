@@ -1,9 +1,16 @@
 // Sparks: the random life time, the streak's flight under gravity at the
 // spark's slower clock, the tail that waits for the head, Simulate's step
-// counts, the colour over life and the quad it draws.
+// counts, the colour over life and the quad it draws, on the software
+// driver with its bitmap and without.
 #include "KovoSpark.h"
 
+#include "KovoSubLevel.h"
+
 #include "AssertTestSupport.h"
+#include "RealEngineTestSupport.h"
+
+#include "Camera.h"
+#include "Engine/Engine.h"
 
 #include "Runtime/PlatformRandom.h"
 
@@ -15,10 +22,15 @@ namespace
 {
 constexpr float c_Step = 0.7f * 0.05f; // spark seconds per Simulate step
 
-class KovoSpark : public ::testing::Test
+// In a temporary folder: the failed checks' reports and settings land there.
+class KovoSpark : public kovotest::TempFolderTest
 {
 protected:
-    void SetUp() override { SetNaloAssertHandler(kovotest::RecordingHandler); }
+    void SetUp() override
+    {
+        TempFolderTest::SetUp();
+        SetNaloAssertHandler(kovotest::RecordingHandler);
+    }
 
     // A plain streak (no bitmap to load) at the origin.
     static std::unique_ptr<CKovoSpark> Make(const Vec3d& a_Velocity, float a_Gravity = 1.0f)
@@ -161,4 +173,82 @@ TEST_F(KovoSpark, TheQuadIsWideAtTheHeadAndKeepsItsWidthWhenVertical)
         EXPECT_FLOAT_EQ(width, 0.64f) << vy;
         EXPECT_EQ(quad[3].Y, vertical->GetHead().y);
     }
+}
+
+namespace
+{
+DWORD g_Now = 5000;
+DWORD Now()
+{
+    return g_Now;
+}
+
+class KovoSparkEngine : public enginetest::EngineFolder
+{
+};
+} // namespace
+
+TEST_F(KovoSparkEngine, ASparkDrawsItsStreakTexturedOrPlainWhenItsBitmapIsMissing)
+{
+    PutDrivers(enginetest::SOFTWARE);
+    ASSERT_EQ(kovotest::RunInChild(m_Folder, [] {
+        worldtest::CRealEngineLevel level(Now, "Spark.bsp", worldtest::c_Level, worldtest::InstallFactories);
+        ASSERT_TRUE(level.m_Ready);
+        CNaloRCPointer<CKovoSubLevel> subLevel = level.m_SubLevel;
+        CKovoEngine& engine = CKovoEngine::Instance();
+        const geRect rect{0, engine.GetScreenWidth() - 1, 0, engine.GetScreenHeight() - 1};
+        geCamera* camera = geCamera_Create(2.0f, &rect);
+        Xform look;
+        Xform_SetIdentity(&look);
+        Xform_SetTranslation(&look, 128.0f, 40.0f, 230.0f);
+        geCamera_SetWorldSpaceXForm(camera, &look);
+        // The centre of the picture after one sub-level frame.
+        auto frame = [&] {
+            g_Now += 20;
+            subLevel->OnFrameCall();
+            EXPECT_TRUE(geEngine_BeginFrame(engine.GetEngine(), camera, 1));
+            subLevel->OnRender();
+            EXPECT_TRUE(geEngine_RenderWorld(engine.GetEngine(), subLevel->GetEngineWorld(), camera));
+            EXPECT_TRUE(geEngine_EndFrame(engine.GetEngine()));
+            std::vector<uint32_t> pixels;
+            int32_t width = 0, height = 0;
+            EXPECT_TRUE(enginetest::ReadShownPicture(pixels, width, height));
+            return pixels.empty() ? 0u : pixels[static_cast<size_t>(height / 2 * width + width / 2)];
+        };
+        const uint32_t empty = frame();
+
+        // Rising through the middle of the view: a vertical streak faces the camera.
+        auto make = [&](const std::string& a_Bitmap) {
+            auto* spark = new CKovoSpark(CKovoGO::MakeUniqueName("spark"), Vec3d{128.0f, 10.0f, 128.0f},
+                                         Vec3d{0.0f, 200.0f, 0.0f});
+            spark->SetBitmapName(a_Bitmap);
+            spark->SetGravity(0.0f);
+            spark->SetLength(60.0f);
+            spark->SetWidth(10.0f);
+            spark->SetLifeTime(10000);
+            EXPECT_TRUE(spark->Simulate(-1));
+            spark->SetActive(true);
+            subLevel->AddGameObject(spark);
+            return spark;
+        };
+        CKovoSpark* textured = make("spark.bmp");
+        const uint32_t shown = frame();
+        ASSERT_TRUE(textured->GetBitmap().IsNotNull());
+        EXPECT_TRUE(subLevel->GetBitmapHasBeenAdded(textured->GetBitmap()));
+        EXPECT_NE(shown, empty);
+        textured->Destroy();
+        EXPECT_EQ(frame(), empty);
+
+        // Without its bitmap the spark stops asking and draws a plain streak
+        // in its own colour, a pale yellow.
+        CKovoSpark* plain = make("nospark.bmp");
+        const uint32_t yellow = frame();
+        EXPECT_TRUE(plain->GetBitmap().IsNull());
+        EXPECT_EQ(plain->GetBitmapName(), "");
+        EXPECT_GT((yellow >> 16) & 0xFF, 200u);
+        EXPECT_GT((yellow >> 8) & 0xFF, 190u);
+        EXPECT_LT(yellow & 0xFF, 220u);
+        geCamera_Destroy(&camera);
+    }),
+              0);
 }

@@ -31,21 +31,6 @@ void RecordSpark(const Vec3d& a_Position, CNaloRCPointer<CKovoSubLevel> a_SubLev
     g_Sparks.push_back(SparkCall{a_Position, a_Normal != nullptr ? *a_Normal : Vec3d{0, 0, 0}, a_SubLevel.Get()});
 }
 
-class CBoxPlayer : public CKovoWorldMechanismsLink
-{
-public:
-    CKovoGO* CreatePlayer(const CNaloRCPointer<CKovoSubLevel>&) override { return nullptr; }
-    bool GetPlayerBox(CKovoGO*, ExtentBox* a_Box) override
-    {
-        *a_Box = {{-16, 0, -16}, {16, 64, 16}};
-        return true;
-    }
-    Vec3d AddPlayerEyeHeight(CKovoGO*, const Vec3d& a_Position) override { return a_Position; }
-    CKovoWayPointSystem* CreateWayPointSystem(CKovoSubLevel&) override { return nullptr; }
-    void ConnectDoors(CKovoWayPointSystem*, CKovoSubLevel&) override {}
-    void DeleteWayPointSystem(CKovoWayPointSystem*) override {}
-};
-
 // Exposes the hooks a subclass would override.
 class CProbeSprite : public CKovo3DSpriteX
 {
@@ -96,7 +81,7 @@ protected:
     }
 
     CNaloRCPointer<CKovoSubLevel> m_SubLevel;
-    CBoxPlayer m_Mechanisms;
+    CBoxPlayerMechanisms m_Mechanisms;
 };
 } // namespace
 

@@ -10,6 +10,7 @@
 #include "KovoGameLink.h"
 #include "KovoGameObject.h"
 #include "KovoSubLevel.h"
+#include "KovoWorldMechanismsLink.h"
 
 #include "NaloAssert.h"
 #include "NaloSetting.h"
@@ -116,6 +117,23 @@ public:
     bool m_HasSound = true;
     std::vector<std::string> m_Sounds;
     int m_RemoveUnusedSounds = 0;
+};
+
+// World mechanisms whose player is a box 32 wide and 64 high standing on
+// its position; no player of its own and no way points.
+class CBoxPlayerMechanisms : public CKovoWorldMechanismsLink
+{
+public:
+    CKovoGO* CreatePlayer(const CNaloRCPointer<CKovoSubLevel>&) override { return nullptr; }
+    bool GetPlayerBox(CKovoGO*, ExtentBox* a_Box) override
+    {
+        *a_Box = {{-16, 0, -16}, {16, 64, 16}};
+        return true;
+    }
+    Vec3d AddPlayerEyeHeight(CKovoGO*, const Vec3d& a_Position) override { return a_Position; }
+    CKovoWayPointSystem* CreateWayPointSystem(CKovoSubLevel&) override { return nullptr; }
+    void ConnectDoors(CKovoWayPointSystem*, CKovoSubLevel&) override {}
+    void DeleteWayPointSystem(CKovoWayPointSystem*) override {}
 };
 
 // Installs the recording links, drives the game clock and captures trace

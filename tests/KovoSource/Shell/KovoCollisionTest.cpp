@@ -61,21 +61,6 @@ public:
     geActor* m_Actor = nullptr;
 };
 
-class CTestMechanisms : public CKovoWorldMechanismsLink
-{
-public:
-    CKovoGO* CreatePlayer(const CNaloRCPointer<CKovoSubLevel>&) override { return nullptr; }
-    bool GetPlayerBox(CKovoGO*, ExtentBox* a_Box) override
-    {
-        *a_Box = {{-16, 0, -16}, {16, 64, 16}};
-        return true;
-    }
-    Vec3d AddPlayerEyeHeight(CKovoGO*, const Vec3d& a_Position) override { return a_Position; }
-    CKovoWayPointSystem* CreateWayPointSystem(CKovoSubLevel&) override { return nullptr; }
-    void ConnectDoors(CKovoWayPointSystem*, CKovoSubLevel&) override {}
-    void DeleteWayPointSystem(CKovoWayPointSystem*) override {}
-};
-
 class KovoCollision : public GameTest
 {
 protected:
@@ -119,7 +104,7 @@ protected:
     CNaloRCPointer<CKovoSubLevel> m_SubLevel;
     World_Model* m_Door = nullptr;
     geActorDef* m_Def = nullptr;
-    CTestMechanisms m_Mechanisms;
+    CBoxPlayerMechanisms m_Mechanisms;
     std::vector<std::unique_ptr<CTestActor>> m_Actors;
 };
 
