@@ -16,6 +16,7 @@
 
 #include "EngineTestSupport.h"
 #include "GameTestSupport.h"
+#include "RealEngineTestSupport.h"
 #include "WorldTestSupport.h"
 
 #include "Sound/PlatformSound.h"
@@ -68,44 +69,21 @@ inline void RecordPolys()
 }
 
 // One start of the program inside a child: the wrapper over SoftDrv with
-// its real parts, the level loaded as a sub-level, the level camera current.
-class Start
+// its real parts, the level loaded as a sub-level (with the test's
+// factories), the sub-level's clock started; failed checks and traces
+// collected and the effects' user polygons recorded.
+class Start : public worldtest::CRealEngineLevel
 {
 public:
-    explicit Start(const std::string& a_Level = c_Level)
+    explicit Start(const std::string& a_Level = c_Level,
+                   const std::function<void(gametest::CRecordingGame&)>& a_Factories = [](gametest::CRecordingGame&) {})
+        : CRealEngineLevel((enginetest::RecordChecks(), Now), "Effects.bsp", a_Level, a_Factories)
     {
-        enginetest::RecordChecks();
-        CKovoApplicationLink::Install(&m_Application);
-        CKovoGameLink::Install(&m_Game);
-        CKovoClock::SetTimeSource(Now);
-        CKovoEngine::SetParts(&m_Parts);
-        m_Window = &CNaloMainWindow::CreateInstance();
-        m_Window->Create(nullptr, "Mirkel", 400, 300, false);
-        bool userAbort = false;
-        m_Ready = CKovoEngine::Instance().Init(nullptr, *m_Window, userAbort);
-        enginetest::WriteRegisteredWorldBitmaps();
-        worldtest::WriteLevel("Effects.bsp", a_Level);
-        m_SubLevel = new CKovoSubLevel("SubLevel1_1", "Effects.bsp");
-        m_SubLevel->Load();
         // The sub-level's first update only starts its clock.
         m_SubLevel->OnFrameCall();
         RecordPolys();
     }
-    ~Start()
-    {
-        SetKovoEffectUserPolyObserver(nullptr);
-        m_SubLevel->Exit();
-        m_SubLevel.Release();
-        CKovoEngine::FreeInstance(CKovoEngine::Instance());
-        CKovoEngine::SetParts(nullptr);
-        CKovoClock::SetTimeSource(nullptr);
-        CKovoGameLink::Install(nullptr);
-        CKovoApplicationLink::Install(nullptr);
-    }
-    CKovoSoundSystem* Sound() const
-    {
-        return dynamic_cast<CKovoSoundSystem*>(CKovoEngine::Instance().GetSoundSystem());
-    }
+    ~Start() { SetKovoEffectUserPolyObserver(nullptr); }
     // Places the current camera, turned by yaw about +y (0 looks along -z)
     // and then by pitch.
     void Look(float a_X, float a_Y, float a_Z, float a_Pitch = 0.0f, float a_Yaw = 0.0f)
@@ -135,20 +113,8 @@ public:
         EXPECT_TRUE(enginetest::ReadShownPicture(pixels, m_Width, m_Height));
         return pixels;
     }
-    bool HasError(const std::string& a_Text) const
-    {
-        for (const std::string& error : m_Application.m_Errors)
-            if (error.find(a_Text) != std::string::npos)
-                return true;
-        return false;
-    }
+    bool HasError(const std::string& a_Text) const { return Reported(a_Text); }
 
-    gametest::CRecordingApplication m_Application;
-    gametest::CRecordingGame m_Game;
-    CKovoEngineParts m_Parts;
-    CNaloMainWindow* m_Window = nullptr;
-    bool m_Ready = false;
-    CNaloRCPointer<CKovoSubLevel> m_SubLevel;
     int32_t m_Width = 0;
     int32_t m_Height = 0;
 };
