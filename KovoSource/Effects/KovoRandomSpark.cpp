@@ -1,6 +1,5 @@
 #include "KovoRandomSpark.h"
 
-#include "Kovo3DSpriteX.h"
 #include "KovoSpark.h"
 
 #include "KovoSubLevel.h"
@@ -14,11 +13,6 @@ namespace
 // Shown only once it is already in flight.
 constexpr int32_t c_HeadStart = 90;
 constexpr int32_t c_LifeTime = 250;
-
-void ThrowRandomSpark(const Vec3d& a_Position, CNaloRCPointer<CKovoSubLevel> a_SubLevel, const Vec3d* a_Normal)
-{
-    KovoCreateRandomSpark(a_Position, a_SubLevel, a_Normal);
-}
 } // namespace
 
 CKovoSpark* KovoCreateRandomSpark(const Vec3d& a_Position, CNaloRCPointer<CKovoSubLevel> a_SubLevel,
@@ -45,9 +39,4 @@ CKovoSpark* KovoCreateRandomSpark(const Vec3d& a_Position, CNaloRCPointer<CKovoS
     }
     a_SubLevel->AddGameObject(spark);
     return spark;
-}
-
-void KovoInstallRandomSpark()
-{
-    SetKovoRandomSparkHook(ThrowRandomSpark);
 }

@@ -15,7 +15,3 @@ class CKovoSubLevel;
 // without a sub-level.
 CKovoSpark* KovoCreateRandomSpark(const Vec3d& a_Position, CNaloRCPointer<CKovoSubLevel> a_SubLevel,
                                   const Vec3d* a_Direction);
-
-// Makes the moving sprites throw these sparks at their impacts (the start-up
-// installs it once).
-void KovoInstallRandomSpark();

@@ -5,10 +5,12 @@
 #include "EffectsTestSupport.h"
 #include "RecordingCells.h"
 
+#include "KovoEffectHooks.h"
 #include "KovoEffectSpark.h"
 #include "KovoRandomSpark.h"
 #include "KovoSparkGenerator.h"
 
+#include "Kovo3DSpriteX.h"
 #include "KovoGameResources.h"
 #include "KovoSpark.h"
 
@@ -289,5 +291,30 @@ TEST_F(KovoSparkGenerator, ARandomSparkLeavesOnTheDirectionsSideAndLives250Milli
         start.Run(10);
         start.Run(10);
         EXPECT_TRUE(Sparks(start).empty());
+    });
+}
+
+TEST_F(KovoSparkGenerator, AMovingSpriteHittingAWallThrowsRandomSparksOnceTheHooksAreInstalled)
+{
+    Run([] {
+        Start start;
+        KovoInstallEffectHooks();
+        auto* glow = new CKovo3DSpriteX("glow", nullptr);
+        glow->SetPosition({256.0f, 60.0f, 40.0f});
+        glow->SetVelocity({0.0f, 0.0f, -400.0f});
+        glow->SetCollideWithWorld(true);
+        glow->SetLifeTime(5000);
+        glow->SetActive(true);
+        start.m_SubLevel->AddGameObject(glow);
+        for (int i = 0; i < 10 && Sparks(start).empty(); ++i)
+            start.Run(20);
+        const std::vector<CKovoSpark*> sparks = Sparks(start);
+        ASSERT_EQ(sparks.size(), static_cast<size_t>(CKovo3DSpriteX::IMPACT_SPARKS));
+        for (CKovoSpark* spark : sparks)
+        {
+            EXPECT_EQ(spark->GetLifeTime().GetLifeTime(), 250);
+            EXPECT_GT(spark->GetHead().z, 0.0f) << "off the wall, into the room";
+        }
+        KovoRemoveEffectHooks();
     });
 }
