@@ -1,6 +1,7 @@
 #include "KovoEffectSound.h"
 
 #include "KovoClock.h"
+#include "KovoEffectDelay.h"
 #include "KovoDebugSwitches.h"
 #include "KovoEngine.h"
 #include "KovoSoundSystem.h"
@@ -81,7 +82,7 @@ CKovoGO* CKovoEffectSound::CreateFromEntity(KovoEffectSoundEntity* a_Entity)
     result->SetNaloName(a_Entity->NaloName != nullptr ? a_Entity->NaloName : "");
     result->SetExtraName(a_Entity->Text != nullptr ? a_Entity->Text : "");
     result->SetActive(a_Entity->Enabled != 0);
-    if (a_Entity->MaxDelay < a_Entity->MinDelay || a_Entity->MinDelay < 0.0f || a_Entity->MaxDelay < 0.0f)
+    if (!KovoIsValidDelayRange(a_Entity->MinDelay, a_Entity->MaxDelay))
     {
         result->Error("CKovoEffectSound::CreateFromEntity() : Invalid Min/Max delay values");
         a_Entity->MinDelay = 1.0f;

@@ -2,6 +2,7 @@
 
 #include "IKovoDecal.h"
 #include "KovoEffectBitmap.h"
+#include "KovoEffectDelay.h"
 #include "KovoEffectUserPoly.h"
 
 #include "Kovo3DBitmapFileName.h"
@@ -98,7 +99,7 @@ CKovoGO* CKovoEffectWeather::CreateFromEntity(KovoEffectWeatherEntity* a_Entity)
     result->SetNaloName(a_Entity->NaloName != nullptr ? a_Entity->NaloName : "");
     result->SetExtraName(a_Entity->Text != nullptr ? a_Entity->Text : "");
     result->SetActive(a_Entity->Enabled != 0);
-    if (a_Entity->MaxThunderDelay < a_Entity->MinThunderDelay || a_Entity->MinThunderDelay < 0.0f)
+    if (!KovoIsValidDelayRange(a_Entity->MinThunderDelay, a_Entity->MaxThunderDelay))
     {
         result->Error("CKovoEffectWeather::CreateFromEntity() : Invalid Min/Max thunder delay value");
         a_Entity->MinThunderDelay = 5.0f;

@@ -260,3 +260,37 @@ TEST_F(KovoEffectSound, FadesRunOnGameTimeAndDisableAlwaysSwitchesTheSoundOff)
         EXPECT_EQ(Loudness(), 0);
     });
 }
+
+TEST_F(KovoEffectSound, DelaysThatAreNoUsableRangeAreReportedAndReplacedByOneToFiveSeconds)
+{
+    WriteWav("drip.wav", 0.1);
+    Run([] {
+        Start start;
+        const float nan = std::nanf("");
+        struct Case
+        {
+            float Min, Max;
+            bool Valid;
+        };
+        const Case cases[] = {
+            {0.0f, 0.0f, true},   {2.0f, 2.0f, true},   {0.5f, 2000000.0f, true}, {3.0f, 1.0f, false},
+            {-1.0f, 2.0f, false}, {2.0f, nan, false},   {nan, nan, false},        {0.0f, 1e30f, false},
+            {0.0f, -0.5f, false},
+        };
+        for (const Case& c : cases)
+        {
+            start.m_Application.m_Errors.clear();
+            KovoEffectSoundEntity entity = MakeEntity("drip.wav");
+            entity.Repeat = 1;
+            entity.MinDelay = c.Min;
+            entity.MaxDelay = c.Max;
+            std::unique_ptr<CKovoGO> sound(CKovoEffectSound::CreateFromEntity(&entity));
+            EXPECT_EQ(start.HasError("Invalid Min/Max delay values"), !c.Valid) << c.Min << " " << c.Max;
+            if (!c.Valid)
+            {
+                EXPECT_EQ(entity.MinDelay, 1.0f);
+                EXPECT_EQ(entity.MaxDelay, 5.0f);
+            }
+        }
+    });
+}

@@ -8,6 +8,8 @@
 
 #include "KovoCollision.h"
 
+#include <limits>
+
 using namespace effectstest;
 
 namespace
@@ -297,5 +299,21 @@ TEST_F(KovoEffectWeather, BadThunderDelaysAndTypesAreReportedAndCorrected)
         EXPECT_EQ(entity.MinThunderDelay, 5.0f);
         EXPECT_EQ(entity.MaxThunderDelay, 10.0f);
         EXPECT_EQ(entity.Type, 1);
+    });
+}
+
+TEST_F(KovoEffectWeather, ThunderDelaysThatAreNoNumberOrTooLongForTheClockAreReplaced)
+{
+    Run([] {
+        Start start(c_Hall);
+        for (const float max : {std::nanf(""), 1e30f, std::numeric_limits<float>::infinity()})
+        {
+            start.m_Application.m_Errors.clear();
+            KovoEffectWeatherEntity entity = MakeEntity();
+            entity.MaxThunderDelay = max;
+            std::unique_ptr<CKovoGO> weather(CKovoEffectWeather::CreateFromEntity(&entity));
+            EXPECT_TRUE(start.HasError("Invalid Min/Max thunder delay value")) << max;
+            EXPECT_EQ(entity.MaxThunderDelay, 10.0f);
+        }
     });
 }
