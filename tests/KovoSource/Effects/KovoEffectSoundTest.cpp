@@ -196,7 +196,9 @@ TEST_F(KovoEffectSound, CommandsChangeFrequencyAndVolumeWithinZeroToOneAndRefuse
             start.m_Application.m_Errors.clear();
             EXPECT_EQ(sound->OnCommand(c.Command, nullptr, c.Arguments), c.Handled) << c.Command;
             if (c.Error != nullptr)
+            {
                 EXPECT_TRUE(start.HasError(c.Error)) << c.Command;
+            }
         }
         EXPECT_EQ(sound->GetSound()->GetFrequency(), 1.0f) << "0.8 + 0.5 is kept at 1";
         EXPECT_EQ(sound->GetSound()->GetVolume(), 0.5f);

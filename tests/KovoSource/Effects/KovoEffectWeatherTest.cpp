@@ -169,8 +169,10 @@ TEST_F(KovoEffectWeather, DropsFallInTheFanBeforeTheCameraAndLandOnTheFloorTheQu
                 if (falling[i] == 1 && weather->GetDrop(i).Falling == 0 && (ring == 1 || ring == 2))
                     ++landings;
                 if (weather->GetDrop(i).Falling == 1)
+                {
                     EXPECT_GE(weather->GetDrop(i).Position.y + 2.0f * CKovoEffectWeather::RingSize(ring),
                               weather->GetDrop(i).Floor - 15.0f - 1e-3f);
+                }
             }
         }
         ASSERT_GT(landings, 200);

@@ -211,10 +211,14 @@ TEST_F(KovoExplosionA, TypesFlagsAndSizesChooseTheCellsAndTheExplosionEndsWithIt
                     EXPECT_EQ(cell->m_Shockwave.SizeAtEnd, 4.0f);
                 }
                 if (cell->m_Kind == std::string("CKovoCreateLightCell"))
+                {
                     EXPECT_EQ(cell->m_Light.Light.ColorA[0], c.Red) << index;
+                }
                 if (cell->m_Kind == std::string("CKovoRubbleCell"))
+                {
                     EXPECT_EQ(cell->m_Rubble.BitmapFileName->GetName(),
                               c.Type == 2 ? "Smoke_Green.bmp" : "smoke_05.bmp") << index;
+                }
                 if (cell->m_Kind == std::string("CKovoSparkGeneratorGeneratorCell"))
                 {
                     const Vec3d& v = cell->m_Thrower.Velocity;
@@ -231,7 +235,9 @@ TEST_F(KovoExplosionA, TypesFlagsAndSizesChooseTheCellsAndTheExplosionEndsWithIt
             }
             for (int i = 0; i < explosion->GetAnimation().GetCellCount(); ++i)
                 if (auto* sound = dynamic_cast<CKovo3DSoundCell*>(explosion->GetAnimation().GetCell(i)))
+                {
                     EXPECT_FLOAT_EQ(sound->GetVolume(), c.Volume) << index;
+                }
 
             // The explosion lives until the frame in which its last cell starts.
             int32_t t = 0;

@@ -279,7 +279,9 @@ TEST_F(KovoSparkGenerator, ARandomSparkLeavesOnTheDirectionsSideAndLives250Milli
             // bends the second step a little), on the direction's side.
             const Vec3d moved = {head.x - 256.0f, head.y - 60.0f, head.z - 200.0f};
             if (direction != nullptr)
+            {
                 EXPECT_GT(moved.y + 50.0f * 0.035f * 0.035f, 0.0f) << "not against the direction";
+            }
             const float distance = std::sqrt(moved.x * moved.x + moved.y * moved.y + moved.z * moved.z);
             EXPECT_GE(distance, 60.0f * 0.07f - 0.2f);
             EXPECT_LE(distance, 100.0f * 0.07f + 0.2f);

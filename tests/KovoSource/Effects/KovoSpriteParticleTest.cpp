@@ -96,9 +96,13 @@ TEST_F(KovoSpriteParticle, SmokePuffsDriftSlowlyToTheSideOfTheirDirectionForThei
             EXPECT_GE(speed, 5.0f - 1e-4f);
             EXPECT_LT(speed, 10.0f);
             if (direction != nullptr)
+            {
                 EXPECT_GT(Vec3d_DotProduct(&velocity, direction), 0.0f) << "never against the direction";
+            }
             else
+            {
                 EXPECT_GT(velocity.y, 0.0f) << "upward without one";
+            }
             EXPECT_GE(puff->GetLifeTime().GetLifeTime(), 450);
             EXPECT_LE(puff->GetLifeTime().GetLifeTime(), 600);
             EXPECT_GE(puff->m_Scale, 0.8f * 0.1f * 4.0f - 1e-5f);
