@@ -1,11 +1,11 @@
 #include "KovoEffectSpark.h"
 
+#include "KovoEffectSwitch.h"
 #include "KovoSparkGenerator.h"
 
 #include "KovoSubLevel.h"
 
 #include "NaloAssert.h"
-#include "NaloCompare.h"
 
 #include "Entities/EntitySet.h"
 #include "Runtime/PlatformRandom.h"
@@ -65,17 +65,7 @@ bool CKovoEffectSpark::SetPosition(const Vec3d&)
 
 bool CKovoEffectSpark::DoOnCommand(const std::string& a_Command, CKovoGO* a_Sender, const CNSArgList& a_Arguments)
 {
-    if (NaloSameNoCase(a_Command, "enable"))
-    {
-        SetActive(true);
-        return true;
-    }
-    if (NaloSameNoCase(a_Command, "disable"))
-    {
-        SetActive(false);
-        return true;
-    }
-    return CKovoGO::DoOnCommand(a_Command, a_Sender, a_Arguments);
+    return KovoSwitchEffectByCommand(*this, a_Command) || CKovoGO::DoOnCommand(a_Command, a_Sender, a_Arguments);
 }
 
 void CKovoEffectSpark::DoOnFrameCall(int32_t a_Now, int32_t)

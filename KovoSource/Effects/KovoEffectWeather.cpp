@@ -3,6 +3,7 @@
 #include "IKovoDecal.h"
 #include "KovoEffectBitmap.h"
 #include "KovoEffectDelay.h"
+#include "KovoEffectSwitch.h"
 #include "KovoEffectUserPoly.h"
 
 #include "Kovo3DBitmapFileName.h"
@@ -13,7 +14,6 @@
 #include "KovoSubLevel.h"
 
 #include "NaloAssert.h"
-#include "NaloCompare.h"
 #include "NaloFormat.h"
 
 #include "Entities/EntitySet.h"
@@ -125,17 +125,7 @@ bool CKovoEffectWeather::SetPosition(const Vec3d&)
 
 bool CKovoEffectWeather::DoOnCommand(const std::string& a_Command, CKovoGO* a_Sender, const CNSArgList& a_Arguments)
 {
-    if (NaloSameNoCase(a_Command, "enable"))
-    {
-        SetActive(true);
-        return true;
-    }
-    if (NaloSameNoCase(a_Command, "disable"))
-    {
-        SetActive(false);
-        return true;
-    }
-    return CKovoGO::DoOnCommand(a_Command, a_Sender, a_Arguments);
+    return KovoSwitchEffectByCommand(*this, a_Command) || CKovoGO::DoOnCommand(a_Command, a_Sender, a_Arguments);
 }
 
 void CKovoEffectWeather::DoOnSubLevelChange(CNaloRCPointer<CKovoSubLevel> a_Old, CNaloRCPointer<CKovoSubLevel> a_New)

@@ -17,6 +17,7 @@
 #include "EngineTestSupport.h"
 #include "GameTestSupport.h"
 #include "RealEngineTestSupport.h"
+#include "SoundTestSupport.h"
 #include "WorldTestSupport.h"
 
 #include "Sound/PlatformSound.h"
@@ -122,16 +123,8 @@ public:
 // The loudest sample of the null sink over a_Frames frames.
 inline int Loudness(DWORD a_Frames = 2000)
 {
-    LPDIRECTSOUND device = PlatformSoundCurrentDevice();
-    if (device == nullptr)
-        return -1;
-    std::vector<int16_t> out(2 * static_cast<size_t>(a_Frames));
-    if (PlatformSoundMix(device, a_Frames, out.data()) != DS_OK)
-        return -1;
-    int peak = 0;
-    for (int16_t sample : out)
-        peak = std::max(peak, std::abs(static_cast<int>(sample)));
-    return peak;
+    const soundtest::Peak peak = soundtest::Mix(a_Frames);
+    return std::max(peak.Left, peak.Right);
 }
 
 class EffectsTest : public enginetest::EngineFolder
