@@ -2,12 +2,15 @@
 // the timer's script events.
 #include "KovoCommandTimer.h"
 
+#include "KovoClock.h"
+
 #include "NaloAssert.h"
 
 #include "Entities/EntitySet.h"
 #include "Runtime/PlatformRandom.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
 
 namespace
@@ -48,7 +51,7 @@ const char* SwitchOf(const char* a_Text)
 // Seconds to ms; 0 or less means none.
 int32_t OptionalTime(float a_Seconds)
 {
-    return a_Seconds > 0.0f ? static_cast<int32_t>(a_Seconds * 1000.0f) : KOVOTIME_NONE;
+    return a_Seconds > 0.0f ? CKovoClock::FromSeconds(a_Seconds) : KOVOTIME_NONE;
 }
 
 float Draw()
@@ -59,18 +62,20 @@ float Draw()
 
 int32_t ApplyRandomVariation(int32_t a_Time, float a_Variation)
 {
-    if (a_Time == KOVOTIME_NONE || a_Variation <= 0.0f)
+    if (a_Time == KOVOTIME_NONE || !(a_Variation > 0.0f))
         return a_Time;
     const float time = static_cast<float>(a_Time);
     const float c = std::min(time * a_Variation, time);
-    return static_cast<int32_t>((time - c) + 2.0f * c * Draw());
+    // Up to twice the time: kept within the largest time.
+    const double varied = static_cast<double>(time - c) + 2.0 * static_cast<double>(c) * static_cast<double>(Draw());
+    return varied >= static_cast<double>(INT32_MAX) ? INT32_MAX : static_cast<int32_t>(varied);
 }
 
 CKovoCommandTimer::CKovoCommandTimer(const std::string& a_Name, const KovoTimerEntity& a_Entity)
     : CKovoGO(a_Name),
       m_Position(a_Entity.Origin),
       m_StartsWithLevel(a_Entity.StartWithLevel != 0),
-      m_StartDelay(static_cast<int32_t>(a_Entity.StartDelay * 1000.0f)),
+      m_StartDelay(CKovoClock::FromSeconds(a_Entity.StartDelay)),
       m_RepeatInterval(OptionalTime(a_Entity.RepeatInterval)),
       m_RunTime(OptionalTime(a_Entity.RunTime)),
       m_StartVariation(a_Entity.StartDelayVariation),

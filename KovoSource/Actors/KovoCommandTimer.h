@@ -40,7 +40,8 @@ struct KovoTimerEntity
 };
 
 // a_Time varied uniformly over [t - c, t + c) with c = min(t · v, t), one
-// rand drawn; KOVOTIME_NONE or a variation of 0 or less leave it unchanged.
+// rand drawn; KOVOTIME_NONE or a variation of 0 or less (or none at all)
+// leave it unchanged. Kept within the largest time.
 int32_t ApplyRandomVariation(int32_t a_Time, float a_Variation);
 
 class CKovoCommandTimer : public CKovoGO

@@ -5,6 +5,7 @@
 #include "KovoOozeDrop.h"
 
 #include "KovoBitmapMgr.h"
+#include "KovoClock.h"
 #include "KovoEngine.h"
 #include "KovoGameResources.h"
 #include "KovoSoundSystem.h"
@@ -137,5 +138,5 @@ void CKovoEffectDripOoze::DoOnFrameCall(int32_t a_Now, int32_t)
         return;
     MakeDrop();
     const float seconds = RandomFloat(m_IntervalMin, m_IntervalMax);
-    m_DripTimer = CKovoLifeTime(static_cast<int>(seconds * 1000.0f));
+    m_DripTimer = CKovoLifeTime(CKovoClock::FromSeconds(seconds));
 }

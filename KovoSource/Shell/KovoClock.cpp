@@ -1,6 +1,7 @@
 // The game clock and the time helpers.
 #include "KovoClock.h"
 
+
 #include "NaloAssert.h"
 #include "Runtime/PlatformTime.h"
 
@@ -96,6 +97,15 @@ float CKovoClock::ToSeconds(int a_Time)
 {
     NALO_ASSERT(a_Time != KOVOTIME_NONE);
     return static_cast<float>(a_Time * static_cast<double>(0.001f));
+}
+
+int CKovoClock::FromSeconds(float a_Seconds)
+{
+    if (!(a_Seconds > 0.0f))
+        return 0;
+    const double ms = static_cast<double>(a_Seconds) * 1000.0;
+    constexpr int largest = std::numeric_limits<int>::max();
+    return ms >= static_cast<double>(largest) ? largest : static_cast<int>(ms);
 }
 
 int CKovoClock::TimeModulo(int a_Value1, int a_Value2)

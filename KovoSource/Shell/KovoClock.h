@@ -44,6 +44,9 @@ public:
     static int TimeDiff(int a_Now, int a_Then);
     // Seconds as a float; asserts "a_Time != KOVOTIME_NONE".
     static float ToSeconds(int a_Time);
+    // Seconds (from level data, say) as whole ms, truncated: 0 for anything
+    // not above 0 (NaN too), the largest time for more than it can hold.
+    static int FromSeconds(float a_Seconds);
     // Remainder of truncating division; asserts neither is KOVOTIME_NONE and
     // that the divisor is not 0.
     static int TimeModulo(int a_Value1, int a_Value2);

@@ -15,8 +15,6 @@
 
 #include "AssertTestSupport.h"
 
-#include "Camera.h"
-#include "Engine/Engine.h"
 #include "Sound/PlatformSound.h"
 #include "WavWriter/WavWriter.h"
 
@@ -85,12 +83,6 @@ public:
 class KovoAnimatedSprite : public GameTest
 {
 };
-
-DWORD g_Now = 5000;
-DWORD Now()
-{
-    return g_Now;
-}
 
 // Which of the three pictures a pixel shows: 'R', 'G', 'B', or '-'.
 char Picture(uint32_t a_Pixel)
@@ -173,36 +165,17 @@ TEST_F(KovoAnimatedSprite, ASpriteCellActsOnceOnItsNamedSprite)
 TEST_F(KovoAnimatedSpriteEngine, AFlipBookShowsEachPictureInOrderBangsOnceAndEndsWithItsTimeline)
 {
     ASSERT_EQ(kovotest::RunInChild(m_Folder, [] {
-        CRealEngineLevel level(Now, "Flip.bsp", c_Level, InstallFactories);
+        CRealEngineLevel level("Flip.bsp", c_Level, InstallFactories);
         ASSERT_TRUE(level.m_Ready);
-        CKovoEngine& engine = CKovoEngine::Instance();
         CNaloRCPointer<CKovoSubLevel> subLevel = level.m_SubLevel;
         CKovoSoundSystem* sound = level.Sound();
         ASSERT_NE(sound, nullptr);
         ASSERT_TRUE(sound->GetSoundDefMgr().GetOrCreateSoundDef(c_Bang.GetName()).IsNotNull());
         EXPECT_EQ(sound->GetSoundCount(), 0);
 
-        const geRect rect{0, engine.GetScreenWidth() - 1, 0, engine.GetScreenHeight() - 1};
-        geCamera* camera = geCamera_Create(2.0f, &rect);
-        Xform look;
-        Xform_SetIdentity(&look);
-        Xform_SetTranslation(&look, 128.0f, 40.0f, 230.0f);
-        geCamera_SetWorldSpaceXForm(camera, &look);
-        // One game frame: the sub-level's update and render pass, then the
-        // centre of the picture SoftDrv shows.
+        // One game frame: which picture the centre of the screen shows.
         auto frame = [&](const std::function<void()>& a_BeforeWorld = nullptr) {
-            g_Now += 20;
-            subLevel->OnFrameCall();
-            EXPECT_TRUE(geEngine_BeginFrame(engine.GetEngine(), camera, 1));
-            subLevel->OnRender();
-            if (a_BeforeWorld)
-                a_BeforeWorld();
-            EXPECT_TRUE(geEngine_RenderWorld(engine.GetEngine(), subLevel->GetEngineWorld(), camera));
-            EXPECT_TRUE(geEngine_EndFrame(engine.GetEngine()));
-            std::vector<uint32_t> pixels;
-            int32_t width = 0, height = 0;
-            EXPECT_TRUE(enginetest::ReadShownPicture(pixels, width, height));
-            return pixels.empty() ? '?' : Picture(pixels[static_cast<size_t>(height / 2 * width + width / 2)]);
+            return Picture(level.Frame(a_BeforeWorld));
         };
         EXPECT_EQ(frame(), '-');
 
@@ -259,7 +232,6 @@ TEST_F(KovoAnimatedSpriteEngine, AFlipBookShowsEachPictureInOrderBangsOnceAndEnd
         frame();
         EXPECT_EQ(alive->GetObject(), nullptr);
         EXPECT_TRUE(level.m_Application.m_Errors.empty());
-        geCamera_Destroy(&camera);
     }),
               0);
 }

@@ -19,6 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+
 #include <string>
 #include <vector>
 
@@ -127,6 +130,13 @@ TEST(KovoCommandTimerVariation, VariedTimesSpreadEvenlyAroundTheValue)
     EXPECT_EQ(ApplyRandomVariation(KOVOTIME_NONE, 0.5f), KOVOTIME_NONE);
     EXPECT_EQ(ApplyRandomVariation(1234, 0.0f), 1234);
     EXPECT_EQ(ApplyRandomVariation(1234, -1.0f), 1234);
+    EXPECT_EQ(ApplyRandomVariation(1234, std::nanf("")), 1234);
+    // Level data may ask for more than a time can hold.
+    EXPECT_EQ(CKovoClock::FromSeconds(1e12f), INT32_MAX);
+    EXPECT_EQ(CKovoClock::FromSeconds(-3.0f), 0);
+    EXPECT_EQ(CKovoClock::FromSeconds(1.2345f), 1234);
+    for (int i = 0; i < 100; ++i)
+        EXPECT_GE(ApplyRandomVariation(INT32_MAX - 1, 1.0f), 0);
     // The first draw after seed 1 is 41: 750 + 500 · 0.0041.
     PlatformSRand(1);
     EXPECT_EQ(ApplyRandomVariation(1000, 0.25f), 752);

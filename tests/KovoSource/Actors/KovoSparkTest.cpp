@@ -9,8 +9,6 @@
 #include "AssertTestSupport.h"
 #include "RealEngineTestSupport.h"
 
-#include "Camera.h"
-#include "Engine/Engine.h"
 
 #include "Runtime/PlatformRandom.h"
 
@@ -177,12 +175,6 @@ TEST_F(KovoSpark, TheQuadIsWideAtTheHeadAndKeepsItsWidthWhenVertical)
 
 namespace
 {
-DWORD g_Now = 5000;
-DWORD Now()
-{
-    return g_Now;
-}
-
 class KovoSparkEngine : public enginetest::EngineFolder
 {
 };
@@ -192,29 +184,10 @@ TEST_F(KovoSparkEngine, ASparkDrawsItsStreakTexturedOrPlainWhenItsBitmapIsMissin
 {
     PutDrivers(enginetest::SOFTWARE);
     ASSERT_EQ(kovotest::RunInChild(m_Folder, [] {
-        worldtest::CRealEngineLevel level(Now, "Spark.bsp", worldtest::c_Level, worldtest::InstallFactories);
+        worldtest::CRealEngineLevel level("Spark.bsp", worldtest::c_Level, worldtest::InstallFactories);
         ASSERT_TRUE(level.m_Ready);
         CNaloRCPointer<CKovoSubLevel> subLevel = level.m_SubLevel;
-        CKovoEngine& engine = CKovoEngine::Instance();
-        const geRect rect{0, engine.GetScreenWidth() - 1, 0, engine.GetScreenHeight() - 1};
-        geCamera* camera = geCamera_Create(2.0f, &rect);
-        Xform look;
-        Xform_SetIdentity(&look);
-        Xform_SetTranslation(&look, 128.0f, 40.0f, 230.0f);
-        geCamera_SetWorldSpaceXForm(camera, &look);
-        // The centre of the picture after one sub-level frame.
-        auto frame = [&] {
-            g_Now += 20;
-            subLevel->OnFrameCall();
-            EXPECT_TRUE(geEngine_BeginFrame(engine.GetEngine(), camera, 1));
-            subLevel->OnRender();
-            EXPECT_TRUE(geEngine_RenderWorld(engine.GetEngine(), subLevel->GetEngineWorld(), camera));
-            EXPECT_TRUE(geEngine_EndFrame(engine.GetEngine()));
-            std::vector<uint32_t> pixels;
-            int32_t width = 0, height = 0;
-            EXPECT_TRUE(enginetest::ReadShownPicture(pixels, width, height));
-            return pixels.empty() ? 0u : pixels[static_cast<size_t>(height / 2 * width + width / 2)];
-        };
+        auto frame = [&] { return level.Frame(); };
         const uint32_t empty = frame();
 
         // Rising through the middle of the view: a vertical streak faces the camera.
@@ -248,7 +221,6 @@ TEST_F(KovoSparkEngine, ASparkDrawsItsStreakTexturedOrPlainWhenItsBitmapIsMissin
         EXPECT_GT((yellow >> 16) & 0xFF, 200u);
         EXPECT_GT((yellow >> 8) & 0xFF, 190u);
         EXPECT_LT(yellow & 0xFF, 220u);
-        geCamera_Destroy(&camera);
     }),
               0);
 }

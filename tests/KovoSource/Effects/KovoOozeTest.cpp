@@ -28,12 +28,6 @@ using namespace worldtest;
 
 namespace
 {
-DWORD g_Now = 5000;
-DWORD Now()
-{
-    return g_Now;
-}
-
 const char* const c_OozeLevel =
     "room 0 0 0 256 128 256\n"
     "start 64 40 128 0\n"
@@ -75,7 +69,7 @@ protected:
 TEST_F(KovoOoze, DropsFallFromTheDripPointAndSplashOnTheFloor)
 {
     ASSERT_EQ(kovotest::RunInChild(m_Folder, [] {
-        CRealEngineLevel level(Now, "Ooze.bsp", c_OozeLevel, [](CRecordingGame& a_Game) {
+        CRealEngineLevel level("Ooze.bsp", c_OozeLevel, [](CRecordingGame& a_Game) {
             a_Game.m_Factories.emplace_back(new CKovoGOFactoryTemplate<CKovoEffectDripOoze, KovoDripOozeEntity>(
                 CKovoEffectDripOoze::GetEntityName()));
         });
@@ -101,10 +95,7 @@ TEST_F(KovoOoze, DropsFallFromTheDripPointAndSplashOnTheFloor)
         EXPECT_TRUE(level.Reported("CKovoEffectDripOoze::CKovoEffectDripOoze() : Invalid DropIntervalMin value"));
         level.m_Application.m_Errors.clear();
 
-        auto frame = [&] {
-            g_Now += 20;
-            subLevel->OnFrameCall();
-        };
+        auto frame = [&] { level.Step(); };
         // The first drop forms at the first frame, with its sound.
         frame();
         std::vector<CKovoOozeDrop*> drops = All<CKovoOozeDrop>(*subLevel);
