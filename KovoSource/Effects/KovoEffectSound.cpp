@@ -165,7 +165,7 @@ void CKovoEffectSound::Play()
     {
         const int r = PlatformRand() % 10000;
         const float seconds = m_Entity->MinDelay + r * (m_Entity->MaxDelay - m_Entity->MinDelay) * 0.0001f;
-        m_RepeatTimer = CKovoLifeTime(static_cast<int>(seconds * 1000.0f));
+        m_RepeatTimer = CKovoLifeTime(CKovoClock::FromSeconds(seconds));
     }
 }
 

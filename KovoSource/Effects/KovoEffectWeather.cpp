@@ -156,7 +156,7 @@ void CKovoEffectWeather::UpdateLightning(int32_t a_Now)
         const int r = PlatformRand() % 10000;
         const float seconds =
             m_Entity->MinThunderDelay + r * (m_Entity->MaxThunderDelay - m_Entity->MinThunderDelay) * 0.0001f;
-        m_BurstTimer = CKovoLifeTime(static_cast<int>(seconds * 1000.0f));
+        m_BurstTimer = CKovoLifeTime(CKovoClock::FromSeconds(seconds));
     }
 }
 

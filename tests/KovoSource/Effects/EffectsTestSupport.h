@@ -51,12 +51,6 @@ struct Poly
     float Scale = 0.0f;
 };
 
-inline DWORD g_Now = 100000;
-inline DWORD Now()
-{
-    return g_Now;
-}
-
 inline std::vector<Poly> g_Polys;
 
 inline void RecordPolys()
@@ -78,7 +72,7 @@ class Start : public worldtest::CRealEngineLevel
 public:
     explicit Start(const std::string& a_Level = c_Level,
                    const std::function<void(gametest::CRecordingGame&)>& a_Factories = [](gametest::CRecordingGame&) {})
-        : CRealEngineLevel((enginetest::RecordChecks(), Now), "Effects.bsp", a_Level, a_Factories)
+        : CRealEngineLevel((enginetest::RecordChecks(), std::string("Effects.bsp")), a_Level, a_Factories)
     {
         // The sub-level's first update only starts its clock.
         m_SubLevel->OnFrameCall();
@@ -95,13 +89,10 @@ public:
         camera->UpdateTransform();
     }
     // Moves the game clock on and runs the sub-level's objects up to it.
-    void Run(int32_t a_Milliseconds)
-    {
-        g_Now += static_cast<DWORD>(a_Milliseconds);
-        m_SubLevel->OnFrameCall();
-    }
-    // One drawn frame as the in-game state draws it: the objects hand their
-    // polygons to the world, then the frame renders it; the picture.
+    void Run(int32_t a_Milliseconds) { Step(a_Milliseconds); }
+    // One drawn frame as the in-game state draws it, through the engine
+    // wrapper's current camera (which the effects face): the objects hand
+    // their polygons to the world, then the frame renders it; the picture.
     std::vector<uint32_t> Render()
     {
         CKovoEngine& engine = CKovoEngine::Instance();
