@@ -296,3 +296,29 @@ TEST_F(KovoEffectSound, DelaysThatAreNoUsableRangeAreReportedAndReplacedByOneToF
         }
     });
 }
+
+TEST_F(KovoEffectSound, ASoundLongerThanItsPauseStartsAgainOnlyOnceItHasEnded)
+{
+    WriteWav("long.wav", 1.0);
+    Run([] {
+        Start start;
+        KovoEffectSoundEntity entity = MakeEntity("long.wav");
+        entity.Repeat = 1;
+        entity.MinDelay = 0.2f;
+        entity.MaxDelay = 0.4f;
+        CKovoEffectSound* sound = Add(start, entity);
+        std::vector<int> starts;
+        for (int t = 0; t < 5000; t += c_Step)
+        {
+            Step(start);
+            if (sound->GetRepeatTimer().GetEndTime() == KOVOTIME_NONE)
+                starts.push_back(t);
+        }
+        ASSERT_GE(starts.size(), 4u);
+        for (size_t i = 1; i < starts.size(); ++i)
+        {
+            EXPECT_GE(starts[i] - starts[i - 1], 1000) << i;
+            EXPECT_LE(starts[i] - starts[i - 1], 1000 + 2 * c_Step) << i;
+        }
+    });
+}
