@@ -323,7 +323,8 @@ std::unique_ptr<CKovoSubLevelSettings> CKovoGame::CreateSubLevelSettings(const s
 CKovoGameState* CKovoGame::CreateGameState(int a_State, const std::string& a_Name)
 {
     std::unique_ptr<CKovoGameState> result = DoCreateGameState(*m_ForStates, a_State, a_Name);
-    NALO_ASSERT_TEXT(result != nullptr, "result!=NULL", NaloFormat("DoCreateGameState( %s ) returns NULL", a_Name.c_str()));
+    NALO_ASSERT_TEXT(result != nullptr, "result!=NULL",
+                     NaloFormat("DoCreateGameState( %s ) returns NULL", a_Name.c_str()));
     NaloTrace("CKovoGame::DoCreateGameState() creates type %s", ClassNameOf(*result).c_str());
     return result.release();
 }
@@ -429,7 +430,7 @@ IKovoHUD* CKovoGame::GetPlayerHUD(CKovoGO&)
     return nullptr;
 }
 
-IKovoCommunicator* CKovoGame::GetPlayerCommunicator(CKovoGO&)
+IKovoStateCommunicator* CKovoGame::GetPlayerCommunicator(CKovoGO&)
 {
     return nullptr;
 }

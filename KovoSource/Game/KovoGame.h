@@ -48,7 +48,7 @@ class CKovoGameForStates;
 class CKovoGameForMenu;
 class CKovoGameTexts;
 class IKovoHUD;
-class IKovoCommunicator;
+class IKovoStateCommunicator;
 class IKovoPlayerGameProperties;
 
 // The current language index of the whole program (0 English, 1 Dutch, 2
@@ -247,7 +247,7 @@ public:
     // its overlays, and no profile is saved or loaded).
     virtual IKovoPlayerGameProperties* GetPlayerGameProperties(CKovoGO& a_Player);
     virtual IKovoHUD* GetPlayerHUD(CKovoGO& a_Player);
-    virtual IKovoCommunicator* GetPlayerCommunicator(CKovoGO& a_Player);
+    virtual IKovoStateCommunicator* GetPlayerCommunicator(CKovoGO& a_Player);
 
 protected:
     // ----- What the game layer supplies

@@ -23,7 +23,8 @@ CNaloRCPointer<CKovoSubLevel> CKovoGameForStates::GetCurrentSubLevel()
     return m_Game.GetCurrentSubLevel();
 }
 
-CNaloRCPointer<IKovoEngineSubLevel> CKovoGameForStates::GetEngineSubLevel(const CNaloRCPointer<CKovoSubLevel>& a_SubLevel)
+CNaloRCPointer<IKovoEngineSubLevel> CKovoGameForStates::GetEngineSubLevel(
+    const CNaloRCPointer<CKovoSubLevel>& a_SubLevel)
 {
     return CNaloRCPointer<IKovoEngineSubLevel>(a_SubLevel.Get());
 }
@@ -53,7 +54,7 @@ IKovoHUD* CKovoGameForStates::GetPlayerHUD(CKovoGO& a_Player)
     return m_Game.GetPlayerHUD(a_Player);
 }
 
-IKovoCommunicator* CKovoGameForStates::GetPlayerCommunicator(CKovoGO& a_Player)
+IKovoStateCommunicator* CKovoGameForStates::GetPlayerCommunicator(CKovoGO& a_Player)
 {
     return m_Game.GetPlayerCommunicator(a_Player);
 }

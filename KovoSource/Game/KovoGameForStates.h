@@ -23,7 +23,7 @@ public:
     CNaloRCPointer<IKovoStateFont> GetTextFont() override;
     CNaloRCPointer<CKovoBitmap> GetBlackBitmap() override;
     IKovoHUD* GetPlayerHUD(CKovoGO& a_Player) override;
-    IKovoCommunicator* GetPlayerCommunicator(CKovoGO& a_Player) override;
+    IKovoStateCommunicator* GetPlayerCommunicator(CKovoGO& a_Player) override;
     CKovoFrameRateStatistics& GetEngineFrameRate(CKovoSubLevel& a_SubLevel) override;
     CKovoFrameRateStatistics& GetGameFrameRate(CKovoSubLevel& a_SubLevel) override;
 

@@ -1,7 +1,7 @@
 // The in-game state's frame, overlay and debug figures.
 #include "KovoGameState_GS_GAME.h"
 
-#include "IKovoCommunicator.h"
+#include "IKovoStateCommunicator.h"
 #include "IKovoHUD.h"
 #include "KovoStatesApplicationLink.h"
 #include "KovoStatesGameLink.h"
@@ -81,7 +81,7 @@ void CKovoGameState_GS_GAME::DoRenderOverlay()
         IKovoHUD* hud = GetGame().GetPlayerHUD(player);
         NALO_ASSERT_TEXT(hud != nullptr, "m_HUD != 0", std::string());
         hud->Draw(engine);
-        IKovoCommunicator* communicator = GetGame().GetPlayerCommunicator(player);
+        IKovoStateCommunicator* communicator = GetGame().GetPlayerCommunicator(player);
         NALO_ASSERT_TEXT(communicator != nullptr, "m_Communicator != 0", std::string());
         communicator->Draw(engine);
     }

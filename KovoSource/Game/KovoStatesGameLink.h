@@ -16,7 +16,7 @@ class CKovoSubLevel;
 class CKovoFrameRateStatistics;
 class IKovoStateFont;
 class IKovoHUD;
-class IKovoCommunicator;
+class IKovoStateCommunicator;
 
 class CKovoStatesGameLink
 {
@@ -49,7 +49,7 @@ public:
     // The player's overlays; null when the player has none (which the
     // in-game state asserts against).
     virtual IKovoHUD* GetPlayerHUD(CKovoGO& a_Player) = 0;
-    virtual IKovoCommunicator* GetPlayerCommunicator(CKovoGO& a_Player) = 0;
+    virtual IKovoStateCommunicator* GetPlayerCommunicator(CKovoGO& a_Player) = 0;
 
     // The sub-level's two frame-rate statistics: engine (render) and game
     // (whole frame) times.

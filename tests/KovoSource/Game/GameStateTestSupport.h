@@ -5,7 +5,7 @@
 // and fonts, the menu cursor and the player's overlays.
 #pragma once
 
-#include "IKovoCommunicator.h"
+#include "IKovoStateCommunicator.h"
 #include "IKovoHUD.h"
 #include "IKovoMenuCursor.h"
 #include "IKovoStateFont.h"
@@ -153,7 +153,7 @@ public:
     std::deque<MSG> m_Messages;
 };
 
-class CRecordingOverlay : public IKovoHUD, public IKovoCommunicator
+class CRecordingOverlay : public IKovoHUD, public IKovoStateCommunicator
 {
 public:
     CRecordingOverlay(std::vector<std::string>& a_Log, const char* a_Name) : m_Log(a_Log), m_Name(a_Name) {}
@@ -213,7 +213,7 @@ public:
     CNaloRCPointer<IKovoStateFont> GetTextFont() override { return m_TextFont; }
     CNaloRCPointer<CKovoBitmap> GetBlackBitmap() override { return m_BlackBitmap; }
     IKovoHUD* GetPlayerHUD(CKovoGO&) override { return m_HUD.get(); }
-    IKovoCommunicator* GetPlayerCommunicator(CKovoGO&) override { return m_Communicator.get(); }
+    IKovoStateCommunicator* GetPlayerCommunicator(CKovoGO&) override { return m_Communicator.get(); }
     CKovoFrameRateStatistics& GetEngineFrameRate(CKovoSubLevel&) override { return m_EngineFrameRate; }
     CKovoFrameRateStatistics& GetGameFrameRate(CKovoSubLevel&) override { return m_GameFrameRate; }
 

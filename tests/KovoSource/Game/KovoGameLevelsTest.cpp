@@ -107,7 +107,8 @@ TEST_F(KovoGameLevels, TheRegistryKeepsNameOrderAndTheCurrentOnesFollowTheRules)
     EXPECT_CHECK(m_TheGame->SetCurrentSubLevel(sub2), "m_Pointer");
     m_TheGame->SetCurrentLevel(m_TheGame->GetLevelByName("Level3"));
     EXPECT_CHECK(m_TheGame->SetCurrentSubLevel(sub2),
-                     "(a_SubLevel.IsNull()) || (m_CurrentLevel->FindSubLevelByName( a_SubLevel->GetName() ).IsNotNull())");
+                 "(a_SubLevel.IsNull()) || "
+                 "(m_CurrentLevel->FindSubLevelByName( a_SubLevel->GetName() ).IsNotNull())");
     m_TheGame->SetCurrentLevel(level2);
     m_TheGame->SetCurrentSubLevel(sub2);
     // Another level leaves the sub-level until it is set anew; null clears.

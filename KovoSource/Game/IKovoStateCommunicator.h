@@ -4,10 +4,10 @@
 
 class CKovoEngine;
 
-class IKovoCommunicator
+class IKovoStateCommunicator
 {
 public:
-    virtual ~IKovoCommunicator() = default;
+    virtual ~IKovoStateCommunicator() = default;
     // Draws the pop-up inside the engine frame when it is active.
     virtual void Draw(CKovoEngine& a_Engine) = 0;
 };
