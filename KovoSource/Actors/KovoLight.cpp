@@ -372,47 +372,80 @@ CKovoLight* CKovoLight::CreateFromEntity(KovoDynamicLightEntity* a_Entity)
 {
     NALO_ASSERT(a_Entity != 0);
     auto* light = new CKovoLight(CKovoGO::MakeObjectName(a_Entity->NaloName, "DynamicLight"));
-    light->SetOrigin(a_Entity->Origin);
-    light->SetPosition(a_Entity->Origin);
-    light->SetStartAtZ(a_Entity->StartAtZ != 0);
-    light->SetColor(light->m_StartAtZ ? a_Entity->ColorZ : a_Entity->ColorA);
-    if (a_Entity->ActiveAtStart != 0)
+    light->InitFromEntity(*a_Entity);
+    return light;
+}
+
+IKovoLight* CKovoLight::MakeFromDescription(const std::string& a_Name, const KovoLightDescription& a_Description)
+{
+    KovoDynamicLightEntity record{};
+    record.Origin = a_Description.Origin;
+    record.RadiusA = static_cast<int32_t>(a_Description.RadiusA);
+    record.RadiusZ = static_cast<int32_t>(a_Description.RadiusZ);
+    record.RadiusFunctionType = a_Description.RadiusFunctionType;
+    record.RadiusFunction = a_Description.RadiusFunction.c_str();
+    record.RadiusFunctionTime = a_Description.RadiusFunctionTime;
+    record.ColorA = geRGBA{a_Description.ColorA[0], a_Description.ColorA[1], a_Description.ColorA[2],
+                           a_Description.ColorA[3]};
+    record.ColorZ = geRGBA{a_Description.ColorZ[0], a_Description.ColorZ[1], a_Description.ColorZ[2],
+                           a_Description.ColorZ[3]};
+    record.ColorFunctionType = a_Description.ColorFunctionType;
+    record.ColorFunction = a_Description.ColorFunction.c_str();
+    record.ColorFunctionTime = a_Description.ColorFunctionTime;
+    record.RotateWithModel = a_Description.RotateWithModel ? 1 : 0;
+    record.CastShadow = a_Description.CastShadow ? 1 : 0;
+    record.ActiveAtStart = a_Description.ActiveAtStart ? 1 : 0;
+    record.StartAtZ = 1;
+    auto* light = new CKovoLight(a_Name);
+    light->InitFromEntity(record);
+    return light;
+}
+
+void CKovoLight::SetColor(const float a_Color[4])
+{
+    SetColor(geRGBA{a_Color[0], a_Color[1], a_Color[2], a_Color[3]});
+}
+
+void CKovoLight::InitFromEntity(const KovoDynamicLightEntity& a_Entity)
+{
+    SetOrigin(a_Entity.Origin);
+    SetPosition(a_Entity.Origin);
+    SetStartAtZ(a_Entity.StartAtZ != 0);
+    SetColor(m_StartAtZ ? a_Entity.ColorZ : a_Entity.ColorA);
+    if (a_Entity.ActiveAtStart != 0)
     {
-        light->SetActive(true);
-        light->SetRadius(static_cast<float>(light->m_StartAtZ ? a_Entity->RadiusZ : a_Entity->RadiusA));
+        SetActive(true);
+        SetRadius(static_cast<float>(m_StartAtZ ? a_Entity.RadiusZ : a_Entity.RadiusA));
     }
     else
     {
-        light->SetActive(false);
-        light->SetRadius(0.0f);
+        SetActive(false);
+        SetRadius(0.0f);
     }
-    light->SetNaloName(Text(a_Entity->NaloName));
-    light->SetGroupName(Text(a_Entity->GroupName));
-    light->SetRotateWithModel(a_Entity->RotateWithModel != 0);
-    light->SetModel(a_Entity->Model);
-    light->SetCastShadow(a_Entity->CastShadow != 0);
+    SetNaloName(Text(a_Entity.NaloName));
+    SetGroupName(Text(a_Entity.GroupName));
+    SetRotateWithModel(a_Entity.RotateWithModel != 0);
+    SetModel(a_Entity.Model);
+    SetCastShadow(a_Entity.CastShadow != 0);
     // Level data with Z below A is reported and the pair put in order, not
     // stopped by the check.
-    float radiusA = static_cast<float>(a_Entity->RadiusA);
-    float radiusZ = static_cast<float>(a_Entity->RadiusZ);
+    float radiusA = static_cast<float>(a_Entity.RadiusA);
+    float radiusZ = static_cast<float>(a_Entity.RadiusZ);
     if (radiusZ < radiusA)
     {
-        light->Error("CKovoLight::CreateFromEntity() : Invalid RadiusA/RadiusZ value");
+        Error("CKovoLight::CreateFromEntity() : Invalid RadiusA/RadiusZ value");
         std::swap(radiusA, radiusZ);
     }
-    light->SetRadiusAZ(radiusA, radiusZ);
-    light->SetColorRange(a_Entity->ColorA, a_Entity->ColorZ);
-    light->SetRadiusFunction(Text(a_Entity->RadiusFunction), a_Entity->RadiusFunctionTime,
-                             a_Entity->RadiusFunctionType);
-    light->SetColorFunction(Text(a_Entity->ColorFunction), a_Entity->ColorFunctionTime, a_Entity->ColorFunctionType);
-    if (a_Entity->Corona != nullptr)
+    SetRadiusAZ(radiusA, radiusZ);
+    SetColorRange(a_Entity.ColorA, a_Entity.ColorZ);
+    SetRadiusFunction(Text(a_Entity.RadiusFunction), a_Entity.RadiusFunctionTime, a_Entity.RadiusFunctionType);
+    SetColorFunction(Text(a_Entity.ColorFunction), a_Entity.ColorFunctionTime, a_Entity.ColorFunctionType);
+    if (a_Entity.Corona != nullptr)
     {
-        const std::string coronaName = Text(a_Entity->Corona->NaloName);
+        const std::string coronaName = Text(a_Entity.Corona->NaloName);
         if (coronaName.empty())
-            light->Error(NaloFormat("Dynamiclight '%s' cannot update Corona without NaloName",
-                                    light->GetNaloName().c_str()));
+            Error(NaloFormat("Dynamiclight '%s' cannot update Corona without NaloName", GetNaloName().c_str()));
         else
-            light->SetCoronaNaloName(coronaName);
+            SetCoronaNaloName(coronaName);
     }
-    return light;
 }

@@ -12,6 +12,8 @@
 
 #include "KovoGameObject.h"
 
+#include "IKovoLight.h"
+
 #include "EntityName.h"
 
 #include "Engine/Engine.h"
@@ -60,7 +62,8 @@ static_assert(offsetof(KovoDynamicLightEntity, ColorFunction) == 88);
 static_assert(offsetof(KovoDynamicLightEntity, Model) == 112);
 static_assert(offsetof(KovoDynamicLightEntity, Corona) == 128);
 
-class CKovoLight : public CKovoGO
+// The level effects make their flashes through IKovoLight.
+class CKovoLight : public CKovoGO, public IKovoLight
 {
 public:
     // How often a model-bound light follows its model, in ms.
@@ -72,6 +75,10 @@ public:
     static const CEntityName& GetEntityName();
     // Asserts "a_Entity != 0". The light is not yet in a sub-level.
     static CKovoLight* CreateFromEntity(KovoDynamicLightEntity* a_Entity);
+    // The level effects' maker: a light of that name from a description as
+    // the entity would give it, not yet in a sub-level.
+    static IKovoLight* MakeFromDescription(const std::string& a_Name, const KovoLightDescription& a_Description);
+    CKovoGO* GetGameObject() override { return this; }
 
     void SetOrigin(const Vec3d& a_Origin);
     const Vec3d& GetOrigin() const { return m_Origin; }
@@ -81,6 +88,7 @@ public:
 
     // Red, green and blue from the argument; alpha is always 255.
     void SetColor(const geRGBA& a_Color);
+    void SetColor(const float a_Color[4]) override;
     const geRGBA& GetColor() const { return m_Color; }
     // Takes or gives back the engine light as the radius crosses 1.
     void SetRadius(float a_Radius);
@@ -92,7 +100,7 @@ public:
     void SetModel(World_Model* a_Model);
     World_Model* GetModel() const { return m_Model; }
     // KOVOTIME_NONE: unlimited.
-    void SetLifeTime(int32_t a_LifeTime) { m_LifeTime = CKovoLifeTime(a_LifeTime); }
+    void SetLifeTime(int32_t a_LifeTime) override { m_LifeTime = CKovoLifeTime(a_LifeTime); }
     void SetActiveTime(int32_t a_ActiveTime) { m_ActiveTime = CKovoLifeTime(a_ActiveTime); }
     const CKovoLifeTime& GetLifeTime() const { return m_LifeTime; }
     const CKovoLifeTime& GetActiveTime() const { return m_ActiveTime; }
@@ -133,6 +141,8 @@ protected:
     void DoOnSubLevelChange(CNaloRCPointer<CKovoSubLevel> a_Old, CNaloRCPointer<CKovoSubLevel> a_New) override;
 
 private:
+    // The entity's values, in the order the make function applies them.
+    void InitFromEntity(const KovoDynamicLightEntity& a_Entity);
     void TakeEngineLight(geWorld* a_World);
     void GiveBackEngineLight(geWorld* a_World);
     bool IsTraced() const;
