@@ -33,6 +33,13 @@ bool Traced()
 {
     return GET_GLOBAL_SETTING_DebugDamage().GetInt() != 0;
 }
+
+// a_Who is "Player" or "Enemy".
+void TraceDamage(const char* a_Who, float a_DamagePerSecond, int32_t a_Step, float a_Damage, float a_Distance)
+{
+    NaloTrace("%sTotal:  %f Time:  %d  Damage:  %f   distance:  %f", a_Who, static_cast<double>(a_DamagePerSecond),
+              a_Step, static_cast<double>(a_Damage), static_cast<double>(a_Distance));
+}
 } // namespace
 
 CKovoDamageCell::CKovoDamageCell(int32_t a_StartTime, const std::string& a_GameObjectName, float a_DamagePerSecond)
@@ -90,8 +97,7 @@ void CKovoDamageCell::DoOnFrameCall(int32_t, int32_t a_Step, bool, CKovoGO* a_Co
     {
         const float damage = DamageAt(playerDistance, a_Step);
         if (traced)
-            NaloTrace("PlayerTotal:  %f Time:  %d  Damage:  %f   distance:  %f", static_cast<double>(m_DamagePerSecond),
-                      a_Step, static_cast<double>(damage), static_cast<double>(playerDistance));
+            TraceDamage("Player", m_DamagePerSecond, a_Step, damage, playerDistance);
         if (damage > 0.0f)
             player->OnDamage(damage, a_Context, nullptr);
     }
@@ -129,8 +135,7 @@ void CKovoDamageCell::DoOnFrameCall(int32_t, int32_t a_Step, bool, CKovoGO* a_Co
         const float distance = Vec3d_Length(&gap);
         const float damage = DamageAt(distance, a_Step);
         if (traced)
-            NaloTrace("EnemyTotal:  %f Time:  %d  Damage:  %f   distance:  %f", static_cast<double>(m_DamagePerSecond),
-                      a_Step, static_cast<double>(damage), static_cast<double>(distance));
+            TraceDamage("Enemy", m_DamagePerSecond, a_Step, damage, distance);
         if (damage > 0.0f)
             actor->OnDamage(damage, player, nullptr);
     }

@@ -35,52 +35,12 @@ using namespace lightstest;
 
 namespace
 {
-// An object that runs a timeline of cells on itself, like an explosion.
-class CBlast : public CKovoGO
-{
-public:
-    CBlast(const std::string& a_Name, const Vec3d& a_Position) : CKovoGO(a_Name), m_Animation(this), m_Position(a_Position)
-    {
-    }
-    Vec3d GetPosition() override { return m_Position; }
-    bool SetPosition(const Vec3d& a_Position) override
-    {
-        m_Position = a_Position;
-        return true;
-    }
-    CKovoAnimation m_Animation;
-
-protected:
-    void DoOnFrameCall(int32_t a_Now, int32_t a_Step) override { m_Animation.OnFrameCall(a_Now, a_Step, this); }
-    void DoOnRender() override { m_Animation.OnRender(); }
-
-private:
-    Vec3d m_Position;
-};
-
-CBlast* AddBlast(effectstest::Start& a_Start, const Vec3d& a_Position)
-{
-    auto* blast = new CBlast(CKovoGO::MakeUniqueName("Blast"), a_Position);
-    a_Start.m_SubLevel->AddGameObject(blast);
-    blast->SetActive(true);
-    return blast;
-}
-
 void PlacePlayerCamera(const Vec3d& a_Position)
 {
     Xform place;
     Xform_SetIdentity(&place);
     Xform_SetTranslation(&place, a_Position.x, a_Position.y, a_Position.z);
     CKovoEngine::Instance().GetPlayerCamera()->SetTransform(place);
-}
-
-template <class T>
-int Count(effectstest::Start& a_Start)
-{
-    int count = 0;
-    for (CKovoGOListIterator it = a_Start.m_SubLevel->GetGameObjectList(); it.IsValid(); it.Next())
-        count += dynamic_cast<T*>(it.Get()) != nullptr && !it.Get()->IsDestroyed() ? 1 : 0;
-    return count;
 }
 
 bool RefuseAll(CKovoGO*)
@@ -117,7 +77,7 @@ TEST_F(KovoExplosionCells, AFlashLightsTheWallForItsLifeAndTheBlastHurtsThePlaye
 
         // The first frame makes the light at the blast, at radius Z and colour Z.
         start.Run(1, 20);
-        ASSERT_EQ(Count<CKovoLight>(start), 1);
+        ASSERT_EQ(static_cast<int>(Live<CKovoLight>(start).size()), 1);
         CKovoLight* light = start.Find<CKovoLight>();
         EXPECT_EQ(light->GetName().rfind("CreateDynamicLight#", 0), 0u);
         EXPECT_EQ(light->GetRadius(), 150.0f);
@@ -139,7 +99,7 @@ TEST_F(KovoExplosionCells, AFlashLightsTheWallForItsLifeAndTheBlastHurtsThePlaye
 
         // After its life time the light is gone and the wall dark again.
         start.Run(10, 20);
-        EXPECT_EQ(Count<CKovoLight>(start), 0);
+        EXPECT_EQ(static_cast<int>(Live<CKovoLight>(start).size()), 0);
         EXPECT_EQ(CKovoLight::GetLightCount(), 0);
         EXPECT_EQ(Middle(start, start.RenderFrame()), dark);
 
@@ -235,7 +195,7 @@ TEST_F(KovoExplosionCells, ASparkGeneratorCellSpraysItsNumberPlusOneSparksInItsC
             cell.SetSparkNumber(c.Number);
             cell.DoOnFrameCall(0, 0, true, blast);
             total += c.Sparks;
-            EXPECT_EQ(Count<CKovoSpark>(start), total) << c.Number;
+            EXPECT_EQ(static_cast<int>(Live<CKovoSpark>(start).size()), total) << c.Number;
         }
 
         // With colour pairs each spark takes one; a sixth pair is ignored.

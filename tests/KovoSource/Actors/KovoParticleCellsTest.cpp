@@ -23,56 +23,11 @@
 
 #include <filesystem>
 #include <set>
-#include <typeinfo>
 
 using namespace lightstest;
 
 namespace
 {
-// An object that runs a timeline of cells on itself, like an explosion.
-class CBlast : public CKovoGO
-{
-public:
-    CBlast(const std::string& a_Name, const Vec3d& a_Position) : CKovoGO(a_Name), m_Animation(this), m_Position(a_Position)
-    {
-    }
-    Vec3d GetPosition() override { return m_Position; }
-    bool SetPosition(const Vec3d& a_Position) override
-    {
-        m_Position = a_Position;
-        return true;
-    }
-    CKovoAnimation m_Animation;
-
-protected:
-    void DoOnFrameCall(int32_t a_Now, int32_t a_Step) override { m_Animation.OnFrameCall(a_Now, a_Step, this); }
-    void DoOnRender() override { m_Animation.OnRender(); }
-
-private:
-    Vec3d m_Position;
-};
-
-CBlast* AddBlast(effectstest::Start& a_Start, const Vec3d& a_Position)
-{
-    auto* blast = new CBlast(CKovoGO::MakeUniqueName("Blast"), a_Position);
-    a_Start.m_SubLevel->AddGameObject(blast);
-    blast->SetActive(true);
-    return blast;
-}
-
-// The live objects of a kind (the paths are sprite particles too: a_Exact
-// counts only the kind itself).
-template <class T>
-std::vector<T*> Live(effectstest::Start& a_Start, bool a_Exact = false)
-{
-    std::vector<T*> found;
-    for (CKovoGOListIterator it = a_Start.m_SubLevel->GetGameObjectList(); it.IsValid(); it.Next())
-        if (T* object = dynamic_cast<T*>(it.Get()))
-            if (!object->IsDestroyed() && (!a_Exact || typeid(*object) == typeid(T)))
-                found.push_back(object);
-    return found;
-}
-
 class KovoParticleCells : public EngineCase
 {
 };
