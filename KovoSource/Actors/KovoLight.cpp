@@ -62,6 +62,18 @@ bool GivesLight(float a_Radius)
     return a_Radius >= 1.0f;
 }
 
+// The longest function cycle: level data and scripts may name any time, the
+// interpolator counts whole ms in an int.
+constexpr float c_MaxFunctionSeconds = 86400.0f;
+
+// The interpolator of a function, or none for a time not above 0 (NaN too).
+CKovoInterpolator* MakeFunction(const std::string& a_Function, float a_Seconds, int32_t a_Type)
+{
+    if (!(a_Seconds > 0.0f))
+        return nullptr;
+    return CreateInterpolator(a_Type, a_Function, std::min(a_Seconds, c_MaxFunctionSeconds));
+}
+
 std::string Text(const char* a_Text)
 {
     return a_Text != nullptr ? std::string(a_Text) : std::string();
@@ -151,16 +163,13 @@ void CKovoLight::SetRadiusFunction(const std::string& a_Function, float a_Second
     m_RadiusFunction = a_Function;
     m_RadiusFunctionTime = a_Seconds;
     m_RadiusFunctionType = a_Type;
-    if (a_Seconds > 0.0f)
-        m_RadiusInterpolator = CreateInterpolator(a_Type, a_Function, a_Seconds);
+    m_RadiusInterpolator = MakeFunction(a_Function, a_Seconds, a_Type);
 }
 
 void CKovoLight::SetColorFunction(const std::string& a_Function, float a_Seconds, int32_t a_Type)
 {
     delete m_ColorInterpolator;
-    m_ColorInterpolator = nullptr;
-    if (a_Seconds > 0.0f)
-        m_ColorInterpolator = CreateInterpolator(a_Type, a_Function, a_Seconds);
+    m_ColorInterpolator = MakeFunction(a_Function, a_Seconds, a_Type);
 }
 
 void CKovoLight::TakeEngineLight(geWorld* a_World)

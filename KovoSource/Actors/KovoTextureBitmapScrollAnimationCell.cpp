@@ -41,25 +41,30 @@ void CKovoTextureBitmapScrollAnimationCell::Install()
 void CKovoTextureBitmapScrollAnimationCell::Advance(int32_t& a_Scroll, float& a_Rest, float a_Seconds, float a_Period,
                                                     int32_t a_TextureSize, int32_t a_SourceSize)
 {
-    if (a_Period == 0.0f || !std::isfinite(a_Period) || a_SourceSize <= 0)
+    // 0 keeps the axis still; the scroller refuses periods below 0.
+    if (!(a_Period > 0.0f) || a_SourceSize <= 0)
         return;
     const bool wider = a_TextureSize < a_SourceSize;
-    const float pixels = (wider ? static_cast<float>(a_SourceSize - a_TextureSize) : static_cast<float>(a_SourceSize)) *
-                             a_Seconds / a_Period +
-                         a_Rest;
+    const int32_t span = wider ? a_SourceSize - a_TextureSize : a_SourceSize;
+    const double pixels = static_cast<double>(span) * a_Seconds / a_Period + a_Rest;
+    if (!std::isfinite(pixels) || pixels < 0.0)
+        return;
     // Whole pixels move; the rest waits, so that a slow scroll still moves.
-    const float whole = std::trunc(pixels);
-    a_Rest = pixels - whole;
-    a_Scroll += static_cast<int32_t>(std::fmod(whole, static_cast<float>(a_SourceSize)));
+    const double whole = std::trunc(pixels);
+    a_Rest = static_cast<float>(pixels - whole);
+    if (!(a_Rest < 1.0f))
+        a_Rest = 0.0f;
+    const int64_t moved = static_cast<int64_t>(std::fmod(whole, static_cast<double>(span)));
+    int64_t scroll = static_cast<int64_t>(a_Scroll) + moved;
     if (wider)
     {
-        if (a_Scroll + a_TextureSize >= a_SourceSize)
-            a_Scroll = (a_Scroll + a_TextureSize - a_SourceSize) % (a_SourceSize - a_TextureSize);
+        // A pass ends when the window reaches the source's end: it restarts.
+        if (scroll + a_TextureSize >= a_SourceSize)
+            scroll = (scroll + a_TextureSize - a_SourceSize) % span;
     }
     else
-        a_Scroll %= a_SourceSize;
-    if (a_Scroll < 0)
-        a_Scroll = 0;
+        scroll %= span;
+    a_Scroll = static_cast<int32_t>(scroll < 0 ? 0 : scroll);
 }
 
 void CKovoTextureBitmapScrollAnimationCell::DoOnFrameCall(int32_t a_Time, int32_t a_Step, bool a_FirstCall,
