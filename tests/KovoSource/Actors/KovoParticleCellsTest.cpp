@@ -154,7 +154,9 @@ TEST_F(KovoParticleCells, APathChangesDirectionAtOnceThrowsTenToTwentySparksAndF
         {
             start.Run(1, 16);
             if (path->GetChangeCount() > before)
+            {
                 EXPECT_LE(path->m_CurrentVelocity.y, 0.0f);
+            }
         }
         EXPECT_GE(path->GetChangeCount() - before, 3);
         EXPECT_LE(path->GetChangeCount() - before, 6);
