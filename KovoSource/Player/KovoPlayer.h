@@ -55,6 +55,10 @@ struct KovoDeathMatchStartEntity
     Vec3d Origin;
     float Heading;
 };
+struct geEntitySet;
+// Whether the loaded classes lay their records out as the structs above.
+bool CheckPlayerStartLayout(const geEntitySet* a_Set);
+bool CheckDeathMatchStartLayout(const geEntitySet* a_Set);
 
 // What ClipMoveByHitPlanes met: each plane sets the first flag that applies.
 struct KovoPlayerHitResult

@@ -10,6 +10,11 @@
 #include "KovoStatesGameLink.h"
 #include "KovoTextHooks.h"
 #include "KovoWayPointSystem.h"
+#include "KovoWorld.h"
+#include "WorldTestSupport.h"
+
+#include "Entities/EntitySet.h"
+#include "World/World.h"
 
 #include <gtest/gtest.h>
 
@@ -222,4 +227,54 @@ TEST_F(KovoPlayerLife, AFailingCreateActorIsReportedAndThePlayerStaysUsable)
     m_Player->Input().m_Direction = {0.0f, 0.0f, -1.0f};
     Frame();
     EXPECT_GT(m_Player->GetPosition().x, 64.0f);
+}
+
+TEST_F(KovoPlayerLife, TheStartRecordsMatchTheLoadedClassesAndADeathMatchStartStandsIn)
+{
+    Load("room 0 0 0 512 256 512\nclass DeathMatchStart Origin:point Heading:float\n"
+         "entity DeathMatchStart Origin=\"200 8 300\" Heading=1.25\nstart 1 2 3 4\n");
+    EXPECT_TRUE(CheckPlayerStartLayout(geWorld_GetEntitySet(m_SubLevel->GetEngineWorld(), "PlayerStart")));
+    EXPECT_TRUE(CheckDeathMatchStartLayout(geWorld_GetEntitySet(m_SubLevel->GetEngineWorld(), "DeathMatchStart")));
+    m_SubLevel->Exit();
+    m_SubLevel->ReleaseWorld();
+    Load("room 0 0 0 512 256 512\nclass DeathMatchStart Origin:point Heading:float\n"
+         "entity DeathMatchStart Origin=\"200 8 300\" Heading=1.25\n");
+    EXPECT_NEAR(m_Player->GetPosition().x, 200.0f, 1e-4f);
+    EXPECT_NEAR(m_Player->GetPosition().y, 8.0f + 54.08f, 1e-4f);
+    EXPECT_FLOAT_EQ(m_Player->Input().m_View.y, 1.25f);
+}
+
+TEST_F(KovoPlayerLife, AWorldThatHandlesRespawnsGetsTheRespawnEventInsteadOfARestart)
+{
+    worldtest::InstallFactories(m_Game);
+    Load("room 0 0 0 512 256 512\nclass World Origin:point Name:string Text:string\n"
+         "entity World Origin=\"1 2 3\" Name=Main Text=respawn\nstart 64 0 64\n");
+    m_Player->OnDamage(200.0f, nullptr, nullptr);
+    ASSERT_TRUE(m_Player->IsDead());
+    m_Player->Input().m_Action = true;
+    ASSERT_TRUE(FramesUntil([&] { return !m_Player->HUD().m_Fades.empty(); }, 200));
+    EXPECT_EQ(m_Player->HUD().m_Fades, std::vector<int32_t>{2500});
+    EXPECT_TRUE(m_PlayerGame.m_Requested.empty());
+    // Asked once only while the respawn is pending.
+    for (int i = 0; i < 20; ++i)
+        Frame();
+    EXPECT_EQ(m_Player->HUD().m_Fades.size(), 1u);
+    m_Player->Respawn(Vec3d{64.0f, 0.0f, 64.0f}, 0.0f);
+    EXPECT_EQ(m_Player->HUD().m_Fades.back(), 5000);
+    EXPECT_EQ(m_Player->Properties().GetHealth(), 100.0f);
+}
+
+TEST_F(KovoPlayerLife, AnUpwardPushThrowsThePlayerUp)
+{
+    Load("room 0 0 0 512 256 512\nstart 256 4 256\n");
+    Frame();
+    ASSERT_TRUE(FramesUntil([&] { return m_Player->GetMoveState() == PMS_WALKING; }, 200));
+    m_Player->AddPushVector(Vec3d{0.0f, 10.0f, 0.0f});
+    Frame();
+    EXPECT_EQ(m_Player->GetMoveState(), PMS_JUMPING);
+    EXPECT_GT(m_Player->GetPosition().y, 54.08f + 5.0f);
+    EXPECT_FLOAT_EQ(m_Player->GetVelocity().y, 320.0f - 800.0f * 0.02f);
+    m_Player->SubtractPushVector(Vec3d{0.0f, 10.0f, 0.0f});
+    EXPECT_EQ(m_Player->GetPushVector().y, 0.0f);
+    EXPECT_TRUE(FramesUntil([&] { return m_Player->GetMoveState() == PMS_WALKING; }, 200));
 }
