@@ -450,9 +450,14 @@ Vec3d CKovoPlayer::MoveJumping(const Vec3d& a_P0, const Vec3d& a_Velocity, float
     ClipMoveByHitPlanes(3, p, s);
     KovoPlayerHitResult r;
 
-    const auto landing = [&](const KovoPlayerHitResult& a_Result) {
+    // No step: the whole move again from the start; a blocked move lands
+    // with the steepness of the way it went.
+    const auto moveWithoutStep = [&]() {
+        TracePosition("player found no step");
+        p = a_P0;
+        r = ClipMoveByHitPlanes(3, p, d0);
         m_LandingFactor = 1.0f;
-        if (a_Result.PlanesHit > 0)
+        if (r.PlanesHit > 0)
         {
             Vec3d moved;
             Vec3d_Subtract(&p, &a_P0, &moved);
@@ -479,16 +484,13 @@ Vec3d CKovoPlayer::MoveJumping(const Vec3d& a_P0, const Vec3d& a_Velocity, float
         }
         else
         {
-            TracePosition("player found no step");
-            p = a_P0;
-            r = ClipMoveByHitPlanes(3, p, d0);
+            moveWithoutStep();
             if (r.HitCeiling)
             {
                 TracePosition("player hit a ceiling");
                 if (m_Velocity.y > 0.0f)
                     m_Velocity.y = 0.0f;
             }
-            landing(r);
         }
     }
     else
@@ -511,12 +513,7 @@ Vec3d CKovoPlayer::MoveJumping(const Vec3d& a_P0, const Vec3d& a_Velocity, float
             r = ClipMoveByHitPlanes(3, p, s);
         }
         else
-        {
-            TracePosition("player found no step");
-            p = a_P0;
-            r = ClipMoveByHitPlanes(3, p, d0);
-            landing(r);
-        }
+            moveWithoutStep();
     }
     if (r.CanStand)
     {
