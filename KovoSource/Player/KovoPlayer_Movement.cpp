@@ -277,7 +277,7 @@ Vec3d CKovoPlayer::Move(const Vec3d& a_Position, const Vec3d& a_Velocity, float 
     const bool trace = DebugPlayerPosition();
     if (trace)
     {
-        NaloTrace("");
+        NaloTrace("%s", "");
         TraceMoveState("Player state before is:", a_Position, d0);
     }
 
