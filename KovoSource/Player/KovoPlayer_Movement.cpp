@@ -201,7 +201,8 @@ bool CKovoPlayer::CollideWithActors(const Vec3d& a_Position)
     while (m_BoundingBox.TestAtPositionWithCallback(a_Position, GE_COLLIDE_ACTORS, 0xFFFFFFFFu, &contents,
                                                     RefuseFoundActors, &found))
     {
-        if (contents.Actor == nullptr)
+        // A query that offers nothing new ends the search.
+        if (contents.Actor == nullptr || found.Has(contents.Actor))
             break;
         found.m_Found.push_back(contents.Actor);
         CKovoGO* actor = KovoGameObjectFromEngineActor(contents.Actor);
@@ -224,8 +225,10 @@ bool CKovoPlayer::CollideWithModels(const Vec3d& a_Position)
     while (m_BoundingBox.TestAtPositionWithCallback(a_Position, GE_COLLIDE_MODELS, 0xFFFFFFFFu, &contents,
                                                     RefuseFoundModels, &found))
     {
-        // Contents of the world itself (no model) end the search.
-        if (contents.Model == nullptr)
+        // The engine's model walk does not ask the filter, so a model it
+        // reports again (the world's own solid, say) ends the search, which
+        // would otherwise never end.
+        if (contents.Model == nullptr || found.Has(contents.Model))
             break;
         found.m_Found.push_back(contents.Model);
         if (IKovoModel::FromEngineModel(contents.Model) != nullptr)

@@ -1,6 +1,7 @@
 // Speed of the player's movement in the demo level: one Move (walking, with
 // its sweeps and the actor and model touch tests) back and forth across the
-// west hall, and one whole frame call of the player there. The sub-level is
+// west hall, the same sliding along its wall, and one whole frame call of
+// the player there. The sub-level is
 // loaded once, without the engine wrapper, outside the timing.
 #include "KovoPlayer.h"
 #include "KovoPlayerGameLink.h"
@@ -31,7 +32,7 @@ public:
     void Update() override {}
     Vec3d GetMoveDirection() override { return m_Direction; }
     Vec3d GetViewAngles() override { return Vec3d{0.0f, -1.5707963f, 0.0f}; }
-    Vec3d m_Direction{0.0f, 0.0f, -1.0f};
+    Vec3d m_Direction{0.0f, 0.0f, 0.0f};
 };
 
 class CBenchProperties : public CKovoPlayerGameProperties
@@ -138,7 +139,7 @@ struct Session
             return;
         }
         m_Player->SetCamera(m_Camera);
-        // Onto the floor below the start.
+        // Onto the floor below the start, standing still.
         for (int i = 0, now = 0; i < 100; ++i)
             m_Player->OnFrameCall(now += 20, 20);
         if (m_Player->GetMoveState() != PMS_WALKING)
@@ -173,6 +174,38 @@ void BM_PlayerMoveStep(benchmark::State& a_State)
         a_State.SkipWithError("the player left the floor");
 }
 
+// Slanted into the hall's south wall (z = 0): every step hits it, looks
+// for a step there and slides along it.
+void BM_PlayerMoveStepAlongAWall(benchmark::State& a_State)
+{
+    Session& session = Session::Get();
+    if (!session.m_Error.empty())
+    {
+        a_State.SkipWithError(session.m_Error.c_str());
+        return;
+    }
+    CBenchPlayer& player = *session.m_Player;
+    Vec3d position = player.GetPosition();
+    position.z = 20.0f;
+    Vec3d velocity{170.0f, 0.0f, -170.0f};
+    for (int i = 0; i < 10; ++i)
+        position = player.Move(position, velocity, 0.02f);
+    for (auto _ : a_State)
+    {
+        position = player.Move(position, velocity, 0.02f);
+        if ((position.x > 400.0f && velocity.x > 0.0f) || (position.x < 100.0f && velocity.x < 0.0f))
+            velocity.x = -velocity.x;
+        benchmark::DoNotOptimize(position);
+    }
+    if (player.GetMoveState() != PMS_WALKING || position.z > 13.0f)
+    {
+        static std::string s_Error;
+        s_Error = "the player is not at the wall: state " + std::to_string(player.GetMoveState()) + " at " +
+                  std::to_string(position.x) + " " + std::to_string(position.y) + " " + std::to_string(position.z);
+        a_State.SkipWithError(s_Error.c_str());
+    }
+}
+
 void BM_PlayerFrameCall(benchmark::State& a_State)
 {
     Session& session = Session::Get();
@@ -182,6 +215,7 @@ void BM_PlayerFrameCall(benchmark::State& a_State)
         return;
     }
     CBenchPlayer& player = *session.m_Player;
+    player.Input().m_Direction.z = -1.0f;
     int32_t now = 100000;
     for (auto _ : a_State)
     {
@@ -196,4 +230,5 @@ void BM_PlayerFrameCall(benchmark::State& a_State)
 } // namespace
 
 BENCHMARK(BM_PlayerMoveStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlayerMoveStepAlongAWall)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlayerFrameCall)->Unit(benchmark::kMicrosecond);

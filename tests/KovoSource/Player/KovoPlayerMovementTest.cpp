@@ -4,6 +4,7 @@
 // way-point claim and the camera that follows.
 #include "PlayerTestSupport.h"
 
+#include "KovoPlayerDebug.h"
 #include "KovoWayPointSystem.h"
 
 #include <gtest/gtest.h>
@@ -207,4 +208,19 @@ TEST_F(PlayerTest, ClippingSlidesAlongPlanesAndRefusesMoreThanThree)
     EXPECT_NEAR(position.x, 12.63f, 1e-3f);
     EXPECT_EQ(gametest::FailedCheck([&] { m_Player->ClipMoveByHitPlanes(4, position, move); }),
               "maxHitPlanesNr <= 3 | Can not deal with more than three collisions");
+}
+
+TEST_F(PlayerTest, ABoxInsideTheWorldsSolidEndsTheTouchTestAsStuck)
+{
+    // The engine's model walk reports the world's solid again and again;
+    // the touch test must end and report the player stuck.
+    Load(c_Room);
+    SetSwitch(GET_GLOBAL_SETTING_DebugPlayerCollision(), true);
+    const Vec3d inRock{256.0f, 54.08f, 520.0f};
+    const Vec3d after = m_Player->Move(inRock, Vec3d{0.0f, 0.0f, 0.0f}, 0.02f);
+    EXPECT_EQ(after.z, inRock.z);
+    bool stuck = false;
+    for (const std::string& line : TraceLines())
+        stuck = stuck || line.find("Player was inside a model that should have stopped him") != std::string::npos;
+    EXPECT_TRUE(stuck);
 }
