@@ -5,10 +5,12 @@
 #include "PlayerTestSupport.h"
 
 #include "KovoPlayerDebug.h"
+#include "KovoEngine.h"
 #include "KovoWayPointSystem.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace playertest;
@@ -223,4 +225,59 @@ TEST_F(PlayerTest, ABoxInsideTheWorldsSolidEndsTheTouchTestAsStuck)
     for (const std::string& line : TraceLines())
         stuck = stuck || line.find("Player was inside a model that should have stopped him") != std::string::npos;
     EXPECT_TRUE(stuck);
+}
+
+TEST_F(PlayerTest, FootstepsAlternateOnTheRunLoopAndTheViewWobblesOnlyWhileMoving)
+{
+    Load(c_Room);
+    Frame();
+    ASSERT_TRUE(FramesUntil([&] { return m_Player->GetMoveState() == PMS_WALKING; }));
+    m_Player->SetStepSoundsOn(true);
+    m_Player->m_Sounds.clear();
+    // Standing: no footsteps and a view without wobble.
+    for (int i = 0; i < 50; ++i)
+        Frame();
+    EXPECT_TRUE(m_Player->SoundsOf("Mkwalk1.wav").empty());
+    EXPECT_TRUE(m_Player->SoundsOf("Mkwalk2.wav").empty());
+    EXPECT_NEAR(m_Camera->GetRotation().x, 0.0f, 1e-7f);
+    // Running at 240: sqrt(240 / 128) x 0.5 loop cycles a second, four steps
+    // a cycle, so 2.74 steps a second, the feet taking turns.
+    m_Player->Input().m_Direction = {0.0f, 0.0f, -1.0f};
+    float largestWobble = 0.0f;
+    for (int i = 0; i < 50; ++i)
+    {
+        Frame();
+        largestWobble = std::max(largestWobble, std::fabs(m_Camera->GetRotation().x));
+    }
+    std::vector<std::string> steps;
+    for (const PlayedSound& sound : m_Player->m_Sounds)
+        if (sound.m_File == "Mkwalk1.wav" || sound.m_File == "Mkwalk2.wav")
+            steps.push_back(sound.m_File);
+    ASSERT_GE(steps.size(), 2u);
+    EXPECT_LE(steps.size(), 3u);
+    EXPECT_NE(steps[0], steps[1]);
+    EXPECT_GT(largestWobble, 0.0f);
+    EXPECT_LE(largestWobble, 240.0f * 0.00004f + 1e-6f);
+}
+
+TEST_F(PlayerTest, WithCollisionsOffThePlayerFliesThroughWallsUntilTheyAreOnAgain)
+{
+    ASSERT_EQ(kovotest::RunInChild(m_Folder,
+                                   [this] {
+                                       Load(c_Room);
+                                       Frame();
+                                       CKovoEngine& engine = CKovoEngine::Instance();
+                                       engine.SetCollisionEnabled(false);
+                                       const Vec3d start = m_Player->GetPosition();
+                                       const Vec3d through =
+                                           m_Player->Move(start, Vec3d{0.0f, 0.0f, 20000.0f}, 0.02f);
+                                       EXPECT_EQ(m_Player->GetMoveState(), PMS_DEBUG);
+                                       EXPECT_NEAR(through.z, start.z + 400.0f, 1e-3f);
+                                       engine.SetCollisionEnabled(true);
+                                       m_Player->Move(start, Vec3d{0.0f, 0.0f, 0.0f}, 0.02f);
+                                       EXPECT_EQ(m_Player->GetMoveState(), PMS_JUMPING);
+                                       EXPECT_EQ(m_Player->GetVelocity().y, 0.0f);
+                                       CKovoEngine::FreeInstance(engine);
+                                   }),
+              0);
 }
