@@ -2,6 +2,8 @@
 // case, the timed invulnerability and god mode.
 #include "PlayerTestSupport.h"
 
+#include "KovoPlayerSoundFiles.h"
+
 #include <gtest/gtest.h>
 
 using namespace playertest;
@@ -83,4 +85,39 @@ TEST_F(KovoPlayerGameProperties, GodModeTogglesAndRefusesDamage)
     EXPECT_FALSE(properties.ToggleGodMode());
     properties.SetGodMode(true);
     EXPECT_TRUE(properties.IsGodMode());
+}
+
+TEST(KovoPlayerSoundFiles, TheGroundKindChoosesTheFilesAndOozeWinsOverWater)
+{
+    EXPECT_EQ(KovoPlayerGroundOf(0), KPG_NORMAL);
+    EXPECT_EQ(KovoPlayerGroundOf(0x10000), KPG_WATER);
+    EXPECT_EQ(KovoPlayerGroundOf(0x20000), KPG_OOZE);
+    EXPECT_EQ(KovoPlayerGroundOf(0x30000), KPG_OOZE);
+    struct Case
+    {
+        KovoPlayerGround m_Ground;
+        const char* m_RunFirst;
+        const char* m_RunSecond;
+        const char* m_WalkSecond;
+        const char* m_Jump;
+        const char* m_Land;
+    };
+    const Case cases[] = {
+        {KPG_NORMAL, "Mkwalk1.wav", "Mkwalk2.wav", "Mkwalk2.wav", "MkJump1.wav", "mkland1.wav"},
+        {KPG_WATER, "MkLWater.wav", "MkRWater.wav", "Mkwalk1.wav", "Mkwalk1.wav", "Mkwalk1.wav"},
+        {KPG_OOZE, "Mkwalk1.wav", "Mkwalk1.wav", "Mkwalk1.wav", "Mkwalk1.wav", "Mkwalk1.wav"},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(std::string(GetPlayerStepSound(c.m_Ground, true, true).GetText()), c.m_RunFirst);
+        EXPECT_EQ(std::string(GetPlayerStepSound(c.m_Ground, true, false).GetText()), c.m_RunSecond);
+        EXPECT_EQ(std::string(GetPlayerStepSound(c.m_Ground, false, true).GetText()), "Mkwalk1.wav");
+        EXPECT_EQ(std::string(GetPlayerStepSound(c.m_Ground, false, false).GetText()), c.m_WalkSecond);
+        EXPECT_EQ(std::string(GetPlayerJumpSound(c.m_Ground).GetText()), c.m_Jump);
+        EXPECT_EQ(std::string(GetPlayerLandSound(c.m_Ground).GetText()), c.m_Land);
+    }
+    EXPECT_EQ(std::string(GetPlayerPainSound(0.0f).GetText()), "Mkgen1.wav");
+    EXPECT_EQ(std::string(GetPlayerPainSound(9.99f).GetText()), "Mkgen1.wav");
+    EXPECT_EQ(std::string(GetPlayerPainSound(10.0f).GetText()), "Mkgen2.wav");
+    EXPECT_EQ(std::string(GetPlayerPainSound(40.0f).GetText()), "MkGen3.wav");
 }
