@@ -12,6 +12,7 @@
 #include "KovoTextureBitmapScrollAnimationCell.h"
 
 #include "KovoActor.h"
+#include "KovoWorldLineTests.h"
 #include "KovoAnimation.h"
 #include "KovoSpark.h"
 #include "KovoTextureBitmapScrollAnimator.h"
@@ -139,6 +140,12 @@ TEST_F(KovoExplosionCells, ActorsAreHurtByTheDistanceToTheirBoxInSightAndThrough
         // Behind the corridor's wall, within the box of the search.
         CKovoActor* hidden = addCrate(Vec3d{420.0f, 0.0f, 220.0f});
         ASSERT_GT(near->GetMaxDamage(), 20.0f);
+        // Its middle in the wall beside the corridor, a quarter of it in the
+        // room: hidden at its centre, in sight at a corner of its box.
+        CKovoActor* peeking = addCrate(Vec3d{0.0f, 0.0f, 200.0f});
+        const ExtentBox& box = peeking->GetExtBox();
+        peeking->SetPosition(
+            Vec3d{256.0f + (box.Max.x - box.Min.x) * 0.25f - (box.Min.x + box.Max.x) * 0.5f, 0.0f, 200.0f});
 
         // The blast inside the near crate's box: distance 0, the full share
         // of the frame, 20 ms · 1000 per second.
@@ -153,6 +160,8 @@ TEST_F(KovoExplosionCells, ActorsAreHurtByTheDistanceToTheirBoxInSightAndThrough
         ASSERT_GT(gap, 0.0f);
         EXPECT_NEAR(far->GetDamageTaken(), (1.0f - gap / 300.0f) * 20.0f, 1e-3f);
         EXPECT_EQ(hidden->GetDamageTaken(), 0.0f);
+        EXPECT_FALSE(IsLineFreeInSubLevel(start.m_SubLevel.Get(), centre, peeking->GetBoundingBoxCenter()));
+        EXPECT_GT(peeking->GetDamageTaken(), 0.0f);
 
         // A reach short of the far crate's box.
         damage.SetRadius(static_cast<int32_t>(gap) - 1);

@@ -255,6 +255,10 @@ TEST_F(KovoLightEngine, ALightHoldsAnEngineLightFromRadiusOneLightsTheRoomAndSiz
         start.Run(50, 20);
         EXPECT_EQ(glow->GetRadius(), 0.0f);
         EXPECT_FLOAT_EQ(glow->GetSizeFactor(), 0.5f);
+        // With radius Z 0 the corona gets the size factor 0.
+        lamp->SetRadiusAZ(0.0f, 0.0f);
+        lamp->UpdateCorona();
+        EXPECT_FLOAT_EQ(glow->GetSizeFactor(), 0.0f);
 
         // A light that leaves its sub-level gives its engine light back.
         start.m_SubLevel->RemoveGameObject(lamp);
