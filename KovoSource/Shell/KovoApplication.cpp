@@ -14,7 +14,12 @@
 #include "KovoPlayerProfile.h"
 #include "KovoPreLoadedActor.h"
 #include "KovoQuitException.h"
+#include "KovoGameState.h"
+#include "KovoGameState_GS_LOADING.h"
+#include "KovoLoadUpdater.h"
+#include "KovoSoundHooks.h"
 #include "KovoText.h"
+#include "KovoTextHooks.h"
 
 #include "NaloApplicationHooks.h"
 #include "NaloAssert.h"
@@ -58,6 +63,12 @@ void QuitHook(int a_Quit)
 {
     if (CKovoApplication::InstanceExists())
         CKovoApplication::Instance().SetQuit(a_Quit != 0);
+}
+
+bool DecideUseLowQualitySoundHook(bool a_Proposed)
+{
+    return CKovoApplication::InstanceExists() ? CKovoApplication::Instance().DecideUseLowQualitySound(a_Proposed)
+                                              : a_Proposed;
 }
 
 bool UseDirectInputHook()
@@ -135,6 +146,8 @@ CKovoApplication::CKovoApplication(const std::string& a_Name)
     SetNaloReportErrorAtHook(ReportErrorAtHook);
     SetNaloQuitHook(QuitHook);
     SetNaloUseDirectInputHook(UseDirectInputHook);
+    SetKovoDecideUseLowQualitySoundHook(DecideUseLowQualitySoundHook);
+    SetKovoUpdateLoadingScreenHook(UpdateLoadingScreen);
     WorldActor_Install();
     geSound3D_UseWorldQueries();
     CKovoActorSettings::InstallPreloadHook();
@@ -162,6 +175,9 @@ CKovoApplication::~CKovoApplication()
     }
     CKovoStatesApplicationLink::Install(m_PreviousStatesLink);
     CKovoApplicationLink::Install(m_PreviousLink);
+    SetKovoTextInputActions(nullptr);
+    SetKovoUpdateLoadingScreenHook(nullptr);
+    SetKovoDecideUseLowQualitySoundHook(nullptr);
     SetNaloUseDirectInputHook(nullptr);
     SetNaloQuitHook(nullptr);
     SetNaloReportErrorAtHook(nullptr);
@@ -180,6 +196,7 @@ void CKovoApplication::Initialize()
     m_Input = DoCreateInput();
     NALO_ASSERT_TEXT(m_Input != nullptr, "m_Input != 0", std::string());
     m_Input->Init();
+    SetKovoTextInputActions(&m_Input->GetActions());
     if (GET_GLOBAL_SETTING_DebugSecretCommands().GetInt() != 0)
         m_ConsoleAllowed = true;
     else
@@ -284,7 +301,7 @@ void CKovoApplication::Start()
     }
     if (!error.empty())
         NaloError(__FILE__, __LINE__, error);
-    if (CKovoEngine::Exists() && CKovoEngine::Instance().GetEngine() != nullptr)
+    if (CKovoEngine::Exists() && CKovoEngine::Instance().GetInitialized())
         Engine_ShutdownDriver(CKovoEngine::Instance().GetEngine());
     // A quit from inside a state's own loop, or a failure, still ends the
     // game, its levels and the engine wrapper: the values they write when
@@ -322,7 +339,7 @@ void CKovoApplication::StartGuarded()
     m_Game->RunIntro();
     if (GET_GLOBAL_SETTING_DebugGameState().GetInt() != 0)
         NaloTraceString(NaloFormat("%s (%d) : SetCurrentState( GS_GAME )", __FILE__, __LINE__));
-    m_Game->SetCurrentState(3 /* GS_GAME */);
+    m_Game->SetCurrentState(GS_GAME);
     m_MainWindow->ClearMouseMovements();
     Run();
 }
@@ -409,7 +426,7 @@ void CKovoApplication::OnActivateApplication(CNaloMainWindow& a_Window)
     if (!InstanceExists())
         return;
     NaloTraceString(NaloFormat("OnActivateApplication() : active %d", a_Window.IsApplicationActive() ? 1 : 0));
-    if (CKovoEngine::Exists() && CKovoEngine::Instance().GetEngine() != nullptr)
+    if (CKovoEngine::Exists() && CKovoEngine::Instance().GetInitialized())
         geEngine_Activate(CKovoEngine::Instance().GetEngine(), a_Window.IsApplicationActive() ? 1 : 0);
 }
 
