@@ -23,6 +23,9 @@ public:
     // The developer console (CKovoConsole).
     virtual bool IsConsoleActive() { return false; }
     virtual void RenderConsole() {}
+    // Shows the console when hidden and hides it when shown (the console's
+    // toggle command); the sub-level change hides it while it loads.
+    virtual void ToggleConsole() {}
 
     // The main window (CNaloMainWindow): the mouse update, and taking one
     // message (translated and dispatched); false when none waits.
