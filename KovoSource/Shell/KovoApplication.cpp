@@ -8,6 +8,7 @@
 #include "KovoDebugSwitches.h"
 #include "KovoEngine.h"
 #include "KovoEngineParts.h"
+#include "KovoGame.h"
 #include "KovoInput.h"
 #include "KovoLevelStructure.h"
 #include "KovoMultimediaFiles.h"
@@ -207,7 +208,7 @@ void CKovoApplication::Initialize()
     DoInitialize();
 }
 
-IKovoGame* CKovoApplication::DoCreateGame()
+CKovoGame* CKovoApplication::DoCreateGame()
 {
     NALO_ASSERT_MSG(false, "CKovoApplication::DoCreateGame() must be overridden");
     return nullptr;
@@ -373,7 +374,7 @@ void CKovoApplication::Cleanup()
 // ---------------------------------------------------------------------------
 // Accessors and reports
 
-IKovoGame& CKovoApplication::GetGame()
+CKovoGame& CKovoApplication::GetGame()
 {
     NALO_ASSERT(m_Game);
     return *m_Game;

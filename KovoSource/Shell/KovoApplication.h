@@ -6,7 +6,6 @@
 // through the factory installed with SetKovoCreateApplication.
 #pragma once
 
-#include "IKovoGame.h"
 #include "KovoApplicationLink.h"
 #include "KovoStatesApplicationLink.h"
 
@@ -21,6 +20,7 @@
 
 class CKovoApplication;
 class CKovoEngine;
+class CKovoGame;
 class CKovoInput;
 class CNaloMainWindow;
 
@@ -72,7 +72,7 @@ public:
     int GetErrorCount() const { return m_ErrorCount; }
 
     // --- accessors ---
-    IKovoGame& GetGame();
+    CKovoGame& GetGame();
     bool HasGame() const { return m_Game != nullptr; }
     CKovoInput& GetInput();
     CNaloMainWindow& GetMainWindow() { return *m_MainWindow; }
@@ -115,7 +115,7 @@ public:
 
 protected:
     // The game layer's factories.
-    virtual IKovoGame* DoCreateGame();
+    virtual CKovoGame* DoCreateGame();
     virtual CKovoInput* DoCreateInput() = 0;
     virtual void DoInitialize() {}
 
@@ -136,7 +136,7 @@ protected:
     void Cleanup();
 
 private:
-    // Start's guarded part; the caught exception's report ends up in a_Error.
+    // Start's guarded part, from the engine to the end of the run loop.
     void StartGuarded();
     bool ShowRenderRect(float a_Delta);
 
@@ -159,7 +159,7 @@ private:
     int m_Width = 400;
     int m_Height = 300;
     bool m_ConsoleAllowed = false;
-    std::unique_ptr<IKovoGame> m_Game;
+    std::unique_ptr<CKovoGame> m_Game;
     CKovoInput* m_Input = nullptr;
 
     CNaloSetting m_ClockSpeed;

@@ -4,6 +4,7 @@
 #include "KovoCamera.h"
 #include "KovoDebugSwitches.h"
 #include "KovoEngine.h"
+#include "KovoGame.h"
 #include "KovoGameState.h"
 #include "KovoInput.h"
 #include "KovoQuitException.h"
@@ -81,7 +82,7 @@ void CKovoApplication::ProcessMessages(bool a_HandleKeys, std::string& a_Message
                     RemoveKeyMessage();
                     GetGame().Pause();
                 }
-                else if (GetGame().GetRestartRequest())
+                else if (GetGame().GetRestartRequested())
                 {
                     RemoveKeyMessage();
                     GetGame().Restart();
@@ -154,7 +155,7 @@ void CKovoApplication::Run()
         HandleDebugKeys(nullptr, text);
         if (!IsMainWindowActive())
             continue;
-        IKovoGame& game = GetGame();
+        CKovoGame& game = GetGame();
         CKovoGameState* state = game.GetGameState(game.GetCurrentState());
         NALO_ASSERT_TEXT(state != nullptr, "m_States[ a_State ] != 0", std::string());
         state->SetMessage(text);
@@ -163,7 +164,7 @@ void CKovoApplication::Run()
         if (!pending.empty())
         {
             game.ChangeToSubLevel(pending);
-            game.ClearPendingSubLevelChange();
+            game.SetPendingSubLevelChange(std::string());
         }
     }
     // The console is added later: its open state stays closed.

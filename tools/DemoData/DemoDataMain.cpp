@@ -5,6 +5,7 @@
 #include "ActorWriter/DemoActors.h"
 #include "BmpWriter/BmpWriter.h"
 #include "KovoBitmapFileName.h"
+#include "KovoDemoApplication.h"
 #include "KovoEngine.h"
 #include "KovoGameResources.h"
 #include "LevelWriter.h"
@@ -138,8 +139,11 @@ std::filesystem::path DataPath(const std::filesystem::path& a_Data, const CNaloF
 // system's registry, so the list follows the game's own.
 bool WriteRegisteredResources(const std::filesystem::path& a_Data)
 {
-    // Named here so their units, and so their registrations, are linked in.
+    // Named here so their units, and so their registrations, are linked in:
+    // the program's application brings everything the program registers.
     const size_t gameFiles = GetKovoGameResourceFiles().size();
+    volatile KovoCreateApplicationFunc program = CreateKovoDemoApplication;
+    (void)program;
     const std::string hideFog = CKovoEngine::GetHideFogBitmapFileName().GetName();
     CNaloFileSystem* system = CNaloFileSystem::Instance();
     int bitmaps = 0;

@@ -30,7 +30,7 @@ int CKovoDemoApplication::GetGameFrames() const
     return HasGame() && m_DemoGame != nullptr ? m_DemoGame->GetGameFrames() : 0;
 }
 
-IKovoGame* CKovoDemoApplication::DoCreateGame()
+CKovoGame* CKovoDemoApplication::DoCreateGame()
 {
     NaloTrace("Creating the smallest game");
     if (!g_GameFactoryFailure.empty())

@@ -28,7 +28,7 @@ public:
     int GetGameFrames() const;
 
 protected:
-    IKovoGame* DoCreateGame() override;
+    CKovoGame* DoCreateGame() override;
     CKovoInput* DoCreateInput() override;
 
 private:
