@@ -307,9 +307,9 @@ bool WriteSettings(const std::filesystem::path& a_Data)
                      {{"Windowed Mode", "Width", "640"},
                       {"Windowed Mode", "Height", "480"},
                       {"GS_LOADING", "FadeInTime", "0.0"},
-                      {"GS_LOADING", "FadeOutTime", "0.1"},
-                      {"GS_INTRO", "CharPrintTime", "0.005"},
-                      {"GS_INTRO", "ShowTextTime", "0.3"},
+                      {"GS_LOADING", "FadeOutTime", "0.05"},
+                      {"GS_INTRO", "CharPrintTime", "0.002"},
+                      {"GS_INTRO", "ShowTextTime", "0.1"},
                       {"GS_GAME", "FadeInTime", "0.2"},
                       {"GS_GAME", "FadeOutTime", "0.2"}});
 }

@@ -5,6 +5,8 @@
 #include "KovoScriptMethods.h"
 #include "KovoSubLevelSettings.h"
 
+#include "KovoClock.h"
+
 #include "NaloTrace.h"
 
 namespace
@@ -13,19 +15,26 @@ namespace
 class CCountingPlayState : public CKovoGameState_GS_GAME
 {
 public:
-    CCountingPlayState(CKovoStatesGameLink& a_Game, int a_State, const std::string& a_Name, int& a_Frames)
-        : CKovoGameState_GS_GAME(a_Game, a_State, a_Name), m_Frames(a_Frames)
+    CCountingPlayState(CKovoStatesGameLink& a_Game, int a_State, const std::string& a_Name, int& a_Frames,
+                       uint32_t a_MadeAt)
+        : CKovoGameState_GS_GAME(a_Game, a_State, a_Name), m_Frames(a_Frames), m_MadeAt(a_MadeAt)
     {
     }
     void DoHandle(bool a_FirstFrame) override
     {
-        ++m_Frames;
+        if (m_Frames++ == 0)
+            NaloTrace("First frame of play %u ms after the start",
+                      static_cast<unsigned>(CKovoClock::GetSystemTime() - m_MadeAt));
         CKovoGameState_GS_GAME::DoHandle(a_FirstFrame);
     }
 
 private:
     int& m_Frames;
+    uint32_t m_MadeAt;
 };
+
+uint32_t g_StartTime = 0;
+bool g_StartTimeSet = false;
 
 // The script environment of a level: the game objects' methods.
 void DeclareDemoScriptEnv(CKovoGame&, CNSLinkTable& a_Env)
@@ -34,7 +43,17 @@ void DeclareDemoScriptEnv(CKovoGame&, CNSLinkTable& a_Env)
 }
 } // namespace
 
-CKovoDemoGame::CKovoDemoGame() : m_PreviousDeclarer(SetScriptEnvDeclarer(DeclareDemoScriptEnv)) {}
+CKovoDemoGame::CKovoDemoGame()
+    : m_PreviousDeclarer(SetScriptEnvDeclarer(DeclareDemoScriptEnv)),
+      m_MadeAt(g_StartTimeSet ? g_StartTime : static_cast<uint32_t>(CKovoClock::GetSystemTime()))
+{
+}
+
+void CKovoDemoGame::SetStartTime(uint32_t a_Time)
+{
+    g_StartTime = a_Time;
+    g_StartTimeSet = true;
+}
 
 CKovoDemoGame::~CKovoDemoGame()
 {
@@ -60,6 +79,6 @@ std::unique_ptr<CKovoGameState> CKovoDemoGame::DoCreateGameState(CKovoStatesGame
                                                                   const std::string& a_Name)
 {
     if (a_State == GS_GAME)
-        return std::make_unique<CCountingPlayState>(a_Game, a_State, a_Name, m_GameFrames);
+        return std::make_unique<CCountingPlayState>(a_Game, a_State, a_Name, m_GameFrames, m_MadeAt);
     return CreateFrameworkGameState(a_Game, a_State, a_Name);
 }

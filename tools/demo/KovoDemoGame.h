@@ -7,6 +7,8 @@
 
 #include "KovoGame.h"
 
+#include <cstdint>
+
 class CKovoDemoGame : public CKovoGame
 {
 public:
@@ -15,6 +17,9 @@ public:
 
     // Frames of the play state GS_GAME run so far.
     int GetGameFrames() const { return m_GameFrames; }
+    // The system time the program started at (the first frame of play is
+    // traced with the time since); the game's own making by default.
+    static void SetStartTime(uint32_t a_Time);
 
 protected:
     void DoAddPreloadActorFiles(std::vector<std::string>& a_Files) override;
@@ -26,4 +31,5 @@ protected:
 private:
     int m_GameFrames = 0;
     ScriptEnvDeclarer m_PreviousDeclarer = nullptr;
+    uint32_t m_MadeAt = 0;
 };

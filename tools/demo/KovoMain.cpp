@@ -2,6 +2,8 @@
 // the framework's application, with the smallest game and input front, in a
 // data folder; headless unless SDL is given a display.
 #include "KovoDemoApplication.h"
+#include "KovoDemoGame.h"
+#include "KovoClock.h"
 #include "KovoEngine.h"
 #include "KovoWinMain.h"
 
@@ -50,6 +52,7 @@ bool ReadFile(const std::string& a_Path, std::string& a_Text)
 
 int main(int argc, char** argv)
 {
+    CKovoDemoGame::SetStartTime(static_cast<uint32_t>(CKovoClock::GetSystemTime()));
     if (argc == 2 && (std::strcmp(argv[1], "--help") == 0))
         return ToolArgs::Usage(c_Usage, 0);
     std::string data;
