@@ -223,7 +223,10 @@ void CKovoApplication::InitializeWindow()
 {
     m_MainWindow->SetRestrictMouse(true);
     m_MainWindow->SetActivateCallback(OnActivateApplication);
-    const bool result = m_MainWindow->Create(m_InstanceHandle, g_ApplicationName, m_Width, m_Height, false);
+    // A plain window of the settings' size, as the overlapped style 0 makes
+    // one: a windowed driver draws at its client size from the start, and a
+    // full-screen one takes the window over the whole screen itself.
+    const bool result = m_MainWindow->Create(m_InstanceHandle, g_ApplicationName, m_Width, m_Height, true);
     NALO_ASSERT_TEXT(result, "result", "Cannot initialize window.");
 }
 

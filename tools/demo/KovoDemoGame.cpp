@@ -5,12 +5,45 @@
 #include "KovoScriptMethods.h"
 #include "KovoSubLevelSettings.h"
 
+#include "KovoCamera.h"
 #include "KovoClock.h"
+#include "KovoEngine.h"
+
+#include "Entities/Entity.h"
+#include "Entities/EntitySet.h"
+#include "World/World.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "NaloTrace.h"
 
 namespace
 {
+// Without a player the level camera looks from the world's player start
+// (its origin, and its heading in degrees about the up axis), as a level
+// viewer would; false when the world has no usable one.
+bool LookFromPlayerStart(CKovoSubLevel& a_SubLevel)
+{
+    geWorld* world = a_SubLevel.GetEngineWorld();
+    geEntitySet* set = world != nullptr ? geWorld_GetEntitySet(world, "PlayerStart") : nullptr;
+    geEntity* start = set != nullptr ? geEntitySet_GetNextEntity(set, nullptr) : nullptr;
+    const char* origin = start != nullptr ? geEntity_GetValue(start, "Origin") : nullptr;
+    Vec3d position{};
+    if (origin == nullptr || std::sscanf(origin, "%f %f %f", &position.x, &position.y, &position.z) != 3 ||
+        !std::isfinite(position.x) || !std::isfinite(position.y) || !std::isfinite(position.z))
+        return false;
+    const char* heading = geEntity_GetValue(start, "Heading");
+    const float yaw = heading != nullptr ? std::strtof(heading, nullptr) : 0.0f;
+    const CNaloRCPointer<CKovoCamera> camera = CKovoEngine::Instance().GetCurrentCamera();
+    if (camera.IsNull() || !std::isfinite(yaw))
+        return false;
+    camera->SetPosition(position);
+    camera->SetRotation(Vec3d{0.0f, yaw * 3.14159265f / 180.0f, 0.0f});
+    return camera->UpdateTransform();
+}
+
 // The play state, counting its frames.
 class CCountingPlayState : public CKovoGameState_GS_GAME
 {
@@ -23,8 +56,13 @@ public:
     void DoHandle(bool a_FirstFrame) override
     {
         if (m_Frames++ == 0)
+        {
             NaloTrace("First frame of play %u ms after the start",
                       static_cast<unsigned>(CKovoClock::GetSystemTime() - m_MadeAt));
+            const CNaloRCPointer<CKovoSubLevel> subLevel = CKovoGame::Get().GetCurrentSubLevel();
+            if (subLevel.IsNotNull() && subLevel->GetPlayer() == nullptr && LookFromPlayerStart(*subLevel))
+                NaloTrace("No player: the camera looks from the player start");
+        }
         CKovoGameState_GS_GAME::DoHandle(a_FirstFrame);
     }
 
