@@ -131,6 +131,10 @@ CKovoApplication::CKovoApplication(const std::string& a_Name)
       m_LastFileNameUsed("LastFileNameUsed", "Application", "")
 {
     CKovoEngine::Instance();
+    // The seven settings write a changed value back to their files.
+    for (CNaloSetting* setting : {&m_ClockSpeed, &m_GeneralWorldScale, &m_IsLowEndPC, &m_RenderAIInfo,
+                                  &m_RenderBoundingBoxes, &m_ConsoleSetting, &m_LastFileNameUsed})
+        setting->SetWriteBack(true);
     g_ApplicationName = m_Name;
     NALO_ASSERT_TEXT(m_Instance == nullptr, "m_Instance==0", std::string());
     m_Instance = this;

@@ -15,6 +15,7 @@
 #include "NaloTrace.h"
 
 #include "Runtime/PlatformMessageBox.h"
+#include "Window/PlatformDialog.h"
 
 #include "AssertTestSupport.h"
 #include "UtilityTestSupport.h"
@@ -166,6 +167,30 @@ TEST_F(ApplicationTest, TheDialogAnswersCancelHeadlessAndALongRememberedNameIsCu
         EXPECT_TRUE(application->IsLevelViewer());
         CKovoApplication::FreeInstance(*application);
     });
+}
+
+TEST_F(ApplicationTest, TheDialogListsTheLevelFilesAfterTheRememberedOneAndTakesTheChosenOne)
+{
+    kovotest::WriteFile(m_Folder / "Levels" / "b.BSP", "b");
+    kovotest::WriteFile(m_Folder / "Levels" / "A.bsp", "a");
+    kovotest::WriteFile(m_Folder / "Levels" / "notes.txt", "not a level");
+    kovotest::WriteFile(m_Folder / "DAREVED.INI", "[Application]\r\nLastFileNameUsed=.\\Levels\\b.BSP\r\n");
+    InChild([&] {
+        std::vector<std::string> items;
+        PlatformSetDialogScript([&](HWND a_Dialog) {
+            items = PlatformDialogGetItems(a_Dialog, 1001);
+            PlatformDialogSelect(a_Dialog, 1001, 1);
+            PlatformDialogClick(a_Dialog, IDOK);
+        });
+        CTestApplication* application = new CTestApplication;
+        EXPECT_TRUE(application->SelectLevelFile());
+        EXPECT_EQ(application->GetLevelFileName(), ".\\Levels\\A.bsp");
+        EXPECT_EQ(items, (std::vector<std::string>{".\\Levels\\b.BSP", ".\\Levels\\A.bsp"}));
+        CKovoApplication::FreeInstance(*application);
+        PlatformSetDialogScript({});
+    });
+    EXPECT_NE(kovotest::ReadFile(m_Folder / "DAREVED.INI").find("LastFileNameUsed=.\\Levels\\A.bsp"), std::string::npos)
+        << kovotest::ReadFile(m_Folder / "DAREVED.INI");
 }
 
 TEST_F(ApplicationTest, ReportsAreCountedAndReachTheErrorLogWithTheirPlace)
