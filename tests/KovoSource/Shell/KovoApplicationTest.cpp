@@ -64,7 +64,11 @@ public:
 class CTestApplication : public CKovoApplication
 {
 public:
-    CTestApplication() : CKovoApplication("Test") {}
+    CTestApplication() : CKovoApplication("Test")
+    {
+        if (s_ConstructorThrows)
+            throw CNaloException("no application today");
+    }
     using CKovoApplication::Initialize;
     CTestInput& Input() { return static_cast<CTestInput&>(GetInput()); }
 
@@ -81,6 +85,7 @@ protected:
 public:
     static inline int s_Games = 0;
     static inline bool s_GameThrows = false;
+    static inline bool s_ConstructorThrows = false;
 };
 
 class ApplicationTest : public kovotest::TempFolderTest
@@ -308,6 +313,20 @@ TEST_F(WinMainTest, AFailingGameFactoryGivesOneMessageBoxAndAnOrderedEndWithoutA
         EXPECT_NE(GetDebugLogFileName().find("01"), std::string::npos);
     });
     CTestApplication::s_GameThrows = false;
+}
+
+TEST_F(WinMainTest, AFailureBeforeTheApplicationExistsIsReportedWithoutMakingOneToFreeIt)
+{
+    CTestApplication::s_ConstructorThrows = true;
+    RunEntry("-game", [] {
+        EXPECT_EQ(g_Boxes, 1);
+        EXPECT_EQ(g_ApplicationsMade, 1);
+        EXPECT_FALSE(CKovoApplication::InstanceExists());
+        const std::string log = DebugLog();
+        EXPECT_NE(log.find("WinMain() caught CNaloException: no application today"), std::string::npos);
+        EXPECT_NE(log.find("End run "), std::string::npos);
+    });
+    CTestApplication::s_ConstructorThrows = false;
 }
 
 TEST_F(WinMainTest, TheLevelViewerWithoutAFileEndsWhenTheDialogIsCancelled)
