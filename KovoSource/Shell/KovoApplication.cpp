@@ -8,6 +8,7 @@
 #include "KovoDebugSwitches.h"
 #include "KovoEngine.h"
 #include "KovoEngineParts.h"
+#include "KovoGlobalSettings.h"
 #include "KovoGame.h"
 #include "KovoInput.h"
 #include "KovoLevelStructure.h"
@@ -246,9 +247,10 @@ bool CKovoApplication::InitializeEngine(bool& a_Cancelled)
         NALO_ASSERT_TEXT(m_Game != nullptr, "m_Game!=0", std::string());
         if (engine.GetUseBackGroundBitmap().GetInt() == 0)
             engine.SetShowBackgroundBitmap(false);
-        // The display mode the engine wrapper recorded; -1 (none recorded:
-        // the dialog chose) counts as a normal computer.
-        const int mode = engine.GetDisplayMode();
+        // The display mode of the player file, which the engine wrapper's
+        // automatic choice records; read here also when the driver was
+        // forced to a window or chosen in the dialog, where none is recorded.
+        const int mode = GET_GLOBAL_SETTING_DisplayMode().GetInt();
         m_IsLowEndPC.SetValue(mode == 0 || mode == 1 ? "1" : "0");
     }
     else if (!a_Cancelled)

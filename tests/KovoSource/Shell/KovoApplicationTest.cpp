@@ -152,9 +152,13 @@ TEST_F(ApplicationTest, CommandLineOptionsTakeEffectInOrderAndErrorsLeadToTheUsa
             EXPECT_TRUE(Traced(std::string("CKovoApplication::ProcessCommandLine(): '") + c.m_Line + "'"));
             EXPECT_EQ(Traced("-gamma <<number>>"), c.m_Usage);
             if (c.m_Usage)
+            {
                 EXPECT_TRUE(Traced("       Loads <<file>> emulating the (silly) behavior of ZAzod"));
+            }
             if (c.m_Error != nullptr)
+            {
                 EXPECT_NE(ErrorLog().find(c.m_Error), std::string::npos) << ErrorLog();
+            }
             CKovoApplication::FreeInstance(*application);
         });
     }

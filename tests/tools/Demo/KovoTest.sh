@@ -50,6 +50,8 @@ expect played '^End run '
 grep -q 'caught' "$work/played.log" && fail "played: an exception was caught"
 grep -q 'MessageBox' "$work/played.out" && fail "played: a message box was shown"
 tr -d '\r' <"$work/DAREVED.INI" | grep -q '^Console=0$' || fail "played: Application/Console was not written"
+# Display/Mode 2 of the player file: not a low-end computer.
+tr -d '\r' <"$work/Settings/GAME.INI" | grep -q '^IsLowEndPC=0$' || fail "played: Run/IsLowEndPC is not 0"
 
 # 2. A quit while the loading screen runs its own loop still ends the game,
 #    its levels and the engine wrapper.
