@@ -21,6 +21,8 @@
 #include "KovoSubLevelSettings.h"
 
 #include "KovoActorDef.h"
+#include "KovoBitMapResource.h"
+#include "KovoCommPortrait.h"
 #include "KovoActorSettings.h"
 #include "KovoDebugSwitches.h"
 #include "KovoEngine.h"
@@ -32,6 +34,7 @@
 #include "KovoTextHooks.h"
 
 #include "NaloAssert.h"
+#include "NaloFileSystem.h"
 #include "NaloFloatSetting.h"
 #include "NaloFormat.h"
 #include "NaloSetting.h"
@@ -45,6 +48,14 @@
 namespace
 {
 CKovoGame* g_Game = nullptr;
+
+// The current sub-level as the bitmap resources and portraits take it.
+CNaloRCPointer<IKovoEngineSubLevel> CurrentEngineSubLevel()
+{
+    if (g_Game == nullptr)
+        return CNaloRCPointer<IKovoEngineSubLevel>();
+    return CNaloRCPointer<IKovoEngineSubLevel>(g_Game->GetCurrentSubLevel().Get());
+}
 int g_CurrentLanguage = 0;
 CKovoGame::ScriptEnvDeclarer g_ScriptEnvDeclarer = nullptr;
 
@@ -106,6 +117,7 @@ CKovoGame::CKovoGame()
                                                             GetGameIniFileName()));
     m_GOFactories.SetIsLocked(true);
 
+    CNaloFileSystem::Instance()->SetBaseFolder(".");
     TraceFolder("SoundsFolder", ".\\Sounds");
     TraceFolder("SoundsLowFolder", ".\\SoundsLow");
     NaloTrace("BitmapsFolder = %s", CKovoResourceFolderName::Bitmaps().GetFullPath().c_str());
@@ -135,7 +147,14 @@ CKovoGame::~CKovoGame()
     // not end the program.
     if (m_EmptySubLevel.IsNotNull())
     {
-        m_EmptySubLevel->Exit();
+        try
+        {
+            m_EmptySubLevel->Exit();
+        }
+        catch (...)
+        {
+            NaloError(__FILE__, __LINE__, "The empty sublevel could not be left");
+        }
         if (m_EmptySubLevel->GetUseCount() != 1)
             NaloError(__FILE__, __LINE__, "m_EmptySubLevel->GetUseCount() == 1: the empty sublevel is still in use");
         m_EmptySubLevel.Release();
@@ -189,6 +208,8 @@ void CKovoGame::InstallLinks()
     CKovoStatesGameLink::Install(m_ForStates.get());
     CKovoMenuGameLink::Install(m_ForMenu.get());
     SetKovoTextLanguageHook(&GetCurrentLanguage);
+    CKovoBitMapResource::SetCurrentSubLevelFunc(&CurrentEngineSubLevel);
+    CKovoCommPortrait::SetCurrentSubLevelFunc(&CurrentEngineSubLevel);
     // Texts and fonts installed by someone else (a test, a tool) stay.
     CKovoStatesTextLink* texts = CKovoStatesTextLink::Install(nullptr);
     m_TextsInstalled = texts == nullptr;
@@ -202,6 +223,8 @@ void CKovoGame::RemoveLinks()
         return;
     if (m_TextsInstalled)
         CKovoStatesTextLink::Install(nullptr);
+    CKovoCommPortrait::SetCurrentSubLevelFunc(nullptr);
+    CKovoBitMapResource::SetCurrentSubLevelFunc(nullptr);
     SetKovoTextLanguageHook(nullptr);
     CKovoMenuGameLink::Install(nullptr);
     CKovoStatesGameLink::Install(nullptr);
@@ -300,7 +323,8 @@ std::unique_ptr<CKovoSubLevelSettings> CKovoGame::CreateSubLevelSettings(const s
 CKovoGameState* CKovoGame::CreateGameState(int a_State, const std::string& a_Name)
 {
     std::unique_ptr<CKovoGameState> result = DoCreateGameState(*m_ForStates, a_State, a_Name);
-    NALO_ASSERT_TEXT(result != nullptr, "result!=NULL", NaloFormat("DoCreateGameState( %s ) returns NULL", a_Name.c_str()));
+    NALO_ASSERT_TEXT(result != nullptr, "result!=NULL",
+                     NaloFormat("DoCreateGameState( %s ) returns NULL", a_Name.c_str()));
     NaloTrace("CKovoGame::DoCreateGameState() creates type %s", ClassNameOf(*result).c_str());
     return result.release();
 }

@@ -23,7 +23,8 @@ CNaloRCPointer<CKovoSubLevel> CKovoGameForStates::GetCurrentSubLevel()
     return m_Game.GetCurrentSubLevel();
 }
 
-CNaloRCPointer<IKovoEngineSubLevel> CKovoGameForStates::GetEngineSubLevel(const CNaloRCPointer<CKovoSubLevel>& a_SubLevel)
+CNaloRCPointer<IKovoEngineSubLevel> CKovoGameForStates::GetEngineSubLevel(
+    const CNaloRCPointer<CKovoSubLevel>& a_SubLevel)
 {
     return CNaloRCPointer<IKovoEngineSubLevel>(a_SubLevel.Get());
 }

@@ -1,8 +1,8 @@
 // What sub-levels ask of the game (CKovoGame): its script environment, into
 // which the script handles of game objects are bound, and what loading a
 // world needs of it: the factories, fresh script bindings, the actor files
-// to preload and the game states' fade bitmap. The game installs itself when
-// the application makes it.
+// to preload and the game states' fade bitmap. The game (CKovoGame) installs
+// itself when it is made.
 #pragma once
 
 #include "NaloRCPointer.h"
@@ -49,7 +49,8 @@ public:
     virtual CNaloRCPointer<CKovoSubLevel> GetEmptySubLevel();
     virtual void SetCurrentLevel(const CNaloRCPointer<CKovoLevel>&) {}
     virtual void SetCurrentSubLevel(const CNaloRCPointer<CKovoSubLevel>&) {}
-    // Records the wanted state; HandleCurrentState carries the change out.
+    // Carries the change out at once: the old state fades out and is left,
+    // the new one is entered, fades in and runs one frame.
     virtual void SetCurrentState(int) {}
     virtual void HandleCurrentState() {}
 

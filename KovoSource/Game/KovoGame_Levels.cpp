@@ -128,7 +128,8 @@ bool CKovoGame::FindNextSubLevel(const std::string& a_SubLevelName, CNaloRCPoint
     }
     if (subLevelNr < MAX_SUB_LEVEL_NR)
     {
-        const CNaloRCPointer<CKovoSubLevel> next = level->FindSubLevelByName(MakeSubLevelName(levelNr, subLevelNr + 1, 1));
+        const CNaloRCPointer<CKovoSubLevel> next =
+            level->FindSubLevelByName(MakeSubLevelName(levelNr, subLevelNr + 1, 1));
         if (next.IsNotNull())
         {
             a_NewSubLevel = next;
@@ -157,7 +158,8 @@ bool CKovoGame::FindNextSubLevel(const std::string& a_SubLevelName, CNaloRCPoint
         const CNaloRCPointer<CKovoLevel> nextLevel = FindLevelByName(MakeLevelName(levelNr + 1));
         if (nextLevel.IsNotNull())
         {
-            const CNaloRCPointer<CKovoSubLevel> next = nextLevel->FindSubLevelByName(MakeSubLevelName(levelNr + 1, 1, 1));
+            const CNaloRCPointer<CKovoSubLevel> next =
+                nextLevel->FindSubLevelByName(MakeSubLevelName(levelNr + 1, 1, 1));
             if (next.IsNotNull())
             {
                 a_NewSubLevel = next;

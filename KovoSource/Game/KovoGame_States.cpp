@@ -46,6 +46,9 @@ void CKovoGame::SetCurrentState(int a_State)
     if (a_State == m_NextState)
         return;
     NALO_ASSERT(m_NextState == m_CurrentState);
+    // A bad id fails here, before the old state is faded out and left, so a
+    // failed request leaves the game as it was.
+    GetGameState(a_State);
     m_NextState = a_State;
     HandleCurrentState();
 }
@@ -59,8 +62,6 @@ void CKovoGame::HandleCurrentState()
                       GetGameState(m_CurrentState)->GetName().c_str(), GetGameState(m_NextState)->GetName().c_str());
         FadeOutCurrentState();
         GetGameState(m_CurrentState)->Leave();
-        // The new state is looked up before the ids move on, so a bad id
-        // leaves the game in its old state.
         CKovoGameState* next = GetGameState(m_NextState);
         m_PreviousState = m_CurrentState;
         m_CurrentState = m_NextState;
