@@ -12,11 +12,12 @@
 #include "NaloFileSystem.h"
 #include "NaloFolderName.h"
 #include "ToolArgs/ToolArgs.h"
-#include "UnitBuilder/DemoScripts.h"
+#include "DemoLevelScript.h"
 #include "WavWriter/WavWriter.h"
 
 #include "Runtime/PlatformProfile.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -35,8 +36,9 @@ const char* const c_Usage = "usage: kovo_demodata DATA_FOLDER [LEVEL_DESCRIPTION
                             "  tools/LevelWriter/examples/Demo.level of the source tree), Levels/Demo.nso,\n"
                             "  Actors/Box.act, Actors/Walker.act, Sounds/Tone.wav, every registered\n"
                             "  bitmap and sound of the game in Bitmaps/ and Sounds/ (and SoundsLow/), the\n"
-                            "  loading screen's bar, and the settings the program reads: the level\n"
-                            "  structure and intro text in Settings/GAME.INI, the machine's and the\n"
+                            "  loading screen's bar, the pictures the level's objects name, and the\n"
+                            "  settings the program reads: the level structure and intro text in\n"
+                            "  Settings/GAME.INI, the machine's and the\n"
                             "  player's defaults in Settings/Computer.ini and Settings/Player1.ini, the\n"
                             "  screens' timings in DAREVED.INI, and the communicator's Settings/HUD.ini;\n"
                             "  keys already in those files are replaced, others are kept\n";
@@ -81,7 +83,7 @@ bool WriteScript(const std::filesystem::path& a_Folder)
 {
     const std::filesystem::path path = a_Folder / "Demo.nso";
     UnitBuilder::CUnitBuilder builder;
-    if (!UnitBuilder::BuildDemoScript(builder))
+    if (!BuildDemoLevelScript(builder))
     {
         std::fprintf(stderr, "kovo_demodata: the demo level script has errors\n");
         return false;
@@ -314,6 +316,52 @@ bool WriteSettings(const std::filesystem::path& a_Data)
                       {"GS_GAME", "FadeOutTime", "0.2"}});
 }
 
+// The pictures the demo level's objects name: the stain, the bolt, the
+// corona and its round alpha map, the ooze drop, and the screen's clouds.
+bool WriteLevelObjectPictures(const std::filesystem::path& a_Data)
+{
+    constexpr int size = 32;
+    std::vector<uint32_t> round(size * size);
+    std::vector<uint32_t> clouds(size * size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+        {
+            const int dx = 2 * x + 1 - size;
+            const int dy = 2 * y + 1 - size;
+            const int inside = std::max(0, size * size - dx * dx - dy * dy) * 255 / (size * size);
+            const auto at = static_cast<size_t>(y) * size + static_cast<size_t>(x);
+            round[at] = static_cast<uint32_t>(inside) * 0x010101u;
+            clouds[at] = ((x / 8 + y / 8) % 2 == 0) ? 0x80B0FFu : 0xF0F0F0u;
+        }
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> pictures = {
+        {"stain.bmp", BmpWriter::Solid24(size, size, 0x402010)},
+        {"bolt1.bmp", BmpWriter::Solid24(size, size, 0xC0E0FF)},
+        {"Coreff.bmp", BmpWriter::Solid24(size, size, 0xFFFFFF)},
+        {"Coreff_a.bmp", BmpWriter::Make24(size, size, round)},
+        {"OozeDrop.bmp", BmpWriter::Solid24(size, size, 0x40C040)},
+        {"OozeDrop_a.bmp", BmpWriter::Make24(size, size, round)},
+        {"smoke_green.bmp", BmpWriter::Solid24(size, size, 0x60A060)},
+        {"clouds.bmp", BmpWriter::Make24(size, size, clouds)},
+    };
+    // The rain's drop for each of its five rings.
+    for (int ring = 1; ring <= 5; ++ring)
+    {
+        pictures.push_back({"Raindrop" + std::to_string(ring) + ".bmp", BmpWriter::Solid24(8, 8, 0xA0C0FF)});
+        pictures.push_back({"Raindrop" + std::to_string(ring) + "_a.bmp", BmpWriter::Solid24(8, 8, 0x808080)});
+    }
+    for (const auto& [name, bytes] : pictures)
+    {
+        const std::filesystem::path path = a_Data / "Bitmaps" / name;
+        if (!BmpWriter::WriteFile(path.string(), bytes))
+        {
+            std::fprintf(stderr, "kovo_demodata: cannot write %s\n", path.string().c_str());
+            return false;
+        }
+        Wrote(path);
+    }
+    return true;
+}
+
 // The loading screen's bar: a green-to-yellow ramp with its alpha map.
 bool WriteLoadingBar(const std::filesystem::path& a_Data)
 {
@@ -354,6 +402,6 @@ int main(int argc, char** argv)
         return 1;
     const bool ok = WriteLevel(levels, description) && WriteScript(levels) && WriteActors(actors) &&
                     WriteSound(sounds) && WriteRegisteredResources(data) && WriteCommunicator(data) &&
-                    WriteLoadingBar(data) && WriteSettings(data);
+                    WriteLoadingBar(data) && WriteLevelObjectPictures(data) && WriteSettings(data);
     return ok ? 0 : 1;
 }

@@ -40,6 +40,12 @@ CNSVnt Open(NSHandle a_Object, const CNSArgList& a_Args)
     return CNSVnt(int32_t{1});
 }
 
+// The other methods the level's script calls; the step counts nothing of them.
+CNSVnt Ignore(NSHandle, const CNSArgList&)
+{
+    return CNSVnt(int32_t{1});
+}
+
 std::string LinkErrors(const CNSLinkErrorList& a_List)
 {
     std::string text;
@@ -58,6 +64,12 @@ bool DemoRunScript()
     CNSLinkTable table;
     table.SetNil(NSHandle{0});
     table.AddMethod(c_ObjectClass, "open", Open);
+    // The level's other objects and methods, which only the game acts on.
+    for (const char* method : {"enable", "disable", "PlayAmbient"})
+        table.AddMethod(c_ObjectClass, method, Ignore);
+    uint32_t other = 1000;
+    for (const char* name : {"Lamp", "Wire", "muziek"})
+        table.AddConstObject(name, NSHandle{other++});
 
     DemoObject door = {"DoorWest", 0};
     const NSHandle handle = s_Handles.Add(&door);

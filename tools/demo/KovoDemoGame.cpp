@@ -1,9 +1,37 @@
-// The smallest game.
+// The demo's game.
 #include "KovoDemoGame.h"
 
+#include "KovoDemoPlayer.h"
+
+#include "KovoGOFactoryTemplate.h"
 #include "KovoGameState_GS_GAME.h"
-#include "KovoScriptMethods.h"
+#include "KovoScriptEnv.h"
 #include "KovoSubLevelSettings.h"
+#include "IKovoStateCommunicator.h"
+#include "KovoPlayerGameLink.h"
+
+#include "KovoCommandTimer.h"
+#include "KovoEffectLiquid.h"
+#include "KovoExplosionCellMakers.h"
+#include "KovoLight.h"
+#include "KovoTextureBitmapScrollAnimationCell.h"
+#include "KovoTextureBitmapScrollAnimator.h"
+#include "KovoTextureTextScrollAnimator.h"
+
+#include "KovoDecal.h"
+#include "KovoEffectBolt.h"
+#include "KovoEffectCorona.h"
+#include "KovoEffectDripOoze.h"
+#include "KovoEffectFog.h"
+#include "KovoEffectHooks.h"
+#include "KovoEffectMusic.h"
+#include "KovoEffectPlanetoid.h"
+#include "KovoEffectSound.h"
+#include "KovoEffectSpark.h"
+#include "KovoEffectWeather.h"
+
+#include "KovoCommunicator.h"
+#include "KovoWorld.h"
 
 #include "KovoCamera.h"
 #include "KovoClock.h"
@@ -49,8 +77,8 @@ class CCountingPlayState : public CKovoGameState_GS_GAME
 {
 public:
     CCountingPlayState(CKovoStatesGameLink& a_Game, int a_State, const std::string& a_Name, int& a_Frames,
-                       uint32_t a_MadeAt)
-        : CKovoGameState_GS_GAME(a_Game, a_State, a_Name), m_Frames(a_Frames), m_MadeAt(a_MadeAt)
+                       uint32_t a_MadeAt, KovoDemoPlayerReport& a_Report)
+        : CKovoGameState_GS_GAME(a_Game, a_State, a_Name), m_Frames(a_Frames), m_MadeAt(a_MadeAt), m_Report(a_Report)
     {
     }
     void DoHandle(bool a_FirstFrame) override
@@ -64,27 +92,80 @@ public:
                 NaloTrace("No player: the camera looks from the player start");
         }
         CKovoGameState_GS_GAME::DoHandle(a_FirstFrame);
+        if (auto* player = dynamic_cast<CKovoDemoPlayer*>(CKovoPlayerMechanismsLink::GetCurrentPlayer()))
+        {
+            m_Report.m_Seen = true;
+            m_Report.m_Position = player->GetPosition();
+            m_Report.m_MovedFrames = player->GetMovedFrames();
+            m_Report.m_Health = player->GetGameProperties()->GetHealth();
+            m_Report.m_KeyItems = player->GetGameProperties()->GetKeyItemCount();
+            if (m_Frames % PLAYER_TRACE_FRAMES == 0)
+                NaloTrace("Frame %d of play: the player is at %.2f %.2f %.2f", m_Frames, m_Report.m_Position.x,
+                          m_Report.m_Position.y, m_Report.m_Position.z);
+        }
     }
 
 private:
+    static constexpr int PLAYER_TRACE_FRAMES = 25;
     int& m_Frames;
     uint32_t m_MadeAt;
+    KovoDemoPlayerReport& m_Report;
 };
 
 uint32_t g_StartTime = 0;
 bool g_StartTimeSet = false;
 
-// The script environment of a level: the game objects' methods.
-void DeclareDemoScriptEnv(CKovoGame&, CNSLinkTable& a_Env)
+// The player's side of the game: the game's player and requested sub-level.
+class CDemoPlayerGameLink : public CKovoPlayerGameLink
 {
-    DeclareKovoScriptMethods(a_Env);
+public:
+    explicit CDemoPlayerGameLink(CKovoGame& a_Game) : m_Game(a_Game) {}
+    CKovoPlayer* CreatePlayer() override { return dynamic_cast<CKovoPlayer*>(m_Game.CreatePlayer()); }
+    void RequestSubLevel(const std::string& a_Name) override { m_Game.SetPendingSubLevelChange(a_Name); }
+
+private:
+    CKovoGame& m_Game;
+};
+
+// The play state's communicator: the current player's, drawn when it is one
+// of the framework's.
+class CDemoStateCommunicator : public IKovoStateCommunicator
+{
+public:
+    void Draw(CKovoEngine& a_Engine) override
+    {
+        CKovoPlayer* player = CKovoPlayerMechanismsLink::GetCurrentPlayer();
+        if (auto* communicator = player != nullptr ? dynamic_cast<CKovoCommunicator*>(player->GetCommunicator())
+                                                   : nullptr)
+            communicator->Draw(a_Engine);
+    }
+};
+
+CKovoPlayer* PlayerOf(CKovoGO& a_Player)
+{
+    return dynamic_cast<CKovoPlayer*>(&a_Player);
+}
+
+template <class T, class E>
+void AddFactory(CKovoGame& a_Game)
+{
+    a_Game.AddGOFactory(CNaloRCPointer<CKovoGOFactory>(new CKovoGOFactoryTemplate<T, E>(T::GetEntityName())));
 }
 } // namespace
 
 CKovoDemoGame::CKovoDemoGame()
-    : m_PreviousDeclarer(SetScriptEnvDeclarer(DeclareDemoScriptEnv)),
-      m_MadeAt(g_StartTimeSet ? g_StartTime : static_cast<uint32_t>(CKovoClock::GetSystemTime()))
+    : m_PreviousDeclarer(InstallKovoScriptEnv()),
+      m_MadeAt(g_StartTimeSet ? g_StartTime : static_cast<uint32_t>(CKovoClock::GetSystemTime())),
+      m_PlayerGameLink(std::make_unique<CDemoPlayerGameLink>(*this)),
+      m_Communicator(std::make_unique<CDemoStateCommunicator>())
 {
+    // The start-up installers: the player's side of world loading, the
+    // effects' hooks and the cells the explosions and scrollers make.
+    m_PreviousPlayerGameLink = CKovoPlayerGameLink::Install(m_PlayerGameLink.get());
+    CKovoPlayerMechanismsLink::Install(&m_Mechanisms);
+    KovoInstallEffectHooks();
+    CKovoExplosionCellMakers::Install();
+    CKovoTextureBitmapScrollAnimationCell::Install();
 }
 
 void CKovoDemoGame::SetStartTime(uint32_t a_Time)
@@ -96,16 +177,59 @@ void CKovoDemoGame::SetStartTime(uint32_t a_Time)
 CKovoDemoGame::~CKovoDemoGame()
 {
     NaloTrace("The game ends after %d frames of play", m_GameFrames);
+    if (m_PlayerReport.m_Seen)
+        NaloTrace("The player ends at %.2f %.2f %.2f, moved in %d frames, health %.0f, %d key items",
+                  m_PlayerReport.m_Position.x, m_PlayerReport.m_Position.y, m_PlayerReport.m_Position.z,
+                  m_PlayerReport.m_MovedFrames, m_PlayerReport.m_Health, m_PlayerReport.m_KeyItems);
+    CKovoExplosionCellMakers::Remove();
+    KovoRemoveEffectHooks();
+    CKovoPlayerMechanismsLink::Uninstall();
+    CKovoPlayerGameLink::Install(m_PreviousPlayerGameLink);
     SetScriptEnvDeclarer(m_PreviousDeclarer);
+}
+
+IKovoPlayerGameProperties* CKovoDemoGame::GetPlayerGameProperties(CKovoGO& a_Player)
+{
+    CKovoPlayer* player = PlayerOf(a_Player);
+    return player != nullptr ? player->GetGameProperties() : nullptr;
+}
+
+IKovoHUD* CKovoDemoGame::GetPlayerHUD(CKovoGO& a_Player)
+{
+    CKovoPlayer* player = PlayerOf(a_Player);
+    return player != nullptr ? player->GetHUD() : nullptr;
+}
+
+IKovoStateCommunicator* CKovoDemoGame::GetPlayerCommunicator(CKovoGO& a_Player)
+{
+    return PlayerOf(a_Player) != nullptr ? m_Communicator.get() : nullptr;
+}
+
+void CKovoDemoGame::DoRegisterGOFactories()
+{
+    AddFactory<CKovoWorld, KovoWorldEntity>(*this);
+    AddFactory<CKovoLight, KovoDynamicLightEntity>(*this);
+    AddFactory<CKovoCommandTimer, KovoTimerEntity>(*this);
+    AddFactory<CKovoEffectLiquid, KovoEffectLiquidEntity>(*this);
+    AddFactory<CKovoTextureBitmapScrollAnimator, KovoTextureBitmapScrollerEntity>(*this);
+    AddFactory<CKovoTextureTextScrollAnimator, KovoTextureTextScrollerEntity>(*this);
+    AddFactory<CKovoDecal, KovoEffectDecalEntity>(*this);
+    AddFactory<CKovoEffectBolt, KovoEffectBoltEntity>(*this);
+    AddFactory<CKovoEffectCorona, KovoEffectCoronaEntity>(*this);
+    AddFactory<CKovoEffectDripOoze, KovoDripOozeEntity>(*this);
+    AddFactory<CKovoEffectFog, KovoEffectFogEntity>(*this);
+    AddFactory<CKovoEffectMusic, KovoEffectMusicEntity>(*this);
+    AddFactory<CKovoEffectPlanetoid, KovoEffectPlanetoidEntity>(*this);
+    AddFactory<CKovoEffectSound, KovoEffectSoundEntity>(*this);
+    AddFactory<CKovoEffectSpark, KovoEffectSparkEntity>(*this);
+    AddFactory<CKovoEffectWeather, KovoEffectWeatherEntity>(*this);
 }
 
 void CKovoDemoGame::DoAddPreloadActorFiles(std::vector<std::string>&) {}
 
 CKovoGO* CKovoDemoGame::DoCreatePlayer()
 {
-    // The player comes with the game layer; without the world's player
-    // mechanisms no sub-level asks for one.
-    return nullptr;
+    return new CKovoDemoPlayer();
 }
 
 std::unique_ptr<CKovoSubLevelSettings> CKovoDemoGame::DoCreateSubLevelSettings(const std::string& a_SectionName)
@@ -117,6 +241,6 @@ std::unique_ptr<CKovoGameState> CKovoDemoGame::DoCreateGameState(CKovoStatesGame
                                                                   const std::string& a_Name)
 {
     if (a_State == GS_GAME)
-        return std::make_unique<CCountingPlayState>(a_Game, a_State, a_Name, m_GameFrames, m_MadeAt);
+        return std::make_unique<CCountingPlayState>(a_Game, a_State, a_Name, m_GameFrames, m_MadeAt, m_PlayerReport);
     return CreateFrameworkGameState(a_Game, a_State, a_Name);
 }

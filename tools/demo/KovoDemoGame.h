@@ -1,13 +1,28 @@
-// The smallest game the framework allows, for the program until the game
-// layer brings its own: the framework's game with its own states, no
-// game-object factories, no player and no actor files to preload; the level
-// scripts link against the game objects' script methods. A world is loaded,
-// shown and played through, and the level script is linked.
+// The demo's game: the framework's game with its own states, the framework
+// player (CKovoDemoPlayer) that the key script moves, a game-object factory
+// for every framework entity class, and the start-up installers of the
+// script environment, the effect hooks and the cell makers. No actor files
+// are preloaded. A world is loaded, played through and its script linked.
 #pragma once
 
 #include "KovoGame.h"
+#include "KovoPlayerMechanismsLink.h"
 
 #include <cstdint>
+#include <memory>
+
+class CKovoPlayerGameLink;
+
+// The player as the last frame of play left it, for the run's end report.
+struct KovoDemoPlayerReport
+{
+    bool m_Seen = false;
+    Vec3d m_Position{0.0f, 0.0f, 0.0f};
+    int m_MovedFrames = 0;
+    float m_Health = 0.0f;
+    int m_KeyItems = 0;
+};
+class IKovoStateCommunicator;
 
 class CKovoDemoGame : public CKovoGame
 {
@@ -21,8 +36,13 @@ public:
     // traced with the time since); the game's own making by default.
     static void SetStartTime(uint32_t a_Time);
 
+    IKovoPlayerGameProperties* GetPlayerGameProperties(CKovoGO& a_Player) override;
+    IKovoHUD* GetPlayerHUD(CKovoGO& a_Player) override;
+    IKovoStateCommunicator* GetPlayerCommunicator(CKovoGO& a_Player) override;
+
 protected:
     void DoAddPreloadActorFiles(std::vector<std::string>& a_Files) override;
+    void DoRegisterGOFactories() override;
     CKovoGO* DoCreatePlayer() override;
     std::unique_ptr<CKovoSubLevelSettings> DoCreateSubLevelSettings(const std::string& a_SectionName) override;
     std::unique_ptr<CKovoGameState> DoCreateGameState(CKovoStatesGameLink& a_Game, int a_State,
@@ -32,4 +52,9 @@ private:
     int m_GameFrames = 0;
     ScriptEnvDeclarer m_PreviousDeclarer = nullptr;
     uint32_t m_MadeAt = 0;
+    KovoDemoPlayerReport m_PlayerReport;
+    std::unique_ptr<CKovoPlayerGameLink> m_PlayerGameLink;
+    CKovoPlayerGameLink* m_PreviousPlayerGameLink = nullptr;
+    CKovoPlayerMechanismsLink m_Mechanisms;
+    std::unique_ptr<IKovoStateCommunicator> m_Communicator;
 };

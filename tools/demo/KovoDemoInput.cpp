@@ -1,6 +1,7 @@
 // The smallest input front and its key script.
 #include "KovoDemoInput.h"
 
+#include "KovoClock.h"
 #include "KovoKeyName.h"
 
 #include "NaloMainWindow.h"
@@ -14,6 +15,26 @@ namespace
 {
 constexpr int MAX_SCRIPTED_KEYS = 1000;
 constexpr long MAX_COUNT = 1000000;
+constexpr long MAX_MOUSE = 10000;
+CKovoDemoInput* g_Current = nullptr;
+int g_FixedStep = 0;
+DWORD g_FixedTime = 1000;
+
+DWORD FixedTime()
+{
+    return g_FixedTime;
+}
+
+// A whole decimal number from a_Min to a_Max.
+bool ReadNumber(const std::string& a_Text, long a_Min, long a_Max, int& a_Value)
+{
+    char* end = nullptr;
+    const long value = std::strtol(a_Text.c_str(), &end, 10);
+    if (end == a_Text.c_str() || *end != '\0' || value < a_Min || value > a_Max)
+        return false;
+    a_Value = static_cast<int>(value);
+    return true;
+}
 } // namespace
 
 bool ReadKeyScript(const std::string& a_Text, std::vector<KovoScriptedKey>& a_Keys, std::string& a_Error)
@@ -33,25 +54,38 @@ bool ReadKeyScript(const std::string& a_Text, std::vector<KovoScriptedKey>& a_Ke
             a_Error = "line " + std::to_string(number) + ": " + a_Fault;
             return false;
         };
-        if (!(words >> count >> name) || (words >> extra))
-            return fail("expected \"pass N KEY\" or \"game N KEY\"");
+        if (!(words >> count >> name))
+            return fail("expected \"pass N KEY [HOLD]\", \"game N KEY [HOLD]\" or \"mouse N DX\"");
+        std::string hold;
+        words >> hold;
+        if (words >> extra)
+            return fail("expected \"pass N KEY [HOLD]\", \"game N KEY [HOLD]\" or \"mouse N DX\"");
         KovoScriptedKey key;
         if (kind == "pass")
             key.m_Kind = KovoScriptedKey::PASS;
-        else if (kind == "game")
+        else if (kind == "game" || kind == "mouse")
             key.m_Kind = KovoScriptedKey::GAME;
         else
             return fail("unknown kind '" + kind + "'");
-        char* end = nullptr;
-        const long at = std::strtol(count.c_str(), &end, 10);
-        if (end == count.c_str() || *end != '\0' || at < 0 || at > MAX_COUNT)
+        if (!ReadNumber(count, 0, MAX_COUNT, key.m_At))
             return fail("count '" + count + "' is not a number from 0 to 1000000");
-        key.m_At = static_cast<int>(at);
-        if (!FindKeyCode(name, key.m_Code))
-            return fail("no key named '" + name + "'");
-        key.m_Name = name;
+        if (kind == "mouse")
+        {
+            if (!hold.empty() || !ReadNumber(name, -MAX_MOUSE, MAX_MOUSE, key.m_MouseDx))
+                return fail("mouse movement '" + name + "' is not a number from -10000 to 10000");
+            key.m_Mouse = true;
+            key.m_Name = "mouse";
+        }
+        else
+        {
+            if (!hold.empty() && !ReadNumber(hold, 1, MAX_COUNT, key.m_Hold))
+                return fail("hold '" + hold + "' is not a number from 1 to 1000000");
+            if (!FindKeyCode(name, key.m_Code))
+                return fail("no key named '" + name + "'");
+            key.m_Name = name;
+        }
         if (a_Keys.size() >= MAX_SCRIPTED_KEYS)
-            return fail("more than 1000 key presses");
+            return fail("more than 1000 events");
         a_Keys.push_back(key);
     }
     return true;
@@ -60,6 +94,32 @@ bool ReadKeyScript(const std::string& a_Text, std::vector<KovoScriptedKey>& a_Ke
 CKovoDemoInput::CKovoDemoInput(std::vector<KovoScriptedKey> a_Keys, std::function<int()> a_GameFrames)
     : m_Keys(std::move(a_Keys)), m_GameFrames(std::move(a_GameFrames))
 {
+    g_Current = this;
+}
+
+CKovoDemoInput::~CKovoDemoInput()
+{
+    if (g_Current == this)
+        g_Current = nullptr;
+}
+
+CKovoDemoInput* CKovoDemoInput::GetCurrent()
+{
+    return g_Current;
+}
+
+void CKovoDemoInput::SetFixedStep(int a_Step)
+{
+    g_FixedStep = a_Step;
+    g_FixedTime = 1000;
+    CKovoClock::SetTimeSource(a_Step > 0 ? FixedTime : nullptr);
+}
+
+int CKovoDemoInput::TakeScriptedMouseDx()
+{
+    const int dx = m_MouseDx;
+    m_MouseDx = 0;
+    return dx;
 }
 
 Vec3d CKovoDemoInput::GetMovement(bool& a_Moving)
@@ -76,6 +136,8 @@ Vec3d CKovoDemoInput::GetExtraVector()
 void CKovoDemoInput::PlayScript()
 {
     ++m_Passes;
+    if (g_FixedStep > 0)
+        g_FixedTime += static_cast<DWORD>(g_FixedStep);
     if (m_Keys.empty())
         return;
     const int frames = m_GameFrames ? m_GameFrames() : 0;
@@ -86,6 +148,16 @@ void CKovoDemoInput::PlayScript()
         if (key.m_Done)
             continue;
         const int count = key.m_Kind == KovoScriptedKey::PASS ? m_Passes : frames;
+        if (key.m_Mouse)
+        {
+            if (count >= key.m_At)
+            {
+                NaloTrace("Key script: mouse %+d (game frame %d)", key.m_MouseDx, count);
+                m_MouseDx += key.m_MouseDx;
+                key.m_Done = true;
+            }
+            continue;
+        }
         if (!key.m_Down && count >= key.m_At)
         {
             NaloTrace("Key script: %s down (%s %d)", key.m_Name.c_str(),
@@ -93,7 +165,7 @@ void CKovoDemoInput::PlayScript()
             PlatformInjectKey(handle, key.m_Code, true);
             key.m_Down = true;
         }
-        else if (key.m_Down && count >= key.m_At + 1)
+        else if (key.m_Down && count >= key.m_At + key.m_Hold)
         {
             PlatformInjectKey(handle, key.m_Code, false);
             key.m_Done = true;

@@ -10,8 +10,10 @@
 #include <vector>
 
 // One scripted key press: the key (a key name of the input's table) goes
-// down when the count of its kind reaches m_At and up at the next count, so
-// the input sees it held for one pass of message processing.
+// down when the count of its kind reaches m_At and up m_Hold counts later
+// (by default at the next count, so the input sees it held for one pass of
+// message processing). A mouse event moves the mouse m_MouseDx pixels
+// sideways at frame m_At of play instead.
 struct KovoScriptedKey
 {
     enum Kind
@@ -21,16 +23,21 @@ struct KovoScriptedKey
     };
     Kind m_Kind = GAME;
     int m_At = 0;
+    int m_Hold = 1;
     int m_Code = 0;
+    bool m_Mouse = false;
+    int m_MouseDx = 0;
     std::string m_Name;
     bool m_Down = false;
     bool m_Done = false;
 };
 
-// Reads a key script: one press a line, "pass N KEY" or "game N KEY"; empty
-// lines and lines from '#' on are skipped. False, with the line's number and
-// fault in a_Error, for an unknown kind or key, a count outside 0..1000000, or
-// more than 1000 presses.
+// Reads a key script: one event a line, "pass N KEY [HOLD]", "game N KEY
+// [HOLD]" (HOLD counts of the same kind, 1 to 1000000) or "mouse N DX" (DX
+// pixels sideways at frame N of play, -10000 to 10000); empty lines and lines
+// from '#' on are skipped. False, with the line's number and fault in
+// a_Error, for an unknown kind or key, a count outside 0..1000000, or more
+// than 1000 events.
 bool ReadKeyScript(const std::string& a_Text, std::vector<KovoScriptedKey>& a_Keys, std::string& a_Error);
 
 class CKovoDemoInput : public CKovoInput
@@ -49,10 +56,22 @@ public:
     bool IsSizeUpPressed() override { return IsActionActive("SizeUp", false, -1); }
     bool IsSizeDownPressed() override { return IsActionActive("SizeDown", false, -1); }
 
+    // The sideways mouse movement the script made since the last call.
+    int TakeScriptedMouseDx();
+    // The input the game's player reads, while one is made; else null.
+    static CKovoDemoInput* GetCurrent();
+    // Makes the game clock a counter from 1000 ms that advances a_Step ms at
+    // every pass of message processing, so a run with the same key script
+    // plays the same frames; 0 gives the clock back to the system time.
+    static void SetFixedStep(int a_Step);
+
+    ~CKovoDemoInput() override;
+
 private:
     void PlayScript();
 
     std::vector<KovoScriptedKey> m_Keys;
     std::function<int()> m_GameFrames;
     int m_Passes = 0;
+    int m_MouseDx = 0;
 };

@@ -12,6 +12,7 @@
 #include "Library/PlatformLibrary.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -22,7 +23,7 @@
 namespace
 {
 const char* const c_Usage =
-    "usage: kovo [--data FOLDER] [--drivers FOLDER] [--keys FILE] [OPTION...]\n"
+    "usage: kovo [--data FOLDER] [--drivers FOLDER] [--keys FILE] [--step MS] [OPTION...]\n"
     "  Runs the program in the data folder (default: the working folder), which\n"
     "  kovo_demodata writes. Its own options follow, each after '-' or '/':\n"
     "    -game           play the levels of Settings\\GAME.INI (without it the\n"
@@ -35,6 +36,10 @@ const char* const c_Usage =
     "  folder it was built in). --keys plays a key script: one key press a line,\n"
     "  \"pass N KEY\" (at the Nth pass of message processing) or \"game N KEY\"\n"
     "  (at the Nth frame of play), KEY a key name such as F12 (Quit) or Escape.\n"
+    "  A key may be held: \"game N KEY FRAMES\"; \"mouse N DX\" moves the mouse DX\n"
+    "  pixels sideways at the Nth frame of play, turning the player.\n"
+    "  --step MS makes the game clock advance MS milliseconds at every pass of\n"
+    "  message processing (1 to 1000), so that a run is repeatable.\n"
     "  --fail-game-factory TEXT makes the game factory throw TEXT.\n"
     "  The run's log is KovoDebugNN.log in the data folder.\n";
 
@@ -68,6 +73,15 @@ int main(int argc, char** argv)
             if (ToolArgs::IsBadName(argv[i + 1]))
                 return ToolArgs::Usage(c_Usage, 2);
             (arg == "--data" ? data : arg == "--drivers" ? drivers : keys) = argv[++i];
+        }
+        else if (arg == "--step" && hasValue)
+        {
+            char* end = nullptr;
+            const long step = std::strtol(argv[++i], &end, 10);
+            if (*end != '\0' || step < 1 || step > 1000)
+                return ToolArgs::Usage(c_Usage, 2);
+            CKovoDemoInput::SetFixedStep(static_cast<int>(step));
+            CKovoDemoGame::SetStartTime(static_cast<uint32_t>(CKovoClock::GetSystemTime()));
         }
         else if (arg == "--fail-game-factory" && hasValue)
             CKovoDemoApplication::SetGameFactoryFailure(argv[++i]);

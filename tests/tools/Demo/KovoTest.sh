@@ -30,7 +30,7 @@ run() { # NAME ARGS...: runs kovo in the data folder, keeps its log as NAME.log
   [ "$(cat "$work/$name.status")" = 0 ] || fail "$name: kovo exited $(cat "$work/$name.status")"
 }
 
-# 1. Played: loading screen, intro, play with the view made smaller five
+# 1. Played: loading screen, intro, play (the player camera's view) made smaller five
 #    times (100 % down to its least, 60 %) and larger once, then the quit key.
 printf '%s\n' '# the view, then quit' 'game 10 Minus' 'game 14 Minus' 'game 18 Minus' 'game 22 Minus' \
   'game 26 Minus' 'game 30 Plus' 'game 40 F12' >"$work/quit.keys"
@@ -52,7 +52,7 @@ expect played '^End run '
 grep -q 'caught' "$work/played.log" && fail "played: an exception was caught"
 grep -q 'MessageBox' "$work/played.out" && fail "played: a message box was shown"
 tr -d '\r' <"$work/DAREVED.INI" | grep -q '^Console=0$' || fail "played: Application/Console was not written"
-tr -d '\r' <"$work/DAREVED.INI" | grep -A2 '^\[Camera-LevelCamera\]' | grep -q '^RenderRectPercentage=70\.000000$' ||
+tr -d '\r' <"$work/DAREVED.INI" | grep -A2 '^\[Camera-PlayerCamera\]' | grep -q '^RenderRectPercentage=70\.000000$' ||
   fail "played: the view is not at 70 % after SizeDown five times and SizeUp once"
 # Display/Mode 2 of the player file: not a low-end computer.
 tr -d '\r' <"$work/Settings/GAME.INI" | grep -q '^IsLowEndPC=0$' || fail "played: Run/IsLowEndPC is not 0"

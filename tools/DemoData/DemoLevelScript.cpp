@@ -1,0 +1,53 @@
+// The demo level's script.
+#include "DemoLevelScript.h"
+
+#include "NSCallable.h"
+#include "NSDataItem.h"
+#include "NSOperators.h"
+
+using namespace UnitBuilder;
+
+bool BuildDemoLevelScript(CUnitBuilder& a_Builder)
+{
+    CNSClass* object = a_Builder.AddClass("CKovoScriptGameObject");
+    CNSMethod* enable = a_Builder.AddMethod(object, "enable", NST_INT);
+    CNSMethod* disable = a_Builder.AddMethod(object, "disable", NST_INT);
+    CNSMethod* playAmbient = a_Builder.AddMethod(object, "PlayAmbient", NST_INT);
+    CNSMethod* open = a_Builder.AddMethod(object, "open", NST_INT);
+    CNSConstObject* lamp = a_Builder.AddConstObject("Lamp", object);
+    CNSConstObject* wire = a_Builder.AddConstObject("Wire", object);
+    CNSConstObject* music = a_Builder.AddConstObject("muziek", object);
+    CNSVariable* ticks = a_Builder.AddGlobal("Ticks", NST_INT);
+    CNSVariable* flashes = a_Builder.AddGlobal("Flashes", NST_INT);
+    CNSVariable* hits = a_Builder.AddGlobal("Hits", NST_INT);
+
+    CNSFunction* onLoad = a_Builder.AddFunction("OnLoad", NST_VOID);
+    a_Builder.SetBody(onLoad, Body(Assign(Var(ticks), Int(0)), Assign(Var(flashes), Int(0)), Assign(Var(hits), Int(0))));
+
+    CNSEventHandler* onHit =
+        a_Builder.AddEventHandler(object, "OnHitCommand", NST_INT, {{"amount", NST_DOUBLE}, {"value", NST_INT}});
+    a_Builder.SetBody(onHit,
+                      Body(Update(Var(hits), NSBOP_ADD, Int(1)),
+                           If(Bin(NSBOP_GE, Get(hits), Int(3)),
+                              Body(Eval(CallMethod(open, Get(CUnitBuilder::Self(onHit)))), Assign(Var(hits), Int(0)))),
+                           Return(Int(1))));
+
+    CNSEventHandler* onStart = a_Builder.AddEventHandler(object, "StartCommand", NST_INT);
+    a_Builder.SetBody(onStart, Body(Eval(CallMethod(playAmbient, Get(music))), Return(Int(1))));
+
+    CNSEventHandler* onTick = a_Builder.AddEventHandler(object, "RepeatCommand", NST_INT);
+    a_Builder.SetBody(
+        onTick,
+        Body(Update(Var(ticks), NSBOP_ADD, Int(1)),
+             IfChain(ListOf<std::pair<Expr, Block>>(
+                 std::pair<Expr, Block>(Bin(NSBOP_EQ, Bin(NSBOP_MOD, Get(ticks), Int(4)), Int(0)),
+                                        Body(Eval(CallMethod(disable, Get(lamp))))),
+                 std::pair<Expr, Block>(Bin(NSBOP_EQ, Bin(NSBOP_MOD, Get(ticks), Int(4)), Int(1)),
+                                        Body(Eval(CallMethod(enable, Get(lamp))))))),
+             Return(Int(1))));
+
+    CNSEventHandler* onFlash = a_Builder.AddEventHandler(object, "OnFlashCommand", NST_INT);
+    a_Builder.SetBody(onFlash,
+                      Body(Update(Var(flashes), NSBOP_ADD, Int(1)), Eval(CallMethod(enable, Get(wire))), Return(Int(1))));
+    return a_Builder.Finish();
+}
