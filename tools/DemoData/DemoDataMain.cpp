@@ -343,11 +343,14 @@ bool WriteLevelObjectPictures(const std::filesystem::path& a_Data)
         {"smoke_green.bmp", BmpWriter::Solid24(size, size, 0x60A060)},
         {"clouds.bmp", BmpWriter::Make24(size, size, clouds)},
     };
-    // The rain's drop for each of its five rings.
+    // The rain's drop for each of its five rings: a thin streak.
+    std::vector<uint32_t> streak(8 * 8, 0);
+    for (int y = 0; y < 8; ++y)
+        streak[static_cast<size_t>(y) * 8 + 3] = streak[static_cast<size_t>(y) * 8 + 4] = 0x909090;
     for (int ring = 1; ring <= 5; ++ring)
     {
         pictures.push_back({"Raindrop" + std::to_string(ring) + ".bmp", BmpWriter::Solid24(8, 8, 0xA0C0FF)});
-        pictures.push_back({"Raindrop" + std::to_string(ring) + "_a.bmp", BmpWriter::Solid24(8, 8, 0x808080)});
+        pictures.push_back({"Raindrop" + std::to_string(ring) + "_a.bmp", BmpWriter::Make24(8, 8, streak)});
     }
     for (const auto& [name, bytes] : pictures)
     {

@@ -2,6 +2,7 @@
 #include "KovoDemoGame.h"
 
 #include "KovoDemoPlayer.h"
+#include "KovoDemoShots.h"
 
 #include "KovoGOFactoryTemplate.h"
 #include "KovoGameState_GS_GAME.h"
@@ -42,6 +43,9 @@
 #include "World/World.h"
 
 #include <cmath>
+#include <cxxabi.h>
+#include <map>
+#include <typeinfo>
 #include <cstdio>
 #include <cstdlib>
 
@@ -72,6 +76,27 @@ bool LookFromPlayerStart(CKovoSubLevel& a_SubLevel)
     return camera->UpdateTransform();
 }
 
+// The game objects of the sub-level by class, in the order of their names:
+// "The sub-level holds N game objects", then a line "  CKovoDecal: 1" a class.
+void TraceGameObjects(const CKovoSubLevel& a_SubLevel)
+{
+    std::map<std::string, int> classes;
+    int count = 0;
+    for (CKovoGOListIterator it = a_SubLevel.GetGameObjectList(); it.IsValid(); it.Next())
+    {
+        const CKovoGO& object = *it.Get();
+        const char* mangled = typeid(object).name();
+        int status = 0;
+        char* name = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+        ++classes[status == 0 && name != nullptr ? name : mangled];
+        std::free(name);
+        ++count;
+    }
+    NaloTrace("The sub-level holds %d game objects", count);
+    for (const auto& [name, number] : classes)
+        NaloTrace("  %s: %d", name.c_str(), number);
+}
+
 // The play state, counting its frames.
 class CCountingPlayState : public CKovoGameState_GS_GAME
 {
@@ -83,6 +108,8 @@ public:
     }
     void DoHandle(bool a_FirstFrame) override
     {
+        // The picture on show now is the one the last frame drew.
+        KovoDemoTakeShots(m_Frames);
         if (m_Frames++ == 0)
         {
             NaloTrace("First frame of play %u ms after the start",
@@ -90,6 +117,8 @@ public:
             const CNaloRCPointer<CKovoSubLevel> subLevel = CKovoGame::Get().GetCurrentSubLevel();
             if (subLevel.IsNotNull() && subLevel->GetPlayer() == nullptr && LookFromPlayerStart(*subLevel))
                 NaloTrace("No player: the camera looks from the player start");
+            if (subLevel.IsNotNull())
+                TraceGameObjects(*subLevel);
         }
         CKovoGameState_GS_GAME::DoHandle(a_FirstFrame);
         if (auto* player = dynamic_cast<CKovoDemoPlayer*>(CKovoPlayerMechanismsLink::GetCurrentPlayer()))

@@ -3,6 +3,7 @@
 // data folder; headless unless SDL is given a display.
 #include "KovoDemoApplication.h"
 #include "KovoDemoGame.h"
+#include "KovoDemoShots.h"
 #include "KovoClock.h"
 #include "KovoEngine.h"
 #include "KovoWinMain.h"
@@ -11,6 +12,7 @@
 
 #include "Library/PlatformLibrary.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,7 +25,7 @@
 namespace
 {
 const char* const c_Usage =
-    "usage: kovo [--data FOLDER] [--drivers FOLDER] [--keys FILE] [--step MS] [OPTION...]\n"
+    "usage: kovo [--data FOLDER] [--drivers FOLDER] [--keys FILE] [--step MS] [--shot N FILE] [OPTION...]\n"
     "  Runs the program in the data folder (default: the working folder), which\n"
     "  kovo_demodata writes. Its own options follow, each after '-' or '/':\n"
     "    -game           play the levels of Settings\\GAME.INI (without it the\n"
@@ -40,6 +42,8 @@ const char* const c_Usage =
     "  pixels sideways at the Nth frame of play, turning the player.\n"
     "  --step MS makes the game clock advance MS milliseconds at every pass of\n"
     "  message processing (1 to 1000), so that a run is repeatable.\n"
+    "  --shot N FILE writes the picture shown after N frames of play into FILE\n"
+    "  (a 24-bit BMP); up to 100 of them.\n"
     "  --fail-game-factory TEXT makes the game factory throw TEXT.\n"
     "  The run's log is KovoDebugNN.log in the data folder.\n";
 
@@ -64,6 +68,7 @@ int main(int argc, char** argv)
     std::string drivers = KOVO_DEMO_DRIVERS;
     std::string keys;
     std::string commandLine;
+    std::error_code ec;
     for (int i = 1; i < argc; ++i)
     {
         const std::string arg = argv[i];
@@ -83,6 +88,16 @@ int main(int argc, char** argv)
             CKovoDemoInput::SetFixedStep(static_cast<int>(step));
             CKovoDemoGame::SetStartTime(static_cast<uint32_t>(CKovoClock::GetSystemTime()));
         }
+        else if (arg == "--shot" && i + 2 < argc)
+        {
+            char* end = nullptr;
+            const long frame = std::strtol(argv[i + 1], &end, 10);
+            if (*end != '\0' || ToolArgs::IsBadName(argv[i + 2]) ||
+                !KovoDemoAddShot(static_cast<int>(std::min(frame, 1000001L)),
+                                 std::filesystem::absolute(argv[i + 2], ec).string()))
+                return ToolArgs::Usage(c_Usage, 2);
+            i += 2;
+        }
         else if (arg == "--fail-game-factory" && hasValue)
             CKovoDemoApplication::SetGameFactoryFailure(argv[++i]);
         else if (arg.rfind("--", 0) == 0)
@@ -91,8 +106,20 @@ int main(int argc, char** argv)
             commandLine += (commandLine.empty() ? "" : " ") + arg;
     }
 
-    std::error_code ec;
     drivers = std::filesystem::absolute(drivers, ec).string();
+    if (!keys.empty())
+        keys = std::filesystem::absolute(keys, ec).string();
+    if (!data.empty())
+    {
+        std::filesystem::current_path(data, ec);
+        if (ec)
+        {
+            std::fprintf(stderr, "kovo: cannot enter data folder '%s': %s\n", data.c_str(), ec.message().c_str());
+            return 1;
+        }
+    }
+    // The key names are read in the data folder (the input's key table may
+    // write its settings there), so the script is read there too.
     if (!keys.empty())
     {
         std::string text;
@@ -109,15 +136,6 @@ int main(int argc, char** argv)
             return 2;
         }
         CKovoDemoApplication::SetKeyScript(std::move(script));
-    }
-    if (!data.empty())
-    {
-        std::filesystem::current_path(data, ec);
-        if (ec)
-        {
-            std::fprintf(stderr, "kovo: cannot enter data folder '%s': %s\n", data.c_str(), ec.message().c_str());
-            return 1;
-        }
     }
     CKovoEngine::SetDriverFolder(drivers);
     SetKovoCreateApplication(CreateKovoDemoApplication);

@@ -1,0 +1,69 @@
+// Pictures of chosen frames of play.
+#include "KovoDemoShots.h"
+
+#include "KovoEngine.h"
+
+#include "BmpWriter/BmpWriter.h"
+#include "Drivers/SoftDrv/SoftDrv.h"
+#include "Library/PlatformLibrary.h"
+
+#include "NaloTrace.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace
+{
+struct Shot
+{
+    int m_Frame;
+    std::string m_Path;
+};
+std::vector<Shot> g_Shots;
+constexpr int MAX_SHOTS = 100;
+constexpr int MAX_FRAME = 1000000;
+
+// The shown picture, from the driver the engine loaded.
+bool ReadPicture(std::vector<uint32_t>& a_Pixels, int32_t& a_Width, int32_t& a_Height)
+{
+    const std::string path = CKovoEngine::GetDriverFolder() + "/SoftDrv.so";
+    HMODULE library = LoadLibraryA(path.c_str());
+    auto get = library != nullptr
+                   ? reinterpret_cast<SoftDrv_GetFramebufferFunc>(GetProcAddress(library, "SoftDrv_GetFramebuffer"))
+                   : nullptr;
+    const uint32_t* pixels = nullptr;
+    const bool read = get != nullptr && get(&pixels, &a_Width, &a_Height) != 0 && pixels != nullptr &&
+                      a_Width > 0 && a_Height > 0;
+    if (read)
+        a_Pixels.assign(pixels, pixels + static_cast<size_t>(a_Width) * static_cast<size_t>(a_Height));
+    if (library != nullptr)
+        FreeLibrary(library);
+    return read;
+}
+} // namespace
+
+bool KovoDemoAddShot(int a_Frame, const std::string& a_Path)
+{
+    if (a_Frame < 0 || a_Frame > MAX_FRAME || g_Shots.size() >= MAX_SHOTS)
+        return false;
+    g_Shots.push_back({a_Frame, a_Path});
+    return true;
+}
+
+void KovoDemoTakeShots(int a_FramesDone)
+{
+    for (const Shot& shot : g_Shots)
+    {
+        if (shot.m_Frame != a_FramesDone)
+            continue;
+        std::vector<uint32_t> pixels;
+        int32_t width = 0;
+        int32_t height = 0;
+        if (!ReadPicture(pixels, width, height))
+            NaloTrace("Shot after frame %d: no picture to read", a_FramesDone);
+        else if (!BmpWriter::WriteFile(shot.m_Path, BmpWriter::Make24(width, height, pixels)))
+            NaloTrace("Shot after frame %d: cannot write %s", a_FramesDone, shot.m_Path.c_str());
+        else
+            NaloTrace("Shot after frame %d: %d x %d", a_FramesDone, width, height);
+    }
+}

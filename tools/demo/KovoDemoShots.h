@@ -1,0 +1,12 @@
+// Pictures of chosen frames of play, for tests and for a look: the picture
+// the render driver SoftDrv showed last, written as a 24-bit BMP file.
+#pragma once
+
+#include <string>
+
+// After a_Frame frames of play the shown picture goes into a_Path. False for
+// a frame outside 0..1000000 or more than 100 shots.
+bool KovoDemoAddShot(int a_Frame, const std::string& a_Path);
+// Called at the start of each frame of play with the frames done so far;
+// writes the shots due. A picture that cannot be read or written is traced.
+void KovoDemoTakeShots(int a_FramesDone);
