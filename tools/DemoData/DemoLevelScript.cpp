@@ -20,6 +20,7 @@ bool BuildDemoLevelScript(CUnitBuilder& a_Builder)
     CNSVariable* ticks = a_Builder.AddGlobal("Ticks", NST_INT);
     CNSVariable* flashes = a_Builder.AddGlobal("Flashes", NST_INT);
     CNSVariable* hits = a_Builder.AddGlobal("Hits", NST_INT);
+    CNSVariable* greeting = a_Builder.AddGlobal("Greeting", NST_STRING);
 
     CNSFunction* onLoad = a_Builder.AddFunction("OnLoad", NST_VOID);
     a_Builder.SetBody(onLoad, Body(Assign(Var(ticks), Int(0)), Assign(Var(flashes), Int(0)), Assign(Var(hits), Int(0))));
@@ -31,6 +32,9 @@ bool BuildDemoLevelScript(CUnitBuilder& a_Builder)
                            If(Bin(NSBOP_GE, Get(hits), Int(3)),
                               Body(Eval(CallMethod(open, Get(CUnitBuilder::Self(onHit)))), Assign(Var(hits), Int(0)))),
                            Return(Int(1))));
+
+    CNSEventHandler* onInit = a_Builder.AddEventHandler(object, "OnInitCommand", NST_INT);
+    a_Builder.SetBody(onInit, Body(Assign(Var(greeting), Str("Welcome")), Return(Int(1))));
 
     CNSEventHandler* onStart = a_Builder.AddEventHandler(object, "StartCommand", NST_INT);
     a_Builder.SetBody(onStart, Body(Eval(CallMethod(playAmbient, Get(music))), Return(Int(1))));

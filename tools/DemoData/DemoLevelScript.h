@@ -1,5 +1,6 @@
 // The demo level's script (Levels/Demo.nso), built with the script unit
 // builder. Handlers of class "CKovoScriptGameObject":
+//   OnInitCommand  (the world starts)         Greeting = "Welcome"
 //   StartCommand   (the timer Ticker starts)  muziek.PlayAmbient()
 //   RepeatCommand  (every tick of Ticker)     Ticks += 1; the lamp goes off on
 //                                             every fourth tick, on again on

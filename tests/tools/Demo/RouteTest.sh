@@ -1,0 +1,109 @@
+#!/usr/bin/env bash
+# The demo route end to end: kovo plays tools/demo/DemoRoute.keys on the demo
+# data with a fixed clock step, twice; both runs must end in the same player
+# position and counts and show the same pictures byte for byte; the end state,
+# the level's objects and chosen pixels of frames at fixed times are checked.
+# With WINDOW_CHECK the second run plays in a real window (on the virtual X
+# display this runs under), which must show the same pictures, and an xwd
+# capture of the window during play is checked.
+#   RouteTest.sh KOVO_DEMODATA KOVO DATA_FOLDER KEYS [XWD KOVO_WINDOW_CHECK]
+set -uo pipefail
+demodata=$1 kovo=$2 data=$3 keys=$4 xwd=${5:-} check=${6:-}
+work=$(mktemp -d "${TMPDIR:-/tmp}/kovo-route-test.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+cp -R "$data/." "$work/"
+"$demodata" "$work" >"$work/demodata.out" 2>&1 || { echo "FAIL: kovo_demodata exited $?"; exit 1; }
+# Frames of play after which a picture is kept: on the way, at the door, the end.
+shots=(50 150 650 799)
+logof() { tr -d '\r' <"$work/KovoDebug0$(tr -d '\r' <"$work/DAREVED.INI" | sed -n 's/^DebugFileNumber=//p').log"; }
+
+run() { # NAME [VIDEO]: one run of the route; pictures NAME-FRAME.bmp, log NAME.log
+  local name=$1 video=${2:-offscreen} args=()
+  for frame in "${shots[@]}"; do args+=(--shot "$frame" "$work/$name-$frame.bmp"); done
+  if [ "$video" = x11 ]; then
+    SDL_VIDEODRIVER=x11 "$kovo" --data "$work" --keys "$keys" --step 20 "${args[@]}" -game >"$work/$name.out" 2>&1 &
+    local pid=$!
+    # Captured while the player stands at the end of the route.
+    local number=$(( $(tr -d '\r' <"$work/DAREVED.INI" | sed -n 's/^DebugFileNumber=//p') % 5 + 1 ))
+    for _ in $(seq 1 1200); do
+      grep -q "Shot after frame ${shots[2]}" "$work/KovoDebug0$number.log" 2>/dev/null && break
+      kill -0 "$pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    "$xwd" -silent -name Kovo -out "$work/window.xwd" || fail "$name: xwd could not capture the window 'Kovo'"
+    wait "$pid"
+  else
+    SDL_VIDEODRIVER=offscreen "$kovo" --data "$work" --keys "$keys" --step 20 "${args[@]}" -game >"$work/$name.out" 2>&1
+  fi
+  local status=$?
+  logof >"$work/$name.log"
+  [ "$status" = 0 ] || fail "$name: kovo exited $status"
+  grep -q '^End run ' "$work/$name.log" || fail "$name: the run did not end in order"
+  grep -qiE 'caught|Assertion fails' "$work/$name.log" && fail "$name: an exception or assertion"
+  for frame in "${shots[@]}"; do
+    [ -s "$work/$name-$frame.bmp" ] || fail "$name: no picture after frame $frame"
+  done
+}
+
+# The pixel (x, y) of a 640 x 480 picture as "R G B".
+pixel() {
+  od -An -tu1 -j $((54 + (479 - $3) * 1920 + $2 * 3)) -N3 "$1" | awk '{print $3, $2, $1}'
+}
+# Pixels of row y whose colour passes the awk test on r, g and b.
+count_row() {
+  od -An -tu1 -v -j $((54 + (479 - $2) * 1920)) -N1920 "$1" |
+    awk -v test="$3" 'BEGIN { n = 0 } { for (i = 1; i <= NF; i++) v[c++] = $i }
+      END { for (p = 0; p < 640; p++) { b = v[3*p]; g = v[3*p+1]; r = v[3*p+2];
+            if ((test == "rain" && b > r + 40) || (test == "brick" && r > b + 30) ||
+                (test == "wood" && r > g && g > b)) n++ } print n }'
+}
+
+run first
+if [ -n "$check" ]; then run second x11; else run second; fi
+
+# The level's objects, one of each framework class the level names.
+for object in CKovoWorld CKovoLight CKovoEffectCorona CKovoEffectSound CKovoEffectMusic CKovoEffectWeather \
+  CKovoDecal CKovoEffectBolt CKovoEffectFog CKovoEffectLiquid CKovoTextureBitmapScrollAnimator \
+  CKovoTextureTextScrollAnimator CKovoCommandTimer CKovoEffectDripOoze CKovoEffectSpark CKovoEffectPlanetoid \
+  CKovoDemoPlayer; do
+  grep -qE "^  $object: [1-9]" "$work/first.log" || fail "the level holds no $object"
+done
+# The level's script links (a failed link is reported as "Can't link").
+grep -qiE "link error|Can't link|Item not found|invalid eventname" "$work/first.log" && fail "the level script did not link or answer"
+
+# The same input gives the same end and the same pictures.
+end_first=$(grep '^The player ends at ' "$work/first.log")
+end_second=$(grep '^The player ends at ' "$work/second.log")
+[ -n "$end_first" ] || fail "no end report"
+[ "$end_first" = "$end_second" ] || fail "the runs end apart: '$end_first' and '$end_second'"
+for frame in "${shots[@]}"; do
+  cmp -s "$work/first-$frame.bmp" "$work/second-$frame.bmp" || fail "the pictures after frame $frame differ"
+done
+
+# The end state: health full, the player moved along the route and ended east
+# of the start at eye height above a floor.
+read -r x y z moved health <<<"$(echo "$end_first" |
+  sed -n 's/^The player ends at \([-0-9.]*\) \([-0-9.]*\) \([-0-9.]*\), moved in \([0-9]*\) frames, health \([0-9]*\),.*/\1 \2 \3 \4 \5/p')"
+[ "${health:-}" = 100 ] || fail "health is '${health:-}', not 100"
+awk -v x="${x:-0}" -v m="${moved:-0}" 'BEGIN { exit !(x > 600 && m > 100) }' || fail "the player did not walk the route: $end_first"
+grep -q '^Key script: F12 down (game frame 800)$' "$work/first.log" || fail "the route did not end at frame 800"
+
+# Chosen pixels: on the way the rain falls before the brick passage; at the
+# door the view is its wood.
+[ "$(count_row "$work/first-50.bmp" 240 rain)" -gt 0 ] || fail "no rain in view after frame 50"
+[ "$(count_row "$work/first-50.bmp" 350 brick)" -gt 20 ] || fail "no brick passage in view after frame 50"
+[ "$(count_row "$work/first-150.bmp" 240 wood)" -gt 600 ] || fail "the door does not fill the view after frame 150"
+echo "after 150 frames the middle pixel is $(pixel "$work/first-150.bmp" 320 240)"
+
+if [ -n "$check" ] && [ -s "$work/window.xwd" ]; then
+  "$check" "$work/window.xwd" 640 480 || fail "the window capture shows no frame of play"
+fi
+if [ "$failures" != 0 ]; then
+  tail -20 "$work/first.out"
+  tail -40 "$work/first.log"
+  exit 1
+fi
+echo "the route: $end_first; both runs alike"
