@@ -152,7 +152,9 @@ struct Session
     }
 };
 
-void BM_PlayerMoveStep(benchmark::State& a_State)
+// Moves the player from a_Position (a_Z when given) with a_Velocity, to and
+// fro between x = 100 and x = 400, one Move per round.
+void RunMoves(benchmark::State& a_State, Vec3d a_Velocity, bool a_SetZ, float a_Z)
 {
     Session& session = Session::Get();
     if (!session.m_Error.empty())
@@ -162,48 +164,34 @@ void BM_PlayerMoveStep(benchmark::State& a_State)
     }
     CBenchPlayer& player = *session.m_Player;
     Vec3d position = player.GetPosition();
-    Vec3d velocity{240.0f, 0.0f, 0.0f};
+    if (a_SetZ)
+        position.z = a_Z;
+    // Up to the wall, if any, before the timing.
+    for (int i = 0; i < 10; ++i)
+        position = player.Move(position, a_Velocity, 0.02f);
     for (auto _ : a_State)
     {
-        position = player.Move(position, velocity, 0.02f);
-        if ((position.x > 400.0f && velocity.x > 0.0f) || (position.x < 100.0f && velocity.x < 0.0f))
-            velocity.x = -velocity.x;
+        position = player.Move(position, a_Velocity, 0.02f);
+        if ((position.x > 400.0f && a_Velocity.x > 0.0f) || (position.x < 100.0f && a_Velocity.x < 0.0f))
+            a_Velocity.x = -a_Velocity.x;
         benchmark::DoNotOptimize(position);
     }
     if (player.GetMoveState() != PMS_WALKING)
         a_State.SkipWithError("the player left the floor");
+    else if (a_SetZ && position.z > 13.0f)
+        a_State.SkipWithError("the player is not at the wall");
+}
+
+void BM_PlayerMoveStep(benchmark::State& a_State)
+{
+    RunMoves(a_State, Vec3d{240.0f, 0.0f, 0.0f}, false, 0.0f);
 }
 
 // Slanted into the hall's south wall (z = 0): every step hits it, looks
 // for a step there and slides along it.
 void BM_PlayerMoveStepAlongAWall(benchmark::State& a_State)
 {
-    Session& session = Session::Get();
-    if (!session.m_Error.empty())
-    {
-        a_State.SkipWithError(session.m_Error.c_str());
-        return;
-    }
-    CBenchPlayer& player = *session.m_Player;
-    Vec3d position = player.GetPosition();
-    position.z = 20.0f;
-    Vec3d velocity{170.0f, 0.0f, -170.0f};
-    for (int i = 0; i < 10; ++i)
-        position = player.Move(position, velocity, 0.02f);
-    for (auto _ : a_State)
-    {
-        position = player.Move(position, velocity, 0.02f);
-        if ((position.x > 400.0f && velocity.x > 0.0f) || (position.x < 100.0f && velocity.x < 0.0f))
-            velocity.x = -velocity.x;
-        benchmark::DoNotOptimize(position);
-    }
-    if (player.GetMoveState() != PMS_WALKING || position.z > 13.0f)
-    {
-        static std::string s_Error;
-        s_Error = "the player is not at the wall: state " + std::to_string(player.GetMoveState()) + " at " +
-                  std::to_string(position.x) + " " + std::to_string(position.y) + " " + std::to_string(position.z);
-        a_State.SkipWithError(s_Error.c_str());
-    }
+    RunMoves(a_State, Vec3d{170.0f, 0.0f, -170.0f}, true, 20.0f);
 }
 
 void BM_PlayerFrameCall(benchmark::State& a_State)
