@@ -5,6 +5,7 @@
 #include "KovoPlayer.h"
 
 #include "KovoBoundingBox.h"
+#include "KovoDebugSwitches.h"
 #include "KovoEngine.h"
 #include "KovoEngineLink.h"
 #include "KovoSoundFileName.h"
@@ -26,7 +27,6 @@
 #include <cstdarg>
 #include <cstdio>
 
-NALO_DEBUG_SWITCH(DebugModel, 0)
 
 namespace
 {
@@ -363,7 +363,7 @@ CNaloRCPointer<CKovoSound> CKovoModel::PlayModelSound(const std::string& a_File,
                                                       bool a_Loop)
 {
     const CKovoSoundFileName file(a_File);
-    if (CKovoEngine::Exists())
+    if (CKovoEngine::Exists() && CKovoEngine::Instance().HasSoundSystem())
         if (auto* system = dynamic_cast<CKovoSoundSystem*>(CKovoEngine::Instance().GetSoundSystem()))
         {
             // A positioned sound plays a loaded definition: load it first.
