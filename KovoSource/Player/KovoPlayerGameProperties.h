@@ -28,7 +28,7 @@ public:
     void GiveAll() override = 0;
     void GiveAllButKeys() override = 0;
     // The game layer writes the player's values to the profile.
-    virtual void SaveToProfile() = 0;
+    void SaveToProfile(const CNaloRCPointer<CKovoSubLevel>& a_SubLevel) override = 0;
     // The player calls it when it enters a sub-level.
     virtual void OnEnterSubLevel(CNaloRCPointer<CKovoSubLevel> a_New) = 0;
     virtual void DoOnFrameCall(int32_t a_Now, int32_t a_Step);
@@ -42,8 +42,8 @@ public:
     virtual float GetHealth() = 0;
     // On respawn.
     virtual void RestoreHealth() = 0;
-    virtual void EnableWeapons() = 0;
-    virtual void LooseAllWeapons() = 0;
+    void EnableWeapons(bool a_On) override = 0;
+    void LooseAllWeapons() override = 0;
 
     bool IsGodMode() override { return m_GodMode; }
     void SetGodMode(bool a_On) override { m_GodMode = a_On; }
@@ -59,8 +59,8 @@ public:
 
     // True when added, false when the player held it already (letter case
     // does not count). Empty names are a failed check.
-    bool GiveKeyItem(const std::string& a_KeyItemName);
-    bool HasKeyItem(const std::string& a_KeyItemName) const;
+    bool GiveKeyItem(const std::string& a_KeyItemName) override;
+    bool HasKeyItem(const std::string& a_KeyItemName) const override;
     int GetKeyItemCount() const { return m_KeyItems.Count(); }
     const std::string& GetKeyItem(int a_Index) const { return m_KeyItems[a_Index]; }
 

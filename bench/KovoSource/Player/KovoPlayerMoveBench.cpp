@@ -40,7 +40,7 @@ class CBenchProperties : public CKovoPlayerGameProperties
 public:
     void GiveAll() override {}
     void GiveAllButKeys() override {}
-    void SaveToProfile() override {}
+    void SaveToProfile(const CNaloRCPointer<CKovoSubLevel>&) override {}
     void OnEnterSubLevel(CNaloRCPointer<CKovoSubLevel>) override {}
     void OnSubLevelChanged(CNaloRCPointer<CKovoSubLevel>, CNaloRCPointer<CKovoSubLevel>) override {}
     void DoOnRender() override {}
@@ -48,7 +48,7 @@ public:
     bool IsDead() override { return false; }
     float GetHealth() override { return 100.0f; }
     void RestoreHealth() override {}
-    void EnableWeapons() override {}
+    void EnableWeapons(bool) override {}
     void LooseAllWeapons() override {}
 };
 

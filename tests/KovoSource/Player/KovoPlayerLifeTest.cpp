@@ -38,7 +38,7 @@ public:
     CNaloRCPointer<IKovoStateFont> GetTextFont() override { return {}; }
     CNaloRCPointer<CKovoBitmap> GetBlackBitmap() override { return {}; }
     IKovoHUD* GetPlayerHUD(CKovoGO&) override { return nullptr; }
-    IKovoCommunicator* GetPlayerCommunicator(CKovoGO&) override { return nullptr; }
+    IKovoStateCommunicator* GetPlayerCommunicator(CKovoGO&) override { return nullptr; }
     CKovoFrameRateStatistics& GetEngineFrameRate(CKovoSubLevel& a_SubLevel) override
     {
         return a_SubLevel.GetEngineFrameRate();

@@ -54,7 +54,7 @@ class CHealthProperties : public CKovoPlayerGameProperties
 public:
     void GiveAll() override { ++m_GiveAll; }
     void GiveAllButKeys() override { ++m_GiveAllButKeys; }
-    void SaveToProfile() override {}
+    void SaveToProfile(const CNaloRCPointer<CKovoSubLevel>&) override {}
     void OnEnterSubLevel(CNaloRCPointer<CKovoSubLevel> a_New) override { m_Entered.push_back(a_New.Get()); }
     void OnSubLevelChanged(CNaloRCPointer<CKovoSubLevel>, CNaloRCPointer<CKovoSubLevel>) override { ++m_Changes; }
     void DoOnRender() override { ++m_Renders; }
@@ -69,7 +69,7 @@ public:
     bool IsDead() override { return m_Health <= 0.0f; }
     float GetHealth() override { return m_Health; }
     void RestoreHealth() override { m_Health = 100.0f; }
-    void EnableWeapons() override {}
+    void EnableWeapons(bool) override {}
     void LooseAllWeapons() override {}
 
     float m_Health = 100.0f;
