@@ -58,7 +58,13 @@ void MechanismsTest::LoadWithScript(const std::string& a_Description, const std:
     CNSNativeFunction* record = builder.AddNativeFunction("Record", NST_VOID, {{"what", NST_STRING}});
     for (const std::string& event : a_Events)
     {
-        CNSEventHandler* handler = builder.AddEventHandler(object, event, NST_VOID);
+        // The events with arguments take them; the handler records its name alone.
+        std::vector<Param> params;
+        if (event == "MotionCommand")
+            params = {{"text", NST_STRING}, {"time", NST_DOUBLE}};
+        else if (event == "OnHitCommand")
+            params = {{"amount", NST_DOUBLE}, {"zero", NST_INT}};
+        CNSEventHandler* handler = builder.AddEventHandler(object, event, NST_VOID, params);
         builder.SetBody(handler, Body(Eval(Call(record, Args(Str(event))))));
     }
     ASSERT_TRUE(builder.Finish());
