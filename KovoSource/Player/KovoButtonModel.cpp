@@ -114,7 +114,6 @@ void CKovoButtonModel::PlaySwitchSound()
 
 void CKovoButtonModel::DoOnFrameCall(int32_t, int32_t a_Step)
 {
-    const float step = static_cast<float>(a_Step) * 0.001f;
     switch (m_State)
     {
     case BUTTON_OFF:
@@ -139,17 +138,9 @@ void CKovoButtonModel::DoOnFrameCall(int32_t, int32_t a_Step)
         m_State = BUTTON_MOVING_ON;
         return;
     case BUTTON_MOVING_ON:
-    {
-        const float t = GetTime() + step;
-        if (t > m_EndTime)
-        {
-            if (TryMoveToTime(m_EndTime, a_Step))
-                m_State = BUTTON_ARRIVED_ON;
-        }
-        else
-            TryMoveToTime(t, a_Step);
+        if (StepTowards(true, a_Step))
+            m_State = BUTTON_ARRIVED_ON;
         return;
-    }
     case BUTTON_ARRIVED_ON:
         FireScriptEventNoArgs("AfterSwitchOnCommand");
         m_State = BUTTON_ON;
@@ -160,17 +151,9 @@ void CKovoButtonModel::DoOnFrameCall(int32_t, int32_t a_Step)
         m_State = BUTTON_MOVING_OFF;
         return;
     case BUTTON_MOVING_OFF:
-    {
-        const float t = GetTime() - step;
-        if (t < m_StartTime)
-        {
-            if (TryMoveToTime(m_StartTime, a_Step))
-                m_State = BUTTON_ARRIVED_OFF;
-        }
-        else
-            TryMoveToTime(t, a_Step);
+        if (StepTowards(false, a_Step))
+            m_State = BUTTON_ARRIVED_OFF;
         return;
-    }
     case BUTTON_ARRIVED_OFF:
         m_State = BUTTON_OFF;
         FireScriptEventNoArgs("AfterSwitchOffCommand");

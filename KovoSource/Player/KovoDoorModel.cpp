@@ -183,11 +183,7 @@ void CKovoDoorModel::LinkWayPoints(bool a_Link)
 
 void CKovoDoorModel::SetDoorAreaOpen(bool a_Open)
 {
-    if (m_DoorAreaOpen == a_Open)
-        return;
-    m_DoorAreaOpen = a_Open;
-    if (TestSubLevel() && m_EngineModel != nullptr)
-        geWorld_SetModelAreaOpen(GetSubLevel()->GetEngineWorld(), m_EngineModel, a_Open ? 1 : 0);
+    ChangeAreaOpen(m_DoorAreaOpen, a_Open);
 }
 
 void CKovoDoorModel::FireIfPresent(const char* a_Text, const char* a_Event)
@@ -244,7 +240,6 @@ void CKovoDoorModel::DoOnFrameCall(int32_t a_Now, int32_t a_Step)
         if (m_DoorEntity != nullptr && m_DoorEntity->LinkedDoor != nullptr)
             m_LinkedDoor = FromEngineModel(m_DoorEntity->LinkedDoor->Model);
     }
-    const float step = static_cast<float>(a_Step) * 0.001f;
     switch (m_State)
     {
     case DOOR_CLOSED:
@@ -268,17 +263,9 @@ void CKovoDoorModel::DoOnFrameCall(int32_t a_Now, int32_t a_Step)
         m_State = DOOR_OPENING;
         return;
     case DOOR_OPENING:
-    {
-        const float t = GetTime() + step;
-        if (t > m_EndTime)
-        {
-            if (TryMoveToTime(m_EndTime, a_Step))
-                m_State = DOOR_ARRIVED_OPEN;
-        }
-        else
-            TryMoveToTime(t, a_Step);
+        if (StepTowards(true, a_Step))
+            m_State = DOOR_ARRIVED_OPEN;
         return;
-    }
     case DOOR_ARRIVED_OPEN:
         FireIfPresent(m_DoorEntity->DoorAfterOpenCommand, "DoorAfterOpenCommand");
         LinkWayPoints(true);
@@ -300,17 +287,9 @@ void CKovoDoorModel::DoOnFrameCall(int32_t a_Now, int32_t a_Step)
         m_State = DOOR_CLOSING;
         return;
     case DOOR_CLOSING:
-    {
-        const float t = GetTime() - step;
-        if (t < m_StartTime)
-        {
-            if (TryMoveToTime(m_StartTime, a_Step))
-                m_State = DOOR_ARRIVED_CLOSED;
-        }
-        else
-            TryMoveToTime(t, a_Step);
+        if (StepTowards(false, a_Step))
+            m_State = DOOR_ARRIVED_CLOSED;
         return;
-    }
     case DOOR_ARRIVED_CLOSED:
         FireIfPresent(m_DoorEntity->DoorAfterCloseCommand, "DoorAfterCloseCommand");
         if (m_LinkedDoor != nullptr)
@@ -410,6 +389,5 @@ void CKovoDoorModel::Reset()
     Init(m_DoorEntity);
     PlaceAtStart();
     // The engine learns the area state of the starting position.
-    if (TestSubLevel() && m_EngineModel != nullptr)
-        geWorld_SetModelAreaOpen(GetSubLevel()->GetEngineWorld(), m_EngineModel, m_DoorAreaOpen ? 1 : 0);
+    TellAreaOpen(m_DoorAreaOpen);
 }

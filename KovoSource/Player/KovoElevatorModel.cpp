@@ -125,7 +125,6 @@ void CKovoElevatorModel::DoOnCollide(CKovoGO* a_GO)
 
 void CKovoElevatorModel::DoOnFrameCall(int32_t a_Now, int32_t a_Step)
 {
-    const float step = static_cast<float>(a_Step) * 0.001f;
     switch (m_State)
     {
     case ELEVATOR_AT_BEGIN:
@@ -143,17 +142,9 @@ void CKovoElevatorModel::DoOnFrameCall(int32_t a_Now, int32_t a_Step)
         m_State = ELEVATOR_MOVING_TO_END;
         return;
     case ELEVATOR_MOVING_TO_END:
-    {
-        const float t = GetTime() + step;
-        if (t > m_EndTime)
-        {
-            if (TryMoveToTime(m_EndTime, a_Step))
-                m_State = ELEVATOR_ARRIVED_AT_END;
-        }
-        else
-            TryMoveToTime(t, a_Step);
+        if (StepTowards(true, a_Step))
+            m_State = ELEVATOR_ARRIVED_AT_END;
         return;
-    }
     case ELEVATOR_ARRIVED_AT_END:
         StopMoveSound();
         m_ArrivalTime = a_Now;
@@ -170,17 +161,9 @@ void CKovoElevatorModel::DoOnFrameCall(int32_t a_Now, int32_t a_Step)
         m_State = ELEVATOR_MOVING_TO_BEGIN;
         return;
     case ELEVATOR_MOVING_TO_BEGIN:
-    {
-        const float t = GetTime() - step;
-        if (t < m_StartTime)
-        {
-            if (TryMoveToTime(m_StartTime, a_Step))
-                m_State = ELEVATOR_ARRIVED_AT_BEGIN;
-        }
-        else
-            TryMoveToTime(t, a_Step);
+        if (StepTowards(false, a_Step))
+            m_State = ELEVATOR_ARRIVED_AT_BEGIN;
         return;
-    }
     case ELEVATOR_ARRIVED_AT_BEGIN:
         StopMoveSound();
         m_ArrivalTime = a_Now;

@@ -217,6 +217,16 @@ bool CKovoModel::TryMoveToTime(float a_Time, int32_t a_Step)
     return true;
 }
 
+bool CKovoModel::StepTowards(bool a_Forward, int32_t a_Step)
+{
+    const float step = static_cast<float>(a_Step) * 0.001f;
+    const float t = a_Forward ? GetTime() + step : GetTime() - step;
+    if (a_Forward ? t > m_EndTime : t < m_StartTime)
+        return TryMoveToTime(a_Forward ? m_EndTime : m_StartTime, a_Step);
+    TryMoveToTime(t, a_Step);
+    return false;
+}
+
 bool CKovoModel::IsPlayerNear(float a_Distance)
 {
     if (a_Distance <= 0.0f)
@@ -255,9 +265,19 @@ void CKovoModel::OnHit(float a_Amount)
 
 void CKovoModel::SetAreaOpen(bool a_Open)
 {
-    if (m_AreaOpen == a_Open)
+    ChangeAreaOpen(m_AreaOpen, a_Open);
+}
+
+void CKovoModel::ChangeAreaOpen(bool& a_Flag, bool a_Open)
+{
+    if (a_Flag == a_Open)
         return;
-    m_AreaOpen = a_Open;
+    a_Flag = a_Open;
+    TellAreaOpen(a_Open);
+}
+
+void CKovoModel::TellAreaOpen(bool a_Open)
+{
     if (TestSubLevel() && m_EngineModel != nullptr)
         geWorld_SetModelAreaOpen(GetSubLevel()->GetEngineWorld(), m_EngineModel, a_Open ? 1 : 0);
 }

@@ -95,6 +95,15 @@ protected:
     }
     static void* UserDataOf(World_Model* a_Model);
 
+    // Stores the flag and tells the engine, only when it changes.
+    void ChangeAreaOpen(bool& a_Flag, bool a_Open);
+    // Tells the engine the area state.
+    void TellAreaOpen(bool a_Open);
+
+    // One frame's move along the path towards its end (a_Forward) or its
+    // start, by the step's time; true when the move reached that end.
+    bool StepTowards(bool a_Forward, int32_t a_Step);
+
     // The sub-level's player, or null.
     CKovoPlayer* FindPlayer() const;
     // Traces only while the DebugModel switch and the object's debug flag are on.
