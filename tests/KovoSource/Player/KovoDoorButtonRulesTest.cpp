@@ -133,7 +133,10 @@ TEST_F(DoorRulesTest, ButtonCommandsFollowItsState)
     EXPECT_EQ(lever->GetState(), CKovoButtonModel::BUTTON_SWITCHING_ON) << "the request made while moving off";
     EXPECT_EQ(CountEvents("SwitchOnCommand"), 1);
 
+    // Reset goes back to the path's start, also where that is not 0.
+    StartPathAt(lever, 0.1f);
     lever->OnCommand("Reset", nullptr, CNSArgList());
     EXPECT_EQ(lever->GetState(), CKovoButtonModel::BUTTON_OFF);
-    EXPECT_EQ(lever->GetTime(), lever->GetStartTime());
+    EXPECT_EQ(lever->GetStartTime(), 0.1f);
+    EXPECT_EQ(lever->GetTime(), 0.1f);
 }

@@ -104,3 +104,29 @@ TEST_F(MechanismsTest, PlayerAtTheEndDoorCallsTheElevatorRidesItAndTheDoorsLinkT
     EXPECT_EQ(low->GetState(), CKovoDoorModel::DOOR_START_OPENING);
     EXPECT_EQ(lift->GetState(), CKovoElevatorModel::ELEVATOR_AT_BEGIN);
 }
+
+TEST_F(MechanismsTest, ElevatorWaitsAtTheBeginAndResetReturnsToThePathStart)
+{
+    LoadWithScript(c_Lift, {});
+    auto* lift = Object<CKovoElevatorModel>("Lift");
+    ASSERT_NE(lift, nullptr);
+    // Touched within its wait of 1 s at the begin station it stays.
+    m_Player->SetPosition(Vec3d{448.0f, c_EyeHeight, 128.0f});
+    for (int i = 0; i < 20; ++i)
+        Step();
+    EXPECT_EQ(lift->GetState(), CKovoElevatorModel::ELEVATOR_AT_BEGIN);
+    // After the wait, the player's touch with the begin door closed sends it.
+    int frames = 20;
+    ASSERT_TRUE(StepsUntil([&] { return ++frames, lift->GetState() != CKovoElevatorModel::ELEVATOR_AT_BEGIN; }, 150));
+    EXPECT_NEAR(frames * 20, 1000, 60);
+    ASSERT_TRUE(StepsUntil([&] { return lift->GetState() == CKovoElevatorModel::ELEVATOR_MOVING_TO_END; }, 5));
+    for (int i = 0; i < 10; ++i)
+        Step();
+
+    StartPathAt(lift, 0.5f);
+    EXPECT_TRUE(lift->OnCommand("Reset", nullptr, CNSArgList()));
+    EXPECT_EQ(lift->GetState(), CKovoElevatorModel::ELEVATOR_AT_BEGIN);
+    EXPECT_FALSE(lift->IsMoveSoundPlaying());
+    EXPECT_EQ(lift->GetStartTime(), 0.5f);
+    EXPECT_EQ(lift->GetTime(), 0.5f);
+}

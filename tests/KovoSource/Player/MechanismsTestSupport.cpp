@@ -2,6 +2,10 @@
 
 #include "WorldTestSupport.h"
 
+#include "Actor/Motion.h"
+#include "Actor/Path.h"
+#include "World/World.h"
+
 #include "UnitBuilder/UnitBuilder.h"
 
 #include "NSCallable.h"
@@ -83,5 +87,18 @@ void MechanismsTest::Step(int32_t a_Step)
 int MechanismsTest::CountEvents(const std::string& a_Event) const
 {
     return static_cast<int>(std::count(Events().begin(), Events().end(), a_Event));
+}
+} // namespace mechtest
+
+namespace mechtest
+{
+void MechanismsTest::StartPathAt(CKovoModel* a_Model, float a_Start)
+{
+    gePath* path = geMotion_GetPath(geWorld_GetModelMotion(a_Model->GetEngineModel()), 0);
+    ASSERT_NE(path, nullptr);
+    ASSERT_TRUE(gePath_RemoveKey(path, 0, GE_PATH_TRANSLATION_CHANNEL));
+    Xform at;
+    Xform_SetIdentity(&at);
+    ASSERT_TRUE(gePath_AddKey(path, GE_PATH_TRANSLATION_CHANNEL, a_Start, &at));
 }
 } // namespace mechtest

@@ -5,6 +5,7 @@
 
 #include "PlayerTestSupport.h"
 
+#include "KovoModel.h"
 #include "KovoModelMechanismsLink.h"
 
 #include <string>
@@ -43,6 +44,9 @@ protected:
         return dynamic_cast<T*>(m_SubLevel->FindGameObjectByNaloName(a_NaloName));
     }
     int CountEvents(const std::string& a_Event) const;
+    // Moves the first key of the model's path from time 0 to a_Start, so
+    // that the path starts later.
+    static void StartPathAt(CKovoModel* a_Model, float a_Start);
 
     CKovoModelMechanismsLink m_ModelMechanisms;
 };
