@@ -134,3 +134,37 @@ TEST_F(MechanismsTest, ButtonPressedByTouchFiresItsEventsAndSound)
     EXPECT_EQ(button->GetTime(), button->GetEndTime());
     EXPECT_EQ(button->GetTimesSwitched(), 1);
 }
+
+TEST_F(MechanismsTest, TriggerStartsAtItsMinimumCountAndHurtsPerSecondInside)
+{
+    LoadWithScript(c_Hall + std::string("trigger Pain 0 0 0 128 256 256 MinTriggerTimes=3 DamagePerSecond=50 "
+                                        "CommandOnEnter=x\n"),
+                   c_Events);
+    auto* pain = Object<CKovoTriggerModel>("Pain");
+    ASSERT_NE(pain, nullptr);
+    // The count goes up on each frame inside until it reaches 3.
+    ASSERT_TRUE(StepsUntil([&] { return pain->GetTimesTriggered() == 1; }, 3));
+    Step();
+    EXPECT_EQ(pain->GetState(), CKovoTriggerModel::TS_NOT_TRIGGERED);
+    EXPECT_EQ(pain->GetTimesTriggered(), 2);
+    EXPECT_EQ(CountEvents("CommandOnEnter"), 0);
+    Step();
+    EXPECT_EQ(pain->GetState(), CKovoTriggerModel::TS_START_TRIGGERING);
+    EXPECT_EQ(CountEvents("CommandOnEnter"), 1);
+    Step();
+    Step();
+    EXPECT_EQ(m_Player->Properties().m_Changed, (std::vector<float>{-1.0f, -1.0f})) << "50 per second over 20 ms";
+}
+
+TEST_F(MechanismsTest, HitModelTellsTheScriptAndSwitchesAButtonThatTakesHits)
+{
+    LoadWithScript(c_Hall + std::string("model Target 600 0 200 616 64 240  8 0 0  0.25\n"
+                                        "entity ButtonModel Origin=\"608 32 220\" NaloName=Target "
+                                        "Model=Target_model ButtonType=3 Enabled=1 SwitchOnHit=1\n"),
+                   {"OnHitCommand", "SwitchOnCommand"});
+    auto* target = Object<CKovoButtonModel>("Target");
+    ASSERT_NE(target, nullptr);
+    target->OnHit(12.0f);
+    EXPECT_EQ(CountEvents("OnHitCommand"), 1);
+    ASSERT_TRUE(StepsUntil([&] { return CountEvents("SwitchOnCommand") == 1; }, 5));
+}
