@@ -5,6 +5,7 @@
 #pragma once
 
 #include "KovoBitmap.h"
+#include "KovoEffectSeam.h"
 
 #include "NaloRCPointer.h"
 
@@ -20,7 +21,10 @@ class CKovoSubLevel;
 class IKovoEffectTexturedTrail
 {
 public:
+    // Until a maker is installed the seam makes none: things then go
+    // without trails.
     using Maker = std::unique_ptr<IKovoEffectTexturedTrail> (*)(const std::string& a_Name);
+    using Seam = CKovoEffectSeam<Maker>;
 
     virtual ~IKovoEffectTexturedTrail() = default;
 
@@ -40,9 +44,4 @@ public:
     virtual void DoOnSubLevelChange(CNaloRCPointer<CKovoSubLevel> a_Old, CNaloRCPointer<CKovoSubLevel> a_New) = 0;
     virtual bool TestSubLevel() const = 0;
     virtual void DoOnRender() = 0;
-
-    // Null before a maker is installed: things then go without trails.
-    static std::unique_ptr<IKovoEffectTexturedTrail> Create(const std::string& a_Name);
-    // Returns the previous maker; null takes it away.
-    static Maker SetMaker(Maker a_Maker);
 };

@@ -7,7 +7,6 @@
 
 #include "KovoEffectHooks.h"
 #include "KovoEffectSpark.h"
-#include "KovoRandomSpark.h"
 #include "KovoSparkGenerator.h"
 
 #include "Kovo3DSpriteX.h"
@@ -268,7 +267,7 @@ TEST_F(KovoSparkGenerator, ARandomSparkLeavesOnTheDirectionsSideAndLives250Milli
         for (int i = 0; i < 60; ++i)
         {
             const Vec3d* direction = i % 2 == 0 ? &up : nullptr;
-            CKovoSpark* spark = KovoCreateRandomSpark({256.0f, 60.0f, 200.0f}, start.m_SubLevel, direction);
+            CKovoSpark* spark = CKovoSpark::CreateRandomSpark({256.0f, 60.0f, 200.0f}, start.m_SubLevel, direction);
             EXPECT_EQ(spark->GetName().rfind("spark#", 0), 0u);
             EXPECT_TRUE(spark->IsActive());
             EXPECT_TRUE(spark->TestSubLevel());
@@ -286,7 +285,7 @@ TEST_F(KovoSparkGenerator, ARandomSparkLeavesOnTheDirectionsSideAndLives250Milli
             EXPECT_GE(distance, 60.0f * 0.07f - 0.2f);
             EXPECT_LE(distance, 100.0f * 0.07f + 0.2f);
         }
-        EXPECT_ASSERTION(KovoCreateRandomSpark({0, 0, 0}, CNaloRCPointer<CKovoSubLevel>(), nullptr), "m_Pointer");
+        EXPECT_ASSERTION(CKovoSpark::CreateRandomSpark({0, 0, 0}, CNaloRCPointer<CKovoSubLevel>(), nullptr), "m_Pointer");
         start.Run(0);
         start.Run(250);
         EXPECT_EQ(Sparks(start).size(), 60u) << "alive at 250 ms";
