@@ -54,6 +54,16 @@ protected:
     }
 };
 
+// Three planetoids with trails about a point, green coronas.
+const char* const c_GreenSwarm =
+    "entity EffectCoronaEntity %Name%=Orb NaloName=Orb Origin=\"128 64 128\" Enabled=0 "
+    "RadiusMin=4 RadiusMax=8 RadiusDistanceMin=100 RadiusDistanceMax=1000 FadeTime=0.5 "
+    "Color=\"0 255 0\" AlphaBitmapFileName=Coreff_a.bmp\n"
+    "entity EffectPlanetoid NaloName=Swarm Origin=\"128 64 128\" Enabled=1 PlanetoidRandomColor=0 "
+    "PlanetoidHasTrail=1 PlanetoidCorona=Orb Planetoids=3 PlanetoidStartDistanceMin=10 "
+    "PlanetoidStartDistanceMax=30 PlanetoidGravityMin=50 PlanetoidGravityMax=100 "
+    "PlanetoidStartSpeedMin=10 PlanetoidStartSpeedMax=20\n";
+
 CKovoGO* FindByNaloName(Start& a_Start, const char* a_Name)
 {
     return a_Start.m_SubLevel->FindGameObjectByNaloName(a_Name);
@@ -495,13 +505,7 @@ TEST_F(LevelEffects, FortyPlanetoidsGiveThirtyTwoThatFadeWhenTheFollowedNameIsUn
 TEST_F(LevelEffects, PlanetoidsSlowDownWithFrictionAndFadeOneByOne)
 {
     RunInChild([] {
-        Start start("entity EffectCoronaEntity %Name%=Orb NaloName=Orb Origin=\"128 64 128\" Enabled=0 "
-                    "RadiusMin=4 RadiusMax=8 RadiusDistanceMin=100 RadiusDistanceMax=1000 FadeTime=0.5 "
-                    "Color=\"0 255 0\" AlphaBitmapFileName=Coreff_a.bmp\n"
-                    "entity EffectPlanetoid NaloName=Swarm Origin=\"128 64 128\" Enabled=1 PlanetoidRandomColor=0 "
-                    "PlanetoidHasTrail=1 PlanetoidCorona=Orb Planetoids=3 PlanetoidStartDistanceMin=10 "
-                    "PlanetoidStartDistanceMax=30 PlanetoidGravityMin=50 PlanetoidGravityMax=100 "
-                    "PlanetoidStartSpeedMin=10 PlanetoidStartSpeedMax=20\n");
+        Start start(c_GreenSwarm);
         ASSERT_TRUE(start.m_Ready);
         auto* swarm = dynamic_cast<CKovoEffectPlanetoid*>(FindByNaloName(start, "Swarm"));
         ASSERT_NE(swarm, nullptr);
@@ -586,13 +590,7 @@ TEST_F(LevelEffects, OnceTheEffectHooksAreInstalledEachPlanetoidDrawsARealTrailI
 {
     RunInChild([] {
         KovoInstallEffectHooks();
-        Start start("entity EffectCoronaEntity %Name%=Orb NaloName=Orb Origin=\"128 64 128\" Enabled=0 "
-                    "RadiusMin=4 RadiusMax=8 RadiusDistanceMin=100 RadiusDistanceMax=1000 FadeTime=0.5 "
-                    "Color=\"0 255 0\" AlphaBitmapFileName=Coreff_a.bmp\n"
-                    "entity EffectPlanetoid NaloName=Swarm Origin=\"128 64 128\" Enabled=1 PlanetoidRandomColor=0 "
-                    "PlanetoidHasTrail=1 PlanetoidCorona=Orb Planetoids=3 PlanetoidStartDistanceMin=10 "
-                    "PlanetoidStartDistanceMax=30 PlanetoidGravityMin=50 PlanetoidGravityMax=100 "
-                    "PlanetoidStartSpeedMin=10 PlanetoidStartSpeedMax=20\n");
+        Start start(c_GreenSwarm);
         ASSERT_TRUE(start.m_Ready);
         auto* swarm = dynamic_cast<CKovoEffectPlanetoid*>(FindByNaloName(start, "Swarm"));
         ASSERT_NE(swarm, nullptr);
