@@ -9,6 +9,7 @@
 
 #include "Kovo3DSpriteX.h"
 #include "KovoActor.h"
+#include "KovoExplosionCellMakers.h"
 #include "KovoGame.h"
 #include "KovoSpark.h"
 
@@ -40,6 +41,7 @@ void KovoInstallEffectHooks()
     IKovoDecal::Seam::Install(CKovoDecal::CreateDecal);
     IKovoEffectTexturedTrail::Seam::Install(CKovoEffectTexturedTrail::CreateTrail);
     CKovoExplosionA::SetCurrentSubLevelSource(GetGameCurrentSubLevel);
+    CKovoExplosionCellMakers::Install();
 }
 
 void KovoRemoveEffectHooks()
@@ -49,4 +51,5 @@ void KovoRemoveEffectHooks()
     IKovoDecal::Seam::Install(nullptr);
     IKovoEffectTexturedTrail::Seam::Install(nullptr);
     CKovoExplosionA::SetCurrentSubLevelSource(nullptr);
+    CKovoExplosionCellMakers::Remove();
 }

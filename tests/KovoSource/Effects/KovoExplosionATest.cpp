@@ -389,8 +389,8 @@ TEST_F(KovoExplosionA, OnceTheEffectHooksAreInstalledTheTestExplosionGoesIntoThe
 {
     Run([] {
         Start start;
-        InstallRecordingSeams();
         KovoInstallEffectHooks();
+        InstallRecordingSeams();
         start.Look(256.0f, 60.0f, 400.0f);
         std::string answer;
         {

@@ -5,6 +5,10 @@
 #include "EffectsTestSupport.h"
 #include "RecordingCells.h"
 
+#include "IKovoDecal.h"
+#include "IKovoEffectTexturedTrail.h"
+#include "IKovoExplosionCells.h"
+#include "IKovoLight.h"
 #include "KovoEffectHooks.h"
 #include "KovoEffectSpark.h"
 #include "KovoSparkGenerator.h"
@@ -295,11 +299,16 @@ TEST_F(KovoSparkGenerator, ARandomSparkLeavesOnTheDirectionsSideAndLives250Milli
     });
 }
 
-TEST_F(KovoSparkGenerator, AMovingSpriteHittingAWallThrowsRandomSparksOnceTheHooksAreInstalled)
+TEST_F(KovoSparkGenerator, TheInstallerFillsTheSeamsAndAMovingSpriteHittingAWallThenThrowsRandomSparks)
 {
     Run([] {
         Start start;
         KovoInstallEffectHooks();
+        // The one installer fills every seam of the effects.
+        EXPECT_TRUE(IKovoDecal::Seam::IsInstalled());
+        EXPECT_TRUE(IKovoEffectTexturedTrail::Seam::IsInstalled());
+        EXPECT_TRUE(IKovoLight::Seam::IsInstalled());
+        EXPECT_TRUE(IKovoDamageCell::Seam::IsInstalled());
         auto* glow = new CKovo3DSpriteX("glow", nullptr);
         glow->SetPosition({256.0f, 60.0f, 40.0f});
         glow->SetVelocity({0.0f, 0.0f, -400.0f});
@@ -317,5 +326,8 @@ TEST_F(KovoSparkGenerator, AMovingSpriteHittingAWallThrowsRandomSparksOnceTheHoo
             EXPECT_GT(spark->GetHead().z, 0.0f) << "off the wall, into the room";
         }
         KovoRemoveEffectHooks();
+        EXPECT_FALSE(IKovoDecal::Seam::IsInstalled());
+        EXPECT_FALSE(IKovoEffectTexturedTrail::Seam::IsInstalled());
+        EXPECT_FALSE(IKovoLight::Seam::IsInstalled());
     });
 }
