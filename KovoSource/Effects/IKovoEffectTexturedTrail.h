@@ -1,5 +1,6 @@
 // What the planetoids ask of the textured ribbon trail that follows each of
-// them (CKovoEffectTexturedTrail implements it and installs its maker). The
+// them (CKovoEffectTexturedTrail implements it; KovoInstallEffectHooks puts
+// its maker behind the seam). The
 // trail is owned by the object it follows, not a game object: its owner
 // hands it the sub-level changes, frame calls and render calls.
 #pragma once
