@@ -72,7 +72,8 @@ bool CRecordingMechanisms::GetPlayerBox(CKovoGO*, ExtentBox* a_Box)
     return true;
 }
 
-Start::Start(const std::string& a_Entities, const std::string& a_Rooms)
+Start::Start(const std::string& a_Entities, const std::string& a_Rooms,
+             const std::function<void(gametest::CRecordingGame&)>& a_Factories)
 {
     enginetest::RecordChecks();
     g_Time = 1000;
@@ -90,6 +91,8 @@ Start::Start(const std::string& a_Entities, const std::string& a_Rooms)
         new CKovoGOFactoryTemplate<CKovoEffectFog, KovoEffectFogEntity>(CKovoEffectFog::GetEntityName()));
     m_Game.m_Factories.emplace_back(new CKovoGOFactoryTemplate<CKovoEffectPlanetoid, KovoEffectPlanetoidEntity>(
         CKovoEffectPlanetoid::GetEntityName()));
+    if (a_Factories)
+        a_Factories(m_Game);
     CKovoEngine::SetParts(&m_Parts);
     m_Window = &CNaloMainWindow::CreateInstance();
     m_Window->Create(nullptr, "Mirkel", 400, 300, false);

@@ -20,6 +20,7 @@
 #include "EngineTestSupport.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -56,7 +57,9 @@ public:
 class Start
 {
 public:
-    explicit Start(const std::string& a_Entities, const std::string& a_Rooms = c_Rooms);
+    // a_Factories adds the test's own factories before the level loads.
+    explicit Start(const std::string& a_Entities, const std::string& a_Rooms = c_Rooms,
+                   const std::function<void(gametest::CRecordingGame&)>& a_Factories = nullptr);
     ~Start();
 
     // The wrapper's current camera at a point, turned by yaw about +y
