@@ -203,8 +203,8 @@ CKovoEffectBeam::CKovoEffectBeam(const std::string& a_Name, KovoEffectBeamEntity
 
     CKovoBitmapMgr* bitmaps = CKovoEngine::Instance().GetBitmapMgr();
     NALO_ASSERT_TEXT(bitmaps != nullptr, "m_BitmapMgr", std::string());
-    m_Bitmap = bitmaps->GetOrCreateBitmap(c_Bitmap);
-    CNaloRCPointer<CKovoBitmap> alpha = bitmaps->GetOrCreateBitmap(c_AlphaBitmap);
+    m_Bitmap = bitmaps->FindOrAddBitmap(c_Bitmap);
+    CNaloRCPointer<CKovoBitmap> alpha = bitmaps->FindOrAddBitmap(c_AlphaBitmap);
     if (m_Bitmap.IsNotNull() && alpha.IsNotNull())
         m_Bitmap->SetAlphaBitmap(alpha);
 

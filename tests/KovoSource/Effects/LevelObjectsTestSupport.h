@@ -104,6 +104,7 @@ inline void WriteActors()
     WriteText("Actors/trip_detect.ini", "[Actor]\nActorDefName=trip_detect.act\n");
     WriteText("Settings/Items.ini", "[General]\nRespawnTime=3\nItemYOffset=18\nFloat=0\n");
     enginetest::WriteBitmap(std::filesystem::current_path(), "beam.bmp", 16, 16, 0xFFFFFF);
+    enginetest::WriteBitmap(std::filesystem::current_path(), "beam_a.bmp", 16, 16, 0xC0C0C0);
 }
 
 inline void AddFactories(gametest::CRecordingGame& a_Game)
