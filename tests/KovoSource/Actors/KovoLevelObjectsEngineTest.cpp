@@ -153,6 +153,25 @@ TEST_F(LevelObjects, AKilledCrateThrowsItsParticlesWhichBounceRestFadeAndVanish)
             EXPECT_LE(fadeFrames[name], 102) << name;
         }
         EXPECT_LT(Changed(whole, start.RenderFrame()), Changed(whole, std::vector<uint32_t>(whole.size(), 0)));
+
+        // Dropped, the shelf falls to the floor as a box around its bones and
+        // stays there for good; a second "drop" changes nothing.
+        EXPECT_TRUE(shelf->OnCommand("DROP", nullptr, CNSArgList()));
+        EXPECT_TRUE(shelf->IsMoving());
+        start.Run(3, 20);
+        const Vec3d falling = shelf->GetVelocity();
+        EXPECT_LT(falling.y, 0.0f);
+        EXPECT_TRUE(shelf->OnCommand("drop", nullptr, CNSArgList()));
+        EXPECT_FLOAT_EQ(shelf->GetVelocity().y, falling.y);
+        for (int i = 0; i < 500 && shelf->IsMoving(); ++i)
+            start.Run(1, 20);
+        EXPECT_FALSE(shelf->IsMoving());
+        EXPECT_GT(shelf->GetBounceCount(), 10);
+        const ExtentBox bones = shelf->ComputeLocalBoundingBox();
+        EXPECT_NEAR(shelf->GetPosition().y + bones.Min.y, 0.0f, 1.0f);
+        start.Run(200, 20);
+        EXPECT_FALSE(shelf->IsDestroyed());
+        EXPECT_FALSE(shelf->IsFading());
     });
 }
 

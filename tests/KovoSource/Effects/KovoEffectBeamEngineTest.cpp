@@ -172,3 +172,37 @@ TEST_F(Beams, ACrossingHurtsThePlayerAndSetsTheBeamsOffATripBombBlowsUp)
             EXPECT_TRUE(particle->IsMoving());
     });
 }
+
+TEST_F(Beams, AParticleFallsIsSlowedByTheAirAndIsLaunchedOnce)
+{
+    RunInChild([] {
+        Start start("", Rooms(), AddFactories);
+        ASSERT_TRUE(start.m_Ready);
+        WriteText("Actors/drift.ini", "[Actor]\nActorDefName=chip.act\n[Particle]\nParticleGravity=9.8\n"
+                                      "ParticleAirFriction=0.5\nParticleTestCollision=0\nParticleMustRotate=0\n");
+        auto* particle = new CKovoActorParticle(std::string(), "drift");
+        EXPECT_EQ(particle->GetName().rfind("drift#", 0), 0u);
+        particle->SetPosition(Vec3d{128.0f, 100.0f, 128.0f});
+        particle->SetVelocity(Vec3d{100.0f, 0.0f, 0.0f});
+        particle->Launch(true, true);
+        const int life = particle->GetLifeTime().GetLifeTime();
+        EXPECT_GE(life, 3000);
+        EXPECT_LE(life, 4000);
+        // Gravity first (31.36 in 100 ms), then the air takes 5 %.
+        particle->Move(100);
+        EXPECT_NEAR(particle->GetVelocity().y, -31.36f * 0.95f, 1e-3f);
+        EXPECT_NEAR(particle->GetVelocity().x, 95.0f, 1e-3f);
+        EXPECT_NEAR(particle->GetPosition().x, 128.0f + 9.5f, 1e-3f);
+        // A step of three seconds stops it in the air.
+        particle->Move(3000);
+        EXPECT_FLOAT_EQ(particle->GetVelocity().x, 0.0f);
+        EXPECT_FLOAT_EQ(particle->GetVelocity().y, 0.0f);
+        // Launched once only: no new life time, no spin without rotation.
+        particle->Launch(true, true);
+        EXPECT_EQ(particle->GetLifeTime().GetLifeTime(), life);
+        EXPECT_FLOAT_EQ(particle->GetRotationSpeed().x, 0.0f);
+        EXPECT_FALSE(particle->IsFindableByName());
+        EXPECT_FALSE(particle->GetAllowActorCollision());
+        delete particle;
+    });
+}

@@ -90,7 +90,7 @@ inline void WriteActors()
         ActorWriter::BuildBoxActor().WriteToPath(std::string("Actors/") + name + ".act");
     WriteText("Actors/crate.ini", "[Actor]\nActorDefName=crate.act\nActorDestroyable=1\nActorMinDamage=10\n"
                                   "ActorMaxDamage=10\nActorNrParticleTypes=2\nActorInitialRotationX=0\n"
-                                  "[Explosion]\nExplodeNrExplosions=1\n"
+                                  "[Explosion]\nExplodeNrExplosions=1\n[Particle]\nParticleMustRotate=0\n"
                                   "[ParticleType1]\nActorDefName=piece.act\nMinNr=5\nMaxNr=10\n"
                                   "[ParticleType2]\nActorDefName=chip.act\nMinNr=3\nMaxNr=9\n");
     for (const char* name : {"piece", "chip"})
