@@ -46,7 +46,7 @@ public:
     void SetGodMode(bool) override {}
     void GiveAll() override {}
     void GiveAllButKeys() override {}
-    bool HasKeyItem(const std::string& a_Name) override
+    bool HasKeyItem(const std::string& a_Name) const override
     {
         m_Log.Add("HasKeyItem(" + a_Name + ")");
         for (const std::string& item : m_KeyItems)
@@ -54,10 +54,11 @@ public:
                 return true;
         return false;
     }
-    void GiveKeyItem(const std::string& a_Name) override
+    bool GiveKeyItem(const std::string& a_Name) override
     {
         m_Log.Add("GiveKeyItem(" + a_Name + ")");
         m_KeyItems.push_back(a_Name);
+        return true;
     }
     void EnableWeapons(bool a_On) override { m_Log.Add(NaloFormat("EnableWeapons(%d)", a_On ? 1 : 0)); }
     void LooseAllWeapons() override { m_Log.Add("LooseAllWeapons()"); }
