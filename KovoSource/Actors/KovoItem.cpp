@@ -2,11 +2,11 @@
 // bounce, the sounds and the move between sub-levels.
 #include "KovoItem.h"
 
-#include "IKovoPlayerForItems.h"
 #include "KovoItemSettings.h"
 
 #include "KovoClock.h"
 #include "KovoEngine.h"
+#include "KovoPlayer.h"
 #include "KovoSoundFileName.h"
 #include "KovoSoundSystem.h"
 #include "KovoSubLevel.h"
@@ -51,6 +51,8 @@ CKovoItem::CKovoItem(const std::string& a_Name, const std::string& a_DefinitionN
         *flag = false;
         UpdateActorUserFlags();
     }
+    m_OtherUserFlags = c_TouchedByPlayer;
+    UpdateActorUserFlags();
     if (m_Floats)
     {
         m_FloatMotion.Play("bounce", false, 1.0f);
@@ -124,9 +126,10 @@ void CKovoItem::DoOnCollide(CKovoGO* a_GO)
     CKovoGO* player = subLevel->GetPlayer();
     if (a_GO == nullptr || a_GO != player)
         return;
+    // The framework player's HUD hears of it (asserting "m_HUD != 0").
     if (TryPickUp())
-        if (auto* told = dynamic_cast<IKovoPlayerForItems*>(player))
-            told->OnItemPickedUp();
+        if (auto* framework = dynamic_cast<CKovoPlayer*>(player))
+            framework->GetHUD()->OnItemPickedUp();
 }
 
 bool CKovoItem::DoOnCommand(const std::string& a_Command, CKovoGO* a_Sender, const CNSArgList& a_Arguments)

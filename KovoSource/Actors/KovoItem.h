@@ -20,6 +20,12 @@ class CKovoSoundFileName;
 class CKovoItem : public CKovoActor
 {
 public:
+    // The item's only user flag: none of the framework's queries selects it
+    // but the player's touch test, which takes every flag. With no flag at
+    // all the engine's queries would pass the item by, and nothing could
+    // pick it up.
+    static constexpr uint32_t c_TouchedByPlayer = 32;
+
     enum State : int32_t
     {
         PickedUp = 0,

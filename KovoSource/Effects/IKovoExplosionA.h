@@ -1,6 +1,7 @@
 // What the level objects ask of the framework's explosion (CKovoExplosionA):
-// one explosion made with these values and added to a sub-level. The
-// explosions' own library installs the maker; without one nothing explodes.
+// one explosion made with these values and added to a sub-level. Without
+// an installed maker the framework's CKovoExplosionA is made; tests (and a
+// game with explosions of its own) install another.
 #pragma once
 
 #include "Engine/Vec3d.h"
@@ -40,6 +41,6 @@ public:
     // Null uninstalls.
     static void Install(IKovoExplosionA* a_Maker);
     static IKovoExplosionA* Get();
-    // Through the installed maker, when there is one.
+    // Through the installed maker, else as a CKovoExplosionA.
     static void Create(const CKovoExplosionAValues& a_Values, const CNaloRCPointer<CKovoSubLevel>& a_SubLevel);
 };

@@ -9,6 +9,7 @@
 #include "KovoGlobalSettings.h"
 #include "KovoItem.h"
 #include "KovoItemSettings.h"
+#include "PlayerTestSupport.h"
 
 #include "NaloSetting.h"
 
@@ -191,6 +192,7 @@ TEST_F(LevelObjects, ACoinWalkedIntoIsTakenLeavesTheWorldAndGrowsBack)
         coin->SetPosition(Vec3d{128.0f, 30.0f, 128.0f});
         once->SetPosition(Vec3d{500.0f, 30.0f, 60.0f});
         coin->SetNaloName("Coin");
+        once->SetNaloName("Once");
         coin->SetActive(true);
         start.Look(128.0f, 30.0f, 250.0f, 0.0f);
         const std::vector<uint32_t> empty = start.RenderFrame();
@@ -201,7 +203,7 @@ TEST_F(LevelObjects, ACoinWalkedIntoIsTakenLeavesTheWorldAndGrowsBack)
         start.m_SubLevel->AddGameObject(player);
         start.m_SubLevel->SetPlayer(player);
         LoadEventScript(start, script);
-        EXPECT_EQ(coin->GetUserFlags(), 0u);
+        EXPECT_EQ(coin->GetUserFlags(), CKovoItem::c_TouchedByPlayer);
         // Put on the floor below it, drawn invisible until its first frame.
         EXPECT_NEAR(coin->GetPosition().y, 0.0f, 0.5f);
         coin->OnRender();
@@ -227,7 +229,6 @@ TEST_F(LevelObjects, ACoinWalkedIntoIsTakenLeavesTheWorldAndGrowsBack)
             start.Run(1, 20);
         }
         EXPECT_EQ(Events()[c_Pickup], 1);
-        EXPECT_EQ(player->m_PickUps, 1);
         EXPECT_EQ(coin->GetState(), CKovoItem::Gone);
         EXPECT_FALSE(coin->IsAddedToWorld());
         EXPECT_LT(Changed(empty, start.RenderFrame()), 50);
@@ -259,9 +260,75 @@ TEST_F(LevelObjects, ACoinWalkedIntoIsTakenLeavesTheWorldAndGrowsBack)
         EXPECT_EQ(once->GetState(), CKovoItem::Present);
         EXPECT_FALSE(once->IsAddedToWorld());
         once->OnCollide(player);
-        EXPECT_EQ(player->m_PickUps, 2);
+        EXPECT_EQ(Events()[c_Pickup], 2);
         EXPECT_TRUE(coin->OnCommand("dEsTrOy", nullptr, CNSArgList()));
         EXPECT_TRUE(coin->IsDestroyed());
         EXPECT_TRUE(player->m_Damage.empty());
+    });
+}
+
+namespace
+{
+// The framework player's display, counting pick-ups.
+class CPickUpHUD : public playertest::CRecordingHUD
+{
+public:
+    void OnItemPickedUp() override { ++m_PickUps; }
+    int m_PickUps = 0;
+};
+
+class CWalkingPlayer : public playertest::CTestPlayer
+{
+public:
+    std::unique_ptr<IKovoHUD> CreateHUD(CKovoPlayer*) override { return std::make_unique<CPickUpHUD>(); }
+};
+
+class CWalkingPlayerGame : public playertest::CTestPlayerGame
+{
+public:
+    CKovoPlayer* CreatePlayer() override { return new CWalkingPlayer(); }
+};
+} // namespace
+
+TEST_F(LevelObjects, TheFrameworkPlayerWalkingIntoACoinTakesIt)
+{
+    RunInChild([] {
+        Start start("", Rooms(), AddFactories);
+        ASSERT_TRUE(start.m_Ready);
+        std::vector<uint8_t> script;
+        CKovoItemSettings::Reload();
+        auto* coin = new CKovoItem("Coin#0", "coin", true);
+        coin->SetPosition(Vec3d{160.0f, 30.0f, 128.0f});
+        coin->SetNaloName("Coin");
+        coin->SetActive(true);
+        start.m_SubLevel->AddGameObject(coin);
+        CWalkingPlayerGame game;
+        CKovoPlayerGameLink::Install(&game);
+        auto* player = dynamic_cast<CWalkingPlayer*>(CKovoPlayer::CreateFromSubLevel(start.m_SubLevel));
+        ASSERT_NE(player, nullptr);
+        start.m_SubLevel->AddGameObject(player);
+        CNaloRCPointer<CKovoCamera> camera(new CKovoCamera("PlayerCamera"));
+        ASSERT_TRUE(camera->Init(640, 480, true));
+        player->SetCamera(camera);
+        LoadEventScript(start, script);
+        start.Run(160, 20);
+        ASSERT_EQ(coin->GetState(), CKovoItem::Present);
+
+        // Facing +x, forward: the player walks from x = 64 through the coin.
+        player->Input().m_View.y = -1.5707963f;
+        player->Input().m_Direction = {0.0f, 0.0f, -1.0f};
+        for (int i = 0; i < 40 && coin->GetState() == CKovoItem::Present; ++i)
+            start.Run(1, 20);
+        EXPECT_GT(player->GetPosition().x, 100.0f);
+        EXPECT_EQ(Events()[c_Pickup], 1);
+        EXPECT_EQ(static_cast<CPickUpHUD&>(player->HUD()).m_PickUps, 1);
+        start.Run(2, 20);
+        EXPECT_FALSE(coin->IsAddedToWorld());
+        // Not in its way: the player walks on past where it stood.
+        start.Run(10, 20);
+        EXPECT_GT(player->GetPosition().x, 180.0f);
+        player->Input().m_Direction = {0.0f, 0.0f, 0.0f};
+        camera.Release();
+        CKovoPlayerGameLink::Install(nullptr);
     });
 }

@@ -7,7 +7,6 @@
 #include "LevelEffectsTestSupport.h"
 
 #include "IKovoExplosionA.h"
-#include "IKovoPlayerForItems.h"
 #include "KovoActorDefMgr.h"
 #include "KovoAnyActor.h"
 #include "KovoEffectBeam.h"
@@ -65,14 +64,12 @@ public:
     std::vector<CKovoExplosionAValues> m_Made;
 };
 
-// The sub-level's player: a box 32 wide and 64 high on its position, told
-// of each pick-up.
-class CTouchingPlayer : public gametest::CRecordingGO, public IKovoPlayerForItems
+// The sub-level's player as the collision queries see it: a box 32 wide
+// and 64 high on its position.
+class CTouchingPlayer : public gametest::CRecordingGO
 {
 public:
     explicit CTouchingPlayer(const Vec3d& a_Position) : CRecordingGO("Player#0", a_Position) {}
-    void OnItemPickedUp() override { ++m_PickUps; }
-    int m_PickUps = 0;
 };
 
 inline void WriteText(const std::string& a_Path, const std::string& a_Text)
