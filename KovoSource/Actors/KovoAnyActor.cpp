@@ -3,9 +3,9 @@
 #include "KovoAnyActor.h"
 
 #include "IKovoExplosionA.h"
+#include "KovoNearestSurface.h"
 
 #include "KovoApplicationLink.h"
-#include "KovoCollision.h"
 #include "KovoDebugSwitches.h"
 #include "KovoGlobalSettings.h"
 #include "KovoSubLevel.h"
@@ -233,31 +233,8 @@ void CKovoAnyActor::DoAutoPlace(CNaloRCPointer<CKovoSubLevel> a_SubLevel)
         return;
     }
     const Vec3d p = GetPosition();
-    bool found = false;
-    float best = 0.0f;
     Vec3d bestPoint = p, bestNormal = {0.0f, 1.0f, 0.0f};
-    for (int i = 0; i < count; ++i)
-    {
-        const Vec3d& d = directions[i];
-        CKovoCollision query(a_SubLevel);
-        query.m_TestModels = true;
-        query.m_Contents1 = query.m_Contents2 = query.m_Contents4 = query.m_Contents64 = true;
-        query.m_TestActors = false;
-        query.m_TestPlayer = false;
-        query.m_ImpactOffset = 0.0f;
-        const Vec3d from = {p.x - d.x, p.y - d.y, p.z - d.z};
-        const Vec3d to = {p.x + c_PlaceReach * d.x, p.y + c_PlaceReach * d.y, p.z + c_PlaceReach * d.z};
-        if (!query.Check(from, to))
-            continue;
-        const float distance = Vec3d_Distance(&p, &query.m_ImpactPoint);
-        if (!found || distance < best)
-        {
-            found = true;
-            best = distance;
-            bestPoint = query.m_ImpactPoint;
-            bestNormal = query.m_Collision.Plane.Normal;
-        }
-    }
+    const bool found = CKovoNearestSurface::Find(a_SubLevel, p, directions, count, c_PlaceReach, bestPoint, bestNormal);
     if (!found)
     {
         Error("CKovoAnyActor::DoAutoPlace() : Couldn't find any wall/floor/ceiling for start point");

@@ -7,6 +7,7 @@
 #include "KovoActorParticle.h"
 #include "KovoEntityReference.h"
 #include "KovoLevelFileName.h"
+#include "KovoNearestSurface.h"
 
 #include "KovoActor.h"
 #include "KovoActorDefMgr.h"
@@ -367,36 +368,24 @@ void CKovoEffectBeam::PlaceInWorld(const CNaloRCPointer<CKovoSubLevel>& a_SubLev
 
 void CKovoEffectBeam::StickToNearestWall(const CNaloRCPointer<CKovoSubLevel>& a_SubLevel)
 {
-    bool found = false;
-    float best = 0.0f;
-    Vec3d bestPoint = m_Start, bestNormal = m_Direction;
+    Vec3d directions[24];
+    int count = 0;
     for (int plane = 0; plane < 3; ++plane)
         for (int j = 0; j < 8; ++j)
         {
             const float theta = static_cast<float>(j) * c_Pi / 4.0f;
             const float c = std::cos(theta), s = std::sin(theta);
-            const Vec3d d = plane == 0 ? Vec3d{0.0f, c, s} : plane == 1 ? Vec3d{s, 0.0f, c} : Vec3d{s, c, 0.0f};
-            CKovoCollision query(a_SubLevel);
-            SetWallTest(query);
-            if (!query.Check(Along(m_Start, -1.0f, d), Along(m_Start, c_WallReach, d)))
-                continue;
-            const float distance = Vec3d_Distance(&m_Start, &query.m_ImpactPoint);
-            if (!found || distance < best)
-            {
-                found = true;
-                best = distance;
-                bestPoint = query.m_ImpactPoint;
-                bestNormal = query.m_Collision.Plane.Normal;
-            }
+            directions[count++] = plane == 0 ? Vec3d{0.0f, c, s} : plane == 1 ? Vec3d{s, 0.0f, c} : Vec3d{s, c, 0.0f};
         }
-    if (!found)
+    Vec3d point, normal;
+    if (!CKovoNearestSurface::Find(a_SubLevel, m_Start, directions, count, c_WallReach, point, normal))
     {
         Error("CKovoEffectBeam::StickToNearestWall() : Couldn't find any wall for start point");
         return;
     }
-    Vec3d_Normalize(&bestNormal);
-    m_Direction = bestNormal;
-    m_Start = bestPoint;
+    Vec3d_Normalize(&normal);
+    m_Direction = normal;
+    m_Start = point;
 }
 
 void CKovoEffectBeam::FindEndpoint(const CNaloRCPointer<CKovoSubLevel>& a_SubLevel)

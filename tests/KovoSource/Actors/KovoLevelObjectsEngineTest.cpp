@@ -18,7 +18,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <exception>
 #include <map>
 
 using namespace effectstest;
@@ -26,27 +25,8 @@ using namespace objectstest;
 
 namespace
 {
-class LevelObjects : public enginetest::EngineFolder
+class LevelObjects : public CChildTest
 {
-protected:
-    void RunInChild(const std::function<void()>& a_Body)
-    {
-        PutDrivers(enginetest::SOFTWARE);
-        ASSERT_EQ(kovotest::RunInChild(m_Folder,
-                                       [&] {
-                                           try
-                                           {
-                                               a_Body();
-                                           }
-                                           catch (const std::exception& e)
-                                           {
-                                               ADD_FAILURE() << "exception: " << e.what();
-                                               for (const std::string& report : kovotest::g_Reports)
-                                                   ADD_FAILURE() << "report: " << report;
-                                           }
-                                       }),
-                  0);
-    }
 };
 
 CKovoActorDefMgr& Definitions()

@@ -9,34 +9,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <exception>
 
 using namespace effectstest;
 using namespace objectstest;
 
 namespace
 {
-class Beams : public enginetest::EngineFolder
+class Beams : public CChildTest
 {
-protected:
-    void RunInChild(const std::function<void()>& a_Body)
-    {
-        PutDrivers(enginetest::SOFTWARE);
-        ASSERT_EQ(kovotest::RunInChild(m_Folder,
-                                       [&] {
-                                           try
-                                           {
-                                               a_Body();
-                                           }
-                                           catch (const std::exception& e)
-                                           {
-                                               ADD_FAILURE() << "exception: " << e.what();
-                                               for (const std::string& report : kovotest::g_Reports)
-                                                   ADD_FAILURE() << "report: " << report;
-                                           }
-                                       }),
-                  0);
-    }
 };
 
 CKovoEffectBeam* Beam(Start& a_Start, const char* a_Name)

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <exception>
 #include <filesystem>
 
 namespace effectstest
@@ -169,6 +170,25 @@ bool Start::HasError(const std::string& a_Text) const
         if (error.find(a_Text) != std::string::npos)
             return true;
     return false;
+}
+
+void CChildTest::RunInChild(const std::function<void()>& a_Body)
+{
+    PutDrivers(enginetest::SOFTWARE);
+    ASSERT_EQ(kovotest::RunInChild(m_Folder,
+                                   [&] {
+                                       try
+                                       {
+                                           a_Body();
+                                       }
+                                       catch (const std::exception& e)
+                                       {
+                                           ADD_FAILURE() << "exception: " << e.what();
+                                           for (const std::string& report : kovotest::g_Reports)
+                                               ADD_FAILURE() << "report: " << report;
+                                       }
+                                   }),
+              0);
 }
 
 int Brightness(uint32_t a_Pixel)

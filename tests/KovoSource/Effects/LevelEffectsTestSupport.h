@@ -96,4 +96,12 @@ public:
 };
 
 int Brightness(uint32_t a_Pixel);
+
+// Each case in a child process of its own on SoftDrv (the wrapper lives once
+// per run); an exception fails the case and lists the reports.
+class CChildTest : public enginetest::EngineFolder
+{
+protected:
+    void RunInChild(const std::function<void()>& a_Body);
+};
 } // namespace effectstest
