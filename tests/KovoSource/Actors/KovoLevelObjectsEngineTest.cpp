@@ -11,6 +11,7 @@
 #include "KovoItemSettings.h"
 #include "PlayerTestSupport.h"
 
+#include "NaloIniFileSystem.h"
 #include "NaloSetting.h"
 
 #include "World/World.h"
@@ -308,6 +309,17 @@ TEST_F(LevelObjects, TheFrameworkPlayerWalkingIntoACoinTakesIt)
         start.Run(10, 20);
         EXPECT_GT(player->GetPosition().x, 180.0f);
         player->Input().m_Direction = {0.0f, 0.0f, 0.0f};
+
+        // Floating items need a "bounce" motion; the coin has none.
+        WriteText("Settings/Items.ini", "[General]\nFloat=1\nFloatSpeed=2\n");
+        CNaloIniFileSystem::DeleteInstance();
+        CKovoItemSettings::Reload();
+        EXPECT_FLOAT_EQ(CKovoItemSettings::Get().m_FloatPhaseSpeed, 3.1415927f);
+        auto* still = new CKovoItem("Still#0", "coin", false);
+        EXPECT_FALSE(still->GetFloats());
+        EXPECT_TRUE(start.m_Application.m_Warnings.size() > 0 &&
+                    start.m_Application.m_Warnings.back().find("Float motion missing") != std::string::npos);
+        delete still;
         camera.Release();
         CKovoPlayerGameLink::Install(nullptr);
     });

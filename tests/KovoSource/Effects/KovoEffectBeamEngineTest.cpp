@@ -186,3 +186,23 @@ TEST_F(Beams, AParticleFallsIsSlowedByTheAirAndIsLaunchedOnce)
         delete particle;
     });
 }
+
+TEST_F(Beams, AnEndPointWhoseRecordDoesNotStartWithAPositionIsNotReadAsOne)
+{
+    RunInChild([] {
+        std::string rooms = Rooms();
+        rooms.replace(rooms.find("EndPoint:Target", rooms.find("class EffectBeamEntity")), 15, "EndPoint:Marker");
+        rooms += "class Marker NaloName:string Origin:point\n";
+        CRecordingExplosions explosions;
+        Start start("entity Marker %Name%=Sign NaloName=Sign Origin=\"200 30 200\"\n"
+                    "entity EffectBeamEntity NaloName=Laser Origin=\"20 30 200\" EndPoint=Sign Type=0 Width=2 "
+                    "ColorAlpha=100 Enabled=1\n",
+                    rooms, AddFactories);
+        ASSERT_TRUE(start.m_Ready);
+        CKovoEffectBeam* laser = Beam(start, "Laser");
+        ASSERT_NE(laser, nullptr);
+        EXPECT_TRUE(start.HasError("CKovoEffectBeam::DoOnSubLevelChange() : EndPoint has no Origin"));
+        // The end is found by a ray instead, straight up to the ceiling.
+        ExpectNear(laser->GetEnd(), 20.0f, 128.0f, 200.0f);
+    });
+}
