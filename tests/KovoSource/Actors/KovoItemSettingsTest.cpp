@@ -85,7 +85,9 @@ TEST_F(ItemSettings, ValuesThatWouldBreakTheItemsAreReportedAndReplaced)
         EXPECT_FLOAT_EQ(settings.m_FloatPhaseSpeed, c.m_FloatPhaseSpeed) << c.m_Text;
         EXPECT_FLOAT_EQ(settings.m_ItemYOffset, 18.0f) << c.m_Text;
         if (c.m_Error != nullptr)
+        {
             EXPECT_TRUE(HasError(c.m_Error)) << c.m_Text;
+        }
     }
 }
 
@@ -115,6 +117,8 @@ TEST(AnyActorParticles, CountsFollowTheEffectsLevelAndStayBounded)
             high = high || count == c.m_High;
         }
         if (c.m_High - c.m_Low < 10)
+        {
             EXPECT_TRUE(low && high) << c.m_Min << " " << c.m_Max << " " << c.m_Level;
+        }
     }
 }
