@@ -10,6 +10,7 @@
 #pragma once
 
 #include "IKovoHUD.h"
+#include "IKovoPlayer.h"
 #include "IKovoTextCommunicator.h"
 #include "KovoPlayerGameProperties.h"
 #include "KovoPlayerInput.h"
@@ -69,7 +70,7 @@ struct KovoPlayerHitResult
     bool HitWall = false;    // a normal with y exactly 0
 };
 
-class CKovoPlayer : public CKovoGO
+class CKovoPlayer : public CKovoGO, public IKovoPlayer
 {
 public:
     // Reloads the key bindings and computes the movement figures from the
@@ -84,15 +85,15 @@ public:
 
     // Makes the companions, places the player and calls CreateActor.
     void DoInit(const Vec3d& a_EyePosition, float a_Heading);
-    void PlaceAt(const Vec3d& a_EyePosition, float a_Heading);
-    Vec3d AddEyeHeight(const Vec3d& a_Position) const;
+    void PlaceAt(const Vec3d& a_EyePosition, float a_Heading) override;
+    Vec3d AddEyeHeight(const Vec3d& a_Position) const override;
     // The view's yaw + pi/2 in [-pi, pi).
     float GetHeading();
 
     CKovoPlayerInput* GetPlayerInput() const;
-    CKovoPlayerGameProperties* GetGameProperties() const;
+    CKovoPlayerGameProperties* GetGameProperties() const override;
     IKovoHUD* GetHUD() const;
-    IKovoTextCommunicator* GetCommunicator() const;
+    IKovoTextCommunicator* GetCommunicator() const override;
     bool IsDead();
     bool IsJumping() const { return m_PlayerMoveState == PMS_JUMPING; }
     PlayerMoveState GetMoveState() const { return m_PlayerMoveState; }
@@ -151,7 +152,7 @@ public:
     virtual std::unique_ptr<CKovoPlayerGameProperties> CreatePlayerProperties() = 0;
     virtual std::unique_ptr<IKovoHUD> CreateHUD(CKovoPlayer* a_Player) = 0;
     // a_Position is a floor position; the eye goes above it.
-    virtual void Respawn(const Vec3d& a_Position, float a_Heading);
+    void Respawn(const Vec3d& a_Position, float a_Heading) override;
 
     // Step and breath sounds play only while on; off in the framework.
     void SetStepSoundsOn(bool a_On) { m_StepSoundsOn = a_On; }

@@ -108,6 +108,13 @@ TEST_F(KovoPlayerLife, WorldLoadingMakesThePlayerFromTheFirstStartAndTheLinksRea
     EXPECT_EQ(m_Player->Properties().m_GiveAll, 1);
     CKovoStatesGameLink::Install(nullptr);
 
+    // The level script's natives see the sub-level's player as their player.
+    auto* scriptPlayer = dynamic_cast<IKovoPlayer*>(m_SubLevel->GetPlayer());
+    ASSERT_NE(scriptPlayer, nullptr);
+    EXPECT_EQ(scriptPlayer->GetGameProperties(), properties);
+    EXPECT_EQ(scriptPlayer->GetCommunicator(), &m_Player->Communicator());
+    EXPECT_NEAR(scriptPlayer->AddEyeHeight(Vec3d{0.0f, 0.0f, 0.0f}).y, 54.08f, 1e-4f);
+
     // The companions get their frame calls, the level its last-played time.
     Frame();
     EXPECT_EQ(m_Player->HUD().m_Frames, 1);
