@@ -210,7 +210,7 @@ void CKovoActor::RemoveFromWorld(CNaloRCPointer<CKovoSubLevel> a_SubLevel)
 uint32_t CKovoActor::GetUserFlags() const
 {
     return (m_BlocksPlayer ? 1u : 0u) | (m_BlocksAIPath ? 2u : 0u) | (m_UserFlag4 ? 4u : 0u) |
-           (m_UserFlag8 ? 8u : 0u) | (m_BlocksLOS ? 16u : 0u);
+           (m_UserFlag8 ? 8u : 0u) | (m_BlocksLOS ? 16u : 0u) | m_OtherUserFlags;
 }
 
 void CKovoActor::UpdateActorUserFlags()

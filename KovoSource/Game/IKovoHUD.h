@@ -23,4 +23,6 @@ public:
     virtual void OnSubLevelChanged(CNaloRCPointer<CKovoSubLevel> /*a_Old*/, CNaloRCPointer<CKovoSubLevel> /*a_New*/) {}
     // The damager's direction relative to the player's heading (radians).
     virtual void ShowDamageDirection(float /*a_Angle*/) {}
+    // The player took a pick-up item.
+    virtual void OnItemPickedUp() {}
 };

@@ -24,34 +24,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
 #include <memory>
 
 using namespace effectstest;
 
 namespace
 {
-class LevelEffects : public enginetest::EngineFolder
+class LevelEffects : public CChildTest
 {
-protected:
-    void RunInChild(const std::function<void()>& a_Body)
-    {
-        PutDrivers(enginetest::SOFTWARE);
-        ASSERT_EQ(kovotest::RunInChild(m_Folder,
-                                       [&] {
-                                           try
-                                           {
-                                               a_Body();
-                                           }
-                                           catch (const std::exception& e)
-                                           {
-                                               ADD_FAILURE() << "exception: " << e.what();
-                                               for (const std::string& report : kovotest::g_Reports)
-                                                   ADD_FAILURE() << "report: " << report;
-                                           }
-                                       }),
-                  0);
-    }
 };
 
 // Three planetoids with trails about a point, green coronas.

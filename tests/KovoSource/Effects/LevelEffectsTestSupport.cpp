@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <exception>
 #include <filesystem>
 
 namespace effectstest
@@ -71,8 +72,14 @@ bool CRecordingMechanisms::GetPlayerBox(CKovoGO*, ExtentBox* a_Box)
     return true;
 }
 
-Start::Start(const std::string& a_Entities, const std::string& a_Rooms)
-    : CRealEngineLevel("Test.bsp", a_Rooms + a_Entities, Prepare)
+Start::Start(const std::string& a_Entities, const std::string& a_Rooms,
+             const std::function<void(gametest::CRecordingGame&)>& a_Factories)
+    : CRealEngineLevel("Test.bsp", a_Rooms + a_Entities,
+                       [&a_Factories](gametest::CRecordingGame& a_Game) {
+                           Prepare(a_Game);
+                           if (a_Factories)
+                               a_Factories(a_Game);
+                       })
 {
     if (!m_Ready)
         return;
@@ -124,6 +131,25 @@ gametest::CRecordingGO* Start::AddPlayer(const Vec3d& a_Position)
     m_SubLevel->AddGameObject(player);
     m_SubLevel->SetPlayer(player);
     return player;
+}
+
+void CChildTest::RunInChild(const std::function<void()>& a_Body)
+{
+    PutDrivers(enginetest::SOFTWARE);
+    ASSERT_EQ(kovotest::RunInChild(m_Folder,
+                                   [&] {
+                                       try
+                                       {
+                                           a_Body();
+                                       }
+                                       catch (const std::exception& e)
+                                       {
+                                           ADD_FAILURE() << "exception: " << e.what();
+                                           for (const std::string& report : kovotest::g_Reports)
+                                               ADD_FAILURE() << "report: " << report;
+                                       }
+                                   }),
+              0);
 }
 
 int Brightness(uint32_t a_Pixel)

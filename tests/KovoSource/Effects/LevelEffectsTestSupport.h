@@ -18,6 +18,7 @@
 #include "KovoWorldMechanismsLink.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,7 +48,9 @@ public:
 class Start : public worldtest::CRealEngineLevel
 {
 public:
-    explicit Start(const std::string& a_Entities, const std::string& a_Rooms = c_Rooms);
+    // a_Factories adds the test's own factories before the level loads.
+    explicit Start(const std::string& a_Entities, const std::string& a_Rooms = c_Rooms,
+                   const std::function<void(gametest::CRecordingGame&)>& a_Factories = nullptr);
     ~Start();
 
     // The wrapper's current camera at a point, turned by yaw about +y
@@ -76,4 +79,12 @@ public:
 };
 
 int Brightness(uint32_t a_Pixel);
+
+// Each case in a child process of its own on SoftDrv (the wrapper lives once
+// per run); an exception fails the case and lists the reports.
+class CChildTest : public enginetest::EngineFolder
+{
+protected:
+    void RunInChild(const std::function<void()>& a_Body);
+};
 } // namespace effectstest
