@@ -18,6 +18,7 @@
 #include "Actor/Actor.h"
 #include "World/Trace.h"
 #include "World/World.h"
+#include "PlatformRandom.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -78,7 +79,7 @@ void CKovoActor::Construct(const CNaloRCPointer<CKovoActorDef>& a_ActorDef)
     m_BlocksLOS = values.m_ActorBlocksLOS;
     m_Destroyable = values.m_ActorDestroyable;
 
-    const int r = std::rand();
+    const int r = PlatformRand();
     m_MaxDamage = values.m_ActorMinDamage +
                   static_cast<float>(r % 10000) * (values.m_ActorMaxDamage - values.m_ActorMinDamage) * 0.0001f;
     if (m_MaxDamage < 1.0f)
