@@ -240,7 +240,8 @@ bool DebugCommand_JumpToNextDeathmatchStart(std::string& a_Text)
         a_Text = "No current (Sub)Level";
         return true;
     }
-    const int count = subLevel->GetEntityCount("DeathMatchStart");
+    // A sub-level without a world (not loaded yet) has no starts either.
+    const int count = subLevel->FindEngineWorld() != nullptr ? subLevel->GetEntityCount("DeathMatchStart") : 0;
     if (count < 1)
     {
         a_Text = NaloFormat("No suitable locations in SubLevel %s", subLevel->GetName().c_str());

@@ -4,6 +4,9 @@
 // once per process); keys go through the window's real message queue.
 #pragma once
 
+#include "IKovoHUD.h"
+#include "IKovoPlayerGameProperties.h"
+#include "IMkPlayerProperties.h"
 #include "KovoApplication.h"
 #include "KovoDemoGame.h"
 #include "KovoEngine.h"
@@ -61,6 +64,53 @@ public:
     static inline bool s_ToggleConsole = false;
 };
 
+// The player's parts the debug commands reach through the game: game
+// properties with god mode and a skill mask, and a display with modes and a
+// crosshair.
+class CRecordingProperties : public IKovoPlayerGameProperties, public IMkPlayerProperties
+{
+public:
+    bool IsGodMode() override { return m_God; }
+    void SetGodMode(bool a_On) override { m_God = a_On; }
+    void GiveAll() override {}
+    void GiveAllButKeys() override {}
+    bool HasKeyItem(const std::string&) override { return false; }
+    void GiveKeyItem(const std::string&) override {}
+    void EnableWeapons(bool) override {}
+    void LooseAllWeapons() override {}
+    void SetRespawnPoint(const Vec3d&, float) override {}
+    Vec3d GetRespawnPosition() override { return Vec3d{0.0f, 0.0f, 0.0f}; }
+    float GetRespawnAngle() override { return 0.0f; }
+    int GetSkills() override { return m_Skills; }
+    void AddSkills(int a_Skills) override { m_Skills |= a_Skills; }
+    void RemoveSkills(int a_Skills) override { m_Skills &= ~a_Skills; }
+
+    bool m_God = false;
+    int m_Skills = 0;
+};
+
+class CRecordingHUD : public IKovoHUD
+{
+public:
+    void Draw(CKovoEngine&) override {}
+    void NextDisplayMode() override { ++m_ModeSteps; }
+    float ChangeCrosshairRadius(float a_Delta) override { return m_Radius += a_Delta; }
+
+    int m_ModeSteps = 0;
+    float m_Radius = 5.0f;
+};
+
+// The smallest game, handing out the recording player parts.
+class CTestGame : public CKovoDemoGame
+{
+public:
+    IKovoPlayerGameProperties* GetPlayerGameProperties(CKovoGO&) override { return &m_Properties; }
+    IKovoHUD* GetPlayerHUD(CKovoGO&) override { return &m_HUD; }
+
+    CRecordingProperties m_Properties;
+    CRecordingHUD m_HUD;
+};
+
 class CTestApplication : public CKovoApplication
 {
 public:
@@ -70,7 +120,7 @@ public:
     using CKovoApplication::InitializeWindow;
 
 protected:
-    CKovoGame* DoCreateGame() override { return new CKovoDemoGame; }
+    CKovoGame* DoCreateGame() override { return new CTestGame; }
     CKovoInput* DoCreateInput() override { return new CTestInput; }
 };
 
@@ -142,7 +192,14 @@ protected:
             ASSERT_TRUE(application->InitializeEngine(cancelled));
             application->GetMainWindow().Show();
             application->GetMainWindow().SetActiveInputHandle(application->GetInput().GetInputHandle());
-            a_Body(*application);
+            try
+            {
+                a_Body(*application);
+            }
+            catch (const std::exception& e)
+            {
+                ADD_FAILURE() << "exception: " << e.what();
+            }
             CKovoApplication::FreeInstance(*application);
             RemoveTraceSink(CollectTrace);
         });
