@@ -62,6 +62,10 @@ public:
     // The ToggleConsole action, answered once when set.
     bool IsToggleConsolePressed() override { return std::exchange(s_ToggleConsole, false); }
     static inline bool s_ToggleConsole = false;
+    // The quit action, from this pass of message processing on.
+    bool IsQuitPressed() override { return ++m_Passes >= s_QuitAtPass; }
+    int m_Passes = 0;
+    static inline int s_QuitAtPass = 1000000000;
 };
 
 // The player's parts the debug commands reach through the game: game

@@ -175,3 +175,34 @@ TEST_F(DevToolsTest, TheConsoleIsDrawnOnTheFrame)
         EXPECT_EQ(picture.LitPixels(17 * height, picture.m_Height), 0);
     });
 }
+
+TEST_F(DevToolsTest, WhileTheConsoleIsOpenTheDebugKeysSeeNoKey)
+{
+    WithApplication([](CTestApplication& a_Application) {
+        OpenConsole(a_Application);
+        std::string text = "-";
+        Key(VK_F1, true);
+        Drain(a_Application, text);
+        Key(VK_F1, false);
+        Drain(a_Application, text);
+        EXPECT_EQ(text, "-");
+        // The backtick closes it.
+        PlatformInjectText(Window(), "`");
+        Drain(a_Application, text);
+        EXPECT_FALSE(a_Application.GetConsole().GetIsActive());
+        EXPECT_EQ(a_Application.GetConsole().GetInputLine(), "");
+    });
+}
+
+TEST_F(DevToolsTest, WithUseConsoleTheRunLoopRestoresTheConsoleAndWritesItsState)
+{
+    m_Dareved = "[Debug]\r\nDebugSecretCommands=1\r\nDebugUseConsole=1\r\n[Application]\r\nConsole=1\r\n";
+    WithApplication([](CTestApplication& a_Application) {
+        // No game state runs (the game was not started): only the loop's keys.
+        a_Application.GetMainWindow().SetApplicationActive(false);
+        CTestInput::s_QuitAtPass = 3;
+        a_Application.Run();
+        EXPECT_TRUE(a_Application.GetConsole().GetIsActive());
+    });
+    EXPECT_NE(kovotest::ReadFile(m_Folder / "DAREVED.INI").find("Console=1"), std::string::npos);
+}
