@@ -85,7 +85,7 @@ public:
     float GetGamma() const { return m_Gamma; }
     bool GetFrameCalling() override { return m_FrameCalling; }
     void SetFrameCalling(bool a_On) { m_FrameCalling = a_On; }
-    bool GetAddPolyCalls() const { return m_AddPolyCalls; }
+    bool GetAddPolyCalls() override { return m_AddPolyCalls; }
     void SetAddPolyCalls(bool a_On) { m_AddPolyCalls = a_On; }
     bool IsConsoleAllowed() const { return m_ConsoleAllowed; }
     bool IsCleanedUp() const { return m_CleanedUp; }

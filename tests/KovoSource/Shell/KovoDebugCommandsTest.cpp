@@ -169,6 +169,11 @@ TEST_F(DevToolsTest, SwitchCommandsReportTheirNewStateAndNoOpsReportNothing)
         EXPECT_EQ(Answer(DebugCommand_ToggleFrameCalling), "Frame calling is OFF");
         EXPECT_FALSE(a_Application.GetFrameCalling());
         EXPECT_EQ(Answer(DebugCommand_ToggleFrameCalling), "Frame calling is ON");
+        // The play state asks the switch before the objects' render step.
+        EXPECT_EQ(Answer(DebugCommand_ToggleAddPolyCalls), "Render calling is OFF");
+        EXPECT_FALSE(CKovoStatesApplicationLink::Get().GetAddPolyCalls());
+        EXPECT_EQ(Answer(DebugCommand_ToggleAddPolyCalls), "Render calling is ON");
+        EXPECT_TRUE(CKovoStatesApplicationLink::Get().GetAddPolyCalls());
         EXPECT_EQ(Answer(DebugCommand_ToggleAIInfo), "Rendering AI info is now ON");
         EXPECT_EQ(Answer(DebugCommand_ToggleAIInfo), "Rendering AI info is now off");
         EXPECT_EQ(Answer(DebugCommand_TogglePlayerCollision), "Collision is OFF");
