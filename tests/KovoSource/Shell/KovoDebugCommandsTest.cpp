@@ -12,6 +12,12 @@
 #include "KovoSoundSystem.h"
 #include "KovoSubLevel.h"
 
+#include "IKovoPlayer.h"
+#include "Kovo3DBitmapFileName.h"
+#include "NaloFileSystem.h"
+#include "BspFile.h"
+#include "LevelWriter.h"
+
 #include <cmath>
 
 using namespace devtoolstest;
@@ -49,6 +55,44 @@ public:
     }
     Vec3d m_Position{0.0f, 0.0f, 0.0f};
 };
+
+// A framework player that records where it is put.
+class CPlacedPlayer : public CTestPlayer, public IKovoPlayer
+{
+public:
+    CKovoCommunicator& GetCommunicator() override { throw std::logic_error("no communicator"); }
+    IKovoPlayerGameProperties& GetGameProperties() override { throw std::logic_error("no properties"); }
+    Vec3d AddEyeHeight(const Vec3d& a_Position) override { return Vec3d{a_Position.x, a_Position.y + 10.0f, a_Position.z}; }
+    void PlaceAt(const Vec3d& a_Position, float a_Heading) override
+    {
+        m_Position = a_Position;
+        m_Heading = a_Heading;
+    }
+    void Respawn(const Vec3d&, float) override {}
+    float m_Heading = -1.0f;
+};
+
+// A world of one room with three deathmatch starts, written as Levels/a_Name.
+void WriteDeathmatchLevel(const std::string& a_Name)
+{
+    const char* const level = R"(
+room 0 0 0 256 128 256
+class DeathMatchStart Origin:point Heading:float
+entity DeathMatchStart Origin="10 20 30" Heading=1
+entity DeathMatchStart Origin="40 50 60" Heading=2
+entity DeathMatchStart Origin="70 80 90" Heading=3
+)";
+    std::vector<uint8_t> bytes;
+    std::string error;
+    ASSERT_TRUE(LevelWriter::CompileLevel(level, ".", bytes, error)) << error;
+    std::filesystem::create_directories("Levels");
+    ASSERT_TRUE(LevelWriter::WriteFileBytes("Levels/" + a_Name, bytes, error)) << error;
+    // Loading a world adds every registered world bitmap to it.
+    for (int i = 0; i < CNaloFileSystem::Instance()->GetFileNameCount(); ++i)
+        if (const auto* name = dynamic_cast<const CKovo3DBitmapFileName*>(CNaloFileSystem::Instance()->GetFileName(i)))
+            if (!std::filesystem::exists(std::filesystem::path("Bitmaps") / name->GetName()))
+                ASSERT_TRUE(BmpWriter::WriteFile("Bitmaps/" + name->GetName(), BmpWriter::Solid24(8, 8, 0x404040)));
+}
 
 bool g_ExplosionMade = false;
 bool TestExplosion(std::string& a_Text)
@@ -207,5 +251,40 @@ TEST_F(DevToolsTest, SwitchCommandsReportTheirNewStateAndNoOpsReportNothing)
         const geRect after = Camera()->GetRenderRect();
         EXPECT_EQ(after.Top, full.Top);
         EXPECT_EQ(after.Bottom, full.Bottom);
+    });
+}
+
+TEST_F(DevToolsTest, F3VisitsTheDeathmatchStartsInTurn)
+{
+    WithApplication([](CTestApplication& a_Application) {
+        WriteDeathmatchLevel("Arena.bsp");
+        CTestGame& game = Game(a_Application);
+        CNaloRCPointer<CKovoSubLevel> subLevel(new CKovoSubLevel("Arena", "Arena.bsp"));
+        CNaloRCPointer<CKovoLevel> level(new CKovoLevel("Level1"));
+        level->AddSubLevel(subLevel);
+        game.AddLevel(level);
+        game.SetCurrentLevel(level);
+        game.SetCurrentSubLevel(subLevel);
+        subLevel->Load();
+        ASSERT_EQ(subLevel->GetEntityCount("DeathMatchStart"), 3);
+
+        // Without a player the current camera goes there.
+        Answer(DebugCommand_JumpToNextDeathmatchStart);
+        const Vec3d camera = Camera()->GetPosition();
+        EXPECT_FLOAT_EQ(camera.x, 40.0f);
+        EXPECT_FLOAT_EQ(camera.z, 60.0f);
+
+        CPlacedPlayer player;
+        subLevel->SetPlayer(&player);
+        EXPECT_EQ(Answer(DebugCommand_JumpToNextDeathmatchStart), "Switched to camera location #2");
+        EXPECT_FLOAT_EQ(player.m_Position.y, 90.0f);
+        EXPECT_FLOAT_EQ(player.m_Heading, 3.0f);
+        EXPECT_EQ(Answer(DebugCommand_JumpToNextDeathmatchStart), "Switched to camera location #0");
+        EXPECT_FLOAT_EQ(player.m_Position.x, 10.0f);
+        EXPECT_FLOAT_EQ(player.m_Position.y, 30.0f);
+        EXPECT_EQ(Answer(DebugCommand_JumpToNextDeathmatchStart), "Switched to camera location #1");
+        subLevel->SetPlayer(nullptr);
+        subLevel->Exit();
+        game.SetCurrentSubLevel(CNaloRCPointer<CKovoSubLevel>());
     });
 }
