@@ -5,19 +5,20 @@
 
 #include "Engine/Vec3d.h"
 
-class CKovoCommunicator;
 class IKovoPlayerGameProperties;
+class IKovoTextCommunicator;
 
 class IKovoPlayer
 {
 public:
     virtual ~IKovoPlayer() = default;
 
-    // Assert "m_Communicator != 0" and "m_GameProperties != 0" when missing.
-    virtual CKovoCommunicator& GetCommunicator() = 0;
-    virtual IKovoPlayerGameProperties& GetGameProperties() = 0;
+    // Never null: they assert "m_Communicator != 0" and "m_GameProperties != 0"
+    // when missing.
+    virtual IKovoTextCommunicator* GetCommunicator() const = 0;
+    virtual IKovoPlayerGameProperties* GetGameProperties() const = 0;
     // The position with its y raised by the player's eye height.
-    virtual Vec3d AddEyeHeight(const Vec3d& a_Position) = 0;
+    virtual Vec3d AddEyeHeight(const Vec3d& a_Position) const = 0;
     // Current and previous position, and the view turned to the heading.
     virtual void PlaceAt(const Vec3d& a_Position, float a_Heading) = 0;
     // Placed at the position raised by the eye height, alive and healed.

@@ -27,8 +27,9 @@ public:
 
     // An empty name fails "CKovoGameProperties::HasKeyItem : Key items must
     // have a valid name" (GiveKeyItem likewise).
-    virtual bool HasKeyItem(const std::string& a_Name) = 0;
-    virtual void GiveKeyItem(const std::string& a_Name) = 0;
+    virtual bool HasKeyItem(const std::string& a_Name) const = 0;
+    // True when added, false when the player held it already.
+    virtual bool GiveKeyItem(const std::string& a_Name) = 0;
     virtual void EnableWeapons(bool a_On) = 0;
     virtual void LooseAllWeapons() = 0;
 };

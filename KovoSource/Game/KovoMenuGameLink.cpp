@@ -1,7 +1,10 @@
 // The in-game menu's default link to the game.
 #include "KovoMenuGameLink.h"
 
+#include "KovoStatesGameLink.h"
+#include "KovoSubLevel.h"
 #include "KovoText.h"
+#include "KovoWorldMechanismsLink.h"
 
 namespace
 {
@@ -15,6 +18,18 @@ std::string CKovoMenuGameLink::GetMenuText(int a_TextId, bool a_AddDots)
     if (a_AddDots)
         text += "...";
     return text;
+}
+
+IKovoPlayerGameProperties* CKovoMenuGameLink::GetPlayerGameProperties()
+{
+    CKovoStatesGameLink* game = CKovoStatesGameLink::Find();
+    CKovoWorldMechanismsLink* mechanisms = CKovoWorldMechanismsLink::Find();
+    if (game == nullptr || mechanisms == nullptr)
+        return nullptr;
+    const CNaloRCPointer<CKovoSubLevel> subLevel = game->GetCurrentSubLevel();
+    if (subLevel.IsNull() || subLevel->GetPlayer() == nullptr)
+        return nullptr;
+    return mechanisms->GetPlayerGameProperties(subLevel->GetPlayer());
 }
 
 void CKovoMenuGameLink::ShowText(int a_TextId)

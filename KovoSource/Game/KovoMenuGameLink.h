@@ -36,7 +36,9 @@ public:
     // Every sub-level of every level, levels in the registry's order.
     virtual std::vector<KovoMenuSubLevel> GetAllSubLevels() { return {}; }
     // The current sub-level's player's; null without a sub-level or player.
-    virtual IKovoPlayerGameProperties* GetPlayerGameProperties() { return nullptr; }
+    // By default the game states' current sub-level's player, through the
+    // world-mechanisms link.
+    virtual IKovoPlayerGameProperties* GetPlayerGameProperties();
     // The application's input; the key overview needs it.
     virtual CKovoInput* GetInput() { return nullptr; }
     // Set by render drivers whose picture size cannot change.

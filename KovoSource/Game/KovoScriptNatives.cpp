@@ -4,6 +4,7 @@
 
 #include "IKovoPlayer.h"
 #include "IMKPlayer.h"
+#include "KovoCommunicator.h"
 #include "KovoDebugSwitches.h"
 #include "KovoGame.h"
 #include "KovoGameObject.h"
@@ -59,6 +60,13 @@ IKovoPlayer* KovoScriptPlayer(const CNaloRCPointer<CKovoSubLevel>& a_SubLevel)
     if (a_SubLevel.IsNull())
         return nullptr;
     return dynamic_cast<IKovoPlayer*>(a_SubLevel->GetPlayer());
+}
+
+CKovoCommunicator& KovoScriptPlayerCommunicator(IKovoPlayer& a_Player)
+{
+    auto* communicator = dynamic_cast<CKovoCommunicator*>(a_Player.GetCommunicator());
+    NALO_ASSERT(communicator != 0);
+    return *communicator;
 }
 
 IMKPlayer* KovoScriptHero(const CNaloRCPointer<CKovoSubLevel>& a_SubLevel)

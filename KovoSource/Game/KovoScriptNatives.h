@@ -14,6 +14,7 @@
 
 #include <vector>
 
+class CKovoCommunicator;
 class IKovoPlayer;
 class IMKPlayer;
 
@@ -33,6 +34,9 @@ CNaloRCPointer<CKovoSubLevel> KovoScriptCurrentSubLevel();
 // The sub-level's player as the framework player or as the hero; null
 // without a sub-level, without a player, or for a player of another kind.
 IKovoPlayer* KovoScriptPlayer(const CNaloRCPointer<CKovoSubLevel>& a_SubLevel);
+// The player's communicator, which the natives drive as the game's own
+// communicator; asserts when the player has none of that kind.
+CKovoCommunicator& KovoScriptPlayerCommunicator(IKovoPlayer& a_Player);
 IMKPlayer* KovoScriptHero(const CNaloRCPointer<CKovoSubLevel>& a_SubLevel);
 // The switch DebugScript of section Debug.
 bool KovoScriptDebug();

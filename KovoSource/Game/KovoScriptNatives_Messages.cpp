@@ -42,7 +42,7 @@ CNSVnt NSCommunicatorEnable(const CNSArgList& args)
     NALO_ASSERT((args.size() == 1) && (args[0].IsInt()));
     CNaloRCPointer<CKovoSubLevel> subLevel = KovoScriptCurrentSubLevel();
     if (IKovoPlayer* player = KovoScriptPlayer(subLevel))
-        player->GetCommunicator().SetEnabled(args[0].GetInt() != 0);
+        KovoScriptPlayerCommunicator(*player).SetEnabled(args[0].GetInt() != 0);
     return CNSVnt();
 }
 
@@ -52,7 +52,7 @@ CNSVnt NSCommunicatorSay(const CNSArgList& args)
     CNaloRCPointer<CKovoSubLevel> subLevel = KovoScriptCurrentSubLevel();
     if (IKovoPlayer* player = KovoScriptPlayer(subLevel))
     {
-        CKovoCommunicator& communicator = player->GetCommunicator();
+        CKovoCommunicator& communicator = KovoScriptPlayerCommunicator(*player);
         communicator.SayMessage(args[0].GetString(), args[1].GetString(), static_cast<int>(args[2].GetInt()));
         communicator.Activate();
     }

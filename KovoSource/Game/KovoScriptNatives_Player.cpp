@@ -181,7 +181,7 @@ CNSVnt NSMkSetSavePoint(const CNSArgList& args)
         name = args[0].GetString();
         heading = args[1].GetInt();
         if (const KovoEffectEndPointEntity* point = FindEffectEndPoint(*subLevel, name))
-            if (auto* properties = dynamic_cast<IMkPlayerProperties*>(&player->GetGameProperties()))
+            if (auto* properties = dynamic_cast<IMkPlayerProperties*>(player->GetGameProperties()))
                 properties->SetRespawnPoint(point->Origin, static_cast<float>(heading));
     }
     catch (...)
@@ -251,7 +251,7 @@ CNSVnt NSPlayerHasKeyItem(const CNSArgList& args)
     NALO_ASSERT((args.size() == 1) && (args[0].IsStr()));
     CNaloRCPointer<CKovoSubLevel> subLevel = KovoScriptCurrentSubLevel();
     IKovoPlayer* player = KovoScriptPlayer(subLevel);
-    const bool has = player != nullptr && player->GetGameProperties().HasKeyItem(args[0].GetString());
+    const bool has = player != nullptr && player->GetGameProperties()->HasKeyItem(args[0].GetString());
     return CNSVnt(int32_t{has ? 1 : 0});
 }
 
@@ -260,7 +260,7 @@ CNSVnt NSGivePlayerKeyItem(const CNSArgList& args)
     NALO_ASSERT((args.size() == 1) && (args[0].IsStr()));
     CNaloRCPointer<CKovoSubLevel> subLevel = KovoScriptCurrentSubLevel();
     if (IKovoPlayer* player = KovoScriptPlayer(subLevel))
-        player->GetGameProperties().GiveKeyItem(args[0].GetString());
+        player->GetGameProperties()->GiveKeyItem(args[0].GetString());
     return CNSVnt();
 }
 
@@ -272,7 +272,7 @@ CNSVnt NSRespawnPlayer(const CNSArgList& args)
     if (player == nullptr)
         return CNSVnt();
     // Only the hero's properties keep a respawn point.
-    if (auto* properties = dynamic_cast<IMkPlayerProperties*>(&player->GetGameProperties()))
+    if (auto* properties = dynamic_cast<IMkPlayerProperties*>(player->GetGameProperties()))
     {
         const float heading = properties->GetRespawnAngle();
         player->Respawn(properties->GetRespawnPosition(), heading);
@@ -285,7 +285,7 @@ CNSVnt NSEnableWeapons(const CNSArgList& args)
     NALO_ASSERT((args.size() == 1) && (args[0].IsInt()));
     CNaloRCPointer<CKovoSubLevel> subLevel = KovoScriptCurrentSubLevel();
     if (IKovoPlayer* player = KovoScriptPlayer(subLevel))
-        player->GetGameProperties().EnableWeapons(args[0].GetInt() != 0);
+        player->GetGameProperties()->EnableWeapons(args[0].GetInt() != 0);
     return CNSVnt();
 }
 
@@ -293,6 +293,6 @@ CNSVnt NSLooseAllWeapons(const CNSArgList&)
 {
     CNaloRCPointer<CKovoSubLevel> subLevel = KovoScriptCurrentSubLevel();
     if (IKovoPlayer* player = KovoScriptPlayer(subLevel))
-        player->GetGameProperties().LooseAllWeapons();
+        player->GetGameProperties()->LooseAllWeapons();
     return CNSVnt();
 }

@@ -1,6 +1,7 @@
 // What loading and querying a world asks of the player and the way points
 // (CKovoPlayer, CKovoWayPointSystem): the player made from the world's player
-// entity, the player's box, and the way-point graph of the path entities.
+// entity, the player's box and game properties, and the way-point graph of
+// the path entities.
 // They install themselves when they exist; until then a world has no player
 // and no way points.
 #pragma once
@@ -12,6 +13,7 @@
 
 class CKovoGO;
 class CKovoSubLevel;
+class IKovoPlayerGameProperties;
 class CKovoWayPointSystem;
 
 class CKovoWorldMechanismsLink
@@ -25,6 +27,8 @@ public:
     virtual bool GetPlayerBox(CKovoGO* a_Player, ExtentBox* a_Box) = 0;
     // The position raised by the player's eye height.
     virtual Vec3d AddPlayerEyeHeight(CKovoGO* a_Player, const Vec3d& a_Position) = 0;
+    // The player's game properties (the menu's cheats), or null.
+    virtual IKovoPlayerGameProperties* GetPlayerGameProperties(CKovoGO* /*a_Player*/) { return nullptr; }
     // CKovoWayPointSystem::Initialize: the graph of the path entities (from
     // its cache or built anew), or null.
     virtual CKovoWayPointSystem* CreateWayPointSystem(CKovoSubLevel& a_SubLevel) = 0;

@@ -1,5 +1,5 @@
-// What ShowText and ShowMessage need of the current player's communicator
-// (CKovoCommunicator implements it).
+// What ShowText and ShowMessage need of the current player's communicator,
+// and the frame step its player gives it (CKovoCommunicator implements it).
 #pragma once
 
 #include <string>
@@ -15,4 +15,6 @@ public:
     virtual bool SayMessage(const std::string& a_Name, const std::string& a_Portrait,
                             const std::string& a_Voice) = 0;
     virtual void Activate() = 0;
+    // The pop-up's frame step, once a frame from the player.
+    virtual void DoOnFrameCall(int a_Now, int a_Step) = 0;
 };

@@ -109,7 +109,7 @@ public:
     float GetScaledFontSize(float a_Value) const;
 
     // ----- The pop-up: one frame step, and drawing after the engine frame
-    void DoOnFrameCall(int a_Now, int a_Step);
+    void DoOnFrameCall(int a_Now, int a_Step) override;
     void Draw(CKovoEngine& a_Engine);
 
     // ----- Read by the animator and cells, and by tests

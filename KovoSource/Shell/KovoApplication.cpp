@@ -8,6 +8,7 @@
 #include "KovoDebugSwitches.h"
 #include "KovoEngine.h"
 #include "KovoEngineParts.h"
+#include "KovoGlobalSettings.h"
 #include "KovoGame.h"
 #include "KovoInput.h"
 #include "KovoLevelStructure.h"
@@ -131,6 +132,10 @@ CKovoApplication::CKovoApplication(const std::string& a_Name)
       m_LastFileNameUsed("LastFileNameUsed", "Application", "")
 {
     CKovoEngine::Instance();
+    // The seven settings write a changed value back to their files.
+    for (CNaloSetting* setting : {&m_ClockSpeed, &m_GeneralWorldScale, &m_IsLowEndPC, &m_RenderAIInfo,
+                                  &m_RenderBoundingBoxes, &m_ConsoleSetting, &m_LastFileNameUsed})
+        setting->SetWriteBack(true);
     g_ApplicationName = m_Name;
     NALO_ASSERT_TEXT(m_Instance == nullptr, "m_Instance==0", std::string());
     m_Instance = this;
@@ -244,9 +249,10 @@ bool CKovoApplication::InitializeEngine(bool& a_Cancelled)
         NALO_ASSERT_TEXT(m_Game != nullptr, "m_Game!=0", std::string());
         if (engine.GetUseBackGroundBitmap().GetInt() == 0)
             engine.SetShowBackgroundBitmap(false);
-        // The display mode the engine wrapper recorded; -1 (none recorded:
-        // the dialog chose) counts as a normal computer.
-        const int mode = engine.GetDisplayMode();
+        // The display mode of the player file, which the engine wrapper's
+        // automatic choice records; read here also when the driver was
+        // forced to a window or chosen in the dialog, where none is recorded.
+        const int mode = GET_GLOBAL_SETTING_DisplayMode().GetInt();
         m_IsLowEndPC.SetValue(mode == 0 || mode == 1 ? "1" : "0");
     }
     else if (!a_Cancelled)

@@ -1,15 +1,16 @@
 // The command line and the level viewer's choice of a level file.
 #include "KovoApplication.h"
 
+#include "NaloCompare.h"
 #include "NaloFormat.h"
 #include "NaloText.h"
 #include "NaloTrace.h"
 
 #include "Window/PlatformDialog.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <strings.h>
 #include <vector>
 
 namespace
@@ -29,21 +30,9 @@ const char* const c_Usage[] = {
     "       Sets the gamma correction to <<number>>",
 };
 
-// The next word of a_Text from a_Position on: blanks (spaces only) are
-// skipped, there is no quoting; empty at the end of the text.
-std::string NextWord(const std::string& a_Text, size_t& a_Position)
-{
-    while (a_Position < a_Text.size() && a_Text[a_Position] == ' ')
-        ++a_Position;
-    const size_t start = a_Position;
-    while (a_Position < a_Text.size() && a_Text[a_Position] != ' ')
-        ++a_Position;
-    return a_Text.substr(start, a_Position - start);
-}
-
 bool Is(const std::string& a_Option, const char* a_Name)
 {
-    return strcasecmp(a_Option.c_str(), a_Name) == 0;
+    return NaloSameNoCase(a_Option, a_Name);
 }
 } // namespace
 
@@ -52,8 +41,8 @@ void CKovoApplication::ProcessCommandLine()
     NaloTraceString(NaloFormat("CKovoApplication::ProcessCommandLine(): '%s'", m_CommandLine.c_str()));
     bool usage = false;
     size_t position = 0;
-    for (std::string word = NextWord(m_CommandLine, position); !word.empty();
-         word = NextWord(m_CommandLine, position))
+    for (std::string word = GetNextWord(m_CommandLine, position); !word.empty();
+         word = GetNextWord(m_CommandLine, position))
     {
         if (word[0] != '-' && word[0] != '/')
         {
@@ -64,7 +53,7 @@ void CKovoApplication::ProcessCommandLine()
         const std::string option = word.substr(1);
         if (Is(option, "map") || Is(option, "file"))
         {
-            const std::string argument = NextWord(m_CommandLine, position);
+            const std::string argument = GetNextWord(m_CommandLine, position);
             if (argument.empty())
             {
                 NaloError(__FILE__, __LINE__, NaloFormat("Missing filename after '%s' command.", option.c_str()));
@@ -76,7 +65,7 @@ void CKovoApplication::ProcessCommandLine()
             m_LevelViewer = false;
         else if (Is(option, "gamma"))
         {
-            const std::string argument = NextWord(m_CommandLine, position);
+            const std::string argument = GetNextWord(m_CommandLine, position);
             float gamma = 0.0f;
             if (std::sscanf(argument.c_str(), "%f", &gamma) == 1)
                 m_Gamma = gamma;

@@ -6,6 +6,7 @@
 #include "KovoConsole.h"
 #include "KovoDebugCommands.h"
 #include "KovoDebugSwitches.h"
+#include "KovoExplosionA.h"
 #include "KovoGlobalSettings.h"
 #include "KovoInput.h"
 
@@ -58,8 +59,8 @@ void CKovoApplication::InitializeDebugKeys()
     AddDebugKey(K('V', K::MODIFIER_NONE, "V      : Increase Volume (SHIFT+V to decrease)", DebugCommand_IncreaseVolume,
                   true, P));
     AddDebugKey(K('V', K::MODIFIER_SHIFT, "", DebugCommand_DecreaseVolume, true, P));
-    AddDebugKey(K('E', K::MODIFIER_ANY, "E      : Display test explosion animation", DebugCommand_TestExplosion, false,
-                  P));
+    AddDebugKey(K('E', K::MODIFIER_ANY, "E      : Display test explosion animation",
+                  CKovoExplosionA::CreateTestExplosion, false, P));
     AddDebugKey(K('P', K::MODIFIER_ANY, "P      : Toggle path rendering on/off", DebugCommand_TogglePathRendering,
                   false, P));
     AddDebugKey(K('K', K::MODIFIER_ANY, "K      : Toggle Player Visibility", DebugCommand_TogglePlayerVisibility,

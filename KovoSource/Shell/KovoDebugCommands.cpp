@@ -33,7 +33,6 @@ namespace
 // Run-wide state of the commands.
 int g_DeathmatchStart = 0;
 bool g_StatisticsShown = false;
-KovoDebugCommand g_TestExplosion = nullptr;
 
 constexpr int MAX_SCREEN_DUMPS = 100;
 constexpr float FOV_STEP = 1.1f;
@@ -608,14 +607,4 @@ bool DebugCommand_ToggleLowEndPC(std::string& a_Text)
     setting.SetValue(NaloFormat("%d", lowEnd));
     a_Text = NaloFormat("LowEndPC = %d", lowEnd);
     return true;
-}
-
-void SetKovoTestExplosionCommand(KovoDebugCommand a_Command)
-{
-    g_TestExplosion = a_Command;
-}
-
-bool DebugCommand_TestExplosion(std::string& a_Text)
-{
-    return g_TestExplosion != nullptr && g_TestExplosion(a_Text);
 }

@@ -62,9 +62,3 @@ bool DebugCommand_Statistics(std::string& a_Text);
 bool DebugCommand_IncreaseVolume(std::string& a_Text);
 bool DebugCommand_DecreaseVolume(std::string& a_Text);
 bool DebugCommand_ToggleLowEndPC(std::string& a_Text);
-
-// The test explosion of key E belongs to the explosion effect
-// (CKovoExplosionA::CreateTestExplosion), which installs it here; without
-// one the key does nothing.
-void SetKovoTestExplosionCommand(KovoDebugCommand a_Command);
-bool DebugCommand_TestExplosion(std::string& a_Text);

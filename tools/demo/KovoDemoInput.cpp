@@ -93,7 +93,7 @@ void CKovoDemoInput::PlayScript()
             PlatformInjectKey(handle, key.m_Code, true);
             key.m_Down = true;
         }
-        else if (key.m_Down && count >= key.m_At + 2)
+        else if (key.m_Down && count >= key.m_At + 1)
         {
             PlatformInjectKey(handle, key.m_Code, false);
             key.m_Done = true;

@@ -10,7 +10,8 @@
 #include <vector>
 
 // One scripted key press: the key (a key name of the input's table) goes
-// down when the count of its kind reaches m_At, and up two counts later.
+// down when the count of its kind reaches m_At and up at the next count, so
+// the input sees it held for one pass of message processing.
 struct KovoScriptedKey
 {
     enum Kind

@@ -36,8 +36,8 @@ public:
     void SetGodMode(bool) override {}
     void GiveAll() override {}
     void GiveAllButKeys() override {}
-    bool HasKeyItem(const std::string&) override { return false; }
-    void GiveKeyItem(const std::string&) override {}
+    bool HasKeyItem(const std::string&) const override { return false; }
+    bool GiveKeyItem(const std::string&) override { return true; }
     void EnableWeapons(bool) override {}
     void LooseAllWeapons() override {}
     void SetRespawnPoint(const Vec3d& a_Position, float) override { m_Respawn = a_Position; }
@@ -74,12 +74,12 @@ class CHero : public CPlace, public IKovoPlayer, public IMKPlayer
 public:
     CHero() : CPlace("Hero") {}
     // The lookup of points never asks for it.
-    CKovoCommunicator& GetCommunicator() override
+    IKovoTextCommunicator* GetCommunicator() const override
     {
         NaloAssertFailed("m_Communicator != 0", __FILE__, __LINE__, std::string());
     }
-    IKovoPlayerGameProperties& GetGameProperties() override { return m_Properties; }
-    Vec3d AddEyeHeight(const Vec3d& a_Position) override { return a_Position; }
+    IKovoPlayerGameProperties* GetGameProperties() const override { return &m_Properties; }
+    Vec3d AddEyeHeight(const Vec3d& a_Position) const override { return a_Position; }
     void PlaceAt(const Vec3d& a_Position, float) override { m_Position = a_Position; }
     void Respawn(const Vec3d& a_Position, float) override { m_Position = a_Position; }
     CKovoGO& GetActor() override { return *this; }
@@ -88,7 +88,7 @@ public:
     void EnableSkill(int) override {}
     bool HasAllPotions(int) override { return false; }
     void SetHintMotion(int) override {}
-    CProperties m_Properties;
+    mutable CProperties m_Properties;
     CQuiet m_Quiet;
 };
 

@@ -75,8 +75,8 @@ public:
     void SetGodMode(bool) override {}
     void GiveAll() override {}
     void GiveAllButKeys() override {}
-    bool HasKeyItem(const std::string&) override { return false; }
-    void GiveKeyItem(const std::string&) override {}
+    bool HasKeyItem(const std::string&) const override { return false; }
+    bool GiveKeyItem(const std::string&) override { return true; }
     void EnableWeapons(bool) override {}
     void LooseAllWeapons() override {}
     void SaveToProfile(const CNaloRCPointer<CKovoSubLevel>& a_SubLevel) override

@@ -92,8 +92,12 @@ public:
     void GiveAll() override { m_Log.push_back("give all"); }
     void GiveAllButKeys() override { m_Log.push_back("give all but keys"); }
     // The menu asks for none of these.
-    bool HasKeyItem(const std::string&) override { return false; }
-    void GiveKeyItem(const std::string& a_Name) override { m_Log.push_back("key " + a_Name); }
+    bool HasKeyItem(const std::string&) const override { return false; }
+    bool GiveKeyItem(const std::string& a_Name) override
+    {
+        m_Log.push_back("key " + a_Name);
+        return true;
+    }
     void EnableWeapons(bool) override { m_Log.push_back("weapons"); }
     void LooseAllWeapons() override { m_Log.push_back("weapons"); }
     std::vector<std::string>& m_Log;

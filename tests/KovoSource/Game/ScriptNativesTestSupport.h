@@ -7,6 +7,7 @@
 #include "GameTestSupport.h"
 
 #include "IKovoPlayer.h"
+#include "IKovoTextCommunicator.h"
 #include "IKovoPlayerGameProperties.h"
 #include "IMKPlayer.h"
 #include "IMkCutScene.h"
@@ -46,7 +47,7 @@ public:
     void SetGodMode(bool) override {}
     void GiveAll() override {}
     void GiveAllButKeys() override {}
-    bool HasKeyItem(const std::string& a_Name) override
+    bool HasKeyItem(const std::string& a_Name) const override
     {
         m_Log.Add("HasKeyItem(" + a_Name + ")");
         for (const std::string& item : m_KeyItems)
@@ -54,10 +55,11 @@ public:
                 return true;
         return false;
     }
-    void GiveKeyItem(const std::string& a_Name) override
+    bool GiveKeyItem(const std::string& a_Name) override
     {
         m_Log.Add("GiveKeyItem(" + a_Name + ")");
         m_KeyItems.push_back(a_Name);
+        return true;
     }
     void EnableWeapons(bool a_On) override { m_Log.Add(NaloFormat("EnableWeapons(%d)", a_On ? 1 : 0)); }
     void LooseAllWeapons() override { m_Log.Add("LooseAllWeapons()"); }
@@ -111,17 +113,17 @@ public:
         : CRecordingGO(a_Name), m_Log(a_Log), m_PlainProperties(a_Log), m_Properties(a_Log)
     {
     }
-    CKovoCommunicator& GetCommunicator() override
+    IKovoTextCommunicator* GetCommunicator() const override
     {
         NALO_ASSERT(m_Communicator != 0);
-        return *m_Communicator;
+        return m_Communicator;
     }
-    IKovoPlayerGameProperties& GetGameProperties() override
+    IKovoPlayerGameProperties* GetGameProperties() const override
     {
         NALO_ASSERT(m_GameProperties != 0);
-        return *m_GameProperties;
+        return m_GameProperties;
     }
-    Vec3d AddEyeHeight(const Vec3d& a_Position) override
+    Vec3d AddEyeHeight(const Vec3d& a_Position) const override
     {
         return Vec3d{a_Position.x, a_Position.y + m_EyeHeight, a_Position.z};
     }
@@ -138,7 +140,7 @@ public:
     RecordingGameProperties m_PlainProperties;
     RecordingProperties m_Properties;
     IKovoPlayerGameProperties* m_GameProperties = &m_PlainProperties;
-    CKovoCommunicator* m_Communicator = nullptr;
+    IKovoTextCommunicator* m_Communicator = nullptr;
     float m_EyeHeight = 50.0f;
 
 protected:

@@ -152,6 +152,7 @@ struct RecordingCommunicator : IKovoTextCommunicator
         return m_Accept;
     }
     void Activate() override { ++m_Activated; }
+    void DoOnFrameCall(int, int) override {}
     std::vector<std::string> m_Said;
     int m_Activated = 0;
     bool m_Accept = true;

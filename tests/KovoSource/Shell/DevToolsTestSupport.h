@@ -78,8 +78,8 @@ public:
     void SetGodMode(bool a_On) override { m_God = a_On; }
     void GiveAll() override {}
     void GiveAllButKeys() override {}
-    bool HasKeyItem(const std::string&) override { return false; }
-    void GiveKeyItem(const std::string&) override {}
+    bool HasKeyItem(const std::string&) const override { return false; }
+    bool GiveKeyItem(const std::string&) override { return false; }
     void EnableWeapons(bool) override {}
     void LooseAllWeapons() override {}
     void SetRespawnPoint(const Vec3d&, float) override {}

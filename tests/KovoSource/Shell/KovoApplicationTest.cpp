@@ -15,6 +15,7 @@
 #include "NaloTrace.h"
 
 #include "Runtime/PlatformMessageBox.h"
+#include "Window/PlatformDialog.h"
 
 #include "AssertTestSupport.h"
 #include "UtilityTestSupport.h"
@@ -63,7 +64,11 @@ public:
 class CTestApplication : public CKovoApplication
 {
 public:
-    CTestApplication() : CKovoApplication("Test") {}
+    CTestApplication() : CKovoApplication("Test")
+    {
+        if (s_ConstructorThrows)
+            throw CNaloException("no application today");
+    }
     using CKovoApplication::Initialize;
     CTestInput& Input() { return static_cast<CTestInput&>(GetInput()); }
 
@@ -80,6 +85,7 @@ protected:
 public:
     static inline int s_Games = 0;
     static inline bool s_GameThrows = false;
+    static inline bool s_ConstructorThrows = false;
 };
 
 class ApplicationTest : public kovotest::TempFolderTest
@@ -146,9 +152,13 @@ TEST_F(ApplicationTest, CommandLineOptionsTakeEffectInOrderAndErrorsLeadToTheUsa
             EXPECT_TRUE(Traced(std::string("CKovoApplication::ProcessCommandLine(): '") + c.m_Line + "'"));
             EXPECT_EQ(Traced("-gamma <<number>>"), c.m_Usage);
             if (c.m_Usage)
+            {
                 EXPECT_TRUE(Traced("       Loads <<file>> emulating the (silly) behavior of ZAzod"));
+            }
             if (c.m_Error != nullptr)
+            {
                 EXPECT_NE(ErrorLog().find(c.m_Error), std::string::npos) << ErrorLog();
+            }
             CKovoApplication::FreeInstance(*application);
         });
     }
@@ -166,6 +176,30 @@ TEST_F(ApplicationTest, TheDialogAnswersCancelHeadlessAndALongRememberedNameIsCu
         EXPECT_TRUE(application->IsLevelViewer());
         CKovoApplication::FreeInstance(*application);
     });
+}
+
+TEST_F(ApplicationTest, TheDialogListsTheLevelFilesAfterTheRememberedOneAndTakesTheChosenOne)
+{
+    kovotest::WriteFile(m_Folder / "Levels" / "b.BSP", "b");
+    kovotest::WriteFile(m_Folder / "Levels" / "A.bsp", "a");
+    kovotest::WriteFile(m_Folder / "Levels" / "notes.txt", "not a level");
+    kovotest::WriteFile(m_Folder / "DAREVED.INI", "[Application]\r\nLastFileNameUsed=.\\Levels\\b.BSP\r\n");
+    InChild([&] {
+        std::vector<std::string> items;
+        PlatformSetDialogScript([&](HWND a_Dialog) {
+            items = PlatformDialogGetItems(a_Dialog, 1001);
+            PlatformDialogSelect(a_Dialog, 1001, 1);
+            PlatformDialogClick(a_Dialog, IDOK);
+        });
+        CTestApplication* application = new CTestApplication;
+        EXPECT_TRUE(application->SelectLevelFile());
+        EXPECT_EQ(application->GetLevelFileName(), ".\\Levels\\A.bsp");
+        EXPECT_EQ(items, (std::vector<std::string>{".\\Levels\\b.BSP", ".\\Levels\\A.bsp"}));
+        CKovoApplication::FreeInstance(*application);
+        PlatformSetDialogScript({});
+    });
+    EXPECT_NE(kovotest::ReadFile(m_Folder / "DAREVED.INI").find("LastFileNameUsed=.\\Levels\\A.bsp"), std::string::npos)
+        << kovotest::ReadFile(m_Folder / "DAREVED.INI");
 }
 
 TEST_F(ApplicationTest, ReportsAreCountedAndReachTheErrorLogWithTheirPlace)
@@ -283,6 +317,20 @@ TEST_F(WinMainTest, AFailingGameFactoryGivesOneMessageBoxAndAnOrderedEndWithoutA
         EXPECT_NE(GetDebugLogFileName().find("01"), std::string::npos);
     });
     CTestApplication::s_GameThrows = false;
+}
+
+TEST_F(WinMainTest, AFailureBeforeTheApplicationExistsIsReportedWithoutMakingOneToFreeIt)
+{
+    CTestApplication::s_ConstructorThrows = true;
+    RunEntry("-game", [] {
+        EXPECT_EQ(g_Boxes, 1);
+        EXPECT_EQ(g_ApplicationsMade, 1);
+        EXPECT_FALSE(CKovoApplication::InstanceExists());
+        const std::string log = DebugLog();
+        EXPECT_NE(log.find("WinMain() caught CNaloException: no application today"), std::string::npos);
+        EXPECT_NE(log.find("End run "), std::string::npos);
+    });
+    CTestApplication::s_ConstructorThrows = false;
 }
 
 TEST_F(WinMainTest, TheLevelViewerWithoutAFileEndsWhenTheDialogIsCancelled)

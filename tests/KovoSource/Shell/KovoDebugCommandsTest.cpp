@@ -6,6 +6,7 @@
 #include "KovoCamera.h"
 #include "KovoConsole.h"
 #include "KovoDebugCommands.h"
+#include "KovoExplosionA.h"
 #include "KovoGame.h"
 #include "KovoGameObject.h"
 #include "KovoLevel.h"
@@ -60,9 +61,12 @@ public:
 class CPlacedPlayer : public CTestPlayer, public IKovoPlayer
 {
 public:
-    CKovoCommunicator& GetCommunicator() override { throw std::logic_error("no communicator"); }
-    IKovoPlayerGameProperties& GetGameProperties() override { throw std::logic_error("no properties"); }
-    Vec3d AddEyeHeight(const Vec3d& a_Position) override { return Vec3d{a_Position.x, a_Position.y + 10.0f, a_Position.z}; }
+    IKovoTextCommunicator* GetCommunicator() const override { return nullptr; }
+    IKovoPlayerGameProperties* GetGameProperties() const override { return nullptr; }
+    Vec3d AddEyeHeight(const Vec3d& a_Position) const override
+    {
+        return Vec3d{a_Position.x, a_Position.y + 10.0f, a_Position.z};
+    }
     void PlaceAt(const Vec3d& a_Position, float a_Heading) override
     {
         m_Position = a_Position;
@@ -71,6 +75,14 @@ public:
     void Respawn(const Vec3d&, float) override {}
     float m_Heading = -1.0f;
 };
+
+int GameObjects(const CKovoSubLevel& a_SubLevel)
+{
+    int count = 0;
+    for (CKovoGOListIterator it = a_SubLevel.GetGameObjectList(); it.IsValid(); it.Next())
+        ++count;
+    return count;
+}
 
 // A world of one room with three deathmatch starts, written as Levels/a_Name.
 void WriteDeathmatchLevel(const std::string& a_Name)
@@ -94,13 +106,6 @@ entity DeathMatchStart Origin="70 80 90" Heading=3
                 ASSERT_TRUE(BmpWriter::WriteFile("Bitmaps/" + name->GetName(), BmpWriter::Solid24(8, 8, 0x404040)));
 }
 
-bool g_ExplosionMade = false;
-bool TestExplosion(std::string& a_Text)
-{
-    g_ExplosionMade = true;
-    a_Text = "Boom";
-    return true;
-}
 } // namespace
 
 TEST_F(DevToolsTest, PlayerCommandsActOnTheCurrentSubLevelsPlayerOnly)
@@ -230,15 +235,10 @@ TEST_F(DevToolsTest, SwitchCommandsReportTheirNewStateAndNoOpsReportNothing)
         // Nothing to do: no success, the text as it was.
         for (KovoDebugCommand command : {DebugCommand_ToggleWireframe, DebugCommand_ToggleGouraud,
                                          DebugCommand_ToggleAdditiveLighting,
-                                         DebugCommand_FrameCallingPerformanceTest, DebugCommand_TestExplosion})
+                                         DebugCommand_FrameCallingPerformanceTest})
             EXPECT_EQ(Answer(command, false), "-");
         // An input without fast keys does not claim to switch them.
         EXPECT_EQ(Answer(DebugCommand_ToggleFastKeys, false), "Fast keys are not available");
-        // The explosion effect installs the command of E.
-        SetKovoTestExplosionCommand(TestExplosion);
-        EXPECT_EQ(Answer(DebugCommand_TestExplosion), "Boom");
-        EXPECT_TRUE(g_ExplosionMade);
-        SetKovoTestExplosionCommand(nullptr);
 
         // The console shown and hidden: the camera gets its whole view back.
         const geRect full = Camera()->GetRenderRect();
@@ -284,6 +284,17 @@ TEST_F(DevToolsTest, F3VisitsTheDeathmatchStartsInTurn)
         EXPECT_FLOAT_EQ(player.m_Position.y, 30.0f);
         EXPECT_EQ(Answer(DebugCommand_JumpToNextDeathmatchStart), "Switched to camera location #1");
         subLevel->SetPlayer(nullptr);
+
+        // E: a test explosion 200 units ahead of the camera, in the sub-level.
+        CKovoExplosionA::SetCurrentSubLevelSource([] { return CKovoApplication::Instance().GetGame().GetCurrentSubLevel(); });
+        const int objects = GameObjects(*subLevel);
+        std::string text;
+        Key('E', true);
+        Pass(a_Application, text);
+        Key('E', false);
+        EXPECT_EQ(text.rfind("Created explosion at: ", 0), 0u) << text;
+        EXPECT_EQ(GameObjects(*subLevel), objects + 1);
+        CKovoExplosionA::SetCurrentSubLevelSource(nullptr);
         subLevel->Exit();
         game.SetCurrentSubLevel(CNaloRCPointer<CKovoSubLevel>());
     });

@@ -30,8 +30,10 @@ run() { # NAME ARGS...: runs kovo in the data folder, keeps its log as NAME.log
   [ "$(cat "$work/$name.status")" = 0 ] || fail "$name: kovo exited $(cat "$work/$name.status")"
 }
 
-# 1. Played: loading screen, intro, 30 frames of play, then the quit key.
-printf '# quit after 30 frames of play\ngame 30 F12\n' >"$work/quit.keys"
+# 1. Played: loading screen, intro, play with the view made smaller five
+#    times (100 % down to its least, 60 %) and larger once, then the quit key.
+printf '%s\n' '# the view, then quit' 'game 10 Minus' 'game 14 Minus' 'game 18 Minus' 'game 22 Minus' \
+  'game 26 Minus' 'game 30 Plus' 'game 40 F12' >"$work/quit.keys"
 number_before=$(tr -d '\r' <"$work/DAREVED.INI" | sed -n 's/^DebugFileNumber=//p')
 run played --keys "$work/quit.keys" -game
 number_after=$(tr -d '\r' <"$work/DAREVED.INI" | sed -n 's/^DebugFileNumber=//p')
@@ -43,13 +45,17 @@ expect played '^Engine Mode 640 X 480$'
 expect played 'SetCurrentState\( GS_LOADING \)$'
 expect played '^HandleCurrentState\(\) : about to change from GS_LOADING to GS_INTRO$'
 expect played '^HandleCurrentState\(\) : about to change from GS_INTRO to GS_GAME$'
-expect played '^Key script: F12 down \(game frame 30\)$'
-expect played '^The game ends after (3[0-9]|[4-9][0-9]|[0-9]{3,}) frames of play$'
+expect played '^Key script: F12 down \(game frame 40\)$'
+expect played '^The game ends after ([4-9][0-9]|[0-9]{3,}) frames of play$'
 expect played '^\*\* WinMain\(\) cleanup finished \*\*$'
 expect played '^End run '
 grep -q 'caught' "$work/played.log" && fail "played: an exception was caught"
 grep -q 'MessageBox' "$work/played.out" && fail "played: a message box was shown"
 tr -d '\r' <"$work/DAREVED.INI" | grep -q '^Console=0$' || fail "played: Application/Console was not written"
+tr -d '\r' <"$work/DAREVED.INI" | grep -A2 '^\[Camera-LevelCamera\]' | grep -q '^RenderRectPercentage=70\.000000$' ||
+  fail "played: the view is not at 70 % after SizeDown five times and SizeUp once"
+# Display/Mode 2 of the player file: not a low-end computer.
+tr -d '\r' <"$work/Settings/GAME.INI" | grep -q '^IsLowEndPC=0$' || fail "played: Run/IsLowEndPC is not 0"
 
 # 2. A quit while the loading screen runs its own loop still ends the game,
 #    its levels and the engine wrapper.
