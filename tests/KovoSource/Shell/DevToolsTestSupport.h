@@ -17,9 +17,9 @@
 #include "NaloSetting.h"
 #include "NaloTrace.h"
 
-#include "BmpWriter/BmpWriter.h"
-#include "Library/PlatformLibrary.h"
 #include "Window/PlatformWindowTesting.h"
+
+#include "EngineTestSupport.h"
 
 #include "AssertTestSupport.h"
 #include "UtilityTestSupport.h"
@@ -33,22 +33,8 @@
 
 namespace devtoolstest
 {
-inline std::vector<std::string> g_Traces;
-inline void CollectTrace(const char* a_Text)
-{
-    std::string line = a_Text != nullptr ? a_Text : "";
-    while (!line.empty() && line.back() == '\n')
-        line.pop_back();
-    g_Traces.push_back(line);
-}
-
-inline bool Traced(const std::string& a_Line)
-{
-    for (const std::string& line : g_Traces)
-        if (line == a_Line)
-            return true;
-    return false;
-}
+using enginetest::CollectTrace;
+using enginetest::g_Traces;
 
 class CTestInput : public CKovoInput
 {
@@ -135,21 +121,7 @@ struct Picture
     int32_t m_Height = 0;
     std::vector<uint32_t> m_Pixels;
 
-    bool Read()
-    {
-        HMODULE library = LoadLibraryA("./SoftDrv.so");
-        using GetFramebuffer = int (*)(const uint32_t**, int32_t*, int32_t*);
-        auto get = library != nullptr
-                       ? reinterpret_cast<GetFramebuffer>(GetProcAddress(library, "SoftDrv_GetFramebuffer"))
-                       : nullptr;
-        const uint32_t* pixels = nullptr;
-        const bool read = get != nullptr && get(&pixels, &m_Width, &m_Height);
-        if (read)
-            m_Pixels.assign(pixels, pixels + static_cast<size_t>(m_Width) * static_cast<size_t>(m_Height));
-        if (library != nullptr)
-            FreeLibrary(library);
-        return read;
-    }
+    bool Read() { return enginetest::ReadShownPicture(m_Pixels, m_Width, m_Height); }
     // Lit (not black) pixels in the rows y0 .. y1 - 1.
     int LitPixels(int a_Y0, int a_Y1) const
     {
@@ -173,8 +145,7 @@ protected:
                             "[Display]\r\nAutoSelectDriver=1\r\nForceSelectWindowedMode=1\r\n"
                             "[Sound]\r\nAllowed=0\r\n");
         std::filesystem::create_directories(m_Folder / "Bitmaps");
-        ASSERT_TRUE(BmpWriter::WriteFile((m_Folder / "Bitmaps" / "hidefog.bmp").string(),
-                                         BmpWriter::Solid24(8, 8, 0x808080)));
+        enginetest::WriteBitmap(m_Folder, "hidefog.bmp", 8, 8, 0x808080);
         std::filesystem::copy_file(SOFTDRV_LIBRARY, m_Folder / "SoftDrv.so");
     }
 

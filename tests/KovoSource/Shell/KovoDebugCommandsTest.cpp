@@ -14,8 +14,6 @@
 #include "KovoSubLevel.h"
 
 #include "IKovoPlayer.h"
-#include "Kovo3DBitmapFileName.h"
-#include "NaloFileSystem.h"
 #include "BspFile.h"
 #include "LevelWriter.h"
 
@@ -100,10 +98,7 @@ entity DeathMatchStart Origin="70 80 90" Heading=3
     std::filesystem::create_directories("Levels");
     ASSERT_TRUE(LevelWriter::WriteFileBytes("Levels/" + a_Name, bytes, error)) << error;
     // Loading a world adds every registered world bitmap to it.
-    for (int i = 0; i < CNaloFileSystem::Instance()->GetFileNameCount(); ++i)
-        if (const auto* name = dynamic_cast<const CKovo3DBitmapFileName*>(CNaloFileSystem::Instance()->GetFileName(i)))
-            if (!std::filesystem::exists(std::filesystem::path("Bitmaps") / name->GetName()))
-                ASSERT_TRUE(BmpWriter::WriteFile("Bitmaps/" + name->GetName(), BmpWriter::Solid24(8, 8, 0x404040)));
+    enginetest::WriteRegisteredWorldBitmaps();
 }
 
 } // namespace
