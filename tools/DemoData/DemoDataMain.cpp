@@ -317,7 +317,8 @@ bool WriteSettings(const std::filesystem::path& a_Data)
 }
 
 // The pictures the demo level's objects name: the stain, the bolt, the
-// corona and its round alpha map, the ooze drop, and the screen's clouds.
+// corona and its round alpha map, the ooze drop, the screen's clouds, the
+// beam, and the rain's drops.
 bool WriteLevelObjectPictures(const std::filesystem::path& a_Data)
 {
     constexpr int size = 32;
@@ -342,6 +343,8 @@ bool WriteLevelObjectPictures(const std::filesystem::path& a_Data)
         {"OozeDrop_a.bmp", BmpWriter::Make24(size, size, round)},
         {"smoke_green.bmp", BmpWriter::Solid24(size, size, 0x60A060)},
         {"clouds.bmp", BmpWriter::Make24(size, size, clouds)},
+        {"beam.bmp", BmpWriter::Solid24(size, size, 0xFFFFFF)},
+        {"beam_a.bmp", BmpWriter::Make24(size, size, round)},
     };
     // The rain's drop for each of its five rings: a thin streak.
     std::vector<uint32_t> streak(8 * 8, 0);

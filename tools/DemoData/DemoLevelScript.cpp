@@ -21,6 +21,8 @@ bool BuildDemoLevelScript(CUnitBuilder& a_Builder)
     CNSVariable* flashes = a_Builder.AddGlobal("Flashes", NST_INT);
     CNSVariable* hits = a_Builder.AddGlobal("Hits", NST_INT);
     CNSVariable* greeting = a_Builder.AddGlobal("Greeting", NST_STRING);
+    CNSVariable* switches = a_Builder.AddGlobal("Switches", NST_INT);
+    CNSNativeFunction* giveKey = a_Builder.AddNativeFunction("GivePlayerKeyItem", NST_VOID, {{"name", NST_STRING}});
 
     CNSFunction* onLoad = a_Builder.AddFunction("OnLoad", NST_VOID);
     a_Builder.SetBody(onLoad, Body(Assign(Var(ticks), Int(0)), Assign(Var(flashes), Int(0)), Assign(Var(hits), Int(0))));
@@ -53,5 +55,14 @@ bool BuildDemoLevelScript(CUnitBuilder& a_Builder)
     CNSEventHandler* onFlash = a_Builder.AddEventHandler(object, "OnFlashCommand", NST_INT);
     a_Builder.SetBody(onFlash,
                       Body(Update(Var(flashes), NSBOP_ADD, Int(1)), Eval(CallMethod(enable, Get(wire))), Return(Int(1))));
+    CNSEventHandler* onEnter = a_Builder.AddEventHandler(object, "CommandOnEnter", NST_INT);
+    a_Builder.SetBody(onEnter, Body(Eval(Call(giveKey, Args(Str("DemoKey")))), Return(Int(1))));
+
+    // Leaving a trigger, and a level actor's start, ask nothing of the script.
+    for (const char* event : {"CommandOnLeave", "RotateCommands"})
+        a_Builder.SetBody(a_Builder.AddEventHandler(object, event, NST_INT), Body(Return(Int(1))));
+
+    CNSEventHandler* onSwitch = a_Builder.AddEventHandler(object, "SwitchOnCommand", NST_INT);
+    a_Builder.SetBody(onSwitch, Body(Update(Var(switches), NSBOP_ADD, Int(1)), Return(Int(1))));
     return a_Builder.Finish();
 }

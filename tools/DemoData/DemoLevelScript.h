@@ -9,6 +9,10 @@
 //   OnHitCommand   (Double amount, Int value) Hits += 1; on the third hit the
 //                                             object is opened and Hits starts
 //                                             again at 0
+//   CommandOnEnter (the player enters the trigger KeyGate)
+//                                             GivePlayerKeyItem("DemoKey"),
+//                                             the key the passage's door asks
+//   SwitchOnCommand (a button switches on)    Switches += 1
 // Globals Int "Ticks", "Flashes" and "Hits" start at 0 in "OnLoad".
 #pragma once
 

@@ -10,16 +10,18 @@
 #include "KovoSubLevelSettings.h"
 #include "IKovoStateCommunicator.h"
 #include "KovoPlayerGameLink.h"
+#include "KovoModelMechanismsLink.h"
 
 #include "KovoCommandTimer.h"
 #include "KovoEffectLiquid.h"
-#include "KovoExplosionCellMakers.h"
+#include "KovoAnyActor.h"
 #include "KovoLight.h"
 #include "KovoTextureBitmapScrollAnimationCell.h"
 #include "KovoTextureBitmapScrollAnimator.h"
 #include "KovoTextureTextScrollAnimator.h"
 
 #include "KovoDecal.h"
+#include "KovoEffectBeam.h"
 #include "KovoEffectBolt.h"
 #include "KovoEffectCorona.h"
 #include "KovoEffectDripOoze.h"
@@ -175,6 +177,17 @@ CKovoPlayer* PlayerOf(CKovoGO& a_Player)
     return dynamic_cast<CKovoPlayer*>(&a_Player);
 }
 
+// Level actors of the framework's own class.
+class CAnyActorFactory : public CKovoGOFactory
+{
+public:
+    CAnyActorFactory() : CKovoGOFactory(CKovoAnyActor::GetEntityName()) {}
+    CKovoGO* CreateFromEntity(CKovoWayPointSystem*, void* a_Entity) override
+    {
+        return CKovoAnyActor::CreateFromEntity(static_cast<KovoAnyActorEntity*>(a_Entity), CKovoAnyActor::Create);
+    }
+};
+
 template <class T, class E>
 void AddFactory(CKovoGame& a_Game)
 {
@@ -193,7 +206,6 @@ CKovoDemoGame::CKovoDemoGame()
     m_PreviousPlayerGameLink = CKovoPlayerGameLink::Install(m_PlayerGameLink.get());
     CKovoPlayerMechanismsLink::Install(&m_Mechanisms);
     KovoInstallEffectHooks();
-    CKovoExplosionCellMakers::Install();
     CKovoTextureBitmapScrollAnimationCell::Install();
 }
 
@@ -210,7 +222,6 @@ CKovoDemoGame::~CKovoDemoGame()
         NaloTrace("The player ends at %.2f %.2f %.2f, moved in %d frames, health %.0f, %d key items",
                   m_PlayerReport.m_Position.x, m_PlayerReport.m_Position.y, m_PlayerReport.m_Position.z,
                   m_PlayerReport.m_MovedFrames, m_PlayerReport.m_Health, m_PlayerReport.m_KeyItems);
-    CKovoExplosionCellMakers::Remove();
     KovoRemoveEffectHooks();
     CKovoPlayerMechanismsLink::Uninstall();
     CKovoPlayerGameLink::Install(m_PreviousPlayerGameLink);
@@ -252,6 +263,11 @@ void CKovoDemoGame::DoRegisterGOFactories()
     AddFactory<CKovoEffectSound, KovoEffectSoundEntity>(*this);
     AddFactory<CKovoEffectSpark, KovoEffectSparkEntity>(*this);
     AddFactory<CKovoEffectWeather, KovoEffectWeatherEntity>(*this);
+    AddFactory<CKovoEffectBeam, KovoEffectBeamEntity>(*this);
+    AddGOFactory(CNaloRCPointer<CKovoGOFactory>(new CAnyActorFactory));
+    // Doors, elevators, buttons, triggers and model controllers.
+    for (const CNaloRCPointer<CKovoGOFactory>& factory : CKovoModelMechanismsLink::CreateFactories())
+        AddGOFactory(factory);
 }
 
 void CKovoDemoGame::DoAddPreloadActorFiles(std::vector<std::string>&) {}

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "KovoGame.h"
-#include "KovoPlayerMechanismsLink.h"
+#include "KovoModelMechanismsLink.h"
 
 #include <cstdint>
 #include <memory>
@@ -55,6 +55,6 @@ private:
     KovoDemoPlayerReport m_PlayerReport;
     std::unique_ptr<CKovoPlayerGameLink> m_PlayerGameLink;
     CKovoPlayerGameLink* m_PreviousPlayerGameLink = nullptr;
-    CKovoPlayerMechanismsLink m_Mechanisms;
+    CKovoModelMechanismsLink m_Mechanisms;
     std::unique_ptr<IKovoStateCommunicator> m_Communicator;
 };

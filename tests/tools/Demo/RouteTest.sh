@@ -16,7 +16,8 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 cp -R "$data/." "$work/"
 "$demodata" "$work" >"$work/demodata.out" 2>&1 || { echo "FAIL: kovo_demodata exited $?"; exit 1; }
-# Frames of play after which a picture is kept: on the way, at the door, the end.
+# Frames of play after which a picture is kept: in the west hall, past the
+# door, on the ledge, the last.
 shots=(50 150 650 799)
 logof() { tr -d '\r' <"$work/KovoDebug0$(tr -d '\r' <"$work/DAREVED.INI" | sed -n 's/^DebugFileNumber=//p').log"; }
 
@@ -68,7 +69,8 @@ if [ -n "$check" ]; then run second x11; else run second; fi
 for object in CKovoWorld CKovoLight CKovoEffectCorona CKovoEffectSound CKovoEffectMusic CKovoEffectWeather \
   CKovoDecal CKovoEffectBolt CKovoEffectFog CKovoEffectLiquid CKovoTextureBitmapScrollAnimator \
   CKovoTextureTextScrollAnimator CKovoCommandTimer CKovoEffectDripOoze CKovoEffectSpark CKovoEffectPlanetoid \
-  CKovoDemoPlayer; do
+  CKovoDoorModel CKovoElevatorModel CKovoButtonModel CKovoTriggerModel CKovoModelController CKovoAnyActor \
+  CKovoEffectBeam CKovoDemoPlayer; do
   grep -qE "^  $object: [1-9]" "$work/first.log" || fail "the level holds no $object"
 done
 # The level's script links (a failed link is reported as "Can't link").
@@ -83,20 +85,25 @@ for frame in "${shots[@]}"; do
   cmp -s "$work/first-$frame.bmp" "$work/second-$frame.bmp" || fail "the pictures after frame $frame differ"
 done
 
-# The end state: health full, the player moved along the route and ended east
-# of the start at eye height above a floor.
-read -r x y z moved health <<<"$(echo "$end_first" |
-  sed -n 's/^The player ends at \([-0-9.]*\) \([-0-9.]*\) \([-0-9.]*\), moved in \([0-9]*\) frames, health \([0-9]*\),.*/\1 \2 \3 \4 \5/p')"
-[ "${health:-}" = 100 ] || fail "health is '${health:-}', not 100"
-awk -v x="${x:-0}" -v m="${moved:-0}" 'BEGIN { exit !(x > 600 && m > 100) }' || fail "the player did not walk the route: $end_first"
+# The end state: the player took the key from the trigger KeyGate (the level
+# script gives it), passed the door that asks for it, was stung by the
+# trigger Sting, rode the lift and stands on the ledge at its height.
+read -r x y z moved health keys <<<"$(echo "$end_first" |
+  sed -n 's/^The player ends at \([-0-9.]*\) \([-0-9.]*\) \([-0-9.]*\), moved in \([0-9]*\) frames, health \([0-9]*\), \([0-9]*\) key items$/\1 \2 \3 \4 \5 \6/p')"
+[ "${keys:-}" = 1 ] || fail "the player holds '${keys:-}' key items, not 1: $end_first"
+awk -v h="${health:-100}" 'BEGIN { exit !(h > 50 && h < 100) }' || fail "the trigger Sting did not sting: $end_first"
+awk -v x="${x:-0}" -v y="${y:-0}" -v m="${moved:-0}" 'BEGIN { exit !(x > 1400 && y > 230 && m > 400) }' ||
+  fail "the player is not on the ledge: $end_first"
 grep -q '^Key script: F12 down (game frame 800)$' "$work/first.log" || fail "the route did not end at frame 800"
 
-# Chosen pixels: on the way the rain falls before the brick passage; at the
-# door the view is its wood.
+# Chosen pixels: in the west hall the rain falls before the brick passage;
+# past the door no wood is in view (it stood open); on the ledge its brick
+# floor is underfoot.
 [ "$(count_row "$work/first-50.bmp" 240 rain)" -gt 0 ] || fail "no rain in view after frame 50"
 [ "$(count_row "$work/first-50.bmp" 350 brick)" -gt 20 ] || fail "no brick passage in view after frame 50"
-[ "$(count_row "$work/first-150.bmp" 240 wood)" -gt 600 ] || fail "the door does not fill the view after frame 150"
-echo "after 150 frames the middle pixel is $(pixel "$work/first-150.bmp" 320 240)"
+[ "$(count_row "$work/first-150.bmp" 240 wood)" -lt 50 ] || fail "a door fills the view after frame 150"
+[ "$(count_row "$work/first-799.bmp" 400 brick)" -gt 300 ] || fail "no ledge floor in view at the end"
+echo "at the end the middle pixel is $(pixel "$work/first-799.bmp" 320 240)"
 
 if [ -n "$check" ] && [ -s "$work/window.xwd" ]; then
   "$check" "$work/window.xwd" 640 480 || fail "the window capture shows no frame of play"
