@@ -316,6 +316,24 @@ bool WriteSettings(const std::filesystem::path& a_Data)
                       {"GS_GAME", "FadeOutTime", "0.2"}});
 }
 
+using Pictures = std::vector<std::pair<std::string, std::vector<uint8_t>>>;
+
+// BMP files into the data's Bitmaps folder.
+bool WritePictures(const std::filesystem::path& a_Data, const Pictures& a_Pictures)
+{
+    for (const auto& [name, bytes] : a_Pictures)
+    {
+        const std::filesystem::path path = a_Data / "Bitmaps" / name;
+        if (!BmpWriter::WriteFile(path.string(), bytes))
+        {
+            std::fprintf(stderr, "kovo_demodata: cannot write %s\n", path.string().c_str());
+            return false;
+        }
+        Wrote(path);
+    }
+    return true;
+}
+
 // The pictures the demo level's objects name: the stain, the bolt, the
 // corona and its round alpha map, the ooze drop, the screen's clouds, the
 // beam, and the rain's drops.
@@ -334,7 +352,7 @@ bool WriteLevelObjectPictures(const std::filesystem::path& a_Data)
             round[at] = static_cast<uint32_t>(inside) * 0x010101u;
             clouds[at] = ((x / 8 + y / 8) % 2 == 0) ? 0x80B0FFu : 0xF0F0F0u;
         }
-    std::vector<std::pair<std::string, std::vector<uint8_t>>> pictures = {
+    Pictures pictures = {
         {"stain.bmp", BmpWriter::Solid24(size, size, 0x402010)},
         {"bolt1.bmp", BmpWriter::Solid24(size, size, 0xC0E0FF)},
         {"Coreff.bmp", BmpWriter::Solid24(size, size, 0xFFFFFF)},
@@ -355,17 +373,7 @@ bool WriteLevelObjectPictures(const std::filesystem::path& a_Data)
         pictures.push_back({"Raindrop" + std::to_string(ring) + ".bmp", BmpWriter::Solid24(8, 8, 0xA0C0FF)});
         pictures.push_back({"Raindrop" + std::to_string(ring) + "_a.bmp", BmpWriter::Make24(8, 8, streak)});
     }
-    for (const auto& [name, bytes] : pictures)
-    {
-        const std::filesystem::path path = a_Data / "Bitmaps" / name;
-        if (!BmpWriter::WriteFile(path.string(), bytes))
-        {
-            std::fprintf(stderr, "kovo_demodata: cannot write %s\n", path.string().c_str());
-            return false;
-        }
-        Wrote(path);
-    }
-    return true;
+    return WritePictures(a_Data, pictures);
 }
 
 // The loading screen's bar: a green-to-yellow ramp with its alpha map.
@@ -376,18 +384,8 @@ bool WriteLoadingBar(const std::filesystem::path& a_Data)
         for (int x = 0; x < 256; ++x)
             bar[static_cast<size_t>(y) * 256 + static_cast<size_t>(x)] =
                 (static_cast<uint32_t>(x) << 16) | 0x00C000u | static_cast<uint32_t>(y * 8);
-    for (const auto& [name, bytes] : {std::pair<const char*, std::vector<uint8_t>>{"progress.bmp", BmpWriter::Make24(256, 16, bar)},
-                                      {"progress_a.bmp", BmpWriter::Solid24(256, 16, 0xFFFFFF)}})
-    {
-        const std::filesystem::path path = a_Data / "Bitmaps" / name;
-        if (!BmpWriter::WriteFile(path.string(), bytes))
-        {
-            std::fprintf(stderr, "kovo_demodata: cannot write %s\n", path.string().c_str());
-            return false;
-        }
-        Wrote(path);
-    }
-    return true;
+    return WritePictures(a_Data, {{"progress.bmp", BmpWriter::Make24(256, 16, bar)},
+                                  {"progress_a.bmp", BmpWriter::Solid24(256, 16, 0xFFFFFF)}});
 }
 } // namespace
 

@@ -718,9 +718,12 @@ private:
 
     // Model faces are stamped visible through the leaf-face lists of model 0:
     // list them in the world leaves the model occupies and those next to it.
+    // A trigger's are listed nowhere, so it is never drawn.
     bool DoorFacesInLeaves()
     {
         for (size_t mi = 0; mi < m_D.models.size(); ++mi) {
+            if (m_D.models[mi].kind == ModelKind::Trigger)
+                continue;
             std::vector<int> ids;
             for (size_t s = 0; s < 6; ++s)
                 ids.insert(ids.end(), m_ModelFaces[mi * 6 + s].begin(), m_ModelFaces[mi * 6 + s].end());

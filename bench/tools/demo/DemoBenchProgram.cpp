@@ -1,0 +1,81 @@
+// The program kovo started for a benchmark.
+#include "DemoBenchProgram.h"
+
+#include "KovoEngine.h"
+#include "KovoGame.h"
+#include "KovoGameState.h"
+#include "KovoInput.h"
+#include "KovoWinMain.h"
+
+#include "NaloMainWindow.h"
+#include "NaloSetting.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include <unistd.h>
+
+namespace
+{
+std::filesystem::path g_Folder;
+void RemoveFolder()
+{
+    std::error_code ec;
+    std::filesystem::remove_all(g_Folder, ec);
+}
+} // namespace
+
+bool CDemoBenchApplication::StartToPlay()
+{
+    InitializeWindow();
+    bool cancelled = false;
+    if (!InitializeEngine(cancelled))
+        return false;
+    GetGame().Init();
+    GetMainWindow().SetActiveInputHandle(GetInput().GetInputHandle());
+    InitializeLevelStructure();
+    InitializeMultimediaFiles();
+    GetGame().RunIntro();
+    GetGame().SetCurrentState(GS_GAME);
+    return GetGame().GetCurrentState() == GS_GAME;
+}
+
+void CDemoBenchApplication::Pass()
+{
+    ProcessMessages(true);
+    GetGame().HandleCurrentState();
+}
+
+CDemoBenchApplication* StartDemoBenchProgram(const std::string& a_Name, std::string& a_Error)
+{
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / (a_Name + "-" + std::to_string(::getpid()));
+    g_Folder = folder;
+    std::atexit(RemoveFolder);
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy(KOVO_DATA_DIR, folder, std::filesystem::copy_options::recursive);
+    const std::string command = std::string(KOVO_DEMODATA) + " " + folder.string() + " >/dev/null";
+    if (std::system(command.c_str()) != 0)
+    {
+        a_Error = "kovo_demodata failed";
+        return nullptr;
+    }
+    std::filesystem::current_path(folder);
+    CNaloSetting::SetDefaultIniFileName(".\\DAREVED.INI");
+    CKovoEngine::SetDriverFolder(KOVO_DRIVERS);
+    // As the program's entry does before it makes the application.
+    if (!CheckStartupSafety())
+    {
+        a_Error = "the start-up safety check failed";
+        return nullptr;
+    }
+    auto* application = new CDemoBenchApplication;
+    application->Initialize();
+    if (!application->StartToPlay())
+    {
+        a_Error = "the program did not reach its first frame of play";
+        return nullptr;
+    }
+    return application;
+}
