@@ -33,7 +33,7 @@ namespace
 // build baked in says nothing to a user on another machine.
 const char* const c_Usage = "usage: kovo_demodata DATA_FOLDER [LEVEL_DESCRIPTION]\n"
                             "  writes Levels/Demo.bsp (from the description, by default\n"
-                            "  tools/LevelWriter/examples/Demo.level of the source tree), Levels/Demo.nso,\n"
+                            "  tools/DemoData/DemoLevel.level of the source tree), Levels/Demo.nso,\n"
                             "  Actors/Box.act, Actors/Walker.act, Sounds/Tone.wav, every registered\n"
                             "  bitmap and sound of the game in Bitmaps/ and Sounds/ (and SoundsLow/), the\n"
                             "  loading screen's bar, the pictures the level's objects name, and the\n"

@@ -40,10 +40,15 @@ CNSVnt Open(NSHandle a_Object, const CNSArgList& a_Args)
     return CNSVnt(int32_t{1});
 }
 
-// The other methods the level's script calls; the step counts nothing of them.
+// The other methods and functions the level's script calls; the step counts
+// nothing of them.
 CNSVnt Ignore(NSHandle, const CNSArgList&)
 {
     return CNSVnt(int32_t{1});
+}
+CNSVnt IgnoreFunction(const CNSArgList&)
+{
+    return CNSVnt();
 }
 
 std::string LinkErrors(const CNSLinkErrorList& a_List)
@@ -70,6 +75,7 @@ bool DemoRunScript()
     uint32_t other = 1000;
     for (const char* name : {"Lamp", "Wire", "muziek"})
         table.AddConstObject(name, NSHandle{other++});
+    table.AddFunction("GivePlayerKeyItem", IgnoreFunction);
 
     DemoObject door = {"DoorWest", 0};
     const NSHandle handle = s_Handles.Add(&door);
