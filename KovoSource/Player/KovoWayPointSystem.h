@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+class CKovoWayPointPlanIndex;
 class IKovoNavigationSubLevel;
 class IKovoWayPointBuilder;
 struct KovoGrobberPathPointEntity;
@@ -128,7 +129,12 @@ private:
     void DeleteWayPoints();
     bool RejectCache(const char* a_Reason);
 
+    // Ids of the way points that may lie in the plan-view area (all without an index).
+    void FindWayPointsNear(float a_MinX, float a_MinZ, float a_MaxX, float a_MaxZ, std::vector<int32_t>& a_Ids) const;
+
     int m_NrCursors = 0;
     std::vector<std::unique_ptr<CKovoWayPoint>> m_WayPoints;
     IKovoWayPointBuilder* m_Builder = nullptr;
+    // While the links are made automatically: the way points and links by place.
+    CKovoWayPointPlanIndex* m_PlanIndex = nullptr;
 };

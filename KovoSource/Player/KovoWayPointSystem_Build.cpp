@@ -8,6 +8,7 @@
 #include "IKovoDoorModel.h"
 #include "IKovoNavigationSubLevel.h"
 #include "KovoGrobberPathPointEntity.h"
+#include "KovoWayPointPlanIndex.h"
 #include "KovoWayPointSettings.h"
 #include "KovoWorldLineTests.h"
 
@@ -17,8 +18,11 @@
 #include "NaloFormat.h"
 #include "NaloTrace.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -42,6 +46,35 @@ bool PlanBoxesOverlap(const Vec3d& a_A, const Vec3d& a_B, const Vec3d& a_P, cons
     return std::fmin(a_A.x, a_B.x) <= std::fmax(a_P.x, a_Q.x) && std::fmin(a_P.x, a_Q.x) <= std::fmax(a_A.x, a_B.x) &&
            std::fmin(a_A.z, a_B.z) <= std::fmax(a_P.z, a_Q.z) && std::fmin(a_P.z, a_Q.z) <= std::fmax(a_A.z, a_B.z);
 }
+
+// Whether the segments a-b and p-q cross in plan view; sharing an end point
+// or touching the other's line is no crossing.
+bool SegmentsCross(const Vec3d& a_A, const Vec3d& a_B, const Vec3d& a_P, const Vec3d& a_Q)
+{
+    return PlanBoxesOverlap(a_A, a_B, a_P, a_Q) && !CKovoWayPointSystem::IsOnSameSide(a_A, a_B, a_P, a_Q) &&
+           !CKovoWayPointSystem::IsOnSameSide(a_P, a_Q, a_A, a_B);
+}
+
+bool IsWithinHeight(const Vec3d& a_P, const Vec3d& a_From, const Vec3d& a_To, float a_MaxHeight)
+{
+    return std::fabs(a_P.y - a_From.y) <= a_MaxHeight || std::fabs(a_P.y - a_To.y) <= a_MaxHeight;
+}
+
+// Puts the index in place for the time of one automatic linking.
+class CPlanIndexInUse
+{
+public:
+    CPlanIndexInUse(CKovoWayPointPlanIndex*& a_Slot, CKovoWayPointPlanIndex* a_Index) : m_Slot(a_Slot)
+    {
+        m_Slot = a_Index;
+    }
+    ~CPlanIndexInUse() { m_Slot = nullptr; }
+    CPlanIndexInUse(const CPlanIndexInUse&) = delete;
+    CPlanIndexInUse& operator=(const CPlanIndexInUse&) = delete;
+
+private:
+    CKovoWayPointPlanIndex*& m_Slot;
+};
 
 bool s_ProgressTraced = false;
 DWORD s_LastProgressTrace = 0;
@@ -128,6 +161,20 @@ void CKovoWayPointSystem::CreateLinksAutomatically(IKovoNavigationSubLevel* a_Su
         NaloTrace("CKovoWayPointSystem::CreateLinksAutomatically( ), connection and way point distance %f and %f "
                   "texels",
                   a_ConnectionDistance, a_WayPointDistance);
+    // Candidates, crossings and nearby way points are looked for by place.
+    CKovoWayPointPlanIndex index(std::max(a_ConnectionDistance * 0.5f, 32.0f));
+    for (const auto& wayPoint : m_WayPoints)
+    {
+        const int32_t id = wayPoint->GetWayPointId().GetIndex();
+        index.AddPoint(id, wayPoint->GetPosition());
+        for (int slot = 0; slot < MAX_WAYPOINT_LINKS; ++slot)
+        {
+            const CKovoWayPointId link = wayPoint->GetLink(slot);
+            if (link.IsValid() && link.GetIndex() > id)
+                index.AddSegment(id, link.GetIndex(), wayPoint->GetPosition(), GetWayPoint(link)->GetPosition());
+        }
+    }
+    const CPlanIndexInUse inUse(m_PlanIndex, &index);
     // The count is read again each time: the way points this pass inserts are visited too.
     for (int i = 0; i < GetNrWayPoints(); ++i)
     {
@@ -154,37 +201,76 @@ CKovoWayPoint* CKovoWayPointSystem::FindBestCandidate(IKovoNavigationSubLevel* a
     const float maxDegrees = settings.GetMaxDegreesBetweenLinks();
     const float maxHeight = settings.GetMaxWayPointHeight();
     const Vec3d& from = a_WayPoint->GetPosition();
-    CKovoWayPoint* best = nullptr;
-    float bestDistance = 0.0f;
-    // The cheap tests first, the world queries last.
-    for (const auto& iterated : m_WayPoints)
+    // The tests without the world first, all of them, for every way point
+    // within reach; what is left is tried nearest first (the first in list
+    // order among equals), so that the world is asked only until one passes.
+    // Kept from call to call: building asks this thousands of times.
+    static std::vector<int32_t> ids;
+    static std::vector<std::pair<float, int32_t>> candidates;
+    candidates.clear();
+    FindWayPointsNear(from.x - a_ConnectionDistance, from.z - a_ConnectionDistance, from.x + a_ConnectionDistance,
+                      from.z + a_ConnectionDistance, ids);
+    // The directions of the way point's own links, as HasLinkWithinAngle takes them.
+    const float limit = std::cos(maxDegrees * 0.017453292f);
+    Vec3d ownLinks[MAX_WAYPOINT_LINKS];
+    int nrOwnLinks = 0;
+    for (int slot = 0; slot < MAX_WAYPOINT_LINKS; ++slot)
     {
-        CKovoWayPoint* iteratedWayPoint = iterated.get();
-        NALO_ASSERT(iteratedWayPoint!=0);
-        if (iteratedWayPoint == a_WayPoint || iteratedWayPoint->CountLinks() >= MAX_WAYPOINT_LINKS ||
-            iteratedWayPoint->GetSubSystemId() != a_WayPoint->GetSubSystemId() ||
-            a_WayPoint->IsLinkedTo(iteratedWayPoint->GetWayPointId()))
+        const CKovoWayPointId link = a_WayPoint->GetLink(slot);
+        if (!link.IsValid())
             continue;
+        Vec3d_Subtract(&GetWayPoint(link)->GetPosition(), &from, &ownLinks[nrOwnLinks]);
+        Vec3d_Normalize(&ownLinks[nrOwnLinks]);
+        ++nrOwnLinks;
+    }
+    for (int32_t id : ids)
+    {
+        // The ids come from this list.
+        CKovoWayPoint* iteratedWayPoint = m_WayPoints[static_cast<size_t>(id)].get();
+        NALO_ASSERT(iteratedWayPoint!=0);
         const Vec3d& to = iteratedWayPoint->GetPosition();
         const float d = Distance(from, to);
-        // Nothing beyond the best so far can win (the first wins ties).
-        if (d > a_ConnectionDistance || (best != nullptr && d >= bestDistance))
+        if (!(d <= a_ConnectionDistance) || std::fabs(from.y - to.y) > maxHeight)
             continue;
-        if (a_WayPoint->HasLinkWithinAngle(iteratedWayPoint, maxDegrees) ||
-            iteratedWayPoint->HasLinkWithinAngle(a_WayPoint, maxDegrees))
+        if (iteratedWayPoint == a_WayPoint || iteratedWayPoint->GetSubSystemId() != a_WayPoint->GetSubSystemId() ||
+            iteratedWayPoint->CountLinks() >= MAX_WAYPOINT_LINKS ||
+            a_WayPoint->IsLinkedTo(iteratedWayPoint->GetWayPointId()))
             continue;
-        if (CrossesExistingLink(from, to) || PassesCloseToWayPoint(a_WayPoint, iteratedWayPoint))
+        Vec3d direction;
+        Vec3d_Subtract(&to, &from, &direction);
+        Vec3d_Normalize(&direction);
+        bool tooNear = false;
+        for (int i = 0; i < nrOwnLinks && !tooNear; ++i)
+            tooNear = limit < Vec3d_DotProduct(&direction, &ownLinks[i]);
+        if (tooNear || iteratedWayPoint->HasLinkWithinAngle(a_WayPoint, maxDegrees))
             continue;
-        if (!IsBoxPathFreeInSubLevel(a_SubLevel, from, to))
-            continue;
-        if (std::fabs(from.y - to.y) > maxHeight)
-            continue;
-        if (HasGapBelow(a_SubLevel, from, to, a_WayPointDistance))
-            continue;
-        best = iteratedWayPoint;
-        bestDistance = d;
+        candidates.emplace_back(d, id);
     }
-    return best;
+    std::sort(candidates.begin(), candidates.end());
+    for (const auto& [d, id] : candidates)
+    {
+        CKovoWayPoint* candidate = GetWayPoint(CKovoWayPointId(id));
+        const Vec3d& to = candidate->GetPosition();
+        if (CrossesExistingLink(from, to) || PassesCloseToWayPoint(a_WayPoint, candidate))
+            continue;
+        if (!IsBoxPathFreeInSubLevel(a_SubLevel, from, to) || HasGapBelow(a_SubLevel, from, to, a_WayPointDistance))
+            continue;
+        return candidate;
+    }
+    return nullptr;
+}
+
+void CKovoWayPointSystem::FindWayPointsNear(float a_MinX, float a_MinZ, float a_MaxX, float a_MaxZ,
+                                            std::vector<int32_t>& a_Ids) const
+{
+    if (m_PlanIndex != nullptr)
+    {
+        m_PlanIndex->FindPoints(a_MinX, a_MinZ, a_MaxX, a_MaxZ, a_Ids);
+        return;
+    }
+    a_Ids.resize(m_WayPoints.size());
+    for (size_t i = 0; i < a_Ids.size(); ++i)
+        a_Ids[i] = static_cast<int32_t>(i);
 }
 
 int CKovoWayPointSystem::CountSteps(float a_Length, float a_Step)
@@ -213,9 +299,18 @@ int CKovoWayPointSystem::LinkWithSteps(IKovoNavigationSubLevel* a_SubLevel, CKov
         inserted->SetSubSystemId(previous->GetSubSystemId());
         AddWayPoint(inserted);
         previous->Link(inserted->GetWayPointId());
+        if (m_PlanIndex != nullptr)
+        {
+            m_PlanIndex->AddPoint(inserted->GetWayPointId().GetIndex(), p);
+            m_PlanIndex->AddSegment(previous->GetWayPointId().GetIndex(), inserted->GetWayPointId().GetIndex(),
+                                    previous->GetPosition(), p);
+        }
         previous = inserted;
     }
     previous->Link(a_PointB->GetWayPointId());
+    if (m_PlanIndex != nullptr)
+        m_PlanIndex->AddSegment(previous->GetWayPointId().GetIndex(), a_PointB->GetWayPointId().GetIndex(),
+                                previous->GetPosition(), b);
     if (DebugWayPoint())
         NaloTrace("Created %i links between way point %i and %i.", n, a_PointA->GetWayPointId().GetIndex(),
                   a_PointB->GetWayPointId().GetIndex());
@@ -239,20 +334,31 @@ bool CKovoWayPointSystem::HasGapBelow(IKovoNavigationSubLevel* a_SubLevel, const
 bool CKovoWayPointSystem::CrossesExistingLink(const Vec3d& a_From, const Vec3d& a_To) const
 {
     const float maxHeight = CKovoWayPointSettings::Instance().GetMaxWayPointHeight();
+    if (m_PlanIndex != nullptr)
+    {
+        // A link is met from both of its ends: from either one near enough in height.
+        static std::vector<std::pair<int32_t, int32_t>> segments;
+        m_PlanIndex->FindSegments(std::fmin(a_From.x, a_To.x), std::fmin(a_From.z, a_To.z),
+                                  std::fmax(a_From.x, a_To.x), std::fmax(a_From.z, a_To.z), segments);
+        for (const auto& [a, b] : segments)
+        {
+            const Vec3d& p = GetWayPoint(CKovoWayPointId(a))->GetPosition();
+            const Vec3d& q = GetWayPoint(CKovoWayPointId(b))->GetPosition();
+            if ((IsWithinHeight(p, a_From, a_To, maxHeight) || IsWithinHeight(q, a_From, a_To, maxHeight)) &&
+                SegmentsCross(a_From, a_To, p, q))
+                return true;
+        }
+        return false;
+    }
     for (const auto& wayPoint : m_WayPoints)
     {
         const Vec3d& p = wayPoint->GetPosition();
-        if (std::fabs(p.y - a_From.y) > maxHeight && std::fabs(p.y - a_To.y) > maxHeight)
+        if (!IsWithinHeight(p, a_From, a_To, maxHeight))
             continue;
         for (int slot = 0; slot < MAX_WAYPOINT_LINKS; ++slot)
         {
             const CKovoWayPointId link = wayPoint->GetLink(slot);
-            if (!link.IsValid())
-                continue;
-            const Vec3d& q = GetWayPoint(link)->GetPosition();
-            if (!PlanBoxesOverlap(a_From, a_To, p, q))
-                continue;
-            if (!IsOnSameSide(a_From, a_To, p, q) && !IsOnSameSide(p, q, a_From, a_To))
+            if (link.IsValid() && SegmentsCross(a_From, a_To, p, GetWayPoint(link)->GetPosition()))
                 return true;
         }
     }
@@ -274,9 +380,13 @@ bool CKovoWayPointSystem::PassesCloseToWayPoint(const CKovoWayPoint* a_A, const 
     const float limit = CKovoWayPointSettings::Instance().GetMinPointToLineDistance();
     const Vec3d& a = a_A->GetPosition();
     const Vec3d& b = a_B->GetPosition();
-    for (const auto& wayPoint : m_WayPoints)
+    static std::vector<int32_t> ids;
+    FindWayPointsNear(std::fmin(a.x, b.x) - limit, std::fmin(a.z, b.z) - limit, std::fmax(a.x, b.x) + limit,
+                      std::fmax(a.z, b.z) + limit, ids);
+    for (int32_t id : ids)
     {
-        if (wayPoint.get() == a_A || wayPoint.get() == a_B)
+        const CKovoWayPoint* wayPoint = GetWayPoint(CKovoWayPointId(id));
+        if (wayPoint == a_A || wayPoint == a_B)
             continue;
         if (PointToSegmentDistance(wayPoint->GetPosition(), a, b) < limit)
             return true;
