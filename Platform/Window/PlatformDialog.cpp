@@ -308,13 +308,6 @@ LRESULT SendDlgItemMessageA(HWND a_Dialog, int a_Id, UINT a_Message, WPARAM a_WP
     return ControlMessage(*control, a_Message, a_WParam, a_LParam);
 }
 
-BOOL GetOpenFileNameA(OPENFILENAMEA* a_Dialog)
-{
-    std::fprintf(stderr, "GetOpenFileNameA(): \"%s\" cannot be shown; answering cancel\n",
-                 a_Dialog != nullptr && a_Dialog->lpstrTitle != nullptr ? a_Dialog->lpstrTitle : "");
-    return FALSE;
-}
-
 DWORD CommDlgExtendedError()
 {
     return 0;

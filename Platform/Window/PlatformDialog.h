@@ -3,8 +3,8 @@
 // as templates (static texts, drop-down lists, push buttons). With a display
 // a dialog is a small window of its own, drawn by the platform and worked
 // with keyboard and mouse; without one it answers what a test scripted, or
-// cancel (saying so in one line on standard error). The open-file dialog
-// always answers cancel.
+// cancel (saying so in one line on standard error). The open-file dialog is
+// such a dialog: a list of the matching files of its initial folder.
 #pragma once
 
 #include "Window/PlatformWindow.h"
@@ -120,7 +120,10 @@ BOOL EndDialog(HWND a_Dialog, INT_PTR a_Result);
 HWND GetDlgItem(HWND a_Dialog, int a_Id);
 LRESULT SendDlgItemMessageA(HWND a_Dialog, int a_Id, UINT a_Message, WPARAM a_WParam, LPARAM a_LParam);
 
-// TRUE with the chosen path in lpstrFile; FALSE when cancelled (always, as
-// there is no file dialog yet), with CommDlgExtendedError() 0.
+// TRUE with the chosen path in lpstrFile (the initial folder's path and the
+// name, cut to nMaxFile - 1 characters) and its name in lpstrFileTitle; FALSE
+// when cancelled or not shown, with CommDlgExtendedError() 0. The list holds
+// the name lpstrFile brought first, then the files of lpstrInitialDir that
+// match the filter's patterns (nFilterIndex, 0 as 1).
 BOOL GetOpenFileNameA(OPENFILENAMEA* a_Dialog);
 DWORD CommDlgExtendedError();

@@ -5,6 +5,7 @@
 #include "ActorWriter/DemoActors.h"
 #include "BmpWriter/BmpWriter.h"
 #include "KovoBitmapFileName.h"
+#include "KovoDemoApplication.h"
 #include "KovoEngine.h"
 #include "KovoGameResources.h"
 #include "LevelWriter.h"
@@ -14,12 +15,15 @@
 #include "UnitBuilder/DemoScripts.h"
 #include "WavWriter/WavWriter.h"
 
+#include "Runtime/PlatformProfile.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace
@@ -29,8 +33,13 @@ namespace
 const char* const c_Usage = "usage: kovo_demodata DATA_FOLDER [LEVEL_DESCRIPTION]\n"
                             "  writes Levels/Demo.bsp (from the description, by default\n"
                             "  tools/LevelWriter/examples/Demo.level of the source tree), Levels/Demo.nso,\n"
-                            "  Actors/Box.act, Actors/Walker.act, Sounds/Tone.wav and every registered\n"
-                            "  bitmap and sound of the game in Bitmaps/ and Sounds/\n";
+                            "  Actors/Box.act, Actors/Walker.act, Sounds/Tone.wav, every registered\n"
+                            "  bitmap and sound of the game in Bitmaps/ and Sounds/ (and SoundsLow/), the\n"
+                            "  loading screen's bar, and the settings the program reads: the level\n"
+                            "  structure and intro text in Settings/GAME.INI, the machine's and the\n"
+                            "  player's defaults in Settings/Computer.ini and Settings/Player1.ini, the\n"
+                            "  screens' timings in DAREVED.INI, and the communicator's Settings/HUD.ini;\n"
+                            "  keys already in those files are replaced, others are kept\n";
 
 bool MakeFolder(const std::filesystem::path& a_Folder)
 {
@@ -130,8 +139,11 @@ std::filesystem::path DataPath(const std::filesystem::path& a_Data, const CNaloF
 // system's registry, so the list follows the game's own.
 bool WriteRegisteredResources(const std::filesystem::path& a_Data)
 {
-    // Named here so their units, and so their registrations, are linked in.
+    // Named here so their units, and so their registrations, are linked in:
+    // the program's application brings everything the program registers.
     const size_t gameFiles = GetKovoGameResourceFiles().size();
+    volatile KovoCreateApplicationFunc program = CreateKovoDemoApplication;
+    (void)program;
     const std::string hideFog = CKovoEngine::GetHideFogBitmapFileName().GetName();
     CNaloFileSystem* system = CNaloFileSystem::Instance();
     int bitmaps = 0;
@@ -148,7 +160,10 @@ bool WriteRegisteredResources(const std::filesystem::path& a_Data)
         }
         else if (dynamic_cast<const CKovoSoundFileName*>(&file) != nullptr)
         {
-            written = WavWriter::WriteFile(path.string(), WavWriter::Tone(1, 22050, 16, 440.0, 0.1, 0.25));
+            // The low-quality set, which small machines play, has the same names.
+            const std::filesystem::path low = a_Data / "SoundsLow" / file.GetName();
+            written = WavWriter::WriteFile(path.string(), WavWriter::Tone(1, 22050, 16, 440.0, 0.1, 0.25)) &&
+                      WavWriter::WriteFile(low.string(), WavWriter::Tone(1, 11025, 8, 440.0, 0.1, 0.25));
             ++sounds;
         }
         if (!written)
@@ -233,6 +248,93 @@ bool WriteCommunicator(const std::filesystem::path& a_Data)
     Wrote(voice);
     return true;
 }
+// One key of a settings file, through the profile-string writer, so the
+// keys a copied data folder already holds stay.
+bool WriteKey(const std::filesystem::path& a_File, const char* a_Section, const char* a_Key, const std::string& a_Value)
+{
+    if (!WritePrivateProfileStringA(a_Section, a_Key, a_Value.c_str(), a_File.string().c_str()))
+    {
+        std::fprintf(stderr, "kovo_demodata: cannot write %s\n", a_File.string().c_str());
+        return false;
+    }
+    return true;
+}
+
+struct IniKey
+{
+    const char* m_Section;
+    const char* m_Key;
+    const char* m_Value;
+};
+
+bool WriteKeys(const std::filesystem::path& a_File, const std::vector<IniKey>& a_Keys)
+{
+    for (const IniKey& key : a_Keys)
+        if (!WriteKey(a_File, key.m_Section, key.m_Key, key.m_Value))
+            return false;
+    Wrote(a_File);
+    return true;
+}
+
+// The settings the program reads: one level with one sub-level (the demo
+// world) and its intro text; a window of 640 x 480 through the software
+// driver with full sound; short fades and a quick intro, so the first frame
+// of play comes soon after the start.
+bool WriteSettings(const std::filesystem::path& a_Data)
+{
+    const std::filesystem::path settings = a_Data / "Settings";
+    return MakeFolder(settings) &&
+           WriteKeys(settings / "GAME.INI",
+                     {{"Run", "PlayerNumber", "1"},
+                      {"Run", "StartLevelNumber", "1"},
+                      {"Run", "StartSubLevelNumber", "1"},
+                      {"Run", "StartSubSubLevelNumber", "1"},
+                      {"General", "NrLevels", "1"},
+                      {"General", "Language", "EN"},
+                      {"Level1", "NrSubLevels", "1"},
+                      {"SubLevel1_1", "NrSubSubLevels", "1"},
+                      {"SubLevel1_1", "LevelFileName", "Demo.bsp"},
+                      {"SubLevel1_1", "ClockSpeed", "1.0"},
+                      {"SubLevel1_1", "Description", "Welcome to the demo level. A door, a lift and a box."}}) &&
+           WriteKeys(settings / "Computer.ini",
+                     {{"Display", "AutoSelectDriver", "1"},
+                      {"Display", "ForceSelectWindowedMode", "1"},
+                      {"Sound", "Allowed", "1"},
+                      {"Sound", "UseLowQuality", "0"},
+                      {"Install", "Minimal", "0"}}) &&
+           WriteKeys(settings / "Player1.ini", {{"Display", "Mode", "2"}, {"Display", "Gamma", "1.0"}}) &&
+           WriteKeys(a_Data / "DAREVED.INI",
+                     {{"Windowed Mode", "Width", "640"},
+                      {"Windowed Mode", "Height", "480"},
+                      {"GS_LOADING", "FadeInTime", "0.0"},
+                      {"GS_LOADING", "FadeOutTime", "0.05"},
+                      {"GS_INTRO", "CharPrintTime", "0.002"},
+                      {"GS_INTRO", "ShowTextTime", "0.1"},
+                      {"GS_GAME", "FadeInTime", "0.2"},
+                      {"GS_GAME", "FadeOutTime", "0.2"}});
+}
+
+// The loading screen's bar: a green-to-yellow ramp with its alpha map.
+bool WriteLoadingBar(const std::filesystem::path& a_Data)
+{
+    std::vector<uint32_t> bar(256 * 16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 256; ++x)
+            bar[static_cast<size_t>(y) * 256 + static_cast<size_t>(x)] =
+                (static_cast<uint32_t>(x) << 16) | 0x00C000u | static_cast<uint32_t>(y * 8);
+    for (const auto& [name, bytes] : {std::pair<const char*, std::vector<uint8_t>>{"progress.bmp", BmpWriter::Make24(256, 16, bar)},
+                                      {"progress_a.bmp", BmpWriter::Solid24(256, 16, 0xFFFFFF)}})
+    {
+        const std::filesystem::path path = a_Data / "Bitmaps" / name;
+        if (!BmpWriter::WriteFile(path.string(), bytes))
+        {
+            std::fprintf(stderr, "kovo_demodata: cannot write %s\n", path.string().c_str());
+            return false;
+        }
+        Wrote(path);
+    }
+    return true;
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -247,9 +349,11 @@ int main(int argc, char** argv)
     const std::filesystem::path actors = data / "Actors";
     const std::filesystem::path sounds = data / "Sounds";
     const std::filesystem::path bitmaps = data / "Bitmaps";
-    if (!MakeFolder(levels) || !MakeFolder(actors) || !MakeFolder(sounds) || !MakeFolder(bitmaps))
+    if (!MakeFolder(levels) || !MakeFolder(actors) || !MakeFolder(sounds) || !MakeFolder(bitmaps) ||
+        !MakeFolder(data / "SoundsLow"))
         return 1;
     const bool ok = WriteLevel(levels, description) && WriteScript(levels) && WriteActors(actors) &&
-                    WriteSound(sounds) && WriteRegisteredResources(data) && WriteCommunicator(data);
+                    WriteSound(sounds) && WriteRegisteredResources(data) && WriteCommunicator(data) &&
+                    WriteLoadingBar(data) && WriteSettings(data);
     return ok ? 0 : 1;
 }

@@ -66,6 +66,54 @@ const std::vector<BuiltinClass>& BuiltinClasses()
           {"ElevatorType", "int"},
           {"StartAtEnd", "int"},
           {"WaitSeconds", "float"}}},
+        {"ButtonModel",
+         {{"Origin", "point"},
+          {"NaloName", "string"},
+          {"GroupName", "string"},
+          {"Model", "model"},
+          {"ButtonType", "int"},
+          {"StartOn", "int"},
+          {"Enabled", "int"},
+          {"SwitchOnHit", "int"},
+          {"SwitchOnTouch", "int"},
+          {"SwitchDistance", "float"},
+          {"MaxSwitchTimes", "int"},
+          {"Reserved1", "int"},
+          {"Reserved2", "int"},
+          {"Reserved3", "int"},
+          {"Reserved4", "int"},
+          {"Reserved5", "int"},
+          {"Secret", "int"}}},
+        {"ModelController",
+         {{"Origin", "point"},
+          {"NaloName", "string"},
+          {"GroupName", "string"},
+          {"Model", "model"},
+          {"Enabled", "int"},
+          {"PlayerCanBlock", "int"},
+          {"RepeatMode", "int"},
+          {"InitialPosition", "float"},
+          {"Debug", "int"},
+          {"Reserved1", "int"},
+          {"OnTouchCommand", "string"},
+          {"Reserved2", "int"},
+          {"CrushDamagePerSecond", "float"}}},
+        {"Trigger",
+         {{"Origin", "point"},
+          {"NaloName", "string"},
+          {"GroupName", "string"},
+          {"Reserved", "int"},
+          {"Model", "model"},
+          {"PushVelocity", "point"},
+          {"SubLevel", "string"},
+          {"CommandOnEnter", "string"},
+          {"CommandOnLeave", "string"},
+          {"MaxTriggerTimes", "int"},
+          {"MinTriggerTimes", "int"},
+          {"Enabled", "int"},
+          {"Secret", "int"},
+          {"Debug", "int"},
+          {"DamagePerSecond", "float"}}},
     };
     return classes;
 }
@@ -166,13 +214,18 @@ bool CollectEntities(const Description& d, std::vector<EntityRecord>& out, std::
         for (int a = 0; a < 3; ++a)
             pivot[a] = (m.box.min[a] + m.box.max[a]) * 0.5f;
         EntityRecord e;
-        e.pairs = {{"classname", m.kind == ModelKind::Door ? "DoorModel" : "ElevatorModel"},
+        const char* className = m.kind == ModelKind::Door       ? "DoorModel"
+                                 : m.kind == ModelKind::Trigger ? "Trigger"
+                                                                : "ElevatorModel";
+        e.pairs = {{"classname", className},
                    {"%Name%", m.name},
                    {"Origin", FormatVec(pivot)},
                    {"NaloName", m.name},
                    {"Model", m.name + "_model"}};
-        if (m.kind == ModelKind::Door)
+        if (m.kind == ModelKind::Door || m.kind == ModelKind::Trigger)
             e.pairs.emplace_back("Enabled", "1");
+        if (m.kind == ModelKind::Trigger)
+            e.pairs.emplace_back("MinTriggerTimes", "-1");
         for (const KeyValue& kv : m.pairs)
             SetPair(e.pairs, kv.first, kv.second);
         entities.push_back(std::move(e));

@@ -31,6 +31,9 @@ const char HELP[] =
     "  elevator NAME BOX DX DY DZ SECONDS [TEXTURE] [KEY=VALUE...]\n"
     "                                     the same for a lift platform; makes an\n"
     "                                     \"ElevatorModel\" entity\n"
+    "  trigger NAME BOX [KEY=VALUE...]    a box model that does not block (leaf\n"
+    "                                     contents 4) and does not move; makes a\n"
+    "                                     \"Trigger\" entity\n"
     "  model NAME BOX DX DY DZ SECONDS [TEXTURE]\n"
     "                                     a moving model without entity\n"
     "  light X Y Z R G B RADIUS           point light for the lightmaps; makes a\n"
@@ -43,9 +46,10 @@ const char HELP[] =
     "\n"
     "Every model NAME also gets an entity with \"%Name%\" NAME_model and \"Model\"\n"
     "*N, which \"model\" fields name (a door's Model field is set to it).\n"
-    "Classes PlayerStart, light, DoorModel, ElevatorModel and FogLight (Origin\n"
-    "point, Color color, Volume float, Radius float) are defined automatically\n"
-    "when used and not defined by a class line.\n";
+    "Classes PlayerStart, light, DoorModel, ElevatorModel, ButtonModel,\n"
+    "ModelController, Trigger and FogLight (Origin point, Color color, Volume\n"
+    "float, Radius float) are defined automatically when used and not defined by\n"
+    "a class line.\n";
 
 struct Tokens {
     std::vector<std::string> words;
@@ -144,6 +148,8 @@ public:
             return Model(w, ModelKind::Elevator, why);
         if (cmd == "model")
             return Model(w, ModelKind::Plain, why);
+        if (cmd == "trigger")
+            return Trigger(w, why);
         if (cmd == "light")
             return Light(w, why);
         if (cmd == "start")
@@ -278,6 +284,26 @@ private:
         }
         m_Out.models.push_back(std::move(m));
         return true;
+    }
+
+    // A trigger is a model that stays put: the model statement's form without
+    // the move, its time and the texture.
+    bool Trigger(const std::vector<std::string>& w, std::string& why)
+    {
+        if (w.size() < 8) {
+            why = "trigger needs a name and a box";
+            return false;
+        }
+        std::vector<std::string> asModel(w.begin(), w.begin() + 8);
+        asModel.insert(asModel.end(), {"0", "0", "0", "1"});
+        for (size_t i = 8; i < w.size(); ++i) {
+            if (w[i].find('=') == std::string::npos) {
+                why = "a trigger takes only entity pairs after its box";
+                return false;
+            }
+            asModel.push_back(w[i]);
+        }
+        return Model(asModel, ModelKind::Trigger, why);
     }
 
     bool Light(const std::vector<std::string>& w, std::string& why)

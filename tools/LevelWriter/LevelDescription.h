@@ -36,9 +36,11 @@ struct RoomDesc {
     int texture = -1; // index into Description::textures; -1: the first texture
 };
 
-enum class ModelKind { Door, Elevator, Plain };
+enum class ModelKind { Door, Elevator, Plain, Trigger };
 
 // A solid box that is its own BSP model and moves by `move` over `seconds`.
+// A trigger's box is not solid: contents queries find it, nothing collides
+// with it, and it does not move.
 struct ModelDesc {
     ModelKind kind = ModelKind::Plain;
     std::string name;

@@ -667,7 +667,7 @@ private:
 
             // Leaf 0 of the model: the solid box with its six sides.
             LeafRecord inside;
-            inside.contents = CONTENTS_SOLID;
+            inside.contents = md.kind == ModelKind::Trigger ? CONTENTS_TRIGGER : CONTENTS_SOLID;
             inside.min = B.min;
             inside.max = B.max;
             inside.firstSide = static_cast<int32_t>(m_W.leafSides.size());

@@ -24,6 +24,7 @@ constexpr int MAX_FACE_VERTICES = 16;     // corners plus vertices added against
 // Contents written into leaves.
 constexpr int32_t CONTENTS_EMPTY = 0;
 constexpr int32_t CONTENTS_SOLID = 1;
+constexpr int32_t CONTENTS_TRIGGER = 4; // found by contents queries, never blocking
 
 bool BuildWorld(const Description& d, WorldData& out, std::string& error);
 

@@ -429,7 +429,13 @@ void Light_SetupLightmap(DRV_LightmapRequest* Request, int32_t* Changed)
 
     const bool dynamic = surf->DLightFrame == world->CurFrame && lights->NumLights > 0 &&
                          !(d.TexInfos[face.TexInfo].Flags & TEXINFO_NO_DYNAMIC_LIGHT);
-    bool changed = false;
+    // The driver keeps the lightmap it was given until told it changed: a
+    // surface that dynamic light has left must be drawn again without it.
+    bool changed = !dynamic && (surf->Flags & SURF_DYNAMIC_LIT) != 0;
+    if (dynamic)
+        surf->Flags |= SURF_DYNAMIC_LIT;
+    else
+        surf->Flags &= ~SURF_DYNAMIC_LIT;
     if (!dynamic && !(surf->Flags & SURF_ANIMATED))
     {
         surf->Request.LightmapData = const_cast<uint8_t*>(stored != nullptr ? stored : g_Black);

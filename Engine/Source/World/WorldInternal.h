@@ -67,6 +67,8 @@ constexpr uint32_t SURF_TRANSPARENT = 1;
 constexpr uint32_t SURF_ANIMATED = 2;
 constexpr uint32_t SURF_LIGHTMAP = 4;
 constexpr uint32_t SURF_WAVES = 8;
+// The lightmap last handed to the driver held dynamic light.
+constexpr uint32_t SURF_DYNAMIC_LIT = 16;
 
 // Model render flags.
 constexpr uint32_t MODEL_RENDER_NORMAL = 1;

@@ -1,0 +1,3 @@
+#include "KovoQuitException.h"
+
+CKovoQuitException::CKovoQuitException() : CNaloException("CKovoQuitException") {}

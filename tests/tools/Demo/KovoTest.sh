@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# Runs the program kovo on the demo data that kovo_demodata writes into a
+# temporary copy of Data/: a played run ended by a scripted quit, a quit
+# during the loading screen, a failing game factory, and the level viewer
+# without a level file (its dialog answers cancel without a display).
+#   KovoTest.sh KOVO_DEMODATA KOVO DATA_FOLDER
+set -uo pipefail
+demodata=$1 kovo=$2 data=$3
+work=$(mktemp -d "${TMPDIR:-/tmp}/kovo-test.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+cp -R "$data/." "$work/"
+"$demodata" "$work" >"$work/demodata.out" 2>&1 || fail "kovo_demodata exited $?"
+# The game-state changes are traced.
+sed -i 's/^\[Debug\]\r\?$/[Debug]\nDebugGameState=1/' "$work/DAREVED.INI"
+
+# The newest debug log of the data folder, without carriage returns.
+log() { tr -d '\r' <"$work/KovoDebug0$(tr -d '\r' <"$work/DAREVED.INI" | sed -n 's/^DebugFileNumber=//p').log"; }
+expect() { # RUN PATTERN: the run's log holds a line matching PATTERN
+  grep -qE -- "$2" "$work/$1.log" || fail "$1: no log line matching: $2"
+}
+run() { # NAME ARGS...: runs kovo in the data folder, keeps its log as NAME.log
+  local name=$1
+  shift
+  "$kovo" --data "$work" "$@" >"$work/$name.out" 2>&1
+  echo $? >"$work/$name.status"
+  log >"$work/$name.log"
+  [ "$(cat "$work/$name.status")" = 0 ] || fail "$name: kovo exited $(cat "$work/$name.status")"
+}
+
+# 1. Played: loading screen, intro, play with the view made smaller five
+#    times (100 % down to its least, 60 %) and larger once, then the quit key.
+printf '%s\n' '# the view, then quit' 'game 10 Minus' 'game 14 Minus' 'game 18 Minus' 'game 22 Minus' \
+  'game 26 Minus' 'game 30 Plus' 'game 40 F12' >"$work/quit.keys"
+number_before=$(tr -d '\r' <"$work/DAREVED.INI" | sed -n 's/^DebugFileNumber=//p')
+run played --keys "$work/quit.keys" -game
+number_after=$(tr -d '\r' <"$work/DAREVED.INI" | sed -n 's/^DebugFileNumber=//p')
+[ "$number_after" = $((number_before % 5 + 1)) ] || fail "played: log number $number_before became $number_after"
+expect played '^Start run '
+expect played "^CKovoApplication::ProcessCommandLine\(\): '-game'$"
+expect played "^CKovoEngine::SelectDevice\(\): result: driver='Software \(Window\)'"
+expect played '^Engine Mode 640 X 480$'
+expect played 'SetCurrentState\( GS_LOADING \)$'
+expect played '^HandleCurrentState\(\) : about to change from GS_LOADING to GS_INTRO$'
+expect played '^HandleCurrentState\(\) : about to change from GS_INTRO to GS_GAME$'
+expect played '^Key script: F12 down \(game frame 40\)$'
+expect played '^The game ends after ([4-9][0-9]|[0-9]{3,}) frames of play$'
+expect played '^\*\* WinMain\(\) cleanup finished \*\*$'
+expect played '^End run '
+grep -q 'caught' "$work/played.log" && fail "played: an exception was caught"
+grep -q 'MessageBox' "$work/played.out" && fail "played: a message box was shown"
+tr -d '\r' <"$work/DAREVED.INI" | grep -q '^Console=0$' || fail "played: Application/Console was not written"
+tr -d '\r' <"$work/DAREVED.INI" | grep -A2 '^\[Camera-LevelCamera\]' | grep -q '^RenderRectPercentage=70\.000000$' ||
+  fail "played: the view is not at 70 % after SizeDown five times and SizeUp once"
+# Display/Mode 2 of the player file: not a low-end computer.
+tr -d '\r' <"$work/Settings/GAME.INI" | grep -q '^IsLowEndPC=0$' || fail "played: Run/IsLowEndPC is not 0"
+
+# 2. A quit while the loading screen runs its own loop still ends the game,
+#    its levels and the engine wrapper.
+printf 'pass 2 F12\n' >"$work/early.keys"
+run early --keys "$work/early.keys" -game
+expect early '^Caught CKovoQuitException$'
+expect early '^The game ends after 0 frames of play$'
+expect early '^End run '
+grep -q 'MessageBox' "$work/early.out" && fail "early: a message box was shown"
+
+# 3. The game factory throws: one message box, the report, an ordered end.
+run factory --fail-game-factory "no game today" -game
+[ "$(grep -c '^\[MessageBox\]' "$work/factory.out")" = 1 ] || fail "factory: not exactly one message box"
+grep -q 'Er is een onverwachte fout opgetreden in Mirkel Wolkenslot\.' "$work/factory.out" ||
+  fail "factory: the message box names no failure"
+expect factory '^.*WinMain\(\) caught VC/RTL exception: no game today$'
+expect factory '^End run '
+
+# 4. The level viewer without a level file: the dialog answers cancel.
+run viewer
+expect viewer '^No \.BSP file selected: quitting$'
+expect viewer '^End run '
+
+# 5. The level viewer on the demo level by name.
+printf 'game 5 F12\n' >"$work/view.keys"
+run map --keys "$work/view.keys" -map Demo
+expect map '^HandleCurrentState\(\) : about to change from GS_INTRO to GS_GAME$'
+expect map '^The game ends after ([5-9]|[1-9][0-9]+) frames of play$'
+
+if [ "$failures" != 0 ]; then
+  for name in demodata played early factory viewer map; do
+    echo "----- $name -----"
+    [ -e "$work/$name.out" ] && tail -20 "$work/$name.out"
+    [ -e "$work/$name.log" ] && tail -40 "$work/$name.log"
+  done
+  exit 1
+fi
+echo "kovo end to end: played, quit while loading, failed factory, level viewer"

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Runs kovo -game on the demo data in a real window (on the virtual X display
+# this runs under), captures the window with xwd once play has begun, and
+# checks the capture for a frame of play; the key script then quits.
+#   KovoWindowTest.sh KOVO_DEMODATA KOVO DATA_FOLDER XWD KOVO_WINDOW_CHECK
+set -uo pipefail
+demodata=$1 kovo=$2 data=$3 xwd=$4 check=$5
+work=$(mktemp -d "${TMPDIR:-/tmp}/kovo-window-test.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+
+cp -R "$data/." "$work/"
+"$demodata" "$work" >"$work/demodata.out" 2>&1 || { echo "FAIL: kovo_demodata exited $?"; exit 1; }
+number=$(( $(tr -d '\r' <"$work/DAREVED.INI" | sed -n 's/^DebugFileNumber=//p') % 5 + 1 ))
+log="$work/KovoDebug0$number.log"
+# Long enough to be captured in play, short enough for the test's time.
+printf 'game 400 F12\n' >"$work/quit.keys"
+
+"$kovo" --data "$work" --keys "$work/quit.keys" -game >"$work/kovo.out" 2>&1 &
+pid=$!
+for _ in $(seq 1 600); do
+  grep -q 'First frame of play' "$log" 2>/dev/null && break
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+# The play state fades in first (0.2 s in the demo settings).
+sleep 1
+"$xwd" -silent -name Kovo -out "$work/window.xwd"
+captured=$?
+wait "$pid"
+status=$?
+
+failures=0
+[ "$captured" = 0 ] || { echo "FAIL: xwd could not capture the window 'Kovo'"; failures=1; }
+[ "$status" = 0 ] || { echo "FAIL: kovo exited $status"; failures=1; }
+grep -q '^End run ' <(tr -d '\r' <"$log") || { echo "FAIL: the run did not end in order"; failures=1; }
+if [ "$captured" = 0 ]; then
+  "$check" "$work/window.xwd" 640 480 || failures=1
+fi
+if [ "$failures" != 0 ]; then
+  tail -20 "$work/kovo.out"
+  tr -d '\r' <"$log" | tail -30
+  exit 1
+fi
+echo "kovo in a window: a frame of play was captured"
