@@ -28,27 +28,6 @@ entity GrobberPathPoint %Name%=S1 Origin="350 10 384" Name=S1
 entity GrobberPathPoint %Name%=S2 Origin="600 10 384" Name=S2
 )";
 
-void CRecordingDoor::AddWayPoint(CKovoWayPoint* a_WayPoint)
-{
-    m_WayPoints.push_back(a_WayPoint);
-    if (!m_Open)
-        a_WayPoint->UnlinkReferences();
-}
-
-void CRecordingDoor::Open()
-{
-    m_Open = true;
-    for (CKovoWayPoint* wayPoint : m_WayPoints)
-        wayPoint->LinkReferences();
-}
-
-void CRecordingDoor::Close()
-{
-    m_Open = false;
-    for (CKovoWayPoint* wayPoint : m_WayPoints)
-        wayPoint->UnlinkReferences();
-}
-
 void CursorTest::SetUp()
 {
     playertest::PlayerTest::SetUp();

@@ -1,12 +1,10 @@
 // Test helpers of the cursor actors: a generated level whose way-point
-// graph the standard builder makes, the box actor's definition, a cursor
-// actor that walks at a speed of its own, and a door that records the way
-// points it is handed and links their references while open.
+// graph the standard builder makes, the box actor's definition and a
+// cursor actor that walks at a speed of its own.
 #pragma once
 
 #include "PlayerTestSupport.h"
 
-#include "IKovoDoorModel.h"
 #include "KovoCursorActor.h"
 
 #include <memory>
@@ -28,20 +26,6 @@ protected:
         CKovoCursorActor::AdvanceMotion(a_Now, a_Step);
         GetWayPointCursor().SetSpeed(m_Speed);
     }
-};
-
-class CRecordingDoor : public CKovoGO, public IKovoDoorModel
-{
-public:
-    CRecordingDoor() : CKovoGO("door") {}
-    Vec3d GetPosition() override { return {0.0f, 0.0f, 0.0f}; }
-    bool SetPosition(const Vec3d&) override { return true; }
-    void AddWayPoint(CKovoWayPoint* a_WayPoint) override;
-    void Open();
-    void Close();
-
-    bool m_Open = false;
-    std::vector<CKovoWayPoint*> m_WayPoints;
 };
 
 class CursorTest : public playertest::PlayerTest

@@ -4,15 +4,16 @@
 // and failed reports, the view of the player, boxes and heading.
 #include "CursorTestSupport.h"
 
-#include "KovoGrobberPathPointEntity.h"
+#include "KovoDoorModel.h"
+#include "KovoModelMechanismsLink.h"
 #include "KovoWayPointSystem.h"
 
 #include "NaloGeometry.h"
 
-#include "World/World.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace cursortest;
@@ -93,34 +94,68 @@ const char* const c_DoorLevel = R"(
 room 0 0 0 512 128 512
 room 2000 0 0 2200 128 200
 start 2100 0 100
-door Gate 240 0 0 256 128 512  0 120 0  1
+door Gate 240 0 0 256 128 512  0 120 0  1  CloseDelay=-1
 class GrobberPathPoint Origin:point Name:string SubSystem:int Kind:int Neighbour1:GrobberPathPoint Neighbour2:GrobberPathPoint Neighbour3:GrobberPathPoint Neighbour4:GrobberPathPoint Door:model
 entity GrobberPathPoint %Name%=West Origin="150 10 256" Name=West Neighbour1=East Door=Gate_model
 entity GrobberPathPoint %Name%=East Origin="350 10 256" Name=East
 )";
 
-TEST_F(CursorTest, ACursorWaitsAtAClosedDoorAndPassesItOpen)
+// The doors of the level are the world mechanisms' own.
+class CursorDoorTest : public CursorTest
+{
+protected:
+    void SetUp() override
+    {
+        CursorTest::SetUp();
+        for (const CNaloRCPointer<CKovoGOFactory>& factory : CKovoModelMechanismsLink::CreateFactories())
+            m_Game.m_Factories.push_back(factory);
+        std::sort(m_Game.m_Factories.begin(), m_Game.m_Factories.end(),
+                  [](const CNaloRCPointer<CKovoGOFactory>& a_A, const CNaloRCPointer<CKovoGOFactory>& a_B) {
+                      return a_A->GetEntityName().GetName() < a_B->GetEntityName().GetName();
+                  });
+        CKovoPlayerMechanismsLink::Install(&m_ModelMechanisms);
+    }
+    // The sub-level's own frame: the door and the actors.
+    void SubLevelStep()
+    {
+        Advance(20);
+        m_SubLevel->OnFrameCall();
+    }
+
+    CKovoModelMechanismsLink m_ModelMechanisms;
+};
+
+TEST_F(CursorDoorTest, ACursorWaitsAtAClosedDoorAndPassesItOpen)
 {
     LoadLevel(c_DoorLevel);
-    auto* west = static_cast<KovoGrobberPathPointEntity*>(m_SubLevel->GetEntity(KOVO_GROBBER_PATH_POINT_CLASS, 0));
-    CRecordingDoor door;
-    geWorld_SetModelUserData(west->Door, static_cast<CKovoGO*>(&door));
-    WayPoints().ConnectDoors(m_SubLevel.Get());
-    ASSERT_EQ(door.m_WayPoints.size(), 1u);
+    auto* door = dynamic_cast<CKovoDoorModel*>(m_SubLevel->FindGameObjectByNaloName("Gate"));
+    ASSERT_NE(door, nullptr);
+    ASSERT_TRUE(door->IsClosed());
+    // Loading handed West to the door, which cut its link through the door.
+    EXPECT_FALSE(WayPoints().GetWayPoint(IdOf("West"))->IsLinkedTo(IdOf("East")));
 
     CWalkingActor* actor = AddActor("West");
     CKovoCursorMoveCommand& move = actor->GetMoveCommand();
     move.MoveToWayPoint(IdOf("East"));
     for (int i = 0; i < 20; ++i)
-        Step();
+        SubLevelStep();
     EXPECT_TRUE(move.HasFailed());
     EXPECT_FALSE(move.IsFinished());
     EXPECT_EQ(actor->GetWayPointCursor().GetWayPointId(), IdOf("West"));
 
-    door.Open();
-    EXPECT_TRUE(StepUntil([&] { return move.IsFinished(); }, 400));
+    EXPECT_TRUE(door->OnCommand("open", nullptr, CNSArgList()));
+    bool opened = false;
+    for (int i = 0; i < 400 && !move.IsFinished(); ++i)
+    {
+        SubLevelStep();
+        // Not a step through the door before it stands open.
+        if (door->GetState() == CKovoDoorModel::DOOR_OPEN)
+            opened = true;
+        else if (!opened)
+            EXPECT_EQ(actor->GetWayPointCursor().GetWayPointId(), IdOf("West"));
+    }
+    EXPECT_TRUE(move.IsFinished());
     EXPECT_EQ(actor->GetWayPointCursor().GetWayPointId(), IdOf("East"));
-    geWorld_SetModelUserData(west->Door, nullptr);
 }
 
 TEST_F(CursorTest, StandingStillAndMovesThatCannotStartReportAsTheyShould)
