@@ -1,28 +1,13 @@
 // Circle the target anticlockwise at about the radius for a while.
 #pragma once
 
-#include "KovoCursorActor.h"
-#include "KovoCursorMoveState.h"
-#include "KovoWayPoint.h"
+#include "KovoGMS_MoveClockWise.h"
 
-#include "KovoLifeTime.h"
-
-class CKovoGMS_MoveAntiClockWise : public CKovoCursorMoveState
+class CKovoGMS_MoveAntiClockWise : public CKovoGMS_MoveClockWise
 {
 public:
     CKovoGMS_MoveAntiClockWise(CKovoCursorActor* a_CursorActor, float a_Radius, int32_t a_LifeTime)
-        : CKovoCursorMoveState(a_CursorActor), m_Radius(a_Radius), m_LifeTime(a_LifeTime)
+        : CKovoGMS_MoveClockWise(a_CursorActor, a_Radius, a_LifeTime, false)
     {
     }
-    bool Update(int32_t a_Now) override { return !m_LifeTime.Update(a_Now); }
-    CKovoWayPointId GetNextWayPointId() override
-    {
-        CKovoCursorActor* actor = GetCursorActor();
-        return actor->GetWayPointCursor().GetCurrentWayPoint()->FindNeighbourAround(actor->GetTargetPosition(), false,
-                                                                                    m_Radius, actor);
-    }
-
-private:
-    float m_Radius;
-    CKovoLifeTime m_LifeTime;
 };

@@ -11,18 +11,26 @@ class CKovoGMS_MoveClockWise : public CKovoCursorMoveState
 {
 public:
     CKovoGMS_MoveClockWise(CKovoCursorActor* a_CursorActor, float a_Radius, int32_t a_LifeTime)
-        : CKovoCursorMoveState(a_CursorActor), m_Radius(a_Radius), m_LifeTime(a_LifeTime)
+        : CKovoGMS_MoveClockWise(a_CursorActor, a_Radius, a_LifeTime, true)
     {
     }
     bool Update(int32_t a_Now) override { return !m_LifeTime.Update(a_Now); }
     CKovoWayPointId GetNextWayPointId() override
     {
         CKovoCursorActor* actor = GetCursorActor();
-        return actor->GetWayPointCursor().GetCurrentWayPoint()->FindNeighbourAround(actor->GetTargetPosition(), true,
-                                                                                    m_Radius, actor);
+        return actor->GetWayPointCursor().GetCurrentWayPoint()->FindNeighbourAround(actor->GetTargetPosition(),
+                                                                                    m_ClockWise, m_Radius, actor);
+    }
+
+protected:
+    // Anticlockwise circling is the same walk on the other side.
+    CKovoGMS_MoveClockWise(CKovoCursorActor* a_CursorActor, float a_Radius, int32_t a_LifeTime, bool a_ClockWise)
+        : CKovoCursorMoveState(a_CursorActor), m_Radius(a_Radius), m_ClockWise(a_ClockWise), m_LifeTime(a_LifeTime)
+    {
     }
 
 private:
     float m_Radius;
+    bool m_ClockWise;
     CKovoLifeTime m_LifeTime;
 };

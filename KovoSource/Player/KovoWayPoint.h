@@ -19,6 +19,7 @@ struct geWorld;
 struct KovoSunEntity;
 class CKovoCursorActor;
 class CKovoWayPointSystem;
+class IKovoNavigationSubLevel;
 
 inline constexpr int MAX_WAYPOINT_LINKS = 8;
 inline constexpr int MAX_WAYPOINT_REFERENCES = 4;
@@ -97,6 +98,8 @@ public:
     // The cached player info, refreshed when older than CacheTime (never for
     // KOVOTIME_NONE) from the game's current sub-level.
     const CKovoWayPointPlayerInfo& GetPlayerInfo(int32_t a_Now);
+    // The game's current sub-level; asserts that there is one and that it has a player.
+    static IKovoNavigationSubLevel* GetSubLevelWithPlayer();
     int32_t GetPlayerInfoTime() const { return m_PlayerInfoTime; }
 
     // ----- Neighbour choice for cursor actors (KovoWayPoint_Neighbours.cpp,

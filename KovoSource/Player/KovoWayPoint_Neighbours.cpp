@@ -43,9 +43,7 @@ bool CKovoWayPoint::IsFreeFor(CKovoCursorActor* a_Actor, bool a_TestObstacles)
     // The claim count first, then the player, the world query last.
     if (m_NumberOfCursors > 0)
         return false;
-    IKovoNavigationSubLevel* subLevel = IKovoNavigationSubLevel::GetCurrent();
-    NALO_ASSERT_TEXT(subLevel != nullptr, "! subLevel.IsNull()", "no current sublevel");
-    NALO_ASSERT_TEXT(subLevel->HasPlayer(), "player != NULL", "no player found in sublevel");
+    IKovoNavigationSubLevel* subLevel = GetSubLevelWithPlayer();
     const Vec3d p = subLevel->AddPlayerEyeHeight(m_Position);
     const Vec3d player = subLevel->GetPlayerPosition();
     if (Vec3d_Distance(&p, &player) < a_Actor->GetViewSettings().m_KeepAwayDistance)

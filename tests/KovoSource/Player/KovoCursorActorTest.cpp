@@ -210,6 +210,30 @@ TEST_F(CursorTest, StandingStillAndMovesThatCannotStartReportAsTheyShould)
     EXPECT_TRUE(move.IsDone());
 }
 
+TEST_F(CursorTest, CirclingGoesTheRequestedWayRoundTheTargetForItsTime)
+{
+    LoadLevel(c_Ladder);
+    CWalkingActor* actor = AddActor("P0");
+    CKovoCursorMoveCommand& move = actor->GetMoveCommand();
+    // The target in the middle of the ladder: P0 is at about 10 o'clock.
+    m_Player->SetPosition(Vec3d{350.0f, 10.0f, 256.0f});
+    move.SetTarget(m_Player->GetReference());
+    move.MoveAntiClockWise(250.0f, 500);
+    // Anticlockwise: down the side of the ladder (towards 9 o'clock).
+    EXPECT_EQ(move.GetMoveKind(), KOVO_MOVE_ANTICLOCKWISE);
+    EXPECT_NEAR(actor->GetWayPointCursor().GetDestinationPosition().x, 100.0f, 0.01f);
+    EXPECT_GT(actor->GetWayPointCursor().GetDestinationPosition().z, 128.0f);
+
+    // Clockwise from P2 (at about 2 o'clock): down its column (towards 3).
+    CWalkingActor* other = AddActor("P2");
+    other->GetMoveCommand().SetTarget(m_Player->GetReference());
+    other->GetMoveCommand().MoveClockWise(250.0f, 500);
+    EXPECT_NEAR(other->GetWayPointCursor().GetDestinationPosition().z, 128.0f + 256.0f / 3.0f, 0.01f);
+    EXPECT_NEAR(other->GetWayPointCursor().GetDestinationPosition().x, 600.0f, 0.01f);
+    EXPECT_FALSE(other->GetMoveCommand().HasFailed());
+    EXPECT_TRUE(StepUntil([&] { return other->GetMoveCommand().IsFinished(); }, 100));
+}
+
 TEST_F(CursorTest, FollowingAGameObjectEndsWhenItIsGoneOrReached)
 {
     LoadLevel(c_Ladder);
