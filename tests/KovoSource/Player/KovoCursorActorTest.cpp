@@ -152,7 +152,9 @@ TEST_F(CursorDoorTest, ACursorWaitsAtAClosedDoorAndPassesItOpen)
         if (door->GetState() == CKovoDoorModel::DOOR_OPEN)
             opened = true;
         else if (!opened)
+        {
             EXPECT_EQ(actor->GetWayPointCursor().GetWayPointId(), IdOf("West"));
+        }
     }
     EXPECT_TRUE(move.IsFinished());
     EXPECT_EQ(actor->GetWayPointCursor().GetWayPointId(), IdOf("East"));
