@@ -201,9 +201,10 @@ CKovoWayPoint* CKovoWayPointSystem::FindBestCandidate(IKovoNavigationSubLevel* a
     const float maxDegrees = settings.GetMaxDegreesBetweenLinks();
     const float maxHeight = settings.GetMaxWayPointHeight();
     const Vec3d& from = a_WayPoint->GetPosition();
-    // The tests without the world first, all of them, for every way point
-    // within reach; what is left is tried nearest first (the first in list
-    // order among equals), so that the world is asked only until one passes.
+    // Every test must pass, so their order only decides the cost: the
+    // cheapest ones for every way point within reach, then what is left
+    // nearest first (the first in list order among equals) through the
+    // others, the world's last, until one passes.
     // Kept from call to call: building asks this thousands of times.
     static std::vector<int32_t> ids;
     static std::vector<std::pair<float, int32_t>> candidates;
@@ -242,15 +243,16 @@ CKovoWayPoint* CKovoWayPointSystem::FindBestCandidate(IKovoNavigationSubLevel* a
         bool tooNear = false;
         for (int i = 0; i < nrOwnLinks && !tooNear; ++i)
             tooNear = limit < Vec3d_DotProduct(&direction, &ownLinks[i]);
-        if (tooNear || iteratedWayPoint->HasLinkWithinAngle(a_WayPoint, maxDegrees))
-            continue;
-        candidates.emplace_back(d, id);
+        if (!tooNear)
+            candidates.emplace_back(d, id);
     }
     std::sort(candidates.begin(), candidates.end());
     for (const auto& [d, id] : candidates)
     {
         CKovoWayPoint* candidate = GetWayPoint(CKovoWayPointId(id));
         const Vec3d& to = candidate->GetPosition();
+        if (candidate->HasLinkWithinAngle(a_WayPoint, maxDegrees))
+            continue;
         if (CrossesExistingLink(from, to) || PassesCloseToWayPoint(a_WayPoint, candidate))
             continue;
         if (!IsBoxPathFreeInSubLevel(a_SubLevel, from, to) || HasGapBelow(a_SubLevel, from, to, a_WayPointDistance))
