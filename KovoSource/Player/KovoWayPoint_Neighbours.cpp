@@ -13,21 +13,21 @@
 
 #include "NaloAssert.h"
 #include "NaloGeometry.h"
+#include "PlatformRandom.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <vector>
 
 namespace
 {
 constexpr float c_Pi = 3.14159265f;
 
-// One number from the runtime's generator picks among the n candidates.
+// One number of the game's random sequence picks among the n candidates.
 CKovoWayPointId PickAtRandom(const std::vector<CKovoWayPointId>& a_Candidates)
 {
     if (a_Candidates.empty())
         return INVALID_WAYPOINT_ID;
-    return a_Candidates[static_cast<size_t>(std::rand()) % a_Candidates.size()];
+    return a_Candidates[static_cast<size_t>(PlatformRand()) % a_Candidates.size()];
 }
 
 IKovoNavigationSubLevel* SubLevelOf(CKovoCursorActor* a_Actor)
@@ -164,6 +164,6 @@ CKovoWayPointId CKovoWayPoint::FindNextWayPointTo(CKovoWayPointId a_DestinationI
     if (nextWayPoint->IsFreeFor(a_Actor, true))
         return next;
     // Blocked (by the player, say): step aside around it, either way at random.
-    const bool clockWise = std::rand() % 2 == 0;
+    const bool clockWise = PlatformRand() % 2 == 0;
     return FindNeighbourAround(nextWayPoint->m_Position, clockWise, DistanceTo(nextWayPoint->m_Position), a_Actor);
 }

@@ -6,9 +6,10 @@
 
 #include "KovoWayPointSystem.h"
 
+#include "PlatformRandom.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 #include <set>
 
@@ -126,7 +127,7 @@ TEST_F(WayPointNeighbours, TheNextWayPointToADestinationStepsAsideAroundABlocked
     std::set<int> results;
     for (unsigned seed = 1; seed <= 16; ++seed)
     {
-        std::srand(seed);
+        PlatformSRand(seed);
         results.insert(m_N->FindNextWayPointTo(Id(m_S), m_Actor.get()).GetIndex());
     }
     EXPECT_EQ(results, (std::set<int>{-1, Id(m_W).GetIndex()}));
