@@ -18,6 +18,7 @@
 #include "Actor/Actor.h"
 #include "World/Trace.h"
 #include "World/World.h"
+#include "PlatformRandom.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -78,7 +79,7 @@ void CKovoActor::Construct(const CNaloRCPointer<CKovoActorDef>& a_ActorDef)
     m_BlocksLOS = values.m_ActorBlocksLOS;
     m_Destroyable = values.m_ActorDestroyable;
 
-    const int r = std::rand();
+    const int r = PlatformRand();
     m_MaxDamage = values.m_ActorMinDamage +
                   static_cast<float>(r % 10000) * (values.m_ActorMaxDamage - values.m_ActorMinDamage) * 0.0001f;
     if (m_MaxDamage < 1.0f)
@@ -210,7 +211,7 @@ void CKovoActor::RemoveFromWorld(CNaloRCPointer<CKovoSubLevel> a_SubLevel)
 uint32_t CKovoActor::GetUserFlags() const
 {
     return (m_BlocksPlayer ? 1u : 0u) | (m_BlocksAIPath ? 2u : 0u) | (m_UserFlag4 ? 4u : 0u) |
-           (m_UserFlag8 ? 8u : 0u) | (m_BlocksLOS ? 16u : 0u);
+           (m_UserFlag8 ? 8u : 0u) | (m_BlocksLOS ? 16u : 0u) | m_OtherUserFlags;
 }
 
 void CKovoActor::UpdateActorUserFlags()

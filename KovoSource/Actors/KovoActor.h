@@ -155,6 +155,8 @@ public:
     bool m_UserFlag4 = false;
     bool m_UserFlag8 = false;
     bool m_BlocksLOS = false;
+    // Bits above the five switches, for queries of the game's own.
+    uint32_t m_OtherUserFlags = 0;
     float m_Alpha = 255.0f;
     int m_LightingInterval = 0;
     World_Model* m_Model = nullptr;

@@ -46,9 +46,10 @@ public:
     float GetFadeAmount() const { return m_FadeAmount; }
     geMotion* GetPreviousMotion() const { return m_PreviousGeMotion; }
     bool HasError() const { return m_Error; }
+    // Poses the actor at the current time (items drive the time themselves).
+    void ApplyPose(int a_Elapsed);
 
 private:
-    void ApplyPose(int a_Elapsed);
     void Report(const std::string& a_Message) const;
 
     CKovoActor* m_Owner;

@@ -1,6 +1,7 @@
 // The actor's script commands: shadow switch, motion speed and rotations.
 #include "KovoActor.h"
 
+#include "KovoCommandArguments.h"
 #include "NaloCompare.h"
 #include "NaloFormat.h"
 #include "NaloScriptText.h"
@@ -8,21 +9,12 @@
 namespace
 {
 constexpr float c_DegreesToRadians = 0.017453292f;
-
-// Exactly one Double at or above a_Minimum (and at most a_Maximum).
-bool OneDouble(const CNSArgList& a_Arguments, double a_Minimum, double a_Maximum, double& a_Value)
-{
-    if (a_Arguments.size() != 1 || a_Arguments[0].GetType() != NST_DOUBLE)
-        return false;
-    a_Value = a_Arguments[0].GetDouble();
-    return a_Value >= a_Minimum && a_Value <= a_Maximum;
-}
 } // namespace
 
 bool CKovoActor::Rotation(const std::string& a_Command, const CNSArgList& a_Arguments)
 {
     double degrees = 0.0;
-    if (!OneDouble(a_Arguments, -720.0, 720.0, degrees))
+    if (!CKovoCommandArguments::OneNumber(a_Arguments, -720.0, 720.0, degrees))
     {
         Error(NaloFormat("%s( '%s' ): invalid, missing or multiple angle-value", a_Command.c_str(),
                          NSArgumentsToString(a_Arguments).c_str()));
@@ -56,7 +48,7 @@ bool CKovoActor::DoOnCommand(const std::string& a_Command, CKovoGO* a_Sender, co
         const bool set = NaloSameNoCase(a_Command, "SetMotionSpeed");
         double value = 0.0;
         // Beyond what a float holds the factor would turn infinite.
-        if (!OneDouble(a_Arguments, 0.0, 1.0e30, value))
+        if (!CKovoCommandArguments::OneNumber(a_Arguments, 0.0, 1.0e30, value))
         {
             Error(NaloFormat(set ? "SetMotionSpeed( %s ): invalid value for 'motionspeed'"
                                  : "MultiplyMotionSpeed( %s ): invalid value for 'multiply'",

@@ -6,6 +6,7 @@
 #include "NaloSetting.h"
 #include "NaloTrace.h"
 
+#include <exception>
 #include <vector>
 
 namespace
@@ -54,7 +55,22 @@ CKovoLoadUpdater::~CKovoLoadUpdater()
     }
     if (!Descriptions().empty())
         Descriptions().pop_back();
-    UpdateLoadingScreen();
+    // The screen update runs the loading screen's message loop, which throws
+    // when a quit was asked for. A destructor must not let that out (and must
+    // not start it while a throw unwinds): the quit stays asked for, and the
+    // next message loop outside throws it again.
+    if (std::uncaught_exceptions() == 0)
+    {
+        try
+        {
+            UpdateLoadingScreen();
+        }
+        catch (...)
+        {
+            if (TraceLoading())
+                NaloTrace("CKovoLoadUpdater: the loading screen's update ended by a throw; passed on later");
+        }
+    }
     if (TraceLoading())
         NaloTrace("CKovoLoadUpdater << %s", GetCurrentDescription().c_str());
 }

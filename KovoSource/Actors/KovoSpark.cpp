@@ -1,19 +1,27 @@
-// Sparks: the streak's flight, its pre-flight and the quad drawn each frame.
+// Sparks: the streak's flight, its pre-flight, the quad drawn each frame and
+// the random spark of an impact.
 #include "KovoSpark.h"
 
 #include "KovoBitmapWithAlpha.h"
 #include "KovoBitmapMgr.h"
 #include "KovoClock.h"
 #include "KovoEngine.h"
+#include "KovoSubLevel.h"
 
 #include "NaloAssert.h"
 #include "NaloGeometry.h"
+
+#include "PlatformRandom.h"
 
 
 namespace
 {
 // Registered with the file system, so the start-up preload makes it.
 const CKovoBitmapWithAlpha c_SparkBitmap("spark.bmp", "spark_a.bmp");
+
+// The random spark is shown only once it is already in flight.
+constexpr int32_t c_RandomSparkHeadStart = 90;
+constexpr int32_t c_RandomSparkLifeTime = 250;
 
 // Fall per second of spark time at gravity factor 1, in world units per second.
 constexpr float c_Fall = 50.0f;
@@ -43,6 +51,32 @@ CKovoSpark::CKovoSpark(const std::string& a_Name, const Vec3d& a_Position, const
 CKovoSpark::~CKovoSpark()
 {
     m_Bitmap.Release();
+}
+
+CKovoSpark* CKovoSpark::CreateRandomSpark(const Vec3d& a_Position, CNaloRCPointer<CKovoSubLevel> a_SubLevel,
+                                          const Vec3d* a_Direction)
+{
+    Vec3d velocity;
+    velocity.x = (PlatformRand() % 10000) * 0.0002f - 1.0f;
+    velocity.y = (PlatformRand() % 10000) * 0.0002f - 1.0f;
+    velocity.z = (PlatformRand() % 10000) * 0.0002f - 1.0f;
+    Vec3d_Normalize(&velocity);
+    Vec3d_Scale(&velocity, (PlatformRand() % 10000) * 0.004f + 60.0f, &velocity);
+    if (a_Direction != nullptr && Vec3d_DotProduct(&velocity, a_Direction) < 0.0f)
+        Vec3d_Negate(&velocity);
+
+    auto* spark = new CKovoSpark(CKovoGO::MakeUniqueName("spark"), a_Position, velocity);
+    spark->SetLifeTime(c_RandomSparkLifeTime);
+    spark->SetGravity(1.0f);
+    spark->Simulate(c_RandomSparkHeadStart);
+    spark->SetActive(true);
+    if (a_SubLevel.IsNull())
+    {
+        delete spark;
+        NALO_ASSERT_TEXT(false, "m_Pointer", std::string());
+    }
+    a_SubLevel->AddGameObject(spark);
+    return spark;
 }
 
 void CKovoSpark::SetStartColor(float a_R, float a_G, float a_B, float a_A)

@@ -22,6 +22,8 @@
 #include <cstdint>
 #include <string>
 
+class CKovoSubLevel;
+
 class CKovoSpark : public CKovoGO
 {
 public:
@@ -35,6 +37,13 @@ public:
     // per second); life time 2800 to 4199 ms drawn with one rand.
     CKovoSpark(const std::string& a_Name, const Vec3d& a_Position, const Vec3d& a_Velocity);
     ~CKovoSpark() override;
+
+    // One spark thrown from a point, as moving sprites make when they hit the
+    // world: 60 to 100 units a second in a random direction (to the side of
+    // a_Direction when given), living 250 ms after a 90 ms head start, active
+    // and in the sub-level. Asserts "m_Pointer" without a sub-level.
+    static CKovoSpark* CreateRandomSpark(const Vec3d& a_Position, CNaloRCPointer<CKovoSubLevel> a_SubLevel,
+                                         const Vec3d* a_Direction);
 
     // Moves ahead of time in steps of SIMULATE_STEP ms until a_Milliseconds
     // are counted, or with -1 until the tail follows. False when it gave up

@@ -1,6 +1,6 @@
 // What the level effects ask of a decal game object (CKovoDecal implements
-// it and installs its maker): a flat picture at a point, facing a normal,
-// that changes size and alpha over its short life.
+// it; KovoInstallEffectHooks puts its maker behind the seam): a flat picture
+// at a point, facing a normal, that changes size and alpha over its short life.
 #pragma once
 
 #include "KovoEffectSeam.h"

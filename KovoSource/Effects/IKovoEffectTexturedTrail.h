@@ -1,10 +1,12 @@
 // What the planetoids ask of the textured ribbon trail that follows each of
-// them (CKovoEffectTexturedTrail implements it and installs its maker). The
+// them (CKovoEffectTexturedTrail implements it; KovoInstallEffectHooks puts
+// its maker behind the seam). The
 // trail is owned by the object it follows, not a game object: its owner
 // hands it the sub-level changes, frame calls and render calls.
 #pragma once
 
 #include "KovoBitmap.h"
+#include "KovoEffectSeam.h"
 
 #include "NaloRCPointer.h"
 
@@ -20,7 +22,10 @@ class CKovoSubLevel;
 class IKovoEffectTexturedTrail
 {
 public:
+    // Until a maker is installed the seam makes none: things then go
+    // without trails.
     using Maker = std::unique_ptr<IKovoEffectTexturedTrail> (*)(const std::string& a_Name);
+    using Seam = CKovoEffectSeam<Maker>;
 
     virtual ~IKovoEffectTexturedTrail() = default;
 
@@ -40,9 +45,4 @@ public:
     virtual void DoOnSubLevelChange(CNaloRCPointer<CKovoSubLevel> a_Old, CNaloRCPointer<CKovoSubLevel> a_New) = 0;
     virtual bool TestSubLevel() const = 0;
     virtual void DoOnRender() = 0;
-
-    // Null before a maker is installed: things then go without trails.
-    static std::unique_ptr<IKovoEffectTexturedTrail> Create(const std::string& a_Name);
-    // Returns the previous maker; null takes it away.
-    static Maker SetMaker(Maker a_Maker);
 };

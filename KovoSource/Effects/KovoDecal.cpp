@@ -104,6 +104,36 @@ void CKovoDecal::SetBitmapFromFileName(const CNaloFileName& a_FileName)
     SetBitmap(bmp);
 }
 
+void CKovoDecal::SetBitmapFromFileName(const CKovo3DBitmapFileName& a_FileName)
+{
+    SetBitmapFromFileName(static_cast<const CNaloFileName&>(a_FileName));
+}
+
+void CKovoDecal::SetNormal(const Vec3d& a_Normal)
+{
+    m_Normal = a_Normal;
+    NormalizeOrUp(m_Normal);
+    m_VerticesChanged = true;
+}
+
+void CKovoDecal::SetSize(float a_Width, float a_Height)
+{
+    m_Width = a_Width;
+    m_Height = a_Height;
+    m_VerticesChanged = true;
+}
+
+void CKovoDecal::SetColorAlpha(float a_Alpha)
+{
+    m_Color.a = a_Alpha;
+    UpdateVertexColours();
+}
+
+IKovoDecal* CKovoDecal::CreateDecal(const std::string& a_Name)
+{
+    return new CKovoDecal(a_Name);
+}
+
 void CKovoDecal::SetSizeRange(float a_Start, float a_End, int a_Milliseconds)
 {
     m_SizeStart = a_Start;

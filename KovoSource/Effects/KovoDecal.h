@@ -6,6 +6,7 @@
 // in a sub-level and again after each move of its origin.
 #pragma once
 
+#include "IKovoDecal.h"
 #include "KovoGameObject.h"
 #include "KovoLifeTime.h"
 
@@ -45,7 +46,8 @@ static_assert(offsetof(KovoEffectDecalEntity, Origin) == 36);
 static_assert(offsetof(KovoEffectDecalEntity, OriginNormal) == 56);
 static_assert(offsetof(KovoEffectDecalEntity, Color) == 88);
 
-class CKovoDecal : public CKovoGO
+// Also the splash decal the weather effect makes through IKovoDecal.
+class CKovoDecal : public CKovoGO, public IKovoDecal
 {
 public:
     // How the decal finds its surface.
@@ -74,10 +76,24 @@ public:
     void SetSizeRange(float a_Start, float a_End, int a_Milliseconds);
     void SetAlphaRange(float a_Start, float a_End, int a_Milliseconds);
     void UpdateVertexColours();
-    // The names the weather effect's splashes use for the same three.
-    void ApplyColor() { UpdateVertexColours(); }
-    void SetSizeTransition(float a_From, float a_To, int a_Milliseconds) { SetSizeRange(a_From, a_To, a_Milliseconds); }
-    void SetAlphaTransition(float a_From, float a_To, int a_Milliseconds) { SetAlphaRange(a_From, a_To, a_Milliseconds); }
+
+    // What the weather effect's splashes set (IKovoDecal).
+    CKovoGO* GetGameObject() override { return this; }
+    void SetNormal(const Vec3d& a_Normal) override;
+    void SetSize(float a_Width, float a_Height) override;
+    void SetColorAlpha(float a_Alpha) override;
+    void SetLifeTime(int32_t a_LifeTime) override { m_LifeTime = CKovoLifeTime(a_LifeTime); }
+    void SetSizeTransition(float a_From, float a_To, int32_t a_Milliseconds) override
+    {
+        SetSizeRange(a_From, a_To, a_Milliseconds);
+    }
+    void SetAlphaTransition(float a_From, float a_To, int32_t a_Milliseconds) override
+    {
+        SetAlphaRange(a_From, a_To, a_Milliseconds);
+    }
+    void SetBitmapFromFileName(const CKovo3DBitmapFileName& a_FileName) override;
+    // The maker installed behind IKovoDecal: a fixed decal, not yet in a sub-level.
+    static IKovoDecal* CreateDecal(const std::string& a_Name);
 
     const CNaloRCPointer<CKovoBitmap>& GetBitmap() const { return m_Bitmap; }
     const Vec3d& GetOrigin() const { return m_Origin; }

@@ -220,7 +220,7 @@ bool CKovoEffectPlanetoid::AddOnePlanetoid(const Vec3d& a_Target)
     planetoid->m_Attraction = RandomBetween(m_Entity->PlanetoidGravityMin, m_Entity->PlanetoidGravityMax);
     planetoid->m_Velocity = RandomVector(m_Entity->PlanetoidStartSpeedMin, m_Entity->PlanetoidStartSpeedMax);
     if (m_Entity->PlanetoidHasTrail != 0)
-        if (std::unique_ptr<IKovoEffectTexturedTrail> trail = IKovoEffectTexturedTrail::Create("PlanetoidTrail"))
+        if (std::unique_ptr<IKovoEffectTexturedTrail> trail = IKovoEffectTexturedTrail::Seam::Make("PlanetoidTrail"))
         {
             trail->SetBitmap(CKovoEngine::Instance().GetBitmapMgr()->GetOrCreateBitmapFromFileName(s_TrailBitmap));
             trail->SetColor(color);

@@ -1,6 +1,7 @@
 #include "KovoEffectSound.h"
 
 #include "KovoClock.h"
+#include "KovoCommandArguments.h"
 #include "KovoEffectDelay.h"
 #include "KovoDebugSwitches.h"
 #include "KovoEngine.h"
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <limits>
 
 namespace
 {
@@ -46,14 +48,6 @@ CKovoSoundSystem* SoundSystem()
     return dynamic_cast<CKovoSoundSystem*>(CKovoEngine::Instance().GetSoundSystem());
 }
 
-// The commands take exactly one script double.
-bool OneDouble(const CNSArgList& a_Arguments, double& a_Value)
-{
-    if (a_Arguments.size() != 1 || a_Arguments[0].GetType() != NST_DOUBLE)
-        return false;
-    a_Value = a_Arguments[0].GetDouble();
-    return true;
-}
 } // namespace
 
 CKovoEffectSound::CKovoEffectSound(const std::string& a_Name, KovoEffectSoundEntity* a_Entity)
@@ -216,7 +210,8 @@ bool CKovoEffectSound::DoOnCommand(const std::string& a_Command, CKovoGO* a_Send
     if (NaloSameNoCase(a_Command, "AddFrequency"))
     {
         double add = 0.0;
-        if (!OneDouble(a_Arguments, add))
+        // NaN would slip through the clamp into the sound.
+        if (!CKovoCommandArguments::OneNumber(a_Arguments, -std::numeric_limits<double>::max(), add))
         {
             Error(NaloFormat("AddFrequency( %s ): invalid value for 'add'", NSArgumentsToString(a_Arguments).c_str()));
             return false;
@@ -235,7 +230,7 @@ bool CKovoEffectSound::DoOnCommand(const std::string& a_Command, CKovoGO* a_Send
     if (NaloSameNoCase(a_Command, "MultiplyVolume"))
     {
         double multiply = 0.0;
-        if (!OneDouble(a_Arguments, multiply) || multiply < 0.0)
+        if (!CKovoCommandArguments::OneNumber(a_Arguments, 0.0, multiply))
         {
             Error(NaloFormat("MultiplyVolume( %s ): invalid value for 'multiply'",
                              NSArgumentsToString(a_Arguments).c_str()));

@@ -47,6 +47,19 @@ CKovoEffectTexturedTrail::~CKovoEffectTexturedTrail()
                       ")");
 }
 
+std::unique_ptr<IKovoEffectTexturedTrail> CKovoEffectTexturedTrail::CreateTrail(const std::string& a_Name)
+{
+    return std::make_unique<CKovoEffectTexturedTrail>(a_Name);
+}
+
+void CKovoEffectTexturedTrail::SetColor(const geRGBA& a_Color)
+{
+    m_Color[0] = a_Color.r;
+    m_Color[1] = a_Color.g;
+    m_Color[2] = a_Color.b;
+    m_Color[3] = a_Color.a;
+}
+
 const CKovo3DBitmapFileName& CKovoEffectTexturedTrail::GetDefaultBitmapFileName()
 {
     return c_TrailNeutral;

@@ -4,8 +4,10 @@
 // owner's render hook and deletes it. Each pair of neighbouring points
 // becomes one four-cornered user polygon for one frame, with an alpha that
 // falls with the segment's age; faded points are pruned from the front.
+// The planetoids own theirs through IKovoEffectTexturedTrail.
 #pragma once
 
+#include "IKovoEffectTexturedTrail.h"
 #include "KovoBitmap.h"
 #include "KovoSubLevel.h"
 
@@ -15,12 +17,13 @@
 #include "Engine/Vec3d.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 class CKovo3DBitmapFileName;
 
-class CKovoEffectTexturedTrail : public CNaloObject
+class CKovoEffectTexturedTrail : public CNaloObject, public IKovoEffectTexturedTrail
 {
 public:
     struct TrailSegment
@@ -37,9 +40,14 @@ public:
     CKovoEffectTexturedTrail& operator=(const CKovoEffectTexturedTrail&) = delete;
 
     // Null: the default bitmap, fetched on the first draw.
-    void SetBitmap(const CNaloRCPointer<CKovoBitmap>& a_Bitmap) { m_Bitmap = a_Bitmap; }
+    void SetBitmap(const CNaloRCPointer<CKovoBitmap>& a_Bitmap) override { m_Bitmap = a_Bitmap; }
     const CNaloRCPointer<CKovoBitmap>& GetBitmap() const { return m_Bitmap; }
-    void SetWidth(float a_Width) { m_Width = a_Width; }
+    void SetWidth(float a_Width) override { m_Width = a_Width; }
+    void SetColor(const geRGBA& a_Color) override;
+    void SetPointDistance(float a_Distance) override { m_MinSegmentLength = a_Distance; }
+    void SetFadeOutTime(int32_t a_Milliseconds) override { m_FadeOutTime = a_Milliseconds; }
+    void SetAlphaFactor(float a_AlphaFactor) override { m_Alpha = a_AlphaFactor; }
+    bool TestSubLevel() const override { return m_SubLevel.IsNotNull(); }
     float GetWidth() const { return m_Width; }
     const std::string& GetName() const { return m_Name; }
     const CNaloRCPointer<CKovoSubLevel>& GetSubLevel() const { return m_SubLevel; }
@@ -55,10 +63,13 @@ public:
     // appended; nothing happens with fewer than two points.
     void AddPoint(int32_t a_Time, const Vec3d& a_Position);
 
-    virtual void DoOnFrameCall(int32_t a_Now, int32_t a_Step, const Vec3d& a_PreviousPosition,
-                               const Vec3d& a_Position);
-    virtual void DoOnSubLevelChange(CNaloRCPointer<CKovoSubLevel> a_Old, CNaloRCPointer<CKovoSubLevel> a_New);
-    virtual void DoOnRender();
+    void DoOnFrameCall(int32_t a_Now, int32_t a_Step, const Vec3d& a_PreviousPosition,
+                       const Vec3d& a_Position) override;
+    void DoOnSubLevelChange(CNaloRCPointer<CKovoSubLevel> a_Old, CNaloRCPointer<CKovoSubLevel> a_New) override;
+    void DoOnRender() override;
+
+    // The maker installed behind IKovoEffectTexturedTrail.
+    static std::unique_ptr<IKovoEffectTexturedTrail> CreateTrail(const std::string& a_Name);
 
     // The default texture: "TrailNeutral.bmp" with "TrailNeutral_a.bmp".
     static const CKovo3DBitmapFileName& GetDefaultBitmapFileName();

@@ -45,7 +45,8 @@ void CKovoGameState_GS_GAME::DoHandle(bool a_FirstFrame)
     if (application.GetFrameCalling() && m_SubLevel.IsNotNull())
         m_SubLevel->OnFrameCall();
 
-    DoRenderGameObjects();
+    if (application.GetAddPolyCalls())
+        DoRenderGameObjects();
 
     if (!a_FirstFrame)
     {

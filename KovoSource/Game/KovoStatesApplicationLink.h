@@ -19,6 +19,9 @@ public:
     virtual void ProcessMessages(bool /*a_CollectKeys*/) {}
     // The switch the debug command "Frame calling" toggles; on at start.
     virtual bool GetFrameCalling() { return true; }
+    // The switch the debug command "Render calling" toggles: the objects'
+    // render step runs only while it is on; on at start.
+    virtual bool GetAddPolyCalls() { return true; }
 
     // The developer console (CKovoConsole).
     virtual bool IsConsoleActive() { return false; }

@@ -5,6 +5,7 @@
 
 #include "NaloAssert.h"
 #include "NaloFormat.h"
+#include "PlatformRandom.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -65,7 +66,7 @@ void CKovoCommPortrait::UpdateAnimation()
     if (m_Forward)
     {
         ++m_AnimIndex;
-        if (m_RandomStep && std::rand() % 2 == 0)
+        if (m_RandomStep && PlatformRand() % 2 == 0)
             ++m_AnimIndex;
         if (m_AnimIndex >= count)
             ApplyEndRule(true);
@@ -73,7 +74,7 @@ void CKovoCommPortrait::UpdateAnimation()
     else
     {
         --m_AnimIndex;
-        if (m_RandomStep && std::rand() % 2 == 0)
+        if (m_RandomStep && PlatformRand() % 2 == 0)
             --m_AnimIndex;
         if (m_AnimIndex < 0)
             ApplyEndRule(false);

@@ -41,6 +41,9 @@ public:
     virtual bool IsPausePressed(int) { return false; }
     virtual bool IsQuitPressed() { return false; }
     virtual bool AreFastKeysOn() { return false; }
+    // Switches the fast keys and returns their new state; an input without
+    // fast keys keeps them off.
+    virtual bool ToggleFastKeys() { return AreFastKeysOn(); }
 
     // Reads the preferences from the player profile and creates the input
     // handle (a second call keeps the handle and reads them again).

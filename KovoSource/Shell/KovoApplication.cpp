@@ -173,6 +173,8 @@ CKovoApplication::~CKovoApplication()
     {
         // A destructor does not throw; Cleanup reports its own failures.
     }
+    RemoveTraceSink(ConsoleTraceSink);
+    m_Console.DestroyInputHandle();
     if (m_Input != nullptr)
     {
         m_Input->ReleaseInputHandle();
@@ -203,6 +205,8 @@ void CKovoApplication::Initialize()
     NALO_ASSERT_TEXT(m_Input != nullptr, "m_Input != 0", std::string());
     m_Input->Init();
     SetKovoTextInputActions(&m_Input->GetActions());
+    m_Console.CreateInputHandle();
+    AddTraceSink(ConsoleTraceSink);
     if (GET_GLOBAL_SETTING_DebugSecretCommands().GetInt() != 0)
         m_ConsoleAllowed = true;
     else
@@ -218,8 +222,6 @@ CKovoGame* CKovoApplication::DoCreateGame()
     NALO_ASSERT_MSG(false, "CKovoApplication::DoCreateGame() must be overridden");
     return nullptr;
 }
-
-void CKovoApplication::HandleDebugKeys(const MSG* /*a_Message*/, std::string& /*a_Text*/) {}
 
 // ---------------------------------------------------------------------------
 // Window and engine
@@ -344,8 +346,21 @@ void CKovoApplication::StartGuarded()
     m_Game->Init();
     NALO_ASSERT_TEXT(m_Input != nullptr, "m_Input != 0", std::string());
     m_MainWindow->SetActiveInputHandle(m_Input->GetInputHandle());
+    // With DebugUseConsole the loading is logged on the console as it goes.
+    const bool useConsole = GET_GLOBAL_SETTING_DebugUseConsole().GetInt() != 0;
+    if (useConsole && !m_Console.GetIsActive())
+    {
+        ToggleConsole();
+        m_Console.SetImmediateRedraw(true);
+    }
+    m_Console.AddLine("Loading...");
     InitializeLevelStructure();
     InitializeMultimediaFiles();
+    if (useConsole && m_Console.GetIsActive())
+    {
+        ToggleConsole();
+        m_Console.SetImmediateRedraw(false);
+    }
     m_Game->RunIntro();
     if (GET_GLOBAL_SETTING_DebugGameState().GetInt() != 0)
         NaloTraceString(NaloFormat("%s (%d) : SetCurrentState( GS_GAME )", __FILE__, __LINE__));
@@ -359,6 +374,7 @@ void CKovoApplication::Cleanup()
     if (m_CleanedUp)
         return;
     m_CleanedUp = true;
+    RemoveTraceSink(ConsoleTraceSink);
     if (CKovoEngine::Exists())
     {
         if (GET_GLOBAL_SETTING_DebugCleanup().GetInt() != 0)

@@ -7,6 +7,8 @@
 #pragma once
 
 #include "KovoApplicationLink.h"
+#include "KovoConsole.h"
+#include "KovoDebugKey.h"
 #include "KovoStatesApplicationLink.h"
 
 #include "NaloFloatSetting.h"
@@ -17,6 +19,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class CKovoApplication;
 class CKovoEngine;
@@ -82,7 +85,7 @@ public:
     float GetGamma() const { return m_Gamma; }
     bool GetFrameCalling() override { return m_FrameCalling; }
     void SetFrameCalling(bool a_On) { m_FrameCalling = a_On; }
-    bool GetAddPolyCalls() const { return m_AddPolyCalls; }
+    bool GetAddPolyCalls() override { return m_AddPolyCalls; }
     void SetAddPolyCalls(bool a_On) { m_AddPolyCalls = a_On; }
     bool IsConsoleAllowed() const { return m_ConsoleAllowed; }
     bool IsCleanedUp() const { return m_CleanedUp; }
@@ -92,6 +95,14 @@ public:
     CNaloSetting& GetRenderAIInfo() { return m_RenderAIInfo; }
     CNaloSetting& GetRenderBoundingBoxes() { return m_RenderBoundingBoxes; }
     CNaloSetting& GetConsoleSetting() { return m_ConsoleSetting; }
+    CNaloSetting& GetIsLowEndPCSetting() { return m_IsLowEndPC; }
+    CKovoConsole& GetConsole() { return m_Console; }
+
+    // --- debug keys ---
+    void AddDebugKey(const CKovoDebugKey& a_Key);
+    const std::vector<CKovoDebugKey>& GetDebugKeys() const { return m_DebugKeys; }
+    // The command of F1: the key list, and a single space the next time.
+    bool ListDebugCommands(std::string& a_Text);
     CNaloSetting& GetLastFileNameUsed() { return m_LastFileNameUsed; }
     bool IsLowEndPC() override { return m_IsLowEndPC.GetInt() != 0; }
 
@@ -101,8 +112,9 @@ public:
     // --- what the game states ask ---
     bool IsMainWindowActive() override;
     void ProcessMessages(bool a_HandleKeys) override;
-    bool IsConsoleActive() override { return false; }
-    void RenderConsole() override {}
+    bool IsConsoleActive() override;
+    void RenderConsole() override;
+    void ToggleConsole() override;
     void UpdateMouse() override;
     bool ProcessMessage(MSG& a_Message) override;
     bool IsPausePressed(int a_ExtraKey) override;
@@ -119,12 +131,16 @@ protected:
     virtual CKovoInput* DoCreateInput() = 0;
     virtual void DoInitialize() {}
 
-    // The debug keys: the run loop hands each key message to this, and calls
-    // it once per pass without one for the polled keys. Nothing happens in
-    // the framework's own application; the debug-key table is added later.
-    virtual void HandleDebugKeys(const MSG* a_Message, std::string& a_Text);
-    // Builds the debug-key table at the start (the table is added later).
-    virtual void InitializeDebugKeys() {}
+public:
+    // The debug keys: message processing hands each key message to this
+    // while the console is closed, and the run loop calls it once per pass
+    // without one for the polled keys. At most one command fires; true when
+    // it ran and reported success.
+    virtual bool HandleDebugKeys(const MSG* a_Message, std::string& a_Text);
+    // Builds the debug-key table at the start, when DebugSecretCommands is on.
+    virtual void InitializeDebugKeys();
+
+protected:
 
     void Initialize();
     void InitializeWindow();
@@ -139,6 +155,8 @@ private:
     // Start's guarded part, from the engine to the end of the run loop.
     void StartGuarded();
     bool ShowRenderRect(float a_Delta);
+    // Every trace line becomes a console line while an application exists.
+    static void ConsoleTraceSink(const char* a_Text);
 
     static CKovoApplication* m_Instance;
     static bool m_Created;
@@ -169,6 +187,9 @@ private:
     CNaloSetting m_RenderBoundingBoxes;
     CNaloSetting m_ConsoleSetting;
     CNaloSetting m_LastFileNameUsed;
+
+    std::vector<CKovoDebugKey> m_DebugKeys;
+    CKovoConsole m_Console;
 
     CKovoApplicationLink* m_PreviousLink = nullptr;
     CKovoStatesApplicationLink* m_PreviousStatesLink = nullptr;

@@ -2,6 +2,7 @@
 #include "KovoApplication.h"
 
 #include "KovoCamera.h"
+#include "KovoDebugCommands.h"
 #include "KovoDebugSwitches.h"
 #include "KovoEngine.h"
 #include "KovoGame.h"
@@ -89,8 +90,8 @@ void CKovoApplication::ProcessMessages(bool a_HandleKeys, std::string& a_Message
                 }
                 else if (m_ConsoleAllowed && input.IsToggleConsolePressed())
                 {
-                    // The console is added later: the key message is still taken.
                     RemoveKeyMessage();
+                    DebugCommand_ToggleConsole(a_Message);
                 }
                 else if (input.IsSizeUpPressed())
                     ShowRenderRect(10.0f);
@@ -113,7 +114,13 @@ void CKovoApplication::ProcessMessages(bool a_HandleKeys, std::string& a_Message
                     SetQuit(true);
                 }
                 else if ((message.message == WM_KEYDOWN || message.message == WM_CHAR) && a_HandleKeys)
-                    HandleDebugKeys(&message, a_Message);
+                {
+                    // An open console takes every key; the debug keys see none.
+                    if (m_Console.GetIsActive())
+                        m_Console.OnKeyMessage(message);
+                    else
+                        HandleDebugKeys(&message, a_Message);
+                }
 
                 bool keys = false;
                 bool mouse = false;
@@ -146,6 +153,9 @@ void CKovoApplication::ProcessMessages(bool a_HandleKeys, std::string& a_Message
 void CKovoApplication::Run()
 {
     std::string text;
+    if (GET_GLOBAL_SETTING_DebugUseConsole().GetInt() != 0 &&
+        (m_ConsoleSetting.GetInt() != 0) != m_Console.GetIsActive())
+        DebugCommand_ToggleConsole(text);
     while (!m_Quit)
     {
         ProcessMessages(true, text);
@@ -167,6 +177,5 @@ void CKovoApplication::Run()
             game.SetPendingSubLevelChange(std::string());
         }
     }
-    // The console is added later: its open state stays closed.
-    m_ConsoleSetting.SetValue(NaloFormat("%d", 0));
+    m_ConsoleSetting.SetValue(NaloFormat("%d", m_Console.GetIsActive() ? 1 : 0));
 }

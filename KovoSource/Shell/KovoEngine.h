@@ -153,6 +153,9 @@ public:
     // characters; only with a_Force while printing is switched off.
     void PrintText(int32_t a_X, int32_t a_Y, const std::string& a_Text, bool a_Force);
     void SetPrintTextEnabled(bool a_Enabled) { m_PrintTextEnabled = a_Enabled; }
+    bool GetPrintTextEnabled() const { return m_PrintTextEnabled; }
+    // The distance of printed lines in pixels.
+    int32_t GetPrintLineHeight() const { return m_PrintLineHeight; }
 
     // --- render switches ---
     static void SetRenderFlag(uint32_t a_Bit, bool a_On);

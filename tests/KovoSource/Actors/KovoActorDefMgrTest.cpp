@@ -5,6 +5,8 @@
 #include "KovoDebugSwitches.h"
 #include "KovoLoadUpdater.h"
 
+#include <stdexcept>
+
 #include "AssertTestSupport.h"
 #include "UtilityTestSupport.h"
 
@@ -116,4 +118,36 @@ TEST_F(KovoActorDefMgr, LoadStepsNestAndKeepTheLoadingScreenMoving)
                          "CKovoLoadUpdater: 'CKovoSubLevel::CreateWorld( 'Test.bsp')'",
                          "CKovoLoadUpdater << No Description",
                      }));
+}
+
+// The loading screen's update throws when a quit was asked for: the end of a
+// load step keeps that inside (a destructor cannot pass it on), and a step
+// that ends while a throw unwinds does not start the screen's loop again.
+TEST_F(KovoActorDefMgr, TheEndOfALoadStepKeepsAQuitFromTheScreenInside)
+{
+    g_ScreenUpdates = 0;
+    static bool s_Quit = false;
+    s_Quit = false;
+    SetKovoUpdateLoadingScreenHook([] {
+        ++g_ScreenUpdates;
+        if (s_Quit)
+            throw std::runtime_error("quit");
+    });
+    {
+        CKovoLoadUpdater step("step");
+        s_Quit = true;
+    }
+    EXPECT_EQ(g_ScreenUpdates, 2);
+    EXPECT_EQ(CKovoLoadUpdater::GetDepth(), 0);
+
+    s_Quit = false;
+    g_ScreenUpdates = 0;
+    EXPECT_THROW(
+        {
+            CKovoLoadUpdater step("step");
+            throw std::runtime_error("load failed");
+        },
+        std::runtime_error);
+    EXPECT_EQ(g_ScreenUpdates, 1);
+    EXPECT_EQ(CKovoLoadUpdater::GetDepth(), 0);
 }

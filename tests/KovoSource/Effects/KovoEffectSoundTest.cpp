@@ -7,6 +7,8 @@
 
 #include "NSDataItem.h"
 
+#include <cmath>
+
 using namespace effectstest;
 
 namespace
@@ -187,6 +189,7 @@ TEST_F(KovoEffectSound, CommandsChangeFrequencyAndVolumeWithinZeroToOneAndRefuse
             {"AddFrequency", CNSArgList(CNSVnt(0.5)), true, nullptr},
             {"addfrequency", CNSArgList(), false, "AddFrequency(  ): invalid value for 'add'"},
             {"AddFrequency", CNSArgList(CNSVnt(int32_t{1})), false, "invalid value for 'add'"},
+            {"AddFrequency", CNSArgList(CNSVnt(std::nan(""))), false, "invalid value for 'add'"},
             {"MultiplyVolume", CNSArgList(CNSVnt(0.5)), true, nullptr},
             {"MultiplyVolume", CNSArgList(CNSVnt(-1.0)), false, "invalid value for 'multiply'"},
             {"MultiplyVolume", CNSArgList(CNSVnt(0.5), CNSVnt(0.5)), false, "invalid value for 'multiply'"},

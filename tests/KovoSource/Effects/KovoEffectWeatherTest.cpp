@@ -4,6 +4,8 @@
 #include "EffectsTestSupport.h"
 
 #include "IKovoDecal.h"
+#include "KovoDecal.h"
+#include "KovoEffectHooks.h"
 #include "KovoEffectWeather.h"
 
 #include "KovoCollision.h"
@@ -197,6 +199,65 @@ TEST_F(KovoEffectWeather, DropsFallInTheFanBeforeTheCameraAndLandOnTheFloorTheQu
             EXPECT_NEAR(splash.Position.y, CKovoEffectWeather::RingLift(splash.Width > 3.0f ? 2 : 1), 0.5f);
         }
         IKovoDecal::Seam::Install(nullptr);
+    });
+}
+
+TEST_F(KovoEffectWeather, OnceTheEffectHooksAreInstalledASplashIsARealDecalThatGrowsFadesAndDies)
+{
+    WriteBitmap("Splash.bmp", 0xFFFFFF);
+    WriteBitmap("Splash_a.bmp", 0xFFFFFF);
+    Run([] {
+        Start start(c_Hall);
+        start.Look(768.0f, 40.0f, 1000.0f);
+        KovoInstallEffectHooks();
+        KovoEffectWeatherEntity entity = MakeEntity();
+        start.m_SubLevel->AddGameObject(CKovoEffectWeather::CreateFromEntity(&entity));
+        const auto findSplash = [&start](const std::string& a_Name) -> CKovoDecal* {
+            for (CKovoGOListIterator it = start.m_SubLevel->GetGameObjectList(); it.IsValid(); it.Next())
+                if (auto* decal = dynamic_cast<CKovoDecal*>(it.Get()))
+                    if (a_Name.empty() || decal->GetName() == a_Name)
+                        return decal;
+            return nullptr;
+        };
+        CKovoDecal* splash = nullptr;
+        for (int t = 0; t < 20000 && splash == nullptr; t += 50)
+        {
+            start.Run(50);
+            splash = findSplash("");
+        }
+        ASSERT_NE(splash, nullptr);
+        const std::string name = splash->GetName();
+        EXPECT_EQ(name.rfind("watersplash#", 0), 0u);
+        EXPECT_TRUE(splash->IsActive());
+        EXPECT_TRUE(splash->m_Width == 128.0f / 48.0f || splash->m_Width == 288.0f / 48.0f) << splash->m_Width;
+        EXPECT_EQ(splash->m_Height, splash->m_Width);
+        EXPECT_EQ(splash->GetNormal().y, 1.0f);
+        EXPECT_EQ(splash->m_LifeTime.GetLifeTime(), 200);
+        ASSERT_TRUE(splash->GetBitmap().IsNotNull());
+        EXPECT_EQ(splash->GetBitmap()->GetName(), "Splash.bmp");
+
+        // Its times start with its first frame call. Drawn flat on the floor
+        // where the drop landed, growing from 2 to 8 times its size and
+        // fading from 250 towards 50.
+        start.Run(20);
+        start.Run(60);
+        start.Render();
+        const geUserPolyVertex* corners = splash->GetVertices();
+        EXPECT_GT(splash->GetScale(), 2.0f);
+        EXPECT_LT(splash->GetScale(), 8.0f);
+        const float across = std::hypot(corners[0].X - corners[3].X, corners[0].Z - corners[3].Z);
+        EXPECT_NEAR(across, splash->m_Width * splash->GetScale(), 1e-3f);
+        for (int k = 0; k < 4; ++k)
+        {
+            EXPECT_NEAR(corners[k].Y, splash->GetOrigin().y, 1e-3f) << k;
+            EXPECT_LT(corners[k].a, 250.0f) << k;
+            EXPECT_GT(corners[k].a, 50.0f) << k;
+        }
+        start.Run(200);
+        start.Run(20);
+        start.Run(20);
+        EXPECT_EQ(findSplash(name), nullptr) << "gone after its 200 ms";
+        KovoRemoveEffectHooks();
     });
 }
 

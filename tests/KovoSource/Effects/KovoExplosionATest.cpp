@@ -5,12 +5,17 @@
 #include "EffectsTestSupport.h"
 #include "RecordingCells.h"
 
+#include "KovoEffectHooks.h"
 #include "KovoExplosionA.h"
 
 #include "Kovo3DSoundCell.h"
 #include "Kovo3DSpriteCell.h"
 #include "KovoAnimation.h"
+#include "KovoGame.h"
 #include "KovoGameResources.h"
+#include "KovoGameState.h"
+#include "KovoLevel.h"
+#include "KovoSubLevelSettings.h"
 #include "KovoGlobalSettings.h"
 
 using namespace effectstest;
@@ -64,6 +69,18 @@ void LoadSounds(Start& a_Start)
     for (const char* name : {"expl6.wav", "bang.wav"})
         ASSERT_TRUE(a_Start.Sound()->GetSoundDefMgr().GetOrCreateSoundDef(name).IsNotNull()) << name;
 }
+// The game with nothing of its own: only its current level and sub-level matter here.
+class CBareGame : public CKovoGame
+{
+protected:
+    void DoAddPreloadActorFiles(std::vector<std::string>&) override {}
+    CKovoGO* DoCreatePlayer() override { return nullptr; }
+    std::unique_ptr<CKovoSubLevelSettings> DoCreateSubLevelSettings(const std::string&) override { return nullptr; }
+    std::unique_ptr<CKovoGameState> DoCreateGameState(CKovoStatesGameLink&, int, const std::string&) override
+    {
+        return nullptr;
+    }
+};
 } // namespace
 
 TEST_F(KovoExplosionA, TheDefaultRecipeLaysOutDamageSoundLightFramesAndSmoke)
@@ -365,5 +382,39 @@ TEST_F(KovoExplosionA, TheTestExplosionLiesAheadOfTheCameraInTheCurrentSubLevel)
         EXPECT_EQ(answer, "No current camera (?)");
         CKovoExplosionA::SetCurrentSubLevelSource(nullptr);
         s_Current.Release();
+    });
+}
+
+TEST_F(KovoExplosionA, OnceTheEffectHooksAreInstalledTheTestExplosionGoesIntoTheGamesCurrentSubLevel)
+{
+    Run([] {
+        Start start;
+        KovoInstallEffectHooks();
+        InstallRecordingSeams();
+        start.Look(256.0f, 60.0f, 400.0f);
+        std::string answer;
+        {
+            CBareGame game;
+            // No current sub-level yet.
+            EXPECT_ASSERTION(CKovoExplosionA::CreateTestExplosion(answer), "m_Pointer");
+            // The game takes a sub-level as current when its current level
+            // has one of that name; the level's own stays unloaded.
+            CNaloRCPointer<CKovoLevel> level(new CKovoLevel("Level1"));
+            level->AddSubLevel(CNaloRCPointer<CKovoSubLevel>(new CKovoSubLevel(start.m_SubLevel->GetName())));
+            game.AddLevel(level);
+            level.Release();
+            game.SetCurrentLevel(game.GetLevelByName("Level1"));
+            game.SetCurrentSubLevel(start.m_SubLevel);
+            EXPECT_TRUE(CKovoExplosionA::CreateTestExplosion(answer));
+            EXPECT_EQ(answer, "Created explosion at: 256.000000, 60.000000, 200.000000");
+            int made = 0;
+            for (CKovoGOListIterator it = start.m_SubLevel->GetGameObjectList(); it.IsValid(); it.Next())
+                made += dynamic_cast<CKovoExplosionA*>(it.Get()) != nullptr ? 1 : 0;
+            EXPECT_EQ(made, 1);
+            game.SetCurrentSubLevel(CNaloRCPointer<CKovoSubLevel>());
+        }
+        // The game took its links with it.
+        CKovoGameLink::Install(&start.m_Game);
+        KovoRemoveEffectHooks();
     });
 }

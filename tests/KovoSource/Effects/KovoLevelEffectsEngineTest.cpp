@@ -2,6 +2,10 @@
 // running engine wrapper with SoftDrv, each case in its own child process.
 #include "LevelEffectsTestSupport.h"
 
+#include "KovoEffectHooks.h"
+#include "KovoEffectTexturedTrail.h"
+#include "KovoEffectUserPoly.h"
+
 #include "KovoCollision.h"
 #include "KovoObjectReference.h"
 
@@ -18,36 +22,27 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
-#include <exception>
 #include <memory>
 
 using namespace effectstest;
 
 namespace
 {
-class LevelEffects : public enginetest::EngineFolder
+class LevelEffects : public CChildTest
 {
-protected:
-    void RunInChild(const std::function<void()>& a_Body)
-    {
-        PutDrivers(enginetest::SOFTWARE);
-        ASSERT_EQ(kovotest::RunInChild(m_Folder,
-                                       [&] {
-                                           try
-                                           {
-                                               a_Body();
-                                           }
-                                           catch (const std::exception& e)
-                                           {
-                                               ADD_FAILURE() << "exception: " << e.what();
-                                               for (const std::string& report : kovotest::g_Reports)
-                                                   ADD_FAILURE() << "report: " << report;
-                                           }
-                                       }),
-                  0);
-    }
 };
+
+// Three planetoids with trails about a point, green coronas.
+const char* const c_GreenSwarm =
+    "entity EffectCoronaEntity %Name%=Orb NaloName=Orb Origin=\"128 64 128\" Enabled=0 "
+    "RadiusMin=4 RadiusMax=8 RadiusDistanceMin=100 RadiusDistanceMax=1000 FadeTime=0.5 "
+    "Color=\"0 255 0\" AlphaBitmapFileName=Coreff_a.bmp\n"
+    "entity EffectPlanetoid NaloName=Swarm Origin=\"128 64 128\" Enabled=1 PlanetoidRandomColor=0 "
+    "PlanetoidHasTrail=1 PlanetoidCorona=Orb Planetoids=3 PlanetoidStartDistanceMin=10 "
+    "PlanetoidStartDistanceMax=30 PlanetoidGravityMin=50 PlanetoidGravityMax=100 "
+    "PlanetoidStartSpeedMin=10 PlanetoidStartSpeedMax=20\n";
 
 CKovoGO* FindByNaloName(Start& a_Start, const char* a_Name)
 {
@@ -490,13 +485,7 @@ TEST_F(LevelEffects, FortyPlanetoidsGiveThirtyTwoThatFadeWhenTheFollowedNameIsUn
 TEST_F(LevelEffects, PlanetoidsSlowDownWithFrictionAndFadeOneByOne)
 {
     RunInChild([] {
-        Start start("entity EffectCoronaEntity %Name%=Orb NaloName=Orb Origin=\"128 64 128\" Enabled=0 "
-                    "RadiusMin=4 RadiusMax=8 RadiusDistanceMin=100 RadiusDistanceMax=1000 FadeTime=0.5 "
-                    "Color=\"0 255 0\" AlphaBitmapFileName=Coreff_a.bmp\n"
-                    "entity EffectPlanetoid NaloName=Swarm Origin=\"128 64 128\" Enabled=1 PlanetoidRandomColor=0 "
-                    "PlanetoidHasTrail=1 PlanetoidCorona=Orb Planetoids=3 PlanetoidStartDistanceMin=10 "
-                    "PlanetoidStartDistanceMax=30 PlanetoidGravityMin=50 PlanetoidGravityMax=100 "
-                    "PlanetoidStartSpeedMin=10 PlanetoidStartSpeedMax=20\n");
+        Start start(c_GreenSwarm);
         ASSERT_TRUE(start.m_Ready);
         auto* swarm = dynamic_cast<CKovoEffectPlanetoid*>(FindByNaloName(start, "Swarm"));
         ASSERT_NE(swarm, nullptr);
@@ -574,6 +563,51 @@ TEST_F(LevelEffects, PlanetoidsSlowDownWithFrictionAndFadeOneByOne)
         EXPECT_EQ(swarm->GetPlanetoid(2)->m_LifeTime.GetLifeTime(), CKovoEffectPlanetoid::LOST_TARGET_FADE);
         start.Run(17, 20);
         EXPECT_FALSE(swarm->GetPlanetoid(2)->IsAlive());
+    });
+}
+
+TEST_F(LevelEffects, OnceTheEffectHooksAreInstalledEachPlanetoidDrawsARealTrailInItsColour)
+{
+    RunInChild([] {
+        KovoInstallEffectHooks();
+        Start start(c_GreenSwarm);
+        ASSERT_TRUE(start.m_Ready);
+        auto* swarm = dynamic_cast<CKovoEffectPlanetoid*>(FindByNaloName(start, "Swarm"));
+        ASSERT_NE(swarm, nullptr);
+        start.Look(128.0f, 64.0f, 250.0f, 0.0f);
+        start.Run(2, 20);
+        ASSERT_EQ(swarm->GetPlanetoidCount(), 3);
+        for (int i = 0; i < 3; ++i)
+        {
+            ASSERT_TRUE(swarm->GetPlanetoid(i)->HasTrail()) << i;
+            auto* trail = dynamic_cast<CKovoEffectTexturedTrail*>(&swarm->GetPlanetoid(i)->GetTrail());
+            ASSERT_NE(trail, nullptr) << i;
+            EXPECT_TRUE(trail->TestSubLevel());
+            EXPECT_EQ(trail->GetWidth(), 0.96f);
+            EXPECT_EQ(trail->m_MinSegmentLength, 1.6f);
+            EXPECT_EQ(trail->m_FadeOutTime, 800);
+            EXPECT_EQ(trail->m_Color[0], 0.0f);
+            EXPECT_EQ(trail->m_Color[1], 255.0f);
+            ASSERT_TRUE(trail->GetBitmap().IsNotNull());
+            EXPECT_EQ(trail->GetBitmap()->GetName(), "PTrail.bmp");
+        }
+
+        // The planetoids fly: their trails gather points and hand green,
+        // trail-textured quads to the world.
+        std::vector<geBitmap*> greenQuads;
+        SetKovoEffectUserPolyObserver([&greenQuads](const geUserPolyVertex* a_Verts, int32_t a_NumVerts,
+                                                    geBitmap* a_Bitmap, geUserPoly_Type, uint32_t, float) {
+            if (a_NumVerts == 4 && a_Verts[0].g == 255.0f && a_Verts[0].r == 0.0f)
+                greenQuads.push_back(a_Bitmap);
+        });
+        start.Run(20, 20);
+        SetKovoEffectUserPolyObserver(nullptr);
+        const auto& first = dynamic_cast<const CKovoEffectTexturedTrail&>(swarm->GetPlanetoid(0)->GetTrail());
+        EXPECT_GE(first.GetSegmentCount(), 3);
+        geBitmap* const texture = first.GetBitmap()->GetEngineBitmap();
+        ASSERT_NE(texture, nullptr);
+        EXPECT_GT(std::count(greenQuads.begin(), greenQuads.end(), texture), 20);
+        KovoRemoveEffectHooks();
     });
 }
 

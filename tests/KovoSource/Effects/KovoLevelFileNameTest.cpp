@@ -1,13 +1,7 @@
-// File names from level entities stay inside their folder; command arguments
-// are taken only in the stated number and type.
-#include "KovoCommandArguments.h"
+// File names from level entities stay inside their folder.
 #include "KovoLevelFileName.h"
 
-#include <Nalo-Script>
-
 #include <gtest/gtest.h>
-
-#include <cmath>
 
 TEST(KovoLevelFileName, ANameFromALevelStaysInsideItsFolder)
 {
@@ -23,22 +17,4 @@ TEST(KovoLevelFileName, ANameFromALevelStaysInsideItsFolder)
                           Case{"c:\\x.bmp", false}, Case{"a\tb.bmp", false}})
         EXPECT_EQ(CKovoLevelFileName::IsInsideFolder(c.Name), c.Inside) << c.Name;
     EXPECT_FALSE(CKovoLevelFileName::IsInsideFolder(static_cast<const char*>(nullptr)));
-}
-
-TEST(KovoCommandArguments, NumbersAndTextsAreTakenInTheStatedCountAndType)
-{
-    double values[3] = {};
-    EXPECT_TRUE(CKovoCommandArguments::Numbers(CNSArgList{CNSVnt(1.0), CNSVnt(-2.0), CNSVnt(3.0)}, 3, -10.0, values));
-    EXPECT_EQ(values[1], -2.0);
-    double value = 0.0;
-    EXPECT_TRUE(CKovoCommandArguments::OneNumber(CNSArgList{CNSVnt(0.0)}, 0.0, value));
-    for (const CNSArgList& bad : {CNSArgList{}, CNSArgList{CNSVnt(-0.1)}, CNSArgList{CNSVnt(1.0), CNSVnt(1.0)},
-                                  CNSArgList{CNSVnt(int32_t{1})}, CNSArgList{CNSVnt(std::string("1"))},
-                                  CNSArgList{CNSVnt(std::nan(""))}, CNSArgList{CNSVnt(INFINITY)}})
-        EXPECT_FALSE(CKovoCommandArguments::OneNumber(bad, 0.0, value));
-    std::string text;
-    EXPECT_TRUE(CKovoCommandArguments::OneText(CNSArgList{CNSVnt(std::string("Hero"))}, text));
-    EXPECT_EQ(text, "Hero");
-    EXPECT_FALSE(CKovoCommandArguments::OneText(CNSArgList{CNSVnt(1.0)}, text));
-    EXPECT_FALSE(CKovoCommandArguments::OneText(CNSArgList{}, text));
 }

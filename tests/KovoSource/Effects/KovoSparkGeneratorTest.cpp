@@ -5,9 +5,12 @@
 #include "EffectsTestSupport.h"
 #include "RecordingCells.h"
 
+#include "IKovoDecal.h"
+#include "IKovoEffectTexturedTrail.h"
+#include "IKovoExplosionCells.h"
+#include "IKovoLight.h"
 #include "KovoEffectHooks.h"
 #include "KovoEffectSpark.h"
-#include "KovoRandomSpark.h"
 #include "KovoSparkGenerator.h"
 
 #include "Kovo3DSpriteX.h"
@@ -268,7 +271,7 @@ TEST_F(KovoSparkGenerator, ARandomSparkLeavesOnTheDirectionsSideAndLives250Milli
         for (int i = 0; i < 60; ++i)
         {
             const Vec3d* direction = i % 2 == 0 ? &up : nullptr;
-            CKovoSpark* spark = KovoCreateRandomSpark({256.0f, 60.0f, 200.0f}, start.m_SubLevel, direction);
+            CKovoSpark* spark = CKovoSpark::CreateRandomSpark({256.0f, 60.0f, 200.0f}, start.m_SubLevel, direction);
             EXPECT_EQ(spark->GetName().rfind("spark#", 0), 0u);
             EXPECT_TRUE(spark->IsActive());
             EXPECT_TRUE(spark->TestSubLevel());
@@ -286,7 +289,7 @@ TEST_F(KovoSparkGenerator, ARandomSparkLeavesOnTheDirectionsSideAndLives250Milli
             EXPECT_GE(distance, 60.0f * 0.07f - 0.2f);
             EXPECT_LE(distance, 100.0f * 0.07f + 0.2f);
         }
-        EXPECT_ASSERTION(KovoCreateRandomSpark({0, 0, 0}, CNaloRCPointer<CKovoSubLevel>(), nullptr), "m_Pointer");
+        EXPECT_ASSERTION(CKovoSpark::CreateRandomSpark({0, 0, 0}, CNaloRCPointer<CKovoSubLevel>(), nullptr), "m_Pointer");
         start.Run(0);
         start.Run(250);
         EXPECT_EQ(Sparks(start).size(), 60u) << "alive at 250 ms";
@@ -296,11 +299,16 @@ TEST_F(KovoSparkGenerator, ARandomSparkLeavesOnTheDirectionsSideAndLives250Milli
     });
 }
 
-TEST_F(KovoSparkGenerator, AMovingSpriteHittingAWallThrowsRandomSparksOnceTheHooksAreInstalled)
+TEST_F(KovoSparkGenerator, TheInstallerFillsTheSeamsAndAMovingSpriteHittingAWallThenThrowsRandomSparks)
 {
     Run([] {
         Start start;
         KovoInstallEffectHooks();
+        // The one installer fills every seam of the effects.
+        EXPECT_TRUE(IKovoDecal::Seam::IsInstalled());
+        EXPECT_TRUE(IKovoEffectTexturedTrail::Seam::IsInstalled());
+        EXPECT_TRUE(IKovoLight::Seam::IsInstalled());
+        EXPECT_TRUE(IKovoDamageCell::Seam::IsInstalled());
         auto* glow = new CKovo3DSpriteX("glow", nullptr);
         glow->SetPosition({256.0f, 60.0f, 40.0f});
         glow->SetVelocity({0.0f, 0.0f, -400.0f});
@@ -318,5 +326,8 @@ TEST_F(KovoSparkGenerator, AMovingSpriteHittingAWallThrowsRandomSparksOnceTheHoo
             EXPECT_GT(spark->GetHead().z, 0.0f) << "off the wall, into the room";
         }
         KovoRemoveEffectHooks();
+        EXPECT_FALSE(IKovoDecal::Seam::IsInstalled());
+        EXPECT_FALSE(IKovoEffectTexturedTrail::Seam::IsInstalled());
+        EXPECT_FALSE(IKovoLight::Seam::IsInstalled());
     });
 }

@@ -1,17 +1,12 @@
 #include "LevelEffectsTestSupport.h"
 
-#include "KovoActorDefMgr.h"
 #include "KovoGOFactoryTemplate.h"
-
-#include "NaloFileSystem.h"
-#include "NaloMainWindow.h"
-
-#include "LevelWriter.h"
 
 #include "Engine/Xform.h"
 
 #include <gtest/gtest.h>
 
+#include <exception>
 #include <filesystem>
 
 namespace effectstest
@@ -44,26 +39,31 @@ const char* const c_Rooms =
 
 namespace
 {
-DWORD g_Time = 1000;
-DWORD TestTime()
-{
-    return g_Time;
-}
+CRecordingMechanisms g_Mechanisms;
 
-void WriteLevel(const std::string& a_Description)
+// Before the engine starts: the effects' factories, sorted by entity class
+// name as the game keeps them, the bitmaps the levels name and the player's
+// box, which loading the sub-level asks for.
+void Prepare(gametest::CRecordingGame& a_Game)
 {
-    std::vector<uint8_t> bytes;
-    std::string error;
-    ASSERT_TRUE(LevelWriter::CompileLevel(a_Description, ".", bytes, error)) << error;
-    std::filesystem::create_directories("Levels");
-    ASSERT_TRUE(LevelWriter::WriteFileBytes("Levels/Test.bsp", bytes, error)) << error;
+    enginetest::RecordChecks();
+    a_Game.m_Factories.emplace_back(
+        new CKovoGOFactoryTemplate<CKovoEffectBolt, KovoEffectBoltEntity>(CKovoEffectBolt::GetEntityName()));
+    a_Game.m_Factories.emplace_back(
+        new CKovoGOFactoryTemplate<CKovoEffectCorona, KovoEffectCoronaEntity>(CKovoEffectCorona::GetEntityName()));
+    a_Game.m_Factories.emplace_back(
+        new CKovoGOFactoryTemplate<CKovoDecal, KovoEffectDecalEntity>(CKovoDecal::GetEntityName()));
+    a_Game.m_Factories.emplace_back(
+        new CKovoGOFactoryTemplate<CKovoEffectFog, KovoEffectFogEntity>(CKovoEffectFog::GetEntityName()));
+    a_Game.m_Factories.emplace_back(new CKovoGOFactoryTemplate<CKovoEffectPlanetoid, KovoEffectPlanetoidEntity>(
+        CKovoEffectPlanetoid::GetEntityName()));
+    for (const char* name : {"stain.bmp", "bolt1.bmp", "smoke_green.bmp"})
+        enginetest::WriteBitmap(std::filesystem::current_path(), name, 16, 16, 0xF0F0F0);
+    enginetest::WriteBitmap(std::filesystem::current_path(), "Coreff.bmp", 16, 16, 0xFFFF00);
+    enginetest::WriteBitmap(std::filesystem::current_path(), "Coreff_a.bmp", 16, 16, 0xFFFFFF);
+    CKovoWorldMechanismsLink::Install(&g_Mechanisms);
 }
 } // namespace
-
-std::unique_ptr<IKovoEngineActorDefMgr> CEffectsParts::CreateActorDefMgr()
-{
-    return std::make_unique<CKovoActorDefMgr>();
-}
 
 bool CRecordingMechanisms::GetPlayerBox(CKovoGO*, ExtentBox* a_Box)
 {
@@ -72,53 +72,28 @@ bool CRecordingMechanisms::GetPlayerBox(CKovoGO*, ExtentBox* a_Box)
     return true;
 }
 
-Start::Start(const std::string& a_Entities, const std::string& a_Rooms)
+Start::Start(const std::string& a_Entities, const std::string& a_Rooms,
+             const std::function<void(gametest::CRecordingGame&)>& a_Factories)
+    : CRealEngineLevel("Test.bsp", a_Rooms + a_Entities,
+                       [&a_Factories](gametest::CRecordingGame& a_Game) {
+                           Prepare(a_Game);
+                           if (a_Factories)
+                               a_Factories(a_Game);
+                       })
 {
-    enginetest::RecordChecks();
-    g_Time = 1000;
-    CKovoClock::SetTimeSource(TestTime);
-    CKovoApplicationLink::Install(&m_Application);
-    CKovoGameLink::Install(&m_Game);
-    // Sorted by entity class name, as the game keeps them.
-    m_Game.m_Factories.emplace_back(
-        new CKovoGOFactoryTemplate<CKovoEffectBolt, KovoEffectBoltEntity>(CKovoEffectBolt::GetEntityName()));
-    m_Game.m_Factories.emplace_back(
-        new CKovoGOFactoryTemplate<CKovoEffectCorona, KovoEffectCoronaEntity>(CKovoEffectCorona::GetEntityName()));
-    m_Game.m_Factories.emplace_back(
-        new CKovoGOFactoryTemplate<CKovoDecal, KovoEffectDecalEntity>(CKovoDecal::GetEntityName()));
-    m_Game.m_Factories.emplace_back(
-        new CKovoGOFactoryTemplate<CKovoEffectFog, KovoEffectFogEntity>(CKovoEffectFog::GetEntityName()));
-    m_Game.m_Factories.emplace_back(new CKovoGOFactoryTemplate<CKovoEffectPlanetoid, KovoEffectPlanetoidEntity>(
-        CKovoEffectPlanetoid::GetEntityName()));
-    CKovoEngine::SetParts(&m_Parts);
-    m_Window = &CNaloMainWindow::CreateInstance();
-    m_Window->Create(nullptr, "Mirkel", 400, 300, false);
-    bool userAbort = false;
-    m_Ready = CKovoEngine::Instance().Init(nullptr, *m_Window, userAbort);
-    enginetest::WriteRegisteredWorldBitmaps();
-    for (const char* name : {"stain.bmp", "bolt1.bmp", "smoke_green.bmp"})
-        enginetest::WriteBitmap(std::filesystem::current_path(), name, 16, 16, 0xF0F0F0);
-    enginetest::WriteBitmap(std::filesystem::current_path(), "Coreff.bmp", 16, 16, 0xFFFF00);
-    enginetest::WriteBitmap(std::filesystem::current_path(), "Coreff_a.bmp", 16, 16, 0xFFFFFF);
-    WriteLevel(a_Rooms + a_Entities);
-    CKovoWorldMechanismsLink::Install(&m_Mechanisms);
-    m_SubLevel = new CKovoSubLevel("SubLevel1_1", "Test.bsp");
-    if (m_Ready)
-        m_SubLevel->Load();
+    if (!m_Ready)
+        return;
     m_Width = CKovoEngine::Instance().GetScreenWidth();
     m_Height = CKovoEngine::Instance().GetScreenHeight();
 }
 
 Start::~Start()
 {
-    m_SubLevel->Exit();
+    // The sub-level leaves while the player's box is still there to ask.
+    if (m_SubLevel.IsNotNull())
+        m_SubLevel->Exit();
     m_SubLevel.Release();
     CKovoWorldMechanismsLink::Install(nullptr);
-    CKovoEngine::FreeInstance(CKovoEngine::Instance());
-    CKovoEngine::SetParts(nullptr);
-    CKovoGameLink::Install(nullptr);
-    CKovoApplicationLink::Install(nullptr);
-    CKovoClock::SetTimeSource(nullptr);
 }
 
 void Start::Look(float a_X, float a_Y, float a_Z, float a_Yaw)
@@ -144,9 +119,7 @@ void Start::Run(int a_Count, int32_t a_Step)
 {
     for (int i = 0; i < a_Count; ++i)
     {
-        g_Time += static_cast<DWORD>(a_Step);
-        m_Now = static_cast<int32_t>(g_Time);
-        m_SubLevel->OnFrameCall();
+        Step(a_Step);
         m_SubLevel->OnRender();
         RenderFrame();
     }
@@ -160,12 +133,23 @@ gametest::CRecordingGO* Start::AddPlayer(const Vec3d& a_Position)
     return player;
 }
 
-bool Start::HasError(const std::string& a_Text) const
+void CChildTest::RunInChild(const std::function<void()>& a_Body)
 {
-    for (const std::string& error : m_Application.m_Errors)
-        if (error.find(a_Text) != std::string::npos)
-            return true;
-    return false;
+    PutDrivers(enginetest::SOFTWARE);
+    ASSERT_EQ(kovotest::RunInChild(m_Folder,
+                                   [&] {
+                                       try
+                                       {
+                                           a_Body();
+                                       }
+                                       catch (const std::exception& e)
+                                       {
+                                           ADD_FAILURE() << "exception: " << e.what();
+                                           for (const std::string& report : kovotest::g_Reports)
+                                               ADD_FAILURE() << "report: " << report;
+                                       }
+                                   }),
+              0);
 }
 
 int Brightness(uint32_t a_Pixel)

@@ -1,8 +1,8 @@
 // The level effects on the running engine wrapper with SoftDrv, in a child
-// process each (the wrapper lives once per run): a generated level with the
-// effects' entity classes, the factories of the effects, a current camera
-// placed by the test, frames rendered through the wrapper, and a recording
-// player with a box for the collision queries.
+// process each (the wrapper lives once per run): the real engine over a
+// generated level with the effects' entity classes, the factories of the
+// effects, a current camera placed by the test, frames rendered through the
+// wrapper, and a recording player with a box for the collision queries.
 #pragma once
 
 #include "KovoDecal.h"
@@ -11,15 +11,14 @@
 #include "KovoEffectFog.h"
 #include "KovoEffectPlanetoid.h"
 
-#include "GameTestSupport.h"
+#include "RealEngineTestSupport.h"
 
 #include "KovoEngine.h"
 #include "KovoSubLevel.h"
 #include "KovoWorldMechanismsLink.h"
 
-#include "EngineTestSupport.h"
-
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,14 +28,6 @@ namespace effectstest
 // (x 256..384, z 0..128), lit, with the player start, the entity classes of
 // the effects and a "Target" class (a bare origin) for references.
 extern const char* const c_Rooms;
-
-// The engine parts with the real actor-definition manager, which loading a
-// sub-level asks for.
-class CEffectsParts : public enginetest::TestParts
-{
-public:
-    std::unique_ptr<IKovoEngineActorDefMgr> CreateActorDefMgr() override;
-};
 
 // The player's box: 32 wide and deep, 64 high, standing on its position.
 class CRecordingMechanisms : public CKovoWorldMechanismsLink
@@ -52,11 +43,14 @@ public:
 
 // One start inside a child: the level "Test.bsp" made of c_Rooms and
 // a_Entities, bitmaps for every name the effects ask for, the engine wrapper
-// on SoftDrv and the sub-level loaded with the effects' factories.
-class Start
+// on SoftDrv with its real parts and the sub-level loaded with the effects'
+// factories and a recording player's box for the collision queries.
+class Start : public worldtest::CRealEngineLevel
 {
 public:
-    explicit Start(const std::string& a_Entities, const std::string& a_Rooms = c_Rooms);
+    // a_Factories adds the test's own factories before the level loads.
+    explicit Start(const std::string& a_Entities, const std::string& a_Rooms = c_Rooms,
+                   const std::function<void(gametest::CRecordingGame&)>& a_Factories = nullptr);
     ~Start();
 
     // The wrapper's current camera at a point, turned by yaw about +y
@@ -78,19 +72,19 @@ public:
                 return found;
         return nullptr;
     }
-    bool HasError(const std::string& a_Text) const;
+    bool HasError(const std::string& a_Text) const { return Reported(a_Text); }
 
-    gametest::CRecordingApplication m_Application;
-    gametest::CRecordingGame m_Game;
-    CEffectsParts m_Parts;
-    CRecordingMechanisms m_Mechanisms;
-    CNaloMainWindow* m_Window = nullptr;
-    bool m_Ready = false;
-    CNaloRCPointer<CKovoSubLevel> m_SubLevel;
-    int32_t m_Now = 1000;
     int32_t m_Width = 0;
     int32_t m_Height = 0;
 };
 
 int Brightness(uint32_t a_Pixel);
+
+// Each case in a child process of its own on SoftDrv (the wrapper lives once
+// per run); an exception fails the case and lists the reports.
+class CChildTest : public enginetest::EngineFolder
+{
+protected:
+    void RunInChild(const std::function<void()>& a_Body);
+};
 } // namespace effectstest

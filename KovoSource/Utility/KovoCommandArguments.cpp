@@ -1,4 +1,4 @@
-// Script command argument checks shared by the level effects.
+// Script command argument checks shared by the commands of actors and effects.
 #include "KovoCommandArguments.h"
 
 #include <Nalo-Script>
@@ -23,6 +23,16 @@ bool CKovoCommandArguments::Numbers(const CNSArgList& a_Arguments, int a_Count, 
 bool CKovoCommandArguments::OneNumber(const CNSArgList& a_Arguments, double a_Minimum, double& a_Value)
 {
     return Numbers(a_Arguments, 1, a_Minimum, &a_Value);
+}
+
+bool CKovoCommandArguments::OneNumber(const CNSArgList& a_Arguments, double a_Minimum, double a_Maximum,
+                                      double& a_Value)
+{
+    double value = 0.0;
+    if (!Numbers(a_Arguments, 1, a_Minimum, &value) || value > a_Maximum)
+        return false;
+    a_Value = value;
+    return true;
 }
 
 bool CKovoCommandArguments::OneText(const CNSArgList& a_Arguments, std::string& a_Text)
