@@ -7,6 +7,7 @@
 // links the way points through it only while it stands open.
 #pragma once
 
+#include "IKovoDoorModel.h"
 #include "KovoModel.h"
 
 #include <cstdint>
@@ -45,7 +46,7 @@ struct KovoDoorModelEntity
     KovoDoorModelEntity* LinkedDoor;
 };
 
-class CKovoDoorModel : public CKovoModel
+class CKovoDoorModel : public CKovoModel, public IKovoDoorModel
 {
 public:
     enum DoorState : int32_t
@@ -74,7 +75,7 @@ public:
     void SetIsLocked(bool a_Locked);
     bool IsLocked() const { return m_IsLocked; }
     // The way point's references follow the door: linked while it is open.
-    void AddWayPoint(CKovoWayPoint* a_WayPoint);
+    void AddWayPoint(CKovoWayPoint* a_WayPoint) override;
     bool IsClosed() const { return m_State == DOOR_CLOSED; }
     bool IsWaitingForElevator() const { return m_State == DOOR_WAIT_FOR_ELEVATOR; }
     void SetElevator(CKovoElevatorModel* a_Elevator) { m_Elevator = a_Elevator; }

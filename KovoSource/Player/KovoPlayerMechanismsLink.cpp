@@ -4,6 +4,7 @@
 
 #include "KovoPlayer.h"
 #include "KovoWayPointSystem.h"
+#include "KovoWayPointSystemBuilder.h"
 
 #include "IKovoNavigationSubLevel.h"
 #include "KovoCommunicator.h"
@@ -42,6 +43,8 @@ IKovoTextCommunicator* CurrentTextCommunicator()
     return player != nullptr ? player->GetCommunicator() : nullptr;
 }
 } // namespace
+
+CKovoPlayerMechanismsLink::CKovoPlayerMechanismsLink() : m_Builder(&CKovoWayPointSystemBuilder::Instance()) {}
 
 CKovoGO* CKovoPlayerMechanismsLink::CreatePlayer(const CNaloRCPointer<CKovoSubLevel>& a_SubLevel)
 {
@@ -85,9 +88,10 @@ CKovoWayPointSystem* CKovoPlayerMechanismsLink::CreateWayPointSystem(CKovoSubLev
     return system;
 }
 
-void CKovoPlayerMechanismsLink::ConnectDoors(CKovoWayPointSystem*, CKovoSubLevel&)
+void CKovoPlayerMechanismsLink::ConnectDoors(CKovoWayPointSystem* a_WayPoints, CKovoSubLevel& a_SubLevel)
 {
-    // Doors hand their way points over once they exist.
+    if (a_WayPoints != nullptr)
+        a_WayPoints->ConnectDoors(&a_SubLevel);
 }
 
 void CKovoPlayerMechanismsLink::DeleteWayPointSystem(CKovoWayPointSystem* a_WayPoints)

@@ -13,6 +13,7 @@ class IKovoWayPointBuilder;
 class CKovoPlayerMechanismsLink : public CKovoWorldMechanismsLink
 {
 public:
+    CKovoPlayerMechanismsLink();
     CKovoGO* CreatePlayer(const CNaloRCPointer<CKovoSubLevel>& a_SubLevel) override;
     bool GetPlayerBox(CKovoGO* a_Player, ExtentBox* a_Box) override;
     Vec3d AddPlayerEyeHeight(CKovoGO* a_Player, const Vec3d& a_Position) override;
@@ -21,7 +22,8 @@ public:
     void ConnectDoors(CKovoWayPointSystem* a_WayPoints, CKovoSubLevel& a_SubLevel) override;
     void DeleteWayPointSystem(CKovoWayPointSystem* a_WayPoints) override;
 
-    // What builds a graph when a level has no valid cache; not owned.
+    // What builds a graph when a level has no valid cache (the way-point
+    // system's own building unless set); not owned.
     void SetWayPointBuilder(IKovoWayPointBuilder* a_Builder) { m_Builder = a_Builder; }
 
     // Installs the link and the hooks of the texts and the communicator;
@@ -33,5 +35,5 @@ public:
     static CKovoPlayer* GetCurrentPlayer();
 
 private:
-    IKovoWayPointBuilder* m_Builder = nullptr;
+    IKovoWayPointBuilder* m_Builder;
 };

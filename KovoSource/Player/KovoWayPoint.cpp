@@ -263,6 +263,14 @@ CKovoWayPoint* CKovoWayPoint::GetLowestFloodNeighbour() const
     return best;
 }
 
+IKovoNavigationSubLevel* CKovoWayPoint::GetSubLevelWithPlayer()
+{
+    IKovoNavigationSubLevel* subLevel = IKovoNavigationSubLevel::GetCurrent();
+    NALO_ASSERT_TEXT(subLevel != nullptr, "! subLevel.IsNull()", "no current sublevel");
+    NALO_ASSERT_TEXT(subLevel->HasPlayer(), "player != NULL", "no player found in sublevel");
+    return subLevel;
+}
+
 const CKovoWayPointPlayerInfo& CKovoWayPoint::GetPlayerInfo(int32_t a_Now)
 {
     if (a_Now == KOVOTIME_NONE)
@@ -273,9 +281,7 @@ const CKovoWayPointPlayerInfo& CKovoWayPoint::GetPlayerInfo(int32_t a_Now)
         if (CKovoClock::TimeDiff(a_Now, m_PlayerInfoTime) <= cacheMs)
             return m_PlayerInfo;
     }
-    IKovoNavigationSubLevel* subLevel = IKovoNavigationSubLevel::GetCurrent();
-    NALO_ASSERT_TEXT(subLevel != nullptr, "! subLevel.IsNull()", "no current sublevel");
-    NALO_ASSERT_TEXT(subLevel->HasPlayer(), "player != NULL", "no player found in sublevel");
+    IKovoNavigationSubLevel* subLevel = GetSubLevelWithPlayer();
     const Vec3d p = subLevel->AddPlayerEyeHeight(m_Position);
     const Vec3d q = subLevel->GetPlayerPosition();
     m_PlayerInfo.m_LineOfSightFree = IsLineOfSightFreeInSubLevel(subLevel, p, q);

@@ -17,7 +17,9 @@
 
 struct geWorld;
 struct KovoSunEntity;
+class CKovoCursorActor;
 class CKovoWayPointSystem;
+class IKovoNavigationSubLevel;
 
 inline constexpr int MAX_WAYPOINT_LINKS = 8;
 inline constexpr int MAX_WAYPOINT_REFERENCES = 4;
@@ -96,7 +98,32 @@ public:
     // The cached player info, refreshed when older than CacheTime (never for
     // KOVOTIME_NONE) from the game's current sub-level.
     const CKovoWayPointPlayerInfo& GetPlayerInfo(int32_t a_Now);
+    // The game's current sub-level; asserts that there is one and that it has a player.
+    static IKovoNavigationSubLevel* GetSubLevelWithPlayer();
     int32_t GetPlayerInfoTime() const { return m_PlayerInfoTime; }
+
+    // ----- Neighbour choice for cursor actors (KovoWayPoint_Neighbours.cpp,
+    // library kovo_cursor_actors). Each answers an invalid id when no
+    // neighbour qualifies; only way points free for the actor qualify.
+    // Free: no claim, the player not within the actor's keep-away distance
+    // and, with a_TestObstacles, in sight of the actor's centre.
+    bool IsFreeFor(CKovoCursorActor* a_Actor, bool a_TestObstacles);
+    // At random among the neighbours nearer to the target than this way point.
+    CKovoWayPointId FindCloserNeighbour(const Vec3d& a_Target, CKovoCursorActor* a_Actor);
+    // The neighbour farthest from the target among those farther than this way point.
+    CKovoWayPointId FindFurtherNeighbour(const Vec3d& a_Target, CKovoCursorActor* a_Actor);
+    CKovoWayPointId FindRandomNeighbour(CKovoCursorActor* a_Actor);
+    // On the requested side around the centre, the neighbour whose distance
+    // from the centre is nearest the radius.
+    CKovoWayPointId FindNeighbourAround(const Vec3d& a_Centre, bool a_ClockWise, float a_Radius,
+                                        CKovoCursorActor* a_Actor);
+    // Of the neighbours nearer to the target, the one whose bearing from the
+    // target is nearest the clock hour.
+    CKovoWayPointId FindCloserNeighbourInDirection(const Vec3d& a_Target, float a_ClockHour,
+                                                   CKovoCursorActor* a_Actor);
+    // The next way point on a path to the destination, or one around it when
+    // it is not free.
+    CKovoWayPointId FindNextWayPointTo(CKovoWayPointId a_DestinationId, CKovoCursorActor* a_Actor);
 
     void FillCacheRecord(CKovoWayPointCacheFile::Record& a_Record) const;
     // Debug lines for one frame: a cross in the marker colour and each

@@ -18,8 +18,10 @@
 #include <string>
 #include <vector>
 
+class CKovoWayPointPlanIndex;
 class IKovoNavigationSubLevel;
 class IKovoWayPointBuilder;
+struct KovoGrobberPathPointEntity;
 
 class CKovoWayPointSystem : public CNaloObject
 {
@@ -79,6 +81,43 @@ public:
     // Over the sub-level's way-point entities (traced under DebugWayPoint).
     int32_t ComputeCheckSum(IKovoNavigationSubLevel* a_SubLevel) const;
 
+    // ----- Building from the level's way-point entities (KovoWayPointSystem_Build.cpp)
+    // One way point per entity (id = entity position) with the links the
+    // entities name; false, reported, when there is no entity.
+    bool CreateFromEntities(IKovoNavigationSubLevel* a_SubLevel);
+    // Links the way points that see each other within the distance, with
+    // way points named "-" inserted on long links; ends with AssignSubSystemIds.
+    void CreateLinksAutomatically(IKovoNavigationSubLevel* a_SubLevel, float a_ConnectionDistance,
+                                  float a_WayPointDistance);
+    // Hands each way point whose entity names a door to that door.
+    void ConnectDoors(IKovoNavigationSubLevel* a_SubLevel);
+    // The position of the record among the sub-level's way-point entities.
+    static bool FindEntityIndex(IKovoNavigationSubLevel* a_SubLevel, const KovoGrobberPathPointEntity* a_Entity,
+                                int& a_Index);
+    // The nearest way point that may be linked to a_WayPoint, or null.
+    CKovoWayPoint* FindBestCandidate(IKovoNavigationSubLevel* a_SubLevel, CKovoWayPoint* a_WayPoint,
+                                     float a_ConnectionDistance, float a_WayPointDistance);
+    // Links the two through way points no further apart than the distance;
+    // the number of way points inserted.
+    int LinkWithSteps(IKovoNavigationSubLevel* a_SubLevel, CKovoWayPoint* a_PointA, CKovoWayPoint* a_PointB,
+                      float a_WayPointDistance);
+    // Whether below some inner step point of the segment there is no floor
+    // within MaxWayPointHeight.
+    bool HasGapBelow(IKovoNavigationSubLevel* a_SubLevel, const Vec3d& a_From, const Vec3d& a_To,
+                     float a_Step) const;
+    // Whether the segment crosses a link in plan view.
+    bool CrossesExistingLink(const Vec3d& a_From, const Vec3d& a_To) const;
+    // Whether P and Q lie on the same side of the line through A and B in
+    // plan view (a point on the line counts as on the same side).
+    static bool IsOnSameSide(const Vec3d& a_A, const Vec3d& a_B, const Vec3d& a_P, const Vec3d& a_Q);
+    // Whether a third way point lies nearer than MinPointToLineDistance to the segment.
+    bool PassesCloseToWayPoint(const CKovoWayPoint* a_A, const CKovoWayPoint* a_B) const;
+    static float PointToSegmentDistance(const Vec3d& a_P, const Vec3d& a_A, const Vec3d& a_B);
+    // "Processing waypoint #%d", at most once every 2 seconds of real time.
+    static void TraceProgress(const CKovoWayPoint* a_WayPoint);
+    // The smallest number of pieces of a length no longer than the step.
+    static int CountSteps(float a_Length, float a_Step);
+
     // Cache files larger than this are refused unread.
     static constexpr size_t MAX_CACHE_FILE_SIZE = 64u * 1024u * 1024u;
 
@@ -90,7 +129,12 @@ private:
     void DeleteWayPoints();
     bool RejectCache(const char* a_Reason);
 
+    // Ids of the way points that may lie in the plan-view area (all without an index).
+    void FindWayPointsNear(float a_MinX, float a_MinZ, float a_MaxX, float a_MaxZ, std::vector<int32_t>& a_Ids) const;
+
     int m_NrCursors = 0;
     std::vector<std::unique_ptr<CKovoWayPoint>> m_WayPoints;
     IKovoWayPointBuilder* m_Builder = nullptr;
+    // While the links are made automatically: the way points and links by place.
+    CKovoWayPointPlanIndex* m_PlanIndex = nullptr;
 };

@@ -156,7 +156,7 @@ bool CKovoApplication::ListDebugCommands(std::string& a_Text)
         a_Text += NaloFormat("Build: %s, %s", BUILD_DATE, BUILD_TIME);
     }
     else
-        a_Text = " ";
+        a_Text.assign(1, ' '); // one space clears the text (GCC 12 warns wrongly on = " ")
     g_DebugCommandsListed = !g_DebugCommandsListed;
     return true;
 }

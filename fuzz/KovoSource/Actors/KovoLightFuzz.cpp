@@ -6,6 +6,7 @@
 // periods and sizes the bitmap scroller gives its scroll cell, the window
 // stays inside the source. The input is read as the values in turn.
 #include "FuzzQuietLinks.h"
+#include "FuzzReader.h"
 
 #include "KovoLight.h"
 #include "KovoTextureBitmapScrollAnimationCell.h"
@@ -20,49 +21,18 @@
 
 namespace
 {
-// The input taken value by value; zeros once it runs out.
-class CReader
-{
-public:
-    CReader(const uint8_t* a_Data, size_t a_Size) : m_Data(a_Data), m_Size(a_Size) {}
-    template <class T>
-    T Next()
-    {
-        T value{};
-        const size_t count = std::min(sizeof(T), m_Size - m_At);
-        std::memcpy(&value, m_Data + m_At, count);
-        m_At += count;
-        return value;
-    }
-    // Up to a zero byte or the end.
-    std::string Text()
-    {
-        std::string text;
-        while (m_At < m_Size && m_Data[m_At] != 0)
-            text += static_cast<char>(m_Data[m_At++]);
-        if (m_At < m_Size)
-            ++m_At;
-        return text;
-    }
-
-private:
-    const uint8_t* m_Data;
-    size_t m_Size;
-    size_t m_At = 0;
-};
-
 void Check(bool a_Condition)
 {
     if (!a_Condition)
         std::abort();
 }
 
-geRGBA Color(CReader& a_Reader)
+geRGBA Color(CFuzzReader& a_Reader)
 {
     return geRGBA{a_Reader.Next<float>(), a_Reader.Next<float>(), a_Reader.Next<float>(), a_Reader.Next<float>()};
 }
 
-void FuzzLight(CReader& a_Reader)
+void FuzzLight(CFuzzReader& a_Reader)
 {
     const std::string naloName = a_Reader.Text();
     const std::string radiusFunction = a_Reader.Text();
@@ -106,7 +76,7 @@ void FuzzLight(CReader& a_Reader)
     delete light;
 }
 
-void FuzzScroll(CReader& a_Reader)
+void FuzzScroll(CFuzzReader& a_Reader)
 {
     int32_t scroll = a_Reader.Next<uint16_t>() % 512;
     float rest = 0.0f;
@@ -130,7 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_Data, size_t a_Size)
         return true;
     }();
     (void)s_Ready;
-    CReader reader(a_Data, a_Size);
+    CFuzzReader reader(a_Data, a_Size);
     FuzzScroll(reader);
     FuzzLight(reader);
     return 0;

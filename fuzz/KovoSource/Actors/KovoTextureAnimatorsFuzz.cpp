@@ -5,6 +5,7 @@
 // leads out of the bitmaps folder, and leaving the sub-level puts every
 // texture back. The input is read as the records' values in turn.
 #include "FuzzQuietLinks.h"
+#include "FuzzReader.h"
 
 #include "KovoAnimationCell.h"
 #include "KovoEffectLiquid.h"
@@ -52,37 +53,6 @@ CKovoAnimationCell* MakeQuietCell(const CKovoTextureBitmapScrollCellSetup&)
     return new CQuietCell();
 }
 
-// The input taken value by value; zeros once it runs out.
-class CReader
-{
-public:
-    CReader(const uint8_t* a_Data, size_t a_Size) : m_Data(a_Data), m_Size(a_Size) {}
-    template <class T>
-    T Next()
-    {
-        T value{};
-        const size_t count = std::min(sizeof(T), m_Size - m_At);
-        std::memcpy(&value, m_Data + m_At, count);
-        m_At += count;
-        return value;
-    }
-    // Up to a zero byte or the end.
-    std::string Text()
-    {
-        std::string text;
-        while (m_At < m_Size && m_Data[m_At] != 0)
-            text += static_cast<char>(m_Data[m_At++]);
-        if (m_At < m_Size)
-            ++m_At;
-        return text;
-    }
-
-private:
-    const uint8_t* m_Data;
-    size_t m_Size;
-    size_t m_At = 0;
-};
-
 void Check(bool a_Condition)
 {
     if (!a_Condition)
@@ -104,7 +74,7 @@ std::vector<uint8_t> Pixels(geBitmap* a_Bitmap)
 }
 
 // A texture of the world, none, or any name the input gives.
-std::string TextureName(CReader& a_Reader)
+std::string TextureName(CFuzzReader& a_Reader)
 {
     switch (a_Reader.Next<uint8_t>() % 4)
     {
@@ -119,7 +89,7 @@ std::string TextureName(CReader& a_Reader)
     }
 }
 
-void Liquid(CKovoSubLevel& a_SubLevel, CReader& a_Reader)
+void Liquid(CKovoSubLevel& a_SubLevel, CFuzzReader& a_Reader)
 {
     const std::string texture = TextureName(a_Reader);
     KovoEffectLiquidEntity entity{"Pool",
@@ -148,7 +118,7 @@ void Liquid(CKovoSubLevel& a_SubLevel, CReader& a_Reader)
         Check(Pixels(bitmap) == before);
 }
 
-void BitmapScroller(CKovoSubLevel& a_SubLevel, CReader& a_Reader)
+void BitmapScroller(CKovoSubLevel& a_SubLevel, CFuzzReader& a_Reader)
 {
     const std::string texture = TextureName(a_Reader);
     const int32_t targetX = a_Reader.Next<int32_t>();
@@ -193,7 +163,7 @@ void BitmapScroller(CKovoSubLevel& a_SubLevel, CReader& a_Reader)
         Check(Pixels(bitmap) == before);
 }
 
-void TextSteps(CReader& a_Reader)
+void TextSteps(CFuzzReader& a_Reader)
 {
     const int32_t offset = a_Reader.Next<int32_t>();
     const int32_t step = a_Reader.Next<int32_t>();
@@ -232,7 +202,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_Data, size_t a_Size)
     CNaloRCPointer<CKovoSubLevel> subLevel(new CKovoSubLevel("Fuzz", "Fuzz.bsp"));
     if (subLevel->CreateWorldFromFile())
     {
-        CReader reader(a_Data, a_Size);
+        CFuzzReader reader(a_Data, a_Size);
         Liquid(*subLevel, reader);
         BitmapScroller(*subLevel, reader);
         TextSteps(reader);

@@ -43,28 +43,7 @@ inline const char* const c_DimRooms =
 
 constexpr float c_HalfPi = 1.5707963f;
 
-class EngineCase : public enginetest::EngineFolder
-{
-protected:
-    void RunInChild(const std::function<void()>& a_Body)
-    {
-        PutDrivers(enginetest::SOFTWARE);
-        ASSERT_EQ(kovotest::RunInChild(m_Folder,
-                                       [&] {
-                                           try
-                                           {
-                                               a_Body();
-                                           }
-                                           catch (const std::exception& e)
-                                           {
-                                               ADD_FAILURE() << "exception: " << e.what();
-                                               for (const std::string& report : kovotest::g_Reports)
-                                                   ADD_FAILURE() << "report: " << report;
-                                           }
-                                       }),
-                  0);
-    }
-};
+using EngineCase = effectstest::CChildTest;
 
 // A light made from the level's DynamicLightEntity record number a_Index,
 // added to the sub-level.

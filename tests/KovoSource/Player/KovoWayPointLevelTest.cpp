@@ -25,27 +25,6 @@ entity GrobberPathPoint %Name%=East Origin="448 10 64" Name=East Kind=1
 entity GrobberPathPoint %Name%=North Origin="448 10 448" Name=North SubSystem=3
 )";
 
-// Takes the way-point entities from the world's entity sets.
-class CWorldEntitySubLevel : public CTestSubLevel
-{
-public:
-    using CTestSubLevel::CTestSubLevel;
-    int GetEntityCount(const char* a_ClassName) override { return static_cast<int>(Records(a_ClassName).size()); }
-    void* GetEntity(const char* a_ClassName, int a_Index) override
-    {
-        return Records(a_ClassName).at(static_cast<size_t>(a_Index));
-    }
-    std::vector<void*> Records(const char* a_ClassName)
-    {
-        std::vector<void*> records;
-        geEntitySet* set = geWorld_GetEntitySet(m_World, a_ClassName);
-        for (geEntity* e = set ? geEntitySet_GetNextEntity(set, nullptr) : nullptr; e != nullptr;
-             e = geEntitySet_GetNextEntity(set, e))
-            records.push_back(geEntity_GetUserData(e));
-        return records;
-    }
-};
-
 TEST_F(NavigationTest, LoadedWayPointEntitiesMatchTheRecordAndFeedTheCache)
 {
     LoadLevel(c_PathLevel);

@@ -3,6 +3,8 @@
 
 #include "TestLevel.h"
 
+#include "Entities/Entity.h"
+#include "Entities/EntitySet.h"
 #include "World/World.h"
 
 #include <algorithm>
@@ -43,6 +45,16 @@ KovoGrobberPathPointEntity& CTestSubLevel::AddPathPoint(float a_X, float a_Y, fl
     entity.Kind = a_Kind;
     m_PathPoints.push_back(entity);
     return m_PathPoints.back();
+}
+
+std::vector<void*> CWorldEntitySubLevel::Records(const char* a_ClassName)
+{
+    std::vector<void*> records;
+    geEntitySet* set = geWorld_GetEntitySet(m_World, a_ClassName);
+    for (geEntity* e = set ? geEntitySet_GetNextEntity(set, nullptr) : nullptr; e != nullptr;
+         e = geEntitySet_GetNextEntity(set, e))
+        records.push_back(geEntity_GetUserData(e));
+    return records;
 }
 
 bool CRecordingBuilder::CreateFromEntities(CKovoWayPointSystem& a_System, IKovoNavigationSubLevel& a_SubLevel)

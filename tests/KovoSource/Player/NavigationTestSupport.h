@@ -52,6 +52,19 @@ public:
     float m_EyeHeight = 54.0f;
 };
 
+// Takes the way-point entities from the world's entity sets.
+class CWorldEntitySubLevel : public CTestSubLevel
+{
+public:
+    using CTestSubLevel::CTestSubLevel;
+    int GetEntityCount(const char* a_ClassName) override { return static_cast<int>(Records(a_ClassName).size()); }
+    void* GetEntity(const char* a_ClassName, int a_Index) override
+    {
+        return Records(a_ClassName).at(static_cast<size_t>(a_Index));
+    }
+    std::vector<void*> Records(const char* a_ClassName);
+};
+
 // Makes one way point per entity with its explicit links, then links each
 // way point to the next in list order that shares its SubSystem; counts its calls.
 class CRecordingBuilder : public IKovoWayPointBuilder
