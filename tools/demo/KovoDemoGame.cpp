@@ -11,6 +11,7 @@
 #include "IKovoStateCommunicator.h"
 #include "KovoPlayerGameLink.h"
 #include "KovoModelMechanismsLink.h"
+#include "KovoWayPointSystemBuilder.h"
 
 #include "KovoCommandTimer.h"
 #include "KovoEffectLiquid.h"
@@ -34,6 +35,7 @@
 #include "KovoEffectWeather.h"
 
 #include "KovoCommunicator.h"
+#include "KovoWayPointSystem.h"
 #include "KovoWorld.h"
 
 #include "KovoCamera.h"
@@ -120,7 +122,12 @@ public:
             if (subLevel.IsNotNull() && subLevel->GetPlayer() == nullptr && LookFromPlayerStart(*subLevel))
                 NaloTrace("No player: the camera looks from the player start");
             if (subLevel.IsNotNull())
+            {
                 TraceGameObjects(*subLevel);
+                const CKovoWayPointSystem* wayPoints = subLevel->GetWayPointSystem();
+                NaloTrace("The way-point graph holds %d way points",
+                          wayPoints != nullptr ? wayPoints->GetNrWayPoints() : 0);
+            }
         }
         CKovoGameState_GS_GAME::DoHandle(a_FirstFrame);
         if (auto* player = dynamic_cast<CKovoDemoPlayer*>(CKovoPlayerMechanismsLink::GetCurrentPlayer()))
@@ -204,6 +211,7 @@ CKovoDemoGame::CKovoDemoGame()
     // The start-up installers: the player's side of world loading, the
     // effects' hooks and the cells the explosions and scrollers make.
     m_PreviousPlayerGameLink = CKovoPlayerGameLink::Install(m_PlayerGameLink.get());
+    m_Mechanisms.SetWayPointBuilder(&CKovoWayPointSystemBuilder::Instance());
     CKovoPlayerMechanismsLink::Install(&m_Mechanisms);
     KovoInstallEffectHooks();
     CKovoTextureBitmapScrollAnimationCell::Install();

@@ -73,6 +73,7 @@ for object in CKovoWorld CKovoLight CKovoEffectCorona CKovoEffectSound CKovoEffe
   CKovoEffectBeam CKovoDemoPlayer; do
   grep -qE "^  $object: [1-9]" "$work/first.log" || fail "the level holds no $object"
 done
+grep -qE '^The way-point graph holds [1-9][0-9]* way points$' "$work/first.log" || fail "no way-point graph"
 # The level's script links (a failed link is reported as "Can't link").
 grep -qiE "link error|Can't link|Item not found|invalid eventname" "$work/first.log" && fail "the level script did not link or answer"
 
