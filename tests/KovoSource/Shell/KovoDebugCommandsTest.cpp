@@ -262,6 +262,9 @@ TEST_F(DevToolsTest, F3VisitsTheDeathmatchStartsInTurn)
         game.SetCurrentSubLevel(subLevel);
         subLevel->Load();
         ASSERT_EQ(subLevel->GetEntityCount("DeathMatchStart"), 3);
+        // Loading may have made the level's player; this part is about the
+        // camera, which F3 moves only when the sub-level has no player.
+        subLevel->SetPlayer(nullptr);
 
         // Without a player the current camera goes there.
         Answer(DebugCommand_JumpToNextDeathmatchStart);
