@@ -403,6 +403,8 @@ inline void SampleLight(const SoftSpanSetup& a_S, CellCache* a_Cache, int32_t a_
 // One pixel of that polygon from the values the front step worked out: the
 // per-pixel path for pixels the four- and eight-pixel steps leave (a depth
 // test, a texel that is not opaque or lightmap cells smaller than the group).
+// Fogged mixes in the distance fog after the light, as the reference does.
+template <bool Fogged>
 inline void LitPixel(const SoftSpanSetup& a_S, CellCache* a_Cells, float a_Iz, int32_t a_Texel, int32_t a_Ls,
                      int32_t a_Lt, uint32_t* a_Color, float* a_Depth)
 {
@@ -414,8 +416,11 @@ inline void LitPixel(const SoftSpanSetup& a_S, CellCache* a_Cells, float a_Iz, i
         return;
     uint32_t light[3];
     SampleLight(a_S, a_Cells, a_Ls, a_Lt, light);
-    *a_Color = Over(Soft_Mul255((texel >> 16) & 255, light[0]), Soft_Mul255((texel >> 8) & 255, light[1]),
-                    Soft_Mul255(texel & 255, light[2]), alpha, *a_Color);
+    uint32_t r = Soft_Mul255((texel >> 16) & 255, light[0]), g = Soft_Mul255((texel >> 8) & 255, light[1]),
+             b = Soft_Mul255(texel & 255, light[2]);
+    if constexpr (Fogged)
+        MixFog(a_S, Soft_FogAmount(a_S, 1.0f / a_Iz), r, g, b);
+    *a_Color = Over(r, g, b, alpha, *a_Color);
     if (a_S.ZWrite)
         *a_Depth = a_Iz;
 }
@@ -468,6 +473,7 @@ SOFT_INLINE LitFront LitFrontOf(const FrontConsts& a_C, __m128 a_RowIz, __m128 a
 }
 
 // Lanes From..Count-1 of four pixels one by one.
+template <bool Fogged>
 __attribute__((noinline)) void LitPixels(const SoftSpanSetup& a_S, CellCache* a_Cells, const LitFront& a_F,
                                          int32_t a_From, int32_t a_Count, uint32_t* a_Color, float* a_Depth)
 {
@@ -478,7 +484,7 @@ __attribute__((noinline)) void LitPixels(const SoftSpanSetup& a_S, CellCache* a_
     _mm_store_si128(reinterpret_cast<__m128i*>(ls), a_F.Ls);
     _mm_store_si128(reinterpret_cast<__m128i*>(lt), a_F.Lt);
     for (int32_t k = a_From; k < a_Count; ++k)
-        LitPixel(a_S, a_Cells, iz[k], index[k], ls[k], lt[k], a_Color + k, a_Depth + k);
+        LitPixel<Fogged>(a_S, a_Cells, iz[k], index[k], ls[k], lt[k], a_Color + k, a_Depth + k);
 }
 
 // Draws the four pixels when all pass the depth test, have opaque texels and
@@ -486,7 +492,8 @@ __attribute__((noinline)) void LitPixels(const SoftSpanSetup& a_S, CellCache* a_
 // the pixel loop. The arithmetic is SampleLight's and Soft_Mul255's in 16-bit
 // lanes. Drawing the same pixels again gives the same picture (each is
 // opaque and keeps its depth), so a span's last four may overlap the ones
-// before.
+// before. Fogged mixes in the distance fog pixel by pixel, as the reference.
+template <bool Fogged>
 SOFT_INLINE bool LitQuad(const SoftSpanSetup& a_S, CellCache* a_Cells, const LitFront& a_F, const uint32_t* a_Texels,
                          uint32_t* a_Color, float* a_Depth, bool a_ZTest, bool a_ZWrite)
 {
@@ -549,9 +556,23 @@ SOFT_INLINE bool LitQuad(const SoftSpanSetup& a_S, CellCache* a_Cells, const Lit
     const __m128i rg = mul255(_mm_packs_epi32(tr, tg), _mm_packs_epi32(light.R, light.G));
     const __m128i b = mul255(_mm_packs_epi32(tb, tb), _mm_packs_epi32(light.B, light.B));
     const __m128i zero = _mm_setzero_si128();
-    const __m128i pixels = _mm_or_si128(_mm_or_si128(_mm_slli_epi32(_mm_unpacklo_epi16(rg, zero), 16),
-                                                     _mm_slli_epi32(_mm_unpackhi_epi16(rg, zero), 8)),
-                                        _mm_unpacklo_epi16(b, zero));
+    __m128i pixels = _mm_or_si128(_mm_or_si128(_mm_slli_epi32(_mm_unpacklo_epi16(rg, zero), 16),
+                                               _mm_slli_epi32(_mm_unpackhi_epi16(rg, zero), 8)),
+                                  _mm_unpacklo_epi16(b, zero));
+    if constexpr (Fogged)
+    {
+        alignas(16) uint32_t lit[4];
+        alignas(16) float iz[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(lit), pixels);
+        _mm_store_ps(iz, a_F.Iz);
+        for (int k = 0; k < 4; ++k)
+        {
+            uint32_t r = (lit[k] >> 16) & 255, g = (lit[k] >> 8) & 255, bl = lit[k] & 255;
+            MixFog(a_S, Soft_FogAmount(a_S, 1.0f / iz[k]), r, g, bl);
+            lit[k] = (r << 16) | (g << 8) | bl;
+        }
+        pixels = _mm_load_si128(reinterpret_cast<const __m128i*>(lit));
+    }
     _mm_storeu_si128(reinterpret_cast<__m128i*>(a_Color), pixels);
     if (a_ZWrite)
         _mm_storeu_ps(a_Depth, a_F.Iz);
@@ -563,7 +584,7 @@ SOFT_INLINE bool LitQuad(const SoftSpanSetup& a_S, CellCache* a_Cells, const Lit
 // with SSE2 and with the three-operand AVX encoding of the same operations.
 constexpr int32_t PREFETCH_ROWS = 2;
 
-template <bool Vex>
+template <bool Vex, bool Fogged>
 SOFT_INLINE void SpanLitBody(const SoftSpanSetup& a_S, const SoftTarget& a_T, int32_t a_Y, int32_t a_X0,
                              int32_t a_X1)
 {
@@ -595,7 +616,8 @@ SOFT_INLINE void SpanLitBody(const SoftSpanSetup& a_S, const SoftTarget& a_T, in
     if (a_X1 - a_X0 < 4)
     {
         const __m128 xs = _mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(x), steps));
-        LitPixels(a_S, cells, LitFrontOf<Vex>(c, rowIz, rowU, rowV, xs), 0, a_X1 - a_X0, color + x, depth + x);
+        LitPixels<Fogged>(a_S, cells, LitFrontOf<Vex>(c, rowIz, rowU, rowV, xs), 0, a_X1 - a_X0, color + x,
+                          depth + x);
         return;
     }
     // The fronts of up to eight groups of four are worked out back to back,
@@ -616,20 +638,22 @@ SOFT_INLINE void SpanLitBody(const SoftSpanSetup& a_S, const SoftTarget& a_T, in
                                             _mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(start), steps)));
         }
         for (int32_t k = 0; k < count; ++k)
-            if (!LitQuad(a_S, cells, fronts[k], texels, color + at[k], depth + at[k], zTest, zWrite))
-                LitPixels(a_S, cells, fronts[k], done[k], 4, color + at[k], depth + at[k]);
+            if (!LitQuad<Fogged>(a_S, cells, fronts[k], texels, color + at[k], depth + at[k], zTest, zWrite))
+                LitPixels<Fogged>(a_S, cells, fronts[k], done[k], 4, color + at[k], depth + at[k]);
     }
 }
 
+template <bool Fogged>
 void SpanLitFast(const SoftSpanSetup& a_S, const SoftTarget& a_T, int32_t a_Y, int32_t a_X0, int32_t a_X1)
 {
-    SpanLitBody<false>(a_S, a_T, a_Y, a_X0, a_X1);
+    SpanLitBody<false, Fogged>(a_S, a_T, a_Y, a_X0, a_X1);
 }
 
+template <bool Fogged>
 __attribute__((target("avx2"))) void SpanLitVex(const SoftSpanSetup& a_S, const SoftTarget& a_T, int32_t a_Y,
                                                 int32_t a_X0, int32_t a_X1)
 {
-    SpanLitBody<true>(a_S, a_T, a_Y, a_X0, a_X1);
+    SpanLitBody<true, Fogged>(a_S, a_T, a_Y, a_X0, a_X1);
 }
 
 // Coloured polygons: no texture, every step as in the reference.
@@ -882,7 +906,7 @@ SOFT_WIDE void SpanLitWide(const SoftSpanSetup& a_S, const SoftTarget& a_T, int3
             _mm256_store_si256(reinterpret_cast<__m256i*>(lss), ls);
             _mm256_store_si256(reinterpret_cast<__m256i*>(lts), lt);
             for (int32_t i = 0; i < n; ++i)
-                LitPixel(a_S, cells, izs[i], indices[i], lss[i], lts[i], color + x + i, depth + x + i);
+                LitPixel<false>(a_S, cells, izs[i], indices[i], lss[i], lts[i], color + x + i, depth + x + i);
             continue;
         }
         // The lightmap's four texels around each pixel, edges clamped.
@@ -949,12 +973,15 @@ SoftSpanFunc SoftSpan_PickFast(const SoftSpanSetup& a_S)
     const bool pow2 = !a_S.Clamp && (a_S.TexW & (a_S.TexW - 1)) == 0 && (a_S.TexH & (a_S.TexH - 1)) == 0;
     const bool lit = a_S.Lightmap != nullptr;
     const bool shaded = !Unshaded(a_S);
-    if (pow2 && lit && !shaded && !a_S.Fog && !a_S.FogMap)
+    if (pow2 && lit && !shaded && !a_S.FogMap)
     {
+        // Distance fog is mixed in pixel by pixel after the four-pixel light.
         const SoftSimd level = g_Use;
+        if (a_S.Fog)
+            return level >= SOFT_SIMD_AVX ? &SpanLitVex<true> : &SpanLitFast<true>;
         if (level == SOFT_SIMD_AVX2 && a_S.LmW * a_S.LmH >= 2)
             return &SpanLitWide;
-        return level >= SOFT_SIMD_AVX ? &SpanLitVex : &SpanLitFast;
+        return level >= SOFT_SIMD_AVX ? &SpanLitVex<false> : &SpanLitFast<false>;
     }
     if (pow2)
         return lit ? PickFog<true, true>(a_S.Fog, shaded) : PickFog<true, false>(a_S.Fog, shaded);

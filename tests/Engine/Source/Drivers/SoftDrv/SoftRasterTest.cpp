@@ -289,15 +289,23 @@ TEST(SoftRaster, EveryInstructionSetDrawsLitPolygonsLikeTheReference)
 // last column, over texels that blend (drawn twice they would blend twice),
 // with cells down to less than a pixel, must still give the reference's
 // pixels, and a polygon drawn after another with another lightmap must not
-// take the first one's cells.
+// take the first one's cells. Distance fog, mixed in after the light, must
+// too, its amount from nothing to full across the polygon's depths.
 TEST(SoftRaster, FourPixelFormsDrawLitSpansLikeTheReference)
 {
     const SoftSimd best = SoftSpan_Best();
-    for (SoftSimd simd : {SOFT_SIMD_SSE2, SOFT_SIMD_AVX})
+    struct Form
     {
+        SoftSimd Simd;
+        bool Fog;
+    };
+    for (const Form form : {Form{SOFT_SIMD_SSE2, false}, Form{SOFT_SIMD_AVX, false}, Form{SOFT_SIMD_SSE2, true},
+                            Form{SOFT_SIMD_AVX, true}, Form{SOFT_SIMD_AVX2, true}})
+    {
+        const SoftSimd simd = form.Simd;
         if (SoftSpan_Use(simd) != simd)
             continue; // the processor lacks it
-        std::mt19937 rng(7 + simd);
+        std::mt19937 rng(7 + simd + (form.Fog ? 100 : 0));
         std::uniform_real_distribution<float> depth(0.5f, 12.0f), world(-300.0f, 300.0f), start(-3.0f, W + 2.0f);
         std::uniform_int_distribution<int> bit(0, 1), side(1, 6), shift(0, 5), length(1, 13), scale(0, 3);
         for (int round = 0; round < 300; ++round)
@@ -329,6 +337,15 @@ TEST(SoftRaster, FourPixelFormsDrawLitSpansLikeTheReference)
             const float scales[] = {1.0f / 16.0f, 1.0f / 4.0f, 1.0f / 2.0f, 2.0f};
             s.LmUScale = s.LmVScale = scales[scale(rng)];
             s.LmUOffset = 0.25f;
+            if (form.Fog)
+            {
+                s.Fog = true;
+                s.FogStart = 1.0f;
+                s.FogEnd = round % 7 == 0 ? s.FogStart : 10.0f; // and the sharp edge of a fog with no range
+                s.FogR = 40;
+                s.FogG = 200;
+                s.FogB = 90;
+            }
             Picture a = Background(rng);
             Picture b = a;
             SoftSpanSetup t = s;
@@ -338,8 +355,8 @@ TEST(SoftRaster, FourPixelFormsDrawLitSpansLikeTheReference)
                 SoftRaster_Scan(a.Target(), v.data(), 4, *p, &SoftSpan_Reference);
                 SoftRaster_Scan(b.Target(), v.data(), 4, *p, SoftSpan_PickFast(*p));
             }
-            ASSERT_EQ(a.Color, b.Color) << "instruction set " << simd << ", round " << round;
-            ASSERT_EQ(a.Depth, b.Depth) << "instruction set " << simd << ", round " << round;
+            ASSERT_EQ(a.Color, b.Color) << "instruction set " << simd << ", fog " << form.Fog << ", round " << round;
+            ASSERT_EQ(a.Depth, b.Depth) << "instruction set " << simd << ", fog " << form.Fog << ", round " << round;
         }
     }
     SoftSpan_Use(best);
