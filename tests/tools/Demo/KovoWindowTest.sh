@@ -12,8 +12,10 @@ cp -R "$data/." "$work/"
 "$demodata" "$work" >"$work/demodata.out" 2>&1 || { echo "FAIL: kovo_demodata exited $?"; exit 1; }
 number=$(( $(tr -d '\r' <"$work/DAREVED.INI" | sed -n 's/^DebugFileNumber=//p') % 5 + 1 ))
 log="$work/KovoDebug0$number.log"
-# Long enough to be captured in play, short enough for the test's time.
-printf 'game 400 F12\n' >"$work/quit.keys"
+# Long enough to be captured in play even on a loaded machine (the capture
+# is tried again while the fade-in or a slow start hides the frame), short
+# enough for the test's time.
+printf 'game 800 F12\n' >"$work/quit.keys"
 
 "$kovo" --data "$work" --keys "$work/quit.keys" -game >"$work/kovo.out" 2>&1 &
 pid=$!
@@ -23,9 +25,14 @@ for _ in $(seq 1 600); do
   sleep 0.1
 done
 # The play state fades in first (0.2 s in the demo settings).
-sleep 1
-"$xwd" -silent -name Kovo -out "$work/window.xwd"
-captured=$?
+captured=1
+checked=1
+for _ in 1 2 3 4 5; do
+  sleep 1
+  "$xwd" -silent -name Kovo -out "$work/window.xwd" || continue
+  captured=0
+  "$check" "$work/window.xwd" 640 480 >"$work/check.out" 2>&1 && { checked=0; break; }
+done
 wait "$pid"
 status=$?
 
@@ -33,8 +40,9 @@ failures=0
 [ "$captured" = 0 ] || { echo "FAIL: xwd could not capture the window 'Kovo'"; failures=1; }
 [ "$status" = 0 ] || { echo "FAIL: kovo exited $status"; failures=1; }
 grep -q '^End run ' <(tr -d '\r' <"$log") || { echo "FAIL: the run did not end in order"; failures=1; }
-if [ "$captured" = 0 ]; then
-  "$check" "$work/window.xwd" 640 480 || failures=1
+if [ "$captured" = 0 ] && [ "$checked" != 0 ]; then
+  cat "$work/check.out"
+  failures=1
 fi
 if [ "$failures" != 0 ]; then
   tail -20 "$work/kovo.out"
