@@ -14,10 +14,16 @@ export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-5G}
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
 export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
 
+# Line tables are all the sanitizers' reports need; full debug information
+# would make the build folder and the object cache several times larger.
+DEBUG_FLAGS="-O2 -gline-tables-only -DNDEBUG"
+
 echo "== configuring $BUILD (clang, ASan + UBSan, fuzz targets)"
 cmake -S . -B "$BUILD" -G Ninja \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  "-DCMAKE_C_FLAGS_RELWITHDEBINFO=$DEBUG_FLAGS" \
+  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=$DEBUG_FLAGS" \
   -DKOVO_SANITIZE=ON -DKOVO_FUZZ=ON -DKOVO_FUZZ_SECONDS="${KOVO_FUZZ_SECONDS:-10}" \
   -DKOVO_TEST_COMPILE_OPTIONS=-O0
 
