@@ -34,13 +34,15 @@ namespace
 const char* const c_Usage = "usage: kovo_demodata DATA_FOLDER [LEVEL_DESCRIPTION]\n"
                             "  writes Levels/Demo.bsp (from the description, by default\n"
                             "  tools/DemoData/DemoLevel.level of the source tree), Levels/Demo.nso,\n"
-                            "  Actors/Box.act, Actors/Walker.act, Sounds/Tone.wav, every registered\n"
+                            "  Actors/Box.act, Actors/Walker.act, Actors/KeyCard.act (with its\n"
+                            "  KeyCard.ini), Sounds/Tone.wav, every registered\n"
                             "  bitmap and sound of the game in Bitmaps/ and Sounds/ (and SoundsLow/), the\n"
                             "  loading screen's bar, the pictures the level's objects name, and the\n"
                             "  settings the program reads: the level structure and intro text in\n"
                             "  Settings/GAME.INI, the machine's and the\n"
                             "  player's defaults in Settings/Computer.ini and Settings/Player1.ini, the\n"
-                            "  screens' timings in DAREVED.INI, and the communicator's Settings/HUD.ini;\n"
+                            "  screens' timings in DAREVED.INI, the items' Settings/Items.ini, and the\n"
+                            "  communicator's Settings/HUD.ini;\n"
                             "  keys already in those files are replaced, others are kept\n";
 
 bool MakeFolder(const std::filesystem::path& a_Folder)
@@ -98,6 +100,29 @@ bool WriteScript(const std::filesystem::path& a_Folder)
     return true;
 }
 
+// The key card the route picks up: a thin magenta card standing across the
+// route (its face towards +-x), 20 units tall, with the "bounce" motion that
+// floating items play.
+ActorWriter::ActorFile BuildKeyCardActor()
+{
+    ActorWriter::Body body;
+    const int card = body.AddBone("Card", -1, ActorWriter::XformIdentity());
+    const int face = body.AddMaterial("Card", 230, 40, 220);
+    ActorWriter::AddBox(body, card, {-1, 0, -12}, {1, 20, 12}, face);
+    body.SetBoundingBox({-1, 0, -12}, {1, 20, 12});
+    ActorWriter::ActorFile actor;
+    actor.SetBody(std::move(body));
+    ActorWriter::Motion bounce("bounce");
+    ActorWriter::Path path(ActorWriter::TranslationInterpolation::Hermite, ActorWriter::RotationInterpolation::Slerp,
+                           true);
+    path.AddTranslationKey(0.0f, {0, 0, 0});
+    path.AddTranslationKey(0.5f, {0, 4, 0});
+    path.AddTranslationKey(1.0f, {0, 0, 0});
+    bounce.AddPath("Card", path);
+    actor.AddMotion(std::move(bounce));
+    return actor;
+}
+
 bool WriteActors(const std::filesystem::path& a_Folder)
 {
     try
@@ -106,6 +131,8 @@ bool WriteActors(const std::filesystem::path& a_Folder)
         Wrote(a_Folder / "Box.act");
         ActorWriter::BuildWalkerActor().WriteToPath((a_Folder / "Walker.act").string());
         Wrote(a_Folder / "Walker.act");
+        BuildKeyCardActor().WriteToPath((a_Folder / "KeyCard.act").string());
+        Wrote(a_Folder / "KeyCard.act");
     }
     catch (const ActorWriter::WriteError& e)
     {
@@ -281,7 +308,7 @@ bool WriteKeys(const std::filesystem::path& a_File, const std::vector<IniKey>& a
 // The settings the program reads: one level with one sub-level (the demo
 // world) and its intro text; a window of 640 x 480 through the software
 // driver with full sound; short fades and a quick intro, so the first frame
-// of play comes soon after the start.
+// of play comes soon after the start; the items' settings and the key card's.
 bool WriteSettings(const std::filesystem::path& a_Data)
 {
     const std::filesystem::path settings = a_Data / "Settings";
@@ -313,7 +340,21 @@ bool WriteSettings(const std::filesystem::path& a_Data)
                       {"GS_INTRO", "CharPrintTime", "0.002"},
                       {"GS_INTRO", "ShowTextTime", "0.1"},
                       {"GS_GAME", "FadeInTime", "0.2"},
-                      {"GS_GAME", "FadeOutTime", "0.2"}});
+                      {"GS_GAME", "FadeOutTime", "0.2"}}) &&
+           // Items float 18 units above the floor, bouncing once a second,
+           // and come back 20 s after they are taken (the key card does not).
+           WriteKeys(settings / "Items.ini",
+                     {{"General", "RespawnTime", "20"},
+                      {"General", "ItemYOffset", "18"},
+                      {"General", "Float", "1"},
+                      {"General", "FloatSpeed", "1"}}) &&
+           // The key card stands upright as built and never blocks the way.
+           WriteKeys(a_Data / "Actors" / "KeyCard.ini",
+                     {{"Actor", "ActorDefName", "KeyCard.act"},
+                      {"Actor", "ActorInitialRotationX", "0"},
+                      {"Actor", "ActorBlocksPlayer", "0"},
+                      {"Actor", "ActorCanBeShot", "0"},
+                      {"Actor", "ActorDestroyable", "0"}});
 }
 
 using Pictures = std::vector<std::pair<std::string, std::vector<uint8_t>>>;

@@ -22,10 +22,13 @@ bool BuildDemoLevelScript(CUnitBuilder& a_Builder)
     CNSVariable* hits = a_Builder.AddGlobal("Hits", NST_INT);
     CNSVariable* greeting = a_Builder.AddGlobal("Greeting", NST_STRING);
     CNSVariable* switches = a_Builder.AddGlobal("Switches", NST_INT);
+    CNSVariable* pickups = a_Builder.AddGlobal("Pickups", NST_INT);
     CNSNativeFunction* giveKey = a_Builder.AddNativeFunction("GivePlayerKeyItem", NST_VOID, {{"name", NST_STRING}});
+    CNSNativeFunction* say = a_Builder.AddNativeFunction("Say", NST_VOID, {{"text", NST_STRING}});
 
     CNSFunction* onLoad = a_Builder.AddFunction("OnLoad", NST_VOID);
-    a_Builder.SetBody(onLoad, Body(Assign(Var(ticks), Int(0)), Assign(Var(flashes), Int(0)), Assign(Var(hits), Int(0))));
+    a_Builder.SetBody(onLoad, Body(Assign(Var(ticks), Int(0)), Assign(Var(flashes), Int(0)), Assign(Var(hits), Int(0)),
+                                   Assign(Var(pickups), Int(0))));
 
     CNSEventHandler* onHit =
         a_Builder.AddEventHandler(object, "OnHitCommand", NST_INT, {{"amount", NST_DOUBLE}, {"value", NST_INT}});
@@ -56,7 +59,10 @@ bool BuildDemoLevelScript(CUnitBuilder& a_Builder)
     a_Builder.SetBody(onFlash,
                       Body(Update(Var(flashes), NSBOP_ADD, Int(1)), Eval(CallMethod(enable, Get(wire))), Return(Int(1))));
     CNSEventHandler* onEnter = a_Builder.AddEventHandler(object, "CommandOnEnter", NST_INT);
-    a_Builder.SetBody(onEnter, Body(Eval(Call(giveKey, Args(Str("DemoKey")))), Return(Int(1))));
+    a_Builder.SetBody(onEnter, Body(Eval(Call(say, Args(Str(c_DemoEnterMessage)))), Return(Int(1))));
+    CNSEventHandler* onPickup = a_Builder.AddEventHandler(object, "PickupCommand", NST_INT);
+    a_Builder.SetBody(onPickup, Body(Update(Var(pickups), NSBOP_ADD, Int(1)), Eval(Call(giveKey, Args(Str("DemoKey")))),
+                                     Return(Int(1))));
 
     // Leaving a trigger, and a level actor's start, ask nothing of the script.
     for (const char* event : {"CommandOnLeave", "RotateCommands"})

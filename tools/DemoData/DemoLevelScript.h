@@ -9,14 +9,23 @@
 //   OnHitCommand   (Double amount, Int value) Hits += 1; on the third hit the
 //                                             object is opened and Hits starts
 //                                             again at 0
-//   CommandOnEnter (the player enters the trigger KeyGate)
+//   CommandOnEnter (the player enters a trigger: KeyGate, then Sting and
+//                  Wind)                      Say(c_DemoEnterMessage); the
+//                                             game drops the same text while
+//                                             it is still on screen, so the
+//                                             route shows it once, at KeyGate
+//   PickupCommand  (the player takes the key card, the item KeyCard)
+//                                             Pickups += 1;
 //                                             GivePlayerKeyItem("DemoKey"),
 //                                             the key the passage's door asks
 //   SwitchOnCommand (a button switches on)    Switches += 1
-// Globals Int "Ticks", "Flashes" and "Hits" start at 0 in "OnLoad".
+// Globals Int "Ticks", "Flashes", "Hits" and "Pickups" start at 0 in "OnLoad".
 #pragma once
 
 #include "UnitBuilder/UnitBuilder.h"
+
+// The text entering a trigger shows.
+inline constexpr const char* c_DemoEnterMessage = "The door ahead opens for the key card";
 
 // Answers the builder's Finish.
 bool BuildDemoLevelScript(UnitBuilder::CUnitBuilder& a_Builder);

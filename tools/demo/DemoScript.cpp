@@ -75,7 +75,8 @@ bool DemoRunScript()
     uint32_t other = 1000;
     for (const char* name : {"Lamp", "Wire", "muziek"})
         table.AddConstObject(name, NSHandle{other++});
-    table.AddFunction("GivePlayerKeyItem", IgnoreFunction);
+    for (const char* function : {"GivePlayerKeyItem", "Say"})
+        table.AddFunction(function, IgnoreFunction);
 
     DemoObject door = {"DoorWest", 0};
     const NSHandle handle = s_Handles.Add(&door);

@@ -1,6 +1,7 @@
 // The demo's game.
 #include "KovoDemoGame.h"
 
+#include "KovoDemoItem.h"
 #include "KovoDemoPlayer.h"
 #include "KovoDemoShots.h"
 
@@ -137,6 +138,7 @@ public:
             m_Report.m_MovedFrames = player->GetMovedFrames();
             m_Report.m_Health = player->GetGameProperties()->GetHealth();
             m_Report.m_KeyItems = player->GetGameProperties()->GetKeyItemCount();
+            m_Report.m_ItemsTaken = player->GetItemsTaken();
             if (m_Frames % PLAYER_TRACE_FRAMES == 0)
                 NaloTrace("Frame %d of play: the player is at %.2f %.2f %.2f", m_Frames, m_Report.m_Position.x,
                           m_Report.m_Position.y, m_Report.m_Position.z);
@@ -227,9 +229,10 @@ CKovoDemoGame::~CKovoDemoGame()
 {
     NaloTrace("The game ends after %d frames of play", m_GameFrames);
     if (m_PlayerReport.m_Seen)
-        NaloTrace("The player ends at %.2f %.2f %.2f, moved in %d frames, health %.0f, %d key items",
+        NaloTrace("The player ends at %.2f %.2f %.2f, moved in %d frames, health %.0f, %d key items, %d items taken",
                   m_PlayerReport.m_Position.x, m_PlayerReport.m_Position.y, m_PlayerReport.m_Position.z,
-                  m_PlayerReport.m_MovedFrames, m_PlayerReport.m_Health, m_PlayerReport.m_KeyItems);
+                  m_PlayerReport.m_MovedFrames, m_PlayerReport.m_Health, m_PlayerReport.m_KeyItems,
+                  m_PlayerReport.m_ItemsTaken);
     KovoRemoveEffectHooks();
     CKovoPlayerMechanismsLink::Uninstall();
     CKovoPlayerGameLink::Install(m_PreviousPlayerGameLink);
@@ -273,6 +276,7 @@ void CKovoDemoGame::DoRegisterGOFactories()
     AddFactory<CKovoEffectWeather, KovoEffectWeatherEntity>(*this);
     AddFactory<CKovoEffectBeam, KovoEffectBeamEntity>(*this);
     AddGOFactory(CNaloRCPointer<CKovoGOFactory>(new CAnyActorFactory));
+    AddFactory<CKovoDemoItem, KovoDemoItemEntity>(*this);
     // Doors, elevators, buttons, triggers and model controllers.
     for (const CNaloRCPointer<CKovoGOFactory>& factory : CKovoModelMechanismsLink::CreateFactories())
         AddGOFactory(factory);

@@ -1,6 +1,6 @@
 // The demo's game: the framework's game with its own states, the framework
 // player (CKovoDemoPlayer) that the key script moves, a game-object factory
-// for every framework entity class, and the start-up installers of the
+// for every framework entity class and for the demo's pick-up item, and the start-up installers of the
 // script environment, the effect hooks and the cell makers. No actor files
 // are preloaded. A world is loaded, played through and its script linked.
 #pragma once
@@ -21,6 +21,7 @@ struct KovoDemoPlayerReport
     int m_MovedFrames = 0;
     float m_Health = 0.0f;
     int m_KeyItems = 0;
+    int m_ItemsTaken = 0;
 };
 class IKovoStateCommunicator;
 

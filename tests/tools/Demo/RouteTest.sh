@@ -59,7 +59,8 @@ count_row() {
     awk -v test="$3" 'BEGIN { n = 0 } { for (i = 1; i <= NF; i++) v[c++] = $i }
       END { for (p = 0; p < 640; p++) { b = v[3*p]; g = v[3*p+1]; r = v[3*p+2];
             if ((test == "rain" && b > r + 40) || (test == "brick" && r > b + 30) ||
-                (test == "wood" && r > g && g > b)) n++ } print n }'
+                (test == "wood" && r > g && g > b) || (test == "card" && r > g && b > g + 30) ||
+                (test == "white" && r >= 200 && g >= 200 && b >= 200)) n++ } print n }'
 }
 
 run first
@@ -70,7 +71,7 @@ for object in CKovoWorld CKovoLight CKovoEffectCorona CKovoEffectSound CKovoEffe
   CKovoDecal CKovoEffectBolt CKovoEffectFog CKovoEffectLiquid CKovoTextureBitmapScrollAnimator \
   CKovoTextureTextScrollAnimator CKovoCommandTimer CKovoEffectDripOoze CKovoEffectSpark CKovoEffectPlanetoid \
   CKovoDoorModel CKovoElevatorModel CKovoButtonModel CKovoTriggerModel CKovoModelController CKovoAnyActor \
-  CKovoEffectBeam CKovoDemoPlayer; do
+  CKovoEffectBeam CKovoDemoPlayer CKovoDemoItem; do
   grep -qE "^  $object: [1-9]" "$work/first.log" || fail "the level holds no $object"
 done
 grep -qE '^The way-point graph holds [1-9][0-9]* way points$' "$work/first.log" || fail "no way-point graph"
@@ -86,23 +87,30 @@ for frame in "${shots[@]}"; do
   cmp -s "$work/first-$frame.bmp" "$work/second-$frame.bmp" || fail "the pictures after frame $frame differ"
 done
 
-# The end state: the player took the key from the trigger KeyGate (the level
-# script gives it), passed the door that asks for it, was stung by the
-# trigger Sting, rode the lift and stands on the ledge at its height.
-read -r x y z moved health keys <<<"$(echo "$end_first" |
-  sed -n 's/^The player ends at \([-0-9.]*\) \([-0-9.]*\) \([-0-9.]*\), moved in \([0-9]*\) frames, health \([0-9]*\), \([0-9]*\) key items$/\1 \2 \3 \4 \5 \6/p')"
+# The end state: the player picked up the key card (the one item on the
+# route; the level script gives the door's key for it), passed the door that
+# asks for the key, was stung by the trigger Sting, rode the lift and stands
+# on the ledge at its height.
+read -r x y z moved health keys items <<<"$(echo "$end_first" |
+  sed -n 's/^The player ends at \([-0-9.]*\) \([-0-9.]*\) \([-0-9.]*\), moved in \([0-9]*\) frames, health \([0-9]*\), \([0-9]*\) key items, \([0-9]*\) items taken$/\1 \2 \3 \4 \5 \6 \7/p')"
+[ "${items:-}" = 1 ] || fail "the player took '${items:-}' items, not 1: $end_first"
 [ "${keys:-}" = 1 ] || fail "the player holds '${keys:-}' key items, not 1: $end_first"
 awk -v h="${health:-100}" 'BEGIN { exit !(h > 50 && h < 100) }' || fail "the trigger Sting did not sting: $end_first"
 awk -v x="${x:-0}" -v y="${y:-0}" -v m="${moved:-0}" 'BEGIN { exit !(x > 1400 && y > 230 && m > 400) }' ||
   fail "the player is not on the ledge: $end_first"
 grep -q '^Key script: F12 down (game frame 800)$' "$work/first.log" || fail "the route did not end at frame 800"
 
-# Chosen pixels: in the west hall the rain falls before the brick passage;
-# past the door its wood no longer fills the view (it stood open); on the ledge its brick
-# floor is underfoot.
+# Chosen pixels: in the west hall the rain falls before the brick passage,
+# and the magenta key card stands ahead on the route; past the door its wood
+# no longer fills the view (it stood open), and the message the trigger
+# KeyGate had the level script show is still on screen, white across the
+# middle; on the ledge its brick floor is underfoot.
 [ "$(count_row "$work/first-50.bmp" 240 rain)" -gt 0 ] || fail "no rain in view after frame 50"
 [ "$(count_row "$work/first-50.bmp" 350 brick)" -gt 20 ] || fail "no brick passage in view after frame 50"
+[ "$(count_row "$work/first-50.bmp" 330 card)" -gt 40 ] || fail "no key card in view after frame 50"
 [ "$(count_row "$work/first-150.bmp" 240 wood)" -lt 400 ] || fail "the door still fills the view after frame 150"
+[ "$(count_row "$work/first-150.bmp" 264 white)" -gt 20 ] || fail "no message from KeyGate after frame 150"
+[ "$(count_row "$work/first-650.bmp" 264 white)" = 0 ] || fail "the message is still shown after frame 650"
 [ "$(count_row "$work/first-799.bmp" 400 brick)" -gt 300 ] || fail "no ledge floor in view at the end"
 echo "at the end the middle pixel is $(pixel "$work/first-799.bmp" 320 240)"
 
