@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs the program kovo on the demo data that kovo_demodata writes into a
 # temporary copy of Data/: a played run ended by a scripted quit, a quit
-# during the loading screen, a failing game factory, and the level viewer
-# without a level file (its dialog answers cancel without a display).
+# during the loading screen, a failing game factory, the level viewer without
+# a level file (its dialog answers cancel without a display) and on the demo
+# level by name, and a level whose demo items name bad actors.
 #   KovoTest.sh KOVO_DEMODATA KOVO DATA_FOLDER
 set -uo pipefail
 demodata=$1 kovo=$2 data=$3
@@ -85,12 +86,33 @@ run map --keys "$work/view.keys" -map Demo
 expect map '^HandleCurrentState\(\) : about to change from GS_INTRO to GS_GAME$'
 expect map '^The game ends after ([5-9]|[1-9][0-9]+) frames of play$'
 
+# 6. The demo's items named by level data: one names an actor outside the
+#    actors folder, one names none; each is refused with an error naming its
+#    place, and the level plays on without them.
+source=$data/..
+mkdir -p "$work/level/DemoData" "$work/level/LevelWriter/examples"
+cp "$source/tools/LevelWriter/examples/brick.bmp" "$work/level/LevelWriter/examples/"
+sed 's|^entity KovoDemoItem .*$|entity KovoDemoItem Origin="410 0 256" NaloName=Escape ActorName=../Box.act Respawns=0\
+entity KovoDemoItem Origin="420 0 250" NaloName=Nameless Respawns=0|' \
+  "$source/tools/DemoData/DemoLevel.level" >"$work/level/DemoData/Items.level"
+grep -q 'NaloName=Nameless' "$work/level/DemoData/Items.level" || fail "items: the level holds no item to change"
+if "$demodata" "$work" "$work/level/DemoData/Items.level" >"$work/items-data.out" 2>&1; then
+  run items --keys "$work/view.keys" -game
+  expect items 'Item at position \(410,0,256\) has an invalid actor name$'
+  expect items 'Item at position \(420,0,250\) has no actor name$'
+  expect items '^The game ends after ([5-9]|[1-9][0-9]+) frames of play$'
+  expect items '^End run '
+  grep -q '^  CKovoDemoItem: ' "$work/items.log" && fail "items: a refused item is in the level"
+else
+  fail "items: kovo_demodata exited $? on the changed level"
+fi
+
 if [ "$failures" != 0 ]; then
-  for name in demodata played early factory viewer map; do
+  for name in demodata played early factory viewer map items; do
     echo "----- $name -----"
     [ -e "$work/$name.out" ] && tail -20 "$work/$name.out"
     [ -e "$work/$name.log" ] && tail -40 "$work/$name.log"
   done
   exit 1
 fi
-echo "kovo end to end: played, quit while loading, failed factory, level viewer"
+echo "kovo end to end: played, quit while loading, failed factory, level viewer, refused items"
