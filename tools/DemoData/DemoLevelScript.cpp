@@ -61,8 +61,8 @@ bool BuildDemoLevelScript(CUnitBuilder& a_Builder)
     CNSEventHandler* onEnter = a_Builder.AddEventHandler(object, "CommandOnEnter", NST_INT);
     a_Builder.SetBody(onEnter, Body(Eval(Call(say, Args(Str(c_DemoEnterMessage)))), Return(Int(1))));
     CNSEventHandler* onPickup = a_Builder.AddEventHandler(object, "PickupCommand", NST_INT);
-    a_Builder.SetBody(onPickup, Body(Update(Var(pickups), NSBOP_ADD, Int(1)), Eval(Call(giveKey, Args(Str("DemoKey")))),
-                                     Return(Int(1))));
+    a_Builder.SetBody(onPickup, Body(Update(Var(pickups), NSBOP_ADD, Int(1)),
+                                     Eval(Call(giveKey, Args(Str("DemoKey")))), Return(Int(1))));
 
     // Leaving a trigger, and a level actor's start, ask nothing of the script.
     for (const char* event : {"CommandOnLeave", "RotateCommands"})

@@ -55,9 +55,9 @@ CKovoGO* CKovoDemoItem::CreateFromEntity(KovoDemoItemEntity* a_Entity)
     // name one inside the actors folder.
     if (definition.empty() || !IsPlainFileName(definition))
     {
-        CKovoApplicationLink::Get().ReportError(
-            NaloFormat("Item at position (%i,%i,%i) has %s actor name", static_cast<int>(origin.x),
-                       static_cast<int>(origin.y), static_cast<int>(origin.z), definition.empty() ? "no" : "an invalid"));
+        CKovoApplicationLink::Get().ReportError(NaloFormat(
+            "Item at position (%i,%i,%i) has %s actor name", static_cast<int>(origin.x), static_cast<int>(origin.y),
+            static_cast<int>(origin.z), definition.empty() ? "no" : "an invalid"));
         return nullptr;
     }
     auto* item = new CKovoDemoItem(CKovoGO::MakeObjectName(a_Entity->NaloName, "KovoDemoItem"), definition,
