@@ -405,14 +405,17 @@ bool WriteLevelObjectPictures(const std::filesystem::path& a_Data)
         {"beam.bmp", BmpWriter::Solid24(size, size, 0xFFFFFF)},
         {"beam_a.bmp", BmpWriter::Make24(size, size, round)},
     };
-    // The rain's drop for each of its five rings: a thin streak.
-    std::vector<uint32_t> streak(8 * 8, 0);
-    for (int y = 0; y < 8; ++y)
-        streak[static_cast<size_t>(y) * 8 + 3] = streak[static_cast<size_t>(y) * 8 + 4] = 0x909090;
+    // The rain's drop for each of its five rings: a thin streak. Every ring's
+    // drop spans about a tenth of the view's width, whatever its distance, so
+    // the streak is one column of 32: two or three pixels on the screen.
+    constexpr int c_Drop = 32;
+    std::vector<uint32_t> streak(c_Drop * c_Drop, 0);
+    for (int y = 0; y < c_Drop; ++y)
+        streak[static_cast<size_t>(y) * c_Drop + c_Drop / 2] = 0x909090;
     for (int ring = 1; ring <= 5; ++ring)
     {
-        pictures.push_back({"Raindrop" + std::to_string(ring) + ".bmp", BmpWriter::Solid24(8, 8, 0xA0C0FF)});
-        pictures.push_back({"Raindrop" + std::to_string(ring) + "_a.bmp", BmpWriter::Make24(8, 8, streak)});
+        pictures.push_back({"Raindrop" + std::to_string(ring) + ".bmp", BmpWriter::Solid24(c_Drop, c_Drop, 0xA0C0FF)});
+        pictures.push_back({"Raindrop" + std::to_string(ring) + "_a.bmp", BmpWriter::Make24(c_Drop, c_Drop, streak)});
     }
     return WritePictures(a_Data, pictures);
 }
