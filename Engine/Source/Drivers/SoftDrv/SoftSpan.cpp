@@ -278,10 +278,82 @@ inline int32_t SlotOf(int32_t a_S, int32_t a_T)
 
 // What a span of a polygon needs that stays the same for the whole polygon,
 // worked out at its first span on this thread.
+// The distance fog's values for four pixels at once: Soft_FogAmount and
+// MixFog in 16-bit lanes, red and green of four pixels in lanes 0-3 and 4-7,
+// blue in both halves.
+struct FogConsts
+{
+    __m128 Start, Range, End;
+    __m128i RG, B;
+    bool Ranged; // a range above zero, else all or nothing at the end
+};
+
+inline FogConsts MakeFog(const SoftSpanSetup& a_S)
+{
+    const float range = a_S.FogEnd - a_S.FogStart;
+    const auto r = static_cast<int16_t>(a_S.FogR), g = static_cast<int16_t>(a_S.FogG),
+               b = static_cast<int16_t>(a_S.FogB);
+    return FogConsts{_mm_set1_ps(a_S.FogStart),     _mm_set1_ps(range),   _mm_set1_ps(a_S.FogEnd),
+                     _mm_setr_epi16(r, r, r, r, g, g, g, g), _mm_set1_epi16(b), range > 0.0f};
+}
+
+// Soft_FogAmount of four depths: after the clamps the value converts as the
+// reference's cast does (NaN takes the lower bound, as max returns its
+// second operand then).
+inline __m128i FogAmount4(const FogConsts& a_F, __m128 a_Z)
+{
+    if (!a_F.Ranged)
+        return _mm_and_si128(_mm_castps_si128(_mm_cmpge_ps(a_Z, a_F.End)), _mm_set1_epi32(255));
+    __m128 t = _mm_add_ps(_mm_mul_ps(_mm_div_ps(_mm_sub_ps(a_Z, a_F.Start), a_F.Range), _mm_set1_ps(255.0f)),
+                          _mm_set1_ps(0.5f));
+    t = _mm_min_ps(_mm_max_ps(t, _mm_setzero_ps()), _mm_set1_ps(255.0f));
+    return _mm_cvttps_epi32(t);
+}
+
+// Soft_Div255 of 16-bit lanes holding at most 255 * 255 + 127.
+inline __m128i Div255x16(__m128i a_V)
+{
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(a_V, _mm_set1_epi16(1)), _mm_srli_epi16(a_V, 8)), 8);
+}
+
+// Soft_Mul255 on 16-bit lanes of values 0..255.
+inline __m128i Mul255x16(__m128i a_A, __m128i a_B)
+{
+    return Div255x16(_mm_add_epi16(_mm_mullo_epi16(a_A, a_B), _mm_set1_epi16(127)));
+}
+
+// a * k + b * (255 - k), divided by 255 as the reference does: the fog's and
+// the blend's mix. Every lane 0..255.
+inline __m128i Mix255x16(__m128i a_A, __m128i a_K, __m128i a_B)
+{
+    const __m128i rest = _mm_sub_epi16(_mm_set1_epi16(255), a_K);
+    return Div255x16(
+        _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(a_A, a_K), _mm_mullo_epi16(a_B, rest)), _mm_set1_epi16(127)));
+}
+
+// Four pixels from their red and green (RG) and blue (B) 16-bit lanes.
+inline __m128i Pack16(__m128i a_RG, __m128i a_B)
+{
+    const __m128i zero = _mm_setzero_si128();
+    return _mm_or_si128(_mm_or_si128(_mm_slli_epi32(_mm_unpacklo_epi16(a_RG, zero), 16),
+                                     _mm_slli_epi32(_mm_unpackhi_epi16(a_RG, zero), 8)),
+                        _mm_unpacklo_epi16(a_B, zero));
+}
+
+// MixFog on four pixels: red and green in RG, blue in B (see FogConsts).
+inline void MixFog4(const FogConsts& a_F, __m128 a_Z, __m128i& a_RG, __m128i& a_B)
+{
+    const __m128i f32 = FogAmount4(a_F, a_Z);
+    const __m128i f = _mm_packs_epi32(f32, f32);
+    a_RG = Mix255x16(a_F.RG, f, a_RG);
+    a_B = Mix255x16(a_F.B, f, a_B);
+}
+
 struct PolygonState
 {
     uint64_t Polygon = 0;
     FrontConsts Front; // the row values are left unset
+    FogConsts Fog;
     CellCache Cells;
 };
 thread_local uint64_t t_Polygon = 1;
@@ -337,6 +409,7 @@ inline PolygonState& StateOfPolygon(const SoftSpanSetup& a_S)
     {
         p.Polygon = t_Polygon;
         p.Front = MakeFront(a_S, 0.0f, 0.0f, 0.0f);
+        p.Fog = MakeFog(a_S);
         for (LightCell& c : p.Cells.Slot)
             c.S = c.T = INT32_MIN;
     }
@@ -430,7 +503,7 @@ inline void LitPixel(const SoftSpanSetup& a_S, CellCache* a_Cells, float a_Iz, i
 // lightmap coordinates in 1/256 texel.
 struct LitFront
 {
-    __m128 Iz;
+    __m128 Iz, Z;
     __m128i Index, Ls, Lt;
 };
 
@@ -461,6 +534,7 @@ SOFT_INLINE LitFront LitFrontOf(const FrontConsts& a_C, __m128 a_RowIz, __m128 a
     LitFront f;
     f.Iz = _mm_add_ps(a_RowIz, _mm_mul_ps(a_C.IzDx, fx));
     const __m128 z = _mm_div_ps(_mm_set1_ps(1.0f), f.Iz);
+    f.Z = z;
     const __m128 u = _mm_mul_ps(_mm_add_ps(a_RowU, _mm_mul_ps(a_C.UDx, fx)), z);
     const __m128 v = _mm_mul_ps(_mm_add_ps(a_RowV, _mm_mul_ps(a_C.VDx, fx)), z);
     const __m128i tu = FloorLit<Vex>(_mm_add_ps(_mm_mul_ps(u, a_C.TexUScale), a_C.TexUOffset));
@@ -492,10 +566,10 @@ __attribute__((noinline)) void LitPixels(const SoftSpanSetup& a_S, CellCache* a_
 // the pixel loop. The arithmetic is SampleLight's and Soft_Mul255's in 16-bit
 // lanes. Drawing the same pixels again gives the same picture (each is
 // opaque and keeps its depth), so a span's last four may overlap the ones
-// before. Fogged mixes in the distance fog pixel by pixel, as the reference.
+// before. Fogged mixes in the distance fog after the light, as the reference.
 template <bool Fogged>
-SOFT_INLINE bool LitQuad(const SoftSpanSetup& a_S, CellCache* a_Cells, const LitFront& a_F, const uint32_t* a_Texels,
-                         uint32_t* a_Color, float* a_Depth, bool a_ZTest, bool a_ZWrite)
+SOFT_INLINE bool LitQuad(const SoftSpanSetup& a_S, CellCache* a_Cells, const FogConsts& a_Fog, const LitFront& a_F,
+                         const uint32_t* a_Texels, uint32_t* a_Color, float* a_Depth, bool a_ZTest, bool a_ZWrite)
 {
     // The corner texels from the cell all four share, or from the cells of
     // the first and last pixel when a cell edge runs between them. The cells
@@ -549,30 +623,11 @@ SOFT_INLINE bool LitQuad(const SoftSpanSetup& a_S, CellCache* a_Cells, const Lit
     const __m128i tr = _mm_and_si128(_mm_srli_epi32(texel, 16), byte);
     const __m128i tg = _mm_and_si128(_mm_srli_epi32(texel, 8), byte);
     const __m128i tb = _mm_and_si128(texel, byte);
-    auto mul255 = [](__m128i a_A, __m128i a_B) {
-        const __m128i m = _mm_add_epi16(_mm_mullo_epi16(a_A, a_B), _mm_set1_epi16(127));
-        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(m, _mm_set1_epi16(1)), _mm_srli_epi16(m, 8)), 8);
-    };
-    const __m128i rg = mul255(_mm_packs_epi32(tr, tg), _mm_packs_epi32(light.R, light.G));
-    const __m128i b = mul255(_mm_packs_epi32(tb, tb), _mm_packs_epi32(light.B, light.B));
-    const __m128i zero = _mm_setzero_si128();
-    __m128i pixels = _mm_or_si128(_mm_or_si128(_mm_slli_epi32(_mm_unpacklo_epi16(rg, zero), 16),
-                                               _mm_slli_epi32(_mm_unpackhi_epi16(rg, zero), 8)),
-                                  _mm_unpacklo_epi16(b, zero));
+    __m128i rg = Mul255x16(_mm_packs_epi32(tr, tg), _mm_packs_epi32(light.R, light.G));
+    __m128i b = Mul255x16(_mm_packs_epi32(tb, tb), _mm_packs_epi32(light.B, light.B));
     if constexpr (Fogged)
-    {
-        alignas(16) uint32_t lit[4];
-        alignas(16) float iz[4];
-        _mm_store_si128(reinterpret_cast<__m128i*>(lit), pixels);
-        _mm_store_ps(iz, a_F.Iz);
-        for (int k = 0; k < 4; ++k)
-        {
-            uint32_t r = (lit[k] >> 16) & 255, g = (lit[k] >> 8) & 255, bl = lit[k] & 255;
-            MixFog(a_S, Soft_FogAmount(a_S, 1.0f / iz[k]), r, g, bl);
-            lit[k] = (r << 16) | (g << 8) | bl;
-        }
-        pixels = _mm_load_si128(reinterpret_cast<const __m128i*>(lit));
-    }
+        MixFog4(a_Fog, a_F.Z, rg, b);
+    const __m128i pixels = Pack16(rg, b);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(a_Color), pixels);
     if (a_ZWrite)
         _mm_storeu_ps(a_Depth, a_F.Iz);
@@ -638,7 +693,7 @@ SOFT_INLINE void SpanLitBody(const SoftSpanSetup& a_S, const SoftTarget& a_T, in
                                             _mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(start), steps)));
         }
         for (int32_t k = 0; k < count; ++k)
-            if (!LitQuad<Fogged>(a_S, cells, fronts[k], texels, color + at[k], depth + at[k], zTest, zWrite))
+            if (!LitQuad<Fogged>(a_S, cells, state.Fog, fronts[k], texels, color + at[k], depth + at[k], zTest, zWrite))
                 LitPixels<Fogged>(a_S, cells, fronts[k], done[k], 4, color + at[k], depth + at[k]);
     }
 }
