@@ -639,6 +639,22 @@ SOFT_INLINE bool LitQuad(const SoftSpanSetup& a_S, CellCache* a_Cells, const Fog
 // with SSE2 and with the three-operand AVX encoding of the same operations.
 constexpr int32_t PREFETCH_ROWS = 2;
 
+// The polygon's span two rows down mostly covers the same columns: its
+// depth and colour are asked for now, as a polygon's rows lie a picture row
+// apart and the processor does not foresee that.
+SOFT_INLINE void PrefetchRowsAhead(const SoftTarget& a_T, int32_t a_Y, int32_t a_X0, int32_t a_X1)
+{
+    if (a_Y + PREFETCH_ROWS >= a_T.Height)
+        return;
+    const size_t ahead = static_cast<size_t>(a_Y + PREFETCH_ROWS) * a_T.Width;
+    for (int32_t p = a_X0; p < a_X1 + 16; p += 16)
+    {
+        const size_t at = ahead + static_cast<size_t>(p < a_X1 ? p : a_X1 - 1);
+        _mm_prefetch(reinterpret_cast<const char*>(a_T.Depth + at), _MM_HINT_T0);
+        _mm_prefetch(reinterpret_cast<const char*>(a_T.Color + at), _MM_HINT_T0);
+    }
+}
+
 template <bool Vex, bool Fogged>
 SOFT_INLINE void SpanLitBody(const SoftSpanSetup& a_S, const SoftTarget& a_T, int32_t a_Y, int32_t a_X0,
                              int32_t a_X1)
@@ -654,19 +670,7 @@ SOFT_INLINE void SpanLitBody(const SoftSpanSetup& a_S, const SoftTarget& a_T, in
     const uint32_t* texels = a_S.Texels;
     const bool zTest = a_S.ZTest, zWrite = a_S.ZWrite;
     const __m128i steps = _mm_setr_epi32(0, 1, 2, 3);
-    // The polygon's span two rows down mostly covers the same columns: its
-    // depth and colour are asked for now, as a polygon's rows lie a picture
-    // row apart and the processor does not foresee that.
-    if (a_Y + PREFETCH_ROWS < a_T.Height)
-    {
-        const size_t ahead = static_cast<size_t>(PREFETCH_ROWS) * a_T.Width;
-        for (int32_t p = a_X0; p < a_X1 + 16; p += 16)
-        {
-            const int32_t at = p < a_X1 ? p : a_X1 - 1;
-            _mm_prefetch(reinterpret_cast<const char*>(depth + ahead + at), _MM_HINT_T0);
-            _mm_prefetch(reinterpret_cast<const char*>(color + ahead + at), _MM_HINT_T0);
-        }
-    }
+    PrefetchRowsAhead(a_T, a_Y, a_X0, a_X1);
     int32_t x = a_X0;
     if (a_X1 - a_X0 < 4)
     {
@@ -833,6 +837,136 @@ void SpanTextured(const SoftSpanSetup& a_S, const SoftTarget& a_T, int32_t a_Y, 
                 depth[x] = iz;
         }
     }
+}
+
+// ---- four pixels at a time, unlit ----
+// A textured polygon without a lightmap and with a power-of-two texture
+// (models, sprites and unlit world faces), shaded or not, fogged or not,
+// four pixels at a time with each lane's depth test, hole and blend kept in
+// a mask: the lanes outside it keep the picture's colour and depth, so the
+// span's last four may overlap the ones before.
+
+// Soft_ClampByte on four values (NaN gives 0, as max returns its second
+// operand then).
+SOFT_INLINE __m128i ClampByte4(__m128 a_V)
+{
+    return _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(a_V, _mm_setzero_ps()), _mm_set1_ps(255.0f)));
+}
+
+// The red and green (lanes 0-3, 4-7) and blue (both halves) of four pixels.
+SOFT_INLINE void Unpack16(__m128i a_P, __m128i& a_RG, __m128i& a_B)
+{
+    const __m128i byte = _mm_set1_epi32(255);
+    const __m128i b = _mm_and_si128(a_P, byte);
+    a_RG = _mm_packs_epi32(_mm_and_si128(_mm_srli_epi32(a_P, 16), byte), _mm_and_si128(_mm_srli_epi32(a_P, 8), byte));
+    a_B = _mm_packs_epi32(b, b);
+}
+
+SOFT_INLINE __m128i Select(__m128i a_Mask, __m128i a_Yes, __m128i a_No)
+{
+    return _mm_or_si128(_mm_and_si128(a_Mask, a_Yes), _mm_andnot_si128(a_Mask, a_No));
+}
+
+template <bool Vex, bool Fogged, bool Shaded>
+SOFT_INLINE void SpanTexBody(const SoftSpanSetup& a_S, const SoftTarget& a_T, int32_t a_Y, int32_t a_X0,
+                             int32_t a_X1)
+{
+    if (a_X1 - a_X0 < 4)
+    {
+        SpanTextured<true, false, Fogged, Shaded>(a_S, a_T, a_Y, a_X0, a_X1);
+        return;
+    }
+    PolygonState& state = StateOfPolygon(a_S);
+    const FrontConsts& c = state.Front;
+    const FogConsts& fog = state.Fog;
+    const float fy = static_cast<float>(a_Y) - a_S.OriginY;
+    const __m128 rowIz = _mm_set1_ps(SoftPlane_Row(a_S.InvZ, fy));
+    const __m128 rowU = _mm_set1_ps(SoftPlane_Row(a_S.UZ, fy)), rowV = _mm_set1_ps(SoftPlane_Row(a_S.VZ, fy));
+    [[maybe_unused]] const __m128 rowR = _mm_set1_ps(SoftPlane_Row(a_S.R, fy)),
+                                  rowG = _mm_set1_ps(SoftPlane_Row(a_S.G, fy)),
+                                  rowB = _mm_set1_ps(SoftPlane_Row(a_S.B, fy));
+    [[maybe_unused]] const __m128 rDx = _mm_set1_ps(a_S.R.Dx), gDx = _mm_set1_ps(a_S.G.Dx),
+                                  bDx = _mm_set1_ps(a_S.B.Dx);
+    [[maybe_unused]] const __m128i polyAlpha = _mm_set1_epi16(static_cast<int16_t>(a_S.Alpha));
+    uint32_t* color = a_T.Color + static_cast<size_t>(a_Y) * a_T.Width;
+    float* depth = a_T.Depth + static_cast<size_t>(a_Y) * a_T.Width;
+    const uint32_t* texels = a_S.Texels;
+    const bool zTest = a_S.ZTest, zWrite = a_S.ZWrite;
+    const __m128i steps = _mm_setr_epi32(0, 1, 2, 3);
+    const __m128i byte = _mm_set1_epi32(255), zero = _mm_setzero_si128();
+    PrefetchRowsAhead(a_T, a_Y, a_X0, a_X1);
+    for (int32_t x = a_X0; x < a_X1; x += 4)
+    {
+        // The last four end at the span's end; the lanes before x are done.
+        const int32_t start = x + 4 <= a_X1 ? x : a_X1 - 4;
+        const __m128i xs = _mm_add_epi32(_mm_set1_epi32(start), steps);
+        const __m128 fx = _mm_sub_ps(_mm_cvtepi32_ps(xs), c.OriginX);
+        const __m128 iz = _mm_add_ps(rowIz, _mm_mul_ps(c.IzDx, fx));
+        const __m128 under = _mm_loadu_ps(depth + start);
+        __m128 pass = _mm_and_ps(_mm_cmpgt_ps(iz, _mm_setzero_ps()),
+                                 _mm_castsi128_ps(_mm_cmpgt_epi32(xs, _mm_set1_epi32(x - 1))));
+        if (zTest)
+            pass = _mm_and_ps(pass, _mm_cmpnlt_ps(iz, under));
+        if (_mm_movemask_ps(pass) == 0)
+            continue;
+        const __m128 z = _mm_div_ps(_mm_set1_ps(1.0f), iz);
+        const __m128 u = _mm_mul_ps(_mm_add_ps(rowU, _mm_mul_ps(c.UDx, fx)), z);
+        const __m128 v = _mm_mul_ps(_mm_add_ps(rowV, _mm_mul_ps(c.VDx, fx)), z);
+        const __m128i tu = FloorLit<Vex>(_mm_add_ps(_mm_mul_ps(u, c.TexUScale), c.TexUOffset));
+        const __m128i tv = FloorLit<Vex>(_mm_add_ps(_mm_mul_ps(v, c.TexVScale), c.TexVOffset));
+        alignas(16) int32_t index[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(index),
+                        _mm_or_si128(_mm_sll_epi32(_mm_and_si128(tv, c.MaskV), c.ShiftW), _mm_and_si128(tu, c.MaskU)));
+        const __m128i texel =
+            _mm_unpacklo_epi64(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(texels[index[0]])),
+                                                  _mm_cvtsi32_si128(static_cast<int>(texels[index[1]]))),
+                               _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(texels[index[2]])),
+                                                  _mm_cvtsi32_si128(static_cast<int>(texels[index[3]]))));
+        __m128i alpha = _mm_srli_epi32(texel, 24);
+        __m128i rg, b;
+        Unpack16(texel, rg, b);
+        if constexpr (Shaded)
+        {
+            const __m128i a16 = Mul255x16(_mm_packs_epi32(alpha, alpha), polyAlpha);
+            alpha = _mm_unpacklo_epi16(a16, zero);
+            const __m128i sb = ClampByte4(_mm_add_ps(rowB, _mm_mul_ps(bDx, fx)));
+            rg = Mul255x16(rg, _mm_packs_epi32(ClampByte4(_mm_add_ps(rowR, _mm_mul_ps(rDx, fx))),
+                                               ClampByte4(_mm_add_ps(rowG, _mm_mul_ps(gDx, fx)))));
+            b = Mul255x16(b, _mm_packs_epi32(sb, sb));
+        }
+        // A hole takes neither colour nor depth.
+        const __m128i draw = _mm_andnot_si128(_mm_cmpeq_epi32(alpha, zero), _mm_castps_si128(pass));
+        if (_mm_movemask_ps(_mm_castsi128_ps(draw)) == 0)
+            continue;
+        if constexpr (Fogged)
+            MixFog4(fog, z, rg, b);
+        const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(color + start));
+        if (_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(alpha, byte))) != 15)
+        {
+            // Blended over the picture (alpha 255 keeps the colour as it is).
+            __m128i oldRG, oldB;
+            Unpack16(old, oldRG, oldB);
+            const __m128i a16 = _mm_packs_epi32(alpha, alpha);
+            rg = Mix255x16(rg, a16, oldRG);
+            b = Mix255x16(b, a16, oldB);
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(color + start), Select(draw, Pack16(rg, b), old));
+        if (zWrite)
+            _mm_storeu_ps(depth + start, _mm_castsi128_ps(Select(draw, _mm_castps_si128(iz), _mm_castps_si128(under))));
+    }
+}
+
+template <bool Fogged, bool Shaded>
+void SpanTexFast(const SoftSpanSetup& a_S, const SoftTarget& a_T, int32_t a_Y, int32_t a_X0, int32_t a_X1)
+{
+    SpanTexBody<false, Fogged, Shaded>(a_S, a_T, a_Y, a_X0, a_X1);
+}
+
+template <bool Fogged, bool Shaded>
+__attribute__((target("avx2"))) void SpanTexVex(const SoftSpanSetup& a_S, const SoftTarget& a_T, int32_t a_Y,
+                                                int32_t a_X0, int32_t a_X1)
+{
+    SpanTexBody<true, Fogged, Shaded>(a_S, a_T, a_Y, a_X0, a_X1);
 }
 
 // ---- eight pixels at a time (AVX2) ----
@@ -1038,8 +1172,17 @@ SoftSpanFunc SoftSpan_PickFast(const SoftSpanSetup& a_S)
             return &SpanLitWide;
         return level >= SOFT_SIMD_AVX ? &SpanLitVex<false> : &SpanLitFast<false>;
     }
+    if (pow2 && !lit)
+    {
+        const bool vex = g_Use >= SOFT_SIMD_AVX;
+        if (a_S.Fog)
+            return shaded ? (vex ? &SpanTexVex<true, true> : &SpanTexFast<true, true>)
+                          : (vex ? &SpanTexVex<true, false> : &SpanTexFast<true, false>);
+        return shaded ? (vex ? &SpanTexVex<false, true> : &SpanTexFast<false, true>)
+                      : (vex ? &SpanTexVex<false, false> : &SpanTexFast<false, false>);
+    }
     if (pow2)
-        return lit ? PickFog<true, true>(a_S.Fog, shaded) : PickFog<true, false>(a_S.Fog, shaded);
+        return PickFog<true, true>(a_S.Fog, shaded);
     return lit ? PickFog<false, true>(a_S.Fog, shaded) : PickFog<false, false>(a_S.Fog, shaded);
 }
 
