@@ -284,6 +284,7 @@ inline int32_t SlotOf(int32_t a_S, int32_t a_T)
 struct FogConsts
 {
     __m128 Start, Range, End;
+    __m128 Clear; // nearer than this, no fog at all
     __m128i RG, B;
     bool Ranged; // a range above zero, else all or nothing at the end
 };
@@ -293,8 +294,15 @@ inline FogConsts MakeFog(const SoftSpanSetup& a_S)
     const float range = a_S.FogEnd - a_S.FogStart;
     const auto r = static_cast<int16_t>(a_S.FogR), g = static_cast<int16_t>(a_S.FogG),
                b = static_cast<int16_t>(a_S.FogB);
-    return FogConsts{_mm_set1_ps(a_S.FogStart),     _mm_set1_ps(range),   _mm_set1_ps(a_S.FogEnd),
-                     _mm_setr_epi16(r, r, r, r, g, g, g, g), _mm_set1_epi16(b), range > 0.0f};
+    // With a range, z below the start gives (z - start) <= 0, so an amount of
+    // 0; without, the fog starts at the end.
+    return FogConsts{_mm_set1_ps(a_S.FogStart),
+                     _mm_set1_ps(range),
+                     _mm_set1_ps(a_S.FogEnd),
+                     _mm_set1_ps(range > 0.0f ? a_S.FogStart : a_S.FogEnd),
+                     _mm_setr_epi16(r, r, r, r, g, g, g, g),
+                     _mm_set1_epi16(b),
+                     range > 0.0f};
 }
 
 // Soft_FogAmount of four depths: after the clamps the value converts as the
@@ -343,6 +351,10 @@ inline __m128i Pack16(__m128i a_RG, __m128i a_B)
 // MixFog on four pixels: red and green in RG, blue in B (see FogConsts).
 inline void MixFog4(const FogConsts& a_F, __m128 a_Z, __m128i& a_RG, __m128i& a_B)
 {
+    // Mixing in an amount of 0 keeps the colour: the near pixels, most of a
+    // level's, skip it.
+    if (_mm_movemask_ps(_mm_cmplt_ps(a_Z, a_F.Clear)) == 15)
+        return;
     const __m128i f32 = FogAmount4(a_F, a_Z);
     const __m128i f = _mm_packs_epi32(f32, f32);
     a_RG = Mix255x16(a_F.RG, f, a_RG);
