@@ -852,8 +852,9 @@ void SpanTextured(const SoftSpanSetup& a_S, const SoftTarget& a_T, int32_t a_Y, 
 }
 
 // ---- four pixels at a time, unlit ----
-// A textured polygon without a lightmap and with a power-of-two texture
-// (models, sprites and unlit world faces), shaded or not, fogged or not,
+// A textured polygon without a lightmap, with a power-of-two texture that
+// repeats or a texture of any size clamped at its edges (models, sprites,
+// effects and unlit world faces), shaded or not, fogged or not,
 // four pixels at a time with each lane's depth test, hole and blend kept in
 // a mask: the lanes outside it keep the picture's colour and depth, so the
 // span's last four may overlap the ones before.
@@ -879,13 +880,20 @@ SOFT_INLINE __m128i Select(__m128i a_Mask, __m128i a_Yes, __m128i a_No)
     return _mm_or_si128(_mm_and_si128(a_Mask, a_Yes), _mm_andnot_si128(a_Mask, a_No));
 }
 
-template <bool Vex, bool Fogged, bool Shaded>
+// Texel coordinates held to 0..Max (SSE2 has no 32-bit min and max).
+SOFT_INLINE __m128i ClampTexel4(__m128i a_V, __m128i a_Max)
+{
+    a_V = _mm_andnot_si128(_mm_cmpgt_epi32(_mm_setzero_si128(), a_V), a_V);
+    return Select(_mm_cmpgt_epi32(a_V, a_Max), a_Max, a_V);
+}
+
+template <bool Vex, bool Fogged, bool Shaded, bool Clamped>
 SOFT_INLINE void SpanTexBody(const SoftSpanSetup& a_S, const SoftTarget& a_T, int32_t a_Y, int32_t a_X0,
                              int32_t a_X1)
 {
     if (a_X1 - a_X0 < 4)
     {
-        SpanTextured<true, false, Fogged, Shaded>(a_S, a_T, a_Y, a_X0, a_X1);
+        SpanTextured<!Clamped, false, Fogged, Shaded>(a_S, a_T, a_Y, a_X0, a_X1);
         return;
     }
     PolygonState& state = StateOfPolygon(a_S);
@@ -900,6 +908,9 @@ SOFT_INLINE void SpanTexBody(const SoftSpanSetup& a_S, const SoftTarget& a_T, in
     [[maybe_unused]] const __m128 rDx = _mm_set1_ps(a_S.R.Dx), gDx = _mm_set1_ps(a_S.G.Dx),
                                   bDx = _mm_set1_ps(a_S.B.Dx);
     [[maybe_unused]] const __m128i polyAlpha = _mm_set1_epi16(static_cast<int16_t>(a_S.Alpha));
+    // The row's start, row * width, as a multiply of 16-bit halves (both
+    // below 2^15, the high halves zero).
+    [[maybe_unused]] const __m128i texW = _mm_set1_epi32(a_S.TexW);
     uint32_t* color = a_T.Color + static_cast<size_t>(a_Y) * a_T.Width;
     float* depth = a_T.Depth + static_cast<size_t>(a_Y) * a_T.Width;
     const uint32_t* texels = a_S.Texels;
@@ -927,8 +938,12 @@ SOFT_INLINE void SpanTexBody(const SoftSpanSetup& a_S, const SoftTarget& a_T, in
         const __m128i tu = FloorLit<Vex>(_mm_add_ps(_mm_mul_ps(u, c.TexUScale), c.TexUOffset));
         const __m128i tv = FloorLit<Vex>(_mm_add_ps(_mm_mul_ps(v, c.TexVScale), c.TexVOffset));
         alignas(16) int32_t index[4];
-        _mm_store_si128(reinterpret_cast<__m128i*>(index),
-                        _mm_or_si128(_mm_sll_epi32(_mm_and_si128(tv, c.MaskV), c.ShiftW), _mm_and_si128(tu, c.MaskU)));
+        if constexpr (Clamped)
+            _mm_store_si128(reinterpret_cast<__m128i*>(index),
+                            _mm_add_epi32(_mm_madd_epi16(ClampTexel4(tv, c.MaskV), texW), ClampTexel4(tu, c.MaskU)));
+        else
+            _mm_store_si128(reinterpret_cast<__m128i*>(index), _mm_or_si128(_mm_sll_epi32(_mm_and_si128(tv, c.MaskV), c.ShiftW),
+                                                                              _mm_and_si128(tu, c.MaskU)));
         const __m128i texel =
             _mm_unpacklo_epi64(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(texels[index[0]])),
                                                   _mm_cvtsi32_si128(static_cast<int>(texels[index[1]]))),
@@ -968,17 +983,30 @@ SOFT_INLINE void SpanTexBody(const SoftSpanSetup& a_S, const SoftTarget& a_T, in
     }
 }
 
-template <bool Fogged, bool Shaded>
+template <bool Fogged, bool Shaded, bool Clamped>
 void SpanTexFast(const SoftSpanSetup& a_S, const SoftTarget& a_T, int32_t a_Y, int32_t a_X0, int32_t a_X1)
 {
-    SpanTexBody<false, Fogged, Shaded>(a_S, a_T, a_Y, a_X0, a_X1);
+    SpanTexBody<false, Fogged, Shaded, Clamped>(a_S, a_T, a_Y, a_X0, a_X1);
 }
 
-template <bool Fogged, bool Shaded>
+template <bool Fogged, bool Shaded, bool Clamped>
 __attribute__((target("avx2"))) void SpanTexVex(const SoftSpanSetup& a_S, const SoftTarget& a_T, int32_t a_Y,
                                                 int32_t a_X0, int32_t a_X1)
 {
-    SpanTexBody<true, Fogged, Shaded>(a_S, a_T, a_Y, a_X0, a_X1);
+    SpanTexBody<true, Fogged, Shaded, Clamped>(a_S, a_T, a_Y, a_X0, a_X1);
+}
+
+template <bool Fogged, bool Shaded, bool Clamped>
+SoftSpanFunc PickTex(bool a_Vex)
+{
+    return a_Vex ? &SpanTexVex<Fogged, Shaded, Clamped> : &SpanTexFast<Fogged, Shaded, Clamped>;
+}
+template <bool Clamped>
+SoftSpanFunc PickTexKind(bool a_Fog, bool a_Shaded, bool a_Vex)
+{
+    if (a_Fog)
+        return a_Shaded ? PickTex<true, true, Clamped>(a_Vex) : PickTex<true, false, Clamped>(a_Vex);
+    return a_Shaded ? PickTex<false, true, Clamped>(a_Vex) : PickTex<false, false, Clamped>(a_Vex);
 }
 
 // ---- eight pixels at a time (AVX2) ----
@@ -1184,14 +1212,12 @@ SoftSpanFunc SoftSpan_PickFast(const SoftSpanSetup& a_S)
             return &SpanLitWide;
         return level >= SOFT_SIMD_AVX ? &SpanLitVex<false> : &SpanLitFast<false>;
     }
-    if (pow2 && !lit)
+    // (A clamped texture's row start is a 16-bit multiply.)
+    const bool clamped = a_S.Clamp && a_S.TexW <= INT16_MAX && a_S.TexH <= INT16_MAX;
+    if (!lit && (pow2 || clamped))
     {
         const bool vex = g_Use >= SOFT_SIMD_AVX;
-        if (a_S.Fog)
-            return shaded ? (vex ? &SpanTexVex<true, true> : &SpanTexFast<true, true>)
-                          : (vex ? &SpanTexVex<true, false> : &SpanTexFast<true, false>);
-        return shaded ? (vex ? &SpanTexVex<false, true> : &SpanTexFast<false, true>)
-                      : (vex ? &SpanTexVex<false, false> : &SpanTexFast<false, false>);
+        return a_S.Clamp ? PickTexKind<true>(a_S.Fog, shaded, vex) : PickTexKind<false>(a_S.Fog, shaded, vex);
     }
     if (pow2)
         return PickFog<true, true>(a_S.Fog, shaded);

@@ -364,22 +364,24 @@ TEST(SoftRaster, FourPixelFormsDrawLitSpansLikeTheReference)
 
 // The four-pixel forms of textured polygons without a lightmap (SSE2 and its
 // AVX encoding), white or shaded by vertex colours that run past 0..255, opaque
-// or blended as a whole, with and without distance fog: spans of every length
-// from one pixel up to the picture's last column, over texels that are holes,
-// blend or are opaque, must give the reference's pixels.
+// or blended as a whole, with and without distance fog, with a power-of-two
+// texture that repeats or a texture of any size clamped at its edges: spans of
+// every length from one pixel up to the picture's last column, over texels
+// that are holes, blend or are opaque, must give the reference's pixels.
 TEST(SoftRaster, FourPixelFormsDrawTexturedSpansLikeTheReference)
 {
     const SoftSimd best = SoftSpan_Best();
     for (const SoftSimd simd : {SOFT_SIMD_SSE2, SOFT_SIMD_AVX})
         for (const bool fogged : {false, true})
             for (const bool shaded : {false, true})
+                for (const bool clamped : {false, true})
             {
                 if (SoftSpan_Use(simd) != simd)
                     continue; // the processor lacks it
-                std::mt19937 rng(31 + simd + (fogged ? 10 : 0) + (shaded ? 20 : 0));
+                std::mt19937 rng(31 + simd + (fogged ? 10 : 0) + (shaded ? 20 : 0) + (clamped ? 40 : 0));
                 std::uniform_real_distribution<float> depth(0.5f, 12.0f), uv(-4.0f, 4.0f), start(-3.0f, W + 2.0f),
                     colour(-40.0f, 300.0f), alpha(0.0f, 255.0f);
-                std::uniform_int_distribution<int> bit(0, 1), shift(0, 6), length(1, 13);
+                std::uniform_int_distribution<int> bit(0, 1), shift(0, 6), length(1, 13), size(1, 40);
                 auto point = [&](float a_X, float a_Y) {
                     return ScreenVertex{a_X,          a_Y,          depth(rng),   uv(rng), uv(rng),
                                         shaded ? colour(rng) : 255, shaded ? colour(rng) : 255,
@@ -400,8 +402,9 @@ TEST(SoftRaster, FourPixelFormsDrawTexturedSpansLikeTheReference)
                         continue;
                     s.ZTest = bit(rng);
                     s.ZWrite = bit(rng);
-                    s.TexW = 1 << shift(rng);
-                    s.TexH = 1 << shift(rng);
+                    s.TexW = clamped ? size(rng) : 1 << shift(rng);
+                    s.TexH = clamped ? size(rng) : 1 << shift(rng);
+                    s.Clamp = clamped; // coordinates run four textures either way: both edges are met
                     std::vector<uint32_t> texels = Image(rng, s.TexW, s.TexH);
                     if (bit(rng))
                         for (uint32_t& t : texels)
@@ -423,9 +426,9 @@ TEST(SoftRaster, FourPixelFormsDrawTexturedSpansLikeTheReference)
                     SoftRaster_Scan(a.Target(), v.data(), 4, s, &SoftSpan_Reference);
                     SoftRaster_Scan(b.Target(), v.data(), 4, s, SoftSpan_PickFast(s));
                     ASSERT_EQ(a.Color, b.Color) << "instruction set " << simd << ", fog " << fogged << ", shaded "
-                                                << shaded << ", round " << round;
+                                                << shaded << ", clamped " << clamped << ", round " << round;
                     ASSERT_EQ(a.Depth, b.Depth) << "instruction set " << simd << ", fog " << fogged << ", shaded "
-                                                << shaded << ", round " << round;
+                                                << shaded << ", clamped " << clamped << ", round " << round;
                 }
             }
     SoftSpan_Use(best);
