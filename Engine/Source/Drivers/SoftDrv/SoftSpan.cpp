@@ -1,9 +1,9 @@
 // Span drawing: the reference form evaluates every step for every pixel in
 // the plainest way; the fast form is specialised per kind of polygon, hoists
 // what is constant along the row and works out four pixels at a time with
-// SSE2 (part of every x86-64 processor), for lightmapped world polygons also
-// in the AVX encoding or eight at a time with AVX2, whichever runs best on
-// the processor. Tests hold them all to the same pixels.
+// SSE2 (part of every x86-64 processor) or in the AVX encoding, for
+// lightmapped world polygons also eight at a time with AVX2, whichever runs
+// best on the processor. Tests hold them all to the same pixels.
 #include "SoftRaster.h"
 
 #include <algorithm>
@@ -1010,8 +1010,8 @@ SoftSpanFunc PickTexKind(bool a_Fog, bool a_Shaded, bool a_Vex)
 }
 
 // ---- eight pixels at a time (AVX2) ----
-// The lightmapped, white, opaque, unfogged world polygon with a power-of-two
-// texture: the bulk of a level's pixels. Every value is computed with the
+// The lightmapped, white, opaque world polygon with a power-of-two texture,
+// fogged or not: the bulk of a level's pixels. Every value is computed with the
 // same operations as the reference (no fused multiply-adds: AVX2 code is
 // built without FMA), and the bilinear lightmap sum, whose terms and partial
 // sums are whole numbers below 2^24, is exact in single precision.
@@ -1071,6 +1071,40 @@ SOFT_WIDE inline __m256i Mul255x8(__m256i a_A, __m256i a_B)
     return _mm256_srli_epi32(_mm256_add_epi32(_mm256_add_epi32(v, _mm256_set1_epi32(1)), _mm256_srli_epi32(v, 8)), 8);
 }
 
+// a * ka + b * kb, divided by 255 as the reference does, on 32-bit lanes of
+// values 0..255 with ka + kb = 255.
+SOFT_WIDE inline __m256i Mix255x8(__m256i a_A, __m256i a_Ka, __m256i a_B, __m256i a_Kb)
+{
+    const __m256i v = _mm256_add_epi32(_mm256_add_epi32(_mm256_mullo_epi16(a_A, a_Ka), _mm256_mullo_epi16(a_B, a_Kb)),
+                                       _mm256_set1_epi32(127));
+    return _mm256_srli_epi32(_mm256_add_epi32(_mm256_add_epi32(v, _mm256_set1_epi32(1)), _mm256_srli_epi32(v, 8)), 8);
+}
+
+// MixFog on eight pixels' channels in 32-bit lanes (each 0..255), the amount
+// as Soft_FogAmount gives it; nothing when all are nearer than the fog.
+SOFT_WIDE inline void MixFog8(const SoftSpanSetup& a_S, const FogConsts& a_F, __m256 a_Z, __m256i& a_R, __m256i& a_G,
+                              __m256i& a_B)
+{
+    if (_mm256_movemask_ps(_mm256_cmp_ps(a_Z, _mm256_set1_ps(_mm_cvtss_f32(a_F.Clear)), _CMP_LT_OQ)) == 0xFF)
+        return;
+    __m256i f;
+    if (a_F.Ranged)
+    {
+        __m256 t = _mm256_div_ps(_mm256_sub_ps(a_Z, _mm256_set1_ps(a_S.FogStart)),
+                                 _mm256_set1_ps(_mm_cvtss_f32(a_F.Range)));
+        t = _mm256_add_ps(_mm256_mul_ps(t, _mm256_set1_ps(255.0f)), _mm256_set1_ps(0.5f));
+        f = _mm256_cvttps_epi32(_mm256_min_ps(_mm256_max_ps(t, _mm256_setzero_ps()), _mm256_set1_ps(255.0f)));
+    }
+    else
+        f = _mm256_and_si256(_mm256_castps_si256(_mm256_cmp_ps(a_Z, _mm256_set1_ps(a_S.FogEnd), _CMP_GE_OQ)),
+                             _mm256_set1_epi32(255));
+    const __m256i k = _mm256_sub_epi32(_mm256_set1_epi32(255), f);
+    a_R = Mix255x8(a_R, k, _mm256_set1_epi32(a_S.FogR), f);
+    a_G = Mix255x8(a_G, k, _mm256_set1_epi32(a_S.FogG), f);
+    a_B = Mix255x8(a_B, k, _mm256_set1_epi32(a_S.FogB), f);
+}
+
+template <bool Fogged>
 SOFT_WIDE void SpanLitWide(const SoftSpanSetup& a_S, const SoftTarget& a_T, int32_t a_Y, int32_t a_X0, int32_t a_X1)
 {
     const float fy = static_cast<float>(a_Y) - a_S.OriginY;
@@ -1095,7 +1129,9 @@ SOFT_WIDE void SpanLitWide(const SoftSpanSetup& a_S, const SoftTarget& a_T, int3
     const bool zTest = a_S.ZTest, zWrite = a_S.ZWrite;
     uint32_t* color = a_T.Color + static_cast<size_t>(a_Y) * a_T.Width;
     float* depth = a_T.Depth + static_cast<size_t>(a_Y) * a_T.Width;
-    CellCache* cells = &StateOfPolygon(a_S).Cells;
+    PolygonState& state = StateOfPolygon(a_S);
+    CellCache* cells = &state.Cells;
+    [[maybe_unused]] const FogConsts& fog = state.Fog;
     for (int32_t x = a_X0; x < a_X1; x += 8)
     {
         const __m256i xs = _mm256_add_epi32(_mm256_set1_epi32(x), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
@@ -1135,7 +1171,7 @@ SOFT_WIDE void SpanLitWide(const SoftSpanSetup& a_S, const SoftTarget& a_T, int3
             _mm256_store_si256(reinterpret_cast<__m256i*>(lss), ls);
             _mm256_store_si256(reinterpret_cast<__m256i*>(lts), lt);
             for (int32_t i = 0; i < n; ++i)
-                LitPixel<false>(a_S, cells, izs[i], indices[i], lss[i], lts[i], color + x + i, depth + x + i);
+                LitPixel<Fogged>(a_S, cells, izs[i], indices[i], lss[i], lts[i], color + x + i, depth + x + i);
             continue;
         }
         // The lightmap's four texels around each pixel, edges clamped.
@@ -1156,9 +1192,11 @@ SOFT_WIDE void SpanLitWide(const SoftSpanSetup& a_S, const SoftTarget& a_T, int3
         const __m256i lr = Bilinear(a, b, c, d, 0, wa, wb, wc, wd);
         const __m256i lg = Bilinear(a, b, c, d, 8, wa, wb, wc, wd);
         const __m256i lb = Bilinear(a, b, c, d, 16, wa, wb, wc, wd);
-        const __m256i r = Mul255x8(_mm256_and_si256(_mm256_srli_epi32(texel, 16), byte), lr);
-        const __m256i g = Mul255x8(_mm256_and_si256(_mm256_srli_epi32(texel, 8), byte), lg);
-        const __m256i bl = Mul255x8(_mm256_and_si256(texel, byte), lb);
+        __m256i r = Mul255x8(_mm256_and_si256(_mm256_srli_epi32(texel, 16), byte), lr);
+        __m256i g = Mul255x8(_mm256_and_si256(_mm256_srli_epi32(texel, 8), byte), lg);
+        __m256i bl = Mul255x8(_mm256_and_si256(texel, byte), lb);
+        if constexpr (Fogged)
+            MixFog8(a_S, fog, z, r, g, bl);
         const __m256i pixels =
             _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi32(r, 16), _mm256_slli_epi32(g, 8)), bl);
         _mm256_maskstore_epi32(reinterpret_cast<int*>(color + x), inside, pixels);
@@ -1204,12 +1242,12 @@ SoftSpanFunc SoftSpan_PickFast(const SoftSpanSetup& a_S)
     const bool shaded = !Unshaded(a_S);
     if (pow2 && lit && !shaded && !a_S.FogMap)
     {
-        // Distance fog is mixed in pixel by pixel after the four-pixel light.
+        // Distance fog is mixed in after the light, as many pixels at a time.
         const SoftSimd level = g_Use;
+        if (level == SOFT_SIMD_AVX2 && a_S.LmW * a_S.LmH >= 2)
+            return a_S.Fog ? &SpanLitWide<true> : &SpanLitWide<false>;
         if (a_S.Fog)
             return level >= SOFT_SIMD_AVX ? &SpanLitVex<true> : &SpanLitFast<true>;
-        if (level == SOFT_SIMD_AVX2 && a_S.LmW * a_S.LmH >= 2)
-            return &SpanLitWide;
         return level >= SOFT_SIMD_AVX ? &SpanLitVex<false> : &SpanLitFast<false>;
     }
     // (A clamped texture's row start is a 16-bit multiply.)

@@ -290,7 +290,8 @@ TEST(SoftRaster, EveryInstructionSetDrawsLitPolygonsLikeTheReference)
 // with cells down to less than a pixel, must still give the reference's
 // pixels, and a polygon drawn after another with another lightmap must not
 // take the first one's cells. Distance fog, mixed in after the light, must
-// too, its amount from nothing to full across the polygon's depths.
+// too, its amount from nothing to full across the polygon's depths, in these
+// forms and in the eight-pixel one (AVX2).
 TEST(SoftRaster, FourPixelFormsDrawLitSpansLikeTheReference)
 {
     const SoftSimd best = SoftSpan_Best();
