@@ -574,8 +574,8 @@ __attribute__((noinline)) void LitPixels(const SoftSpanSetup& a_S, CellCache* a_
 }
 
 // Draws the four pixels when all pass the depth test, have opaque texels and
-// lie in at most two lightmap cells (the common case); false leaves them to
-// the pixel loop. The arithmetic is SampleLight's and Soft_Mul255's in 16-bit
+// lie in at most two lightmap cells (the common case), and skips them when
+// none passes; false leaves them to the pixel loop. The arithmetic is SampleLight's and Soft_Mul255's in 16-bit
 // lanes. Drawing the same pixels again gives the same picture (each is
 // opaque and keeps its depth), so a span's last four may overlap the ones
 // before. Fogged mixes in the distance fog after the light, as the reference.
@@ -583,9 +583,14 @@ template <bool Fogged>
 SOFT_INLINE bool LitQuad(const SoftSpanSetup& a_S, CellCache* a_Cells, const FogConsts& a_Fog, const LitFront& a_F,
                          const uint32_t* a_Texels, uint32_t* a_Color, float* a_Depth, bool a_ZTest, bool a_ZWrite)
 {
+    // Four pixels behind the picture's (a tenth of a level's) are done at once.
+    __m128 pass = _mm_cmpgt_ps(a_F.Iz, _mm_setzero_ps());
+    if (a_ZTest)
+        pass = _mm_and_ps(pass, _mm_cmpnlt_ps(a_F.Iz, _mm_loadu_ps(a_Depth)));
+    if (_mm_movemask_ps(pass) == 0)
+        return true;
     // The corner texels from the cell all four share, or from the cells of
-    // the first and last pixel when a cell edge runs between them. The cells
-    // come first, while little else is held in registers.
+    // the first and last pixel when a cell edge runs between them.
     const __m128i si = _mm_srai_epi32(a_F.Ls, 8), ti = _mm_srai_epi32(a_F.Lt, 8);
     const __m128i inFirst =
         _mm_and_si128(_mm_cmpeq_epi32(si, _mm_shuffle_epi32(si, 0)), _mm_cmpeq_epi32(ti, _mm_shuffle_epi32(ti, 0)));
@@ -604,9 +609,6 @@ SOFT_INLINE bool LitQuad(const SoftSpanSetup& a_S, CellCache* a_Cells, const Fog
     }
     const LightCell* first = CellAt(a_S, a_Cells, s0, t0);
     const LightCell* last = one ? first : CellAt(a_S, a_Cells, s3, t3);
-    __m128 pass = _mm_cmpgt_ps(a_F.Iz, _mm_setzero_ps());
-    if (a_ZTest)
-        pass = _mm_and_ps(pass, _mm_cmpnlt_ps(a_F.Iz, _mm_loadu_ps(a_Depth)));
     alignas(16) int32_t index[4];
     _mm_store_si128(reinterpret_cast<__m128i*>(index), a_F.Index);
     const __m128i texel =
