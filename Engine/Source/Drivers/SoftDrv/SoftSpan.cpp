@@ -259,6 +259,13 @@ struct LightCell
     // and of the bottom ones in 4-7.
     __m128i ARG = _mm_setzero_si128(), BRG = _mm_setzero_si128(), CRG = _mm_setzero_si128(),
             DRG = _mm_setzero_si128(), ACB = _mm_setzero_si128(), BDB = _mm_setzero_si128();
+    // The bilinear sum a (256 - fs)(256 - ft) + b fs (256 - ft) + c (256 - fs) ft
+    // + d fs ft + 32768 of each channel written as a polynomial in fs and ft:
+    // Base (a << 16, plus 32768), the 16-bit pair (b - a, c - a) whose
+    // products with (fs, ft) sum to the first-order term over 256, and
+    // Cross = a - b - c + d, the factor of fs ft. Every term and partial sum
+    // fits in 32 bits.
+    __m128i Base[3], Slope[3], Cross[3];
 };
 
 // The lightmap cells met lately in this polygon on this thread, four kept: a
@@ -411,6 +418,14 @@ inline __attribute__((always_inline)) void RefillCell(const SoftSpanSetup& a_S, 
     a_Cell->DRG = Halves(d[0], d[1]);
     a_Cell->ACB = Halves(a[2], c[2]);
     a_Cell->BDB = Halves(b[2], d[2]);
+    for (int k = 0; k < 3; ++k)
+    {
+        const int32_t ta = a[k], tb = b[k], tc = c[k], td = d[k];
+        a_Cell->Base[k] = _mm_set1_epi32((ta << 16) + 32768);
+        a_Cell->Slope[k] = _mm_set1_epi32(static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint16_t>(tb - ta)) |
+                                                               (static_cast<uint32_t>(tc - ta) << 16)));
+        a_Cell->Cross[k] = _mm_set1_epi32(ta - tb - tc + td);
+    }
 }
 
 // The polygon's state, made afresh at its first span on this thread.
@@ -462,6 +477,22 @@ inline Light4 LightOfCell(const LightCell& a_C, __m128i a_Fs, __m128i a_Ft, __m1
     const __m128i bl = _mm_mullo_epi16(tbB, wtft), bh = _mm_mulhi_epu16(tbB, wtft);
     l.B = _mm_srli_epi32(_mm_add_epi32(_mm_add_epi32(_mm_unpacklo_epi16(bl, bh), _mm_unpackhi_epi16(bl, bh)), half), 16);
     return l;
+}
+
+// LightOfCell's values from the cell's polynomial, with SSE4.1's 32-bit
+// multiply (written out, as the code around it is built for SSE2 too): Pairs
+// holds fs | ft << 16 and Cross fs * ft in 32-bit lanes.
+inline __attribute__((always_inline)) Light4 LightOfCellPoly(const LightCell& a_C, __m128i a_Pairs, __m128i a_Cross)
+{
+    __m128i out[3];
+    for (int k = 0; k < 3; ++k)
+    {
+        __m128i cross;
+        asm("vpmulld %2, %1, %0" : "=x"(cross) : "x"(a_Cross), "x"(a_C.Cross[k]));
+        const __m128i first = _mm_slli_epi32(_mm_madd_epi16(a_Pairs, a_C.Slope[k]), 8);
+        out[k] = _mm_srli_epi32(_mm_add_epi32(_mm_add_epi32(a_C.Base[k], first), cross), 16);
+    }
+    return Light4{out[0], out[1], out[2]};
 }
 
 inline void SampleLight(const SoftSpanSetup& a_S, CellCache* a_Cache, int32_t a_Ls, int32_t a_Lt, uint32_t* a_Out)
@@ -579,7 +610,7 @@ __attribute__((noinline)) void LitPixels(const SoftSpanSetup& a_S, CellCache* a_
 // lanes. Drawing the same pixels again gives the same picture (each is
 // opaque and keeps its depth), so a span's last four may overlap the ones
 // before. Fogged mixes in the distance fog after the light, as the reference.
-template <bool Fogged>
+template <bool Vex, bool Fogged>
 SOFT_INLINE bool LitQuad(const SoftSpanSetup& a_S, CellCache* a_Cells, const FogConsts& a_Fog, const LitFront& a_F,
                          const uint32_t* a_Texels, uint32_t* a_Color, float* a_Depth, bool a_ZTest, bool a_ZWrite)
 {
@@ -621,13 +652,25 @@ SOFT_INLINE bool LitQuad(const SoftSpanSetup& a_S, CellCache* a_Cells, const Fog
         return false;
     const __m128i byte = _mm_set1_epi32(255);
     const __m128i fs32 = _mm_and_si128(a_F.Ls, byte), ft32 = _mm_and_si128(a_F.Lt, byte);
-    const __m128i fs = _mm_packs_epi32(fs32, fs32), ft = _mm_packs_epi32(ft32, ft32);
-    const __m128i k256 = _mm_set1_epi16(256);
-    const __m128i ws = _mm_sub_epi16(k256, fs), wt = _mm_sub_epi16(k256, ft);
-    Light4 light = LightOfCell(*first, fs, ft, ws, wt);
+    Light4 light, other;
+    if constexpr (Vex)
+    {
+        const __m128i pairs = _mm_or_si128(fs32, _mm_slli_epi32(ft32, 16)), cross = _mm_madd_epi16(fs32, ft32);
+        light = LightOfCellPoly(*first, pairs, cross);
+        if (!one)
+            other = LightOfCellPoly(*last, pairs, cross);
+    }
+    else
+    {
+        const __m128i fs = _mm_packs_epi32(fs32, fs32), ft = _mm_packs_epi32(ft32, ft32);
+        const __m128i k256 = _mm_set1_epi16(256);
+        const __m128i ws = _mm_sub_epi16(k256, fs), wt = _mm_sub_epi16(k256, ft);
+        light = LightOfCell(*first, fs, ft, ws, wt);
+        if (!one)
+            other = LightOfCell(*last, fs, ft, ws, wt);
+    }
     if (!one)
     {
-        const Light4 other = LightOfCell(*last, fs, ft, ws, wt);
         auto pick = [&](__m128i a_First, __m128i a_Other) {
             return _mm_or_si128(_mm_and_si128(inFirst, a_First), _mm_andnot_si128(inFirst, a_Other));
         };
@@ -711,7 +754,7 @@ SOFT_INLINE void SpanLitBody(const SoftSpanSetup& a_S, const SoftTarget& a_T, in
                                             _mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(start), steps)));
         }
         for (int32_t k = 0; k < count; ++k)
-            if (!LitQuad<Fogged>(a_S, cells, state.Fog, fronts[k], texels, color + at[k], depth + at[k], zTest, zWrite))
+            if (!LitQuad<Vex, Fogged>(a_S, cells, state.Fog, fronts[k], texels, color + at[k], depth + at[k], zTest, zWrite))
                 LitPixels<Fogged>(a_S, cells, fronts[k], done[k], 4, color + at[k], depth + at[k]);
     }
 }
