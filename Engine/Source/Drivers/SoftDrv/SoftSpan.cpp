@@ -741,17 +741,22 @@ SOFT_INLINE void SpanLitBody(const SoftSpanSetup& a_S, const SoftTarget& a_T, in
     constexpr int32_t GROUPS = 8;
     LitFront fronts[GROUPS];
     int32_t at[GROUPS], done[GROUPS];
+    // The columns as floats, stepped by 4 (exact for whole numbers this small).
+    __m128 columns = _mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(x), steps));
+    const __m128 four = _mm_set1_ps(4.0f);
     while (x < a_X1)
     {
         int32_t count = 0;
-        for (; count < GROUPS && x < a_X1; ++count, x += 4)
+        for (; count < GROUPS && x < a_X1; ++count, x += 4, columns = _mm_add_ps(columns, four))
         {
             // The last four end at the span's end: lanes before x are drawn.
-            const int32_t start = x + 4 <= a_X1 ? x : a_X1 - 4;
+            const bool last = x + 4 > a_X1;
+            const int32_t start = last ? a_X1 - 4 : x;
             at[count] = start;
             done[count] = x - start;
-            fronts[count] = LitFrontOf<Vex>(c, rowIz, rowU, rowV,
-                                            _mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(start), steps)));
+            fronts[count] = LitFrontOf<Vex>(
+                c, rowIz, rowU, rowV,
+                last ? _mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(start), steps)) : columns);
         }
         for (int32_t k = 0; k < count; ++k)
             if (!LitQuad<Vex, Fogged>(a_S, cells, state.Fog, fronts[k], texels, color + at[k], depth + at[k], zTest, zWrite))
