@@ -968,16 +968,24 @@ SOFT_INLINE void SpanTexBody(const SoftSpanSetup& a_S, const SoftTarget& a_T, in
     const __m128i steps = _mm_setr_epi32(0, 1, 2, 3);
     const __m128i byte = _mm_set1_epi32(255), zero = _mm_setzero_si128();
     PrefetchRowsAhead(a_T, a_Y, a_X0, a_X1);
-    for (int32_t x = a_X0; x < a_X1; x += 4)
+    // The columns as floats, stepped by 4 (exact for whole numbers this small).
+    __m128 columns = _mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(a_X0), steps));
+    const __m128 four = _mm_set1_ps(4.0f);
+    for (int32_t x = a_X0; x < a_X1; x += 4, columns = _mm_add_ps(columns, four))
     {
         // The last four end at the span's end; the lanes before x are done.
-        const int32_t start = x + 4 <= a_X1 ? x : a_X1 - 4;
-        const __m128i xs = _mm_add_epi32(_mm_set1_epi32(start), steps);
-        const __m128 fx = _mm_sub_ps(_mm_cvtepi32_ps(xs), c.OriginX);
+        int32_t start = x;
+        __m128 fx = _mm_sub_ps(columns, c.OriginX), lanes = _mm_castsi128_ps(_mm_set1_epi32(-1));
+        if (x + 4 > a_X1)
+        {
+            start = a_X1 - 4;
+            const __m128i xs = _mm_add_epi32(_mm_set1_epi32(start), steps);
+            fx = _mm_sub_ps(_mm_cvtepi32_ps(xs), c.OriginX);
+            lanes = _mm_castsi128_ps(_mm_cmpgt_epi32(xs, _mm_set1_epi32(x - 1)));
+        }
         const __m128 iz = _mm_add_ps(rowIz, _mm_mul_ps(c.IzDx, fx));
         const __m128 under = _mm_loadu_ps(depth + start);
-        __m128 pass = _mm_and_ps(_mm_cmpgt_ps(iz, _mm_setzero_ps()),
-                                 _mm_castsi128_ps(_mm_cmpgt_epi32(xs, _mm_set1_epi32(x - 1))));
+        __m128 pass = _mm_and_ps(_mm_cmpgt_ps(iz, _mm_setzero_ps()), lanes);
         if (zTest)
             pass = _mm_and_ps(pass, _mm_cmpnlt_ps(iz, under));
         if (_mm_movemask_ps(pass) == 0)
