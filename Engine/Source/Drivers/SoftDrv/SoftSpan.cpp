@@ -283,8 +283,6 @@ inline int32_t SlotOf(int32_t a_S, int32_t a_T)
     return (a_S + 2 * a_T) & 3;
 }
 
-// What a span of a polygon needs that stays the same for the whole polygon,
-// worked out at its first span on this thread.
 // The distance fog's values for four pixels at once: Soft_FogAmount and
 // MixFog in 16-bit lanes, red and green of four pixels in lanes 0-3 and 4-7,
 // blue in both halves.
@@ -368,12 +366,18 @@ inline void MixFog4(const FogConsts& a_F, __m128 a_Z, __m128i& a_RG, __m128i& a_
     a_B = Mix255x16(a_F.B, f, a_B);
 }
 
+// What a span of a polygon needs that stays the same for the whole polygon,
+// worked out at its first span on this thread.
 struct PolygonState
 {
     uint64_t Polygon = 0;
     FrontConsts Front; // the row values are left unset
     FogConsts Fog;
     CellCache Cells;
+    // The columns of a small texture that hold only holes (bit per column),
+    // once looked for.
+    uint32_t HoleColumns = 0;
+    bool HolesFound = false;
 };
 thread_local uint64_t t_Polygon = 1;
 thread_local PolygonState t_State;
@@ -437,6 +441,7 @@ inline PolygonState& StateOfPolygon(const SoftSpanSetup& a_S)
         p.Polygon = t_Polygon;
         p.Front = MakeFront(a_S, 0.0f, 0.0f, 0.0f);
         p.Fog = MakeFog(a_S);
+        p.HolesFound = false;
         for (LightCell& c : p.Cells.Slot)
             c.S = c.T = INT32_MIN;
     }
@@ -937,6 +942,24 @@ SOFT_INLINE __m128i ClampTexel4(__m128i a_V, __m128i a_Max)
     return Select(_mm_cmpgt_epi32(a_V, a_Max), a_Max, a_V);
 }
 
+// The columns of a texture up to 32 texels wide (and 1024 in all) whose
+// texels are all holes: a pixel there draws nothing whatever its row. (Rain,
+// bars and grilles leave most of their polygons' pixels out this way.)
+inline uint32_t HoleColumnsOf(const SoftSpanSetup& a_S)
+{
+    if (a_S.TexW > 32 || a_S.TexW * a_S.TexH > 1024)
+        return 0;
+    uint32_t holes = 0;
+    for (int32_t x = 0; x < a_S.TexW; ++x)
+    {
+        bool hole = true;
+        for (int32_t y = 0; y < a_S.TexH && hole; ++y)
+            hole = (a_S.Texels[y * a_S.TexW + x] >> 24) == 0;
+        holes |= hole ? 1u << x : 0u;
+    }
+    return holes;
+}
+
 template <bool Vex, bool Fogged, bool Shaded, bool Clamped>
 SOFT_INLINE void SpanTexBody(const SoftSpanSetup& a_S, const SoftTarget& a_T, int32_t a_Y, int32_t a_X0,
                              int32_t a_X1)
@@ -967,6 +990,15 @@ SOFT_INLINE void SpanTexBody(const SoftSpanSetup& a_S, const SoftTarget& a_T, in
     const bool zTest = a_S.ZTest, zWrite = a_S.ZWrite;
     const __m128i steps = _mm_setr_epi32(0, 1, 2, 3);
     const __m128i byte = _mm_set1_epi32(255), zero = _mm_setzero_si128();
+    // With the AVX encoding's per-lane shift, four pixels whose texels lie in
+    // columns of holes are left before their rows in the texture are worked out.
+    if (!state.HolesFound)
+    {
+        state.HoleColumns = Vex && !Clamped ? HoleColumnsOf(a_S) : 0;
+        state.HolesFound = true;
+    }
+    [[maybe_unused]] const bool holey = state.HoleColumns != 0;
+    [[maybe_unused]] const __m128i holeColumns = _mm_set1_epi32(static_cast<int32_t>(state.HoleColumns));
     PrefetchRowsAhead(a_T, a_Y, a_X0, a_X1);
     // The columns as floats, stepped by 4 (exact for whole numbers this small).
     __m128 columns = _mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(a_X0), steps));
@@ -992,8 +1024,17 @@ SOFT_INLINE void SpanTexBody(const SoftSpanSetup& a_S, const SoftTarget& a_T, in
             continue;
         const __m128 z = _mm_div_ps(_mm_set1_ps(1.0f), iz);
         const __m128 u = _mm_mul_ps(_mm_add_ps(rowU, _mm_mul_ps(c.UDx, fx)), z);
-        const __m128 v = _mm_mul_ps(_mm_add_ps(rowV, _mm_mul_ps(c.VDx, fx)), z);
         const __m128i tu = FloorLit<Vex>(_mm_add_ps(_mm_mul_ps(u, c.TexUScale), c.TexUOffset));
+        if constexpr (Vex && !Clamped)
+            if (holey)
+            {
+                __m128i bits;
+                asm("vpsrlvd %2, %1, %0" : "=x"(bits) : "x"(holeColumns), "x"(_mm_and_si128(tu, c.MaskU)));
+                const __m128i open = _mm_cmpeq_epi32(_mm_and_si128(bits, _mm_set1_epi32(1)), zero);
+                if (_mm_movemask_ps(_mm_and_ps(pass, _mm_castsi128_ps(open))) == 0)
+                    continue;
+            }
+        const __m128 v = _mm_mul_ps(_mm_add_ps(rowV, _mm_mul_ps(c.VDx, fx)), z);
         const __m128i tv = FloorLit<Vex>(_mm_add_ps(_mm_mul_ps(v, c.TexVScale), c.TexVOffset));
         alignas(16) int32_t index[4];
         if constexpr (Clamped)

@@ -368,7 +368,8 @@ TEST(SoftRaster, FourPixelFormsDrawLitSpansLikeTheReference)
 // or blended as a whole, with and without distance fog, with a power-of-two
 // texture that repeats or a texture of any size clamped at its edges: spans of
 // every length from one pixel up to the picture's last column, over texels
-// that are holes, blend or are opaque, must give the reference's pixels.
+// that are holes (also whole columns of them), blend or are opaque, must give
+// the reference's pixels.
 TEST(SoftRaster, FourPixelFormsDrawTexturedSpansLikeTheReference)
 {
     const SoftSimd best = SoftSpan_Best();
@@ -410,6 +411,11 @@ TEST(SoftRaster, FourPixelFormsDrawTexturedSpansLikeTheReference)
                     if (bit(rng))
                         for (uint32_t& t : texels)
                             t |= 0xFF000000u; // all opaque: nothing blends
+                    if (bit(rng))
+                        for (int x = 0; x < s.TexW; ++x)
+                            if (bit(rng))
+                                for (int y = 0; y < s.TexH; ++y)
+                                    texels[y * s.TexW + x] &= 0x00FFFFFFu; // columns of holes (rain, grilles)
                     s.Texels = texels.data();
                     s.TexUScale = static_cast<float>(s.TexW);
                     s.TexVScale = static_cast<float>(s.TexH);
