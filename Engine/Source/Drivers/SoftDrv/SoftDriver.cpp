@@ -10,12 +10,13 @@
 #include "SoftScreenShot.h"
 #include "SoftTexture.h"
 
+#include "Runtime/PlatformProcessors.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <thread>
 
 namespace
 {
@@ -88,7 +89,9 @@ int32_t* FrameCounters()
 }
 DriverInterface g_Interface{};
 SoftQueue g_Queue;
-int32_t g_ThreadsAsked = 0; // 0: the "KOVO_SOFTDRV_THREADS" setting, else the core count
+// 0: the "KOVO_SOFTDRV_THREADS" setting, else the processors the program may
+// run on (one means drawing on the calling thread, with no hand-offs).
+int32_t g_ThreadsAsked = 0;
 
 int32_t ThreadsWanted()
 {
@@ -101,7 +104,7 @@ int32_t ThreadsWanted()
         if (end != setting && *end == '\0' && n > 0)
             return static_cast<int32_t>(std::min(n, 64L));
     }
-    return static_cast<int32_t>(std::clamp(std::thread::hardware_concurrency(), 1u, 64u));
+    return std::clamp(PlatformProcessorCount(), 1, 64);
 }
 
 size_t PixelCount()

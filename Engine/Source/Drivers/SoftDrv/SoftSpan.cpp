@@ -1,9 +1,9 @@
 // Span drawing: the reference form evaluates every step for every pixel in
 // the plainest way; the fast form is specialised per kind of polygon, hoists
 // what is constant along the row and works out four pixels at a time with
-// SSE2 (part of every x86-64 processor), for lightmapped world polygons also
-// in the AVX encoding or eight at a time with AVX2, whichever runs best on
-// the processor. Tests hold them all to the same pixels.
+// SSE2 (part of every x86-64 processor) or in the AVX encoding, for
+// lightmapped world polygons also eight at a time with AVX2, whichever runs
+// best on the processor. Tests hold them all to the same pixels.
 #include "SoftRaster.h"
 
 #include <algorithm>
@@ -259,6 +259,13 @@ struct LightCell
     // and of the bottom ones in 4-7.
     __m128i ARG = _mm_setzero_si128(), BRG = _mm_setzero_si128(), CRG = _mm_setzero_si128(),
             DRG = _mm_setzero_si128(), ACB = _mm_setzero_si128(), BDB = _mm_setzero_si128();
+    // The bilinear sum a (256 - fs)(256 - ft) + b fs (256 - ft) + c (256 - fs) ft
+    // + d fs ft + 32768 of each channel written as a polynomial in fs and ft:
+    // Base (a << 16, plus 32768), the 16-bit pair (b - a, c - a) whose
+    // products with (fs, ft) sum to the first-order term over 256, and
+    // Cross = a - b - c + d, the factor of fs ft. Every term and partial sum
+    // fits in 32 bits.
+    __m128i Base[3], Slope[3], Cross[3];
 };
 
 // The lightmap cells met lately in this polygon on this thread, four kept: a
@@ -276,13 +283,101 @@ inline int32_t SlotOf(int32_t a_S, int32_t a_T)
     return (a_S + 2 * a_T) & 3;
 }
 
+// The distance fog's values for four pixels at once: Soft_FogAmount and
+// MixFog in 16-bit lanes, red and green of four pixels in lanes 0-3 and 4-7,
+// blue in both halves.
+struct FogConsts
+{
+    __m128 Start, Range, End;
+    __m128 Clear; // nearer than this, no fog at all
+    __m128i RG, B;
+    bool Ranged; // a range above zero, else all or nothing at the end
+};
+
+inline FogConsts MakeFog(const SoftSpanSetup& a_S)
+{
+    const float range = a_S.FogEnd - a_S.FogStart;
+    const auto r = static_cast<int16_t>(a_S.FogR), g = static_cast<int16_t>(a_S.FogG),
+               b = static_cast<int16_t>(a_S.FogB);
+    // With a range, z below the start gives (z - start) <= 0, so an amount of
+    // 0; without, the fog starts at the end.
+    return FogConsts{_mm_set1_ps(a_S.FogStart),
+                     _mm_set1_ps(range),
+                     _mm_set1_ps(a_S.FogEnd),
+                     _mm_set1_ps(range > 0.0f ? a_S.FogStart : a_S.FogEnd),
+                     _mm_setr_epi16(r, r, r, r, g, g, g, g),
+                     _mm_set1_epi16(b),
+                     range > 0.0f};
+}
+
+// Soft_FogAmount of four depths: after the clamps the value converts as the
+// reference's cast does (NaN takes the lower bound, as max returns its
+// second operand then).
+inline __m128i FogAmount4(const FogConsts& a_F, __m128 a_Z)
+{
+    if (!a_F.Ranged)
+        return _mm_and_si128(_mm_castps_si128(_mm_cmpge_ps(a_Z, a_F.End)), _mm_set1_epi32(255));
+    __m128 t = _mm_add_ps(_mm_mul_ps(_mm_div_ps(_mm_sub_ps(a_Z, a_F.Start), a_F.Range), _mm_set1_ps(255.0f)),
+                          _mm_set1_ps(0.5f));
+    t = _mm_min_ps(_mm_max_ps(t, _mm_setzero_ps()), _mm_set1_ps(255.0f));
+    return _mm_cvttps_epi32(t);
+}
+
+// Soft_Div255 of 16-bit lanes holding at most 255 * 255 + 127.
+inline __m128i Div255x16(__m128i a_V)
+{
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(a_V, _mm_set1_epi16(1)), _mm_srli_epi16(a_V, 8)), 8);
+}
+
+// Soft_Mul255 on 16-bit lanes of values 0..255.
+inline __m128i Mul255x16(__m128i a_A, __m128i a_B)
+{
+    return Div255x16(_mm_add_epi16(_mm_mullo_epi16(a_A, a_B), _mm_set1_epi16(127)));
+}
+
+// a * k + b * (255 - k), divided by 255 as the reference does: the fog's and
+// the blend's mix. Every lane 0..255.
+inline __m128i Mix255x16(__m128i a_A, __m128i a_K, __m128i a_B)
+{
+    const __m128i rest = _mm_sub_epi16(_mm_set1_epi16(255), a_K);
+    return Div255x16(
+        _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(a_A, a_K), _mm_mullo_epi16(a_B, rest)), _mm_set1_epi16(127)));
+}
+
+// Four pixels from their red and green (RG) and blue (B) 16-bit lanes.
+inline __m128i Pack16(__m128i a_RG, __m128i a_B)
+{
+    const __m128i zero = _mm_setzero_si128();
+    return _mm_or_si128(_mm_or_si128(_mm_slli_epi32(_mm_unpacklo_epi16(a_RG, zero), 16),
+                                     _mm_slli_epi32(_mm_unpackhi_epi16(a_RG, zero), 8)),
+                        _mm_unpacklo_epi16(a_B, zero));
+}
+
+// MixFog on four pixels: red and green in RG, blue in B (see FogConsts).
+inline void MixFog4(const FogConsts& a_F, __m128 a_Z, __m128i& a_RG, __m128i& a_B)
+{
+    // Mixing in an amount of 0 keeps the colour: the near pixels, most of a
+    // level's, skip it.
+    if (_mm_movemask_ps(_mm_cmplt_ps(a_Z, a_F.Clear)) == 15)
+        return;
+    const __m128i f32 = FogAmount4(a_F, a_Z);
+    const __m128i f = _mm_packs_epi32(f32, f32);
+    a_RG = Mix255x16(a_F.RG, f, a_RG);
+    a_B = Mix255x16(a_F.B, f, a_B);
+}
+
 // What a span of a polygon needs that stays the same for the whole polygon,
 // worked out at its first span on this thread.
 struct PolygonState
 {
     uint64_t Polygon = 0;
     FrontConsts Front; // the row values are left unset
+    FogConsts Fog;
     CellCache Cells;
+    // The columns of a small texture that hold only holes (bit per column),
+    // once looked for.
+    uint32_t HoleColumns = 0;
+    bool HolesFound = false;
 };
 thread_local uint64_t t_Polygon = 1;
 thread_local PolygonState t_State;
@@ -327,6 +422,14 @@ inline __attribute__((always_inline)) void RefillCell(const SoftSpanSetup& a_S, 
     a_Cell->DRG = Halves(d[0], d[1]);
     a_Cell->ACB = Halves(a[2], c[2]);
     a_Cell->BDB = Halves(b[2], d[2]);
+    for (int k = 0; k < 3; ++k)
+    {
+        const int32_t ta = a[k], tb = b[k], tc = c[k], td = d[k];
+        a_Cell->Base[k] = _mm_set1_epi32((ta << 16) + 32768);
+        a_Cell->Slope[k] = _mm_set1_epi32(static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint16_t>(tb - ta)) |
+                                                               (static_cast<uint32_t>(tc - ta) << 16)));
+        a_Cell->Cross[k] = _mm_set1_epi32(ta - tb - tc + td);
+    }
 }
 
 // The polygon's state, made afresh at its first span on this thread.
@@ -337,6 +440,8 @@ inline PolygonState& StateOfPolygon(const SoftSpanSetup& a_S)
     {
         p.Polygon = t_Polygon;
         p.Front = MakeFront(a_S, 0.0f, 0.0f, 0.0f);
+        p.Fog = MakeFog(a_S);
+        p.HolesFound = false;
         for (LightCell& c : p.Cells.Slot)
             c.S = c.T = INT32_MIN;
     }
@@ -377,6 +482,22 @@ inline Light4 LightOfCell(const LightCell& a_C, __m128i a_Fs, __m128i a_Ft, __m1
     const __m128i bl = _mm_mullo_epi16(tbB, wtft), bh = _mm_mulhi_epu16(tbB, wtft);
     l.B = _mm_srli_epi32(_mm_add_epi32(_mm_add_epi32(_mm_unpacklo_epi16(bl, bh), _mm_unpackhi_epi16(bl, bh)), half), 16);
     return l;
+}
+
+// LightOfCell's values from the cell's polynomial, with SSE4.1's 32-bit
+// multiply (written out, as the code around it is built for SSE2 too): Pairs
+// holds fs | ft << 16 and Cross fs * ft in 32-bit lanes.
+inline __attribute__((always_inline)) Light4 LightOfCellPoly(const LightCell& a_C, __m128i a_Pairs, __m128i a_Cross)
+{
+    __m128i out[3];
+    for (int k = 0; k < 3; ++k)
+    {
+        __m128i cross;
+        asm("vpmulld %2, %1, %0" : "=x"(cross) : "x"(a_Cross), "x"(a_C.Cross[k]));
+        const __m128i first = _mm_slli_epi32(_mm_madd_epi16(a_Pairs, a_C.Slope[k]), 8);
+        out[k] = _mm_srli_epi32(_mm_add_epi32(_mm_add_epi32(a_C.Base[k], first), cross), 16);
+    }
+    return Light4{out[0], out[1], out[2]};
 }
 
 inline void SampleLight(const SoftSpanSetup& a_S, CellCache* a_Cache, int32_t a_Ls, int32_t a_Lt, uint32_t* a_Out)
@@ -430,7 +551,7 @@ inline void LitPixel(const SoftSpanSetup& a_S, CellCache* a_Cells, float a_Iz, i
 // lightmap coordinates in 1/256 texel.
 struct LitFront
 {
-    __m128 Iz;
+    __m128 Iz, Z;
     __m128i Index, Ls, Lt;
 };
 
@@ -461,6 +582,7 @@ SOFT_INLINE LitFront LitFrontOf(const FrontConsts& a_C, __m128 a_RowIz, __m128 a
     LitFront f;
     f.Iz = _mm_add_ps(a_RowIz, _mm_mul_ps(a_C.IzDx, fx));
     const __m128 z = _mm_div_ps(_mm_set1_ps(1.0f), f.Iz);
+    f.Z = z;
     const __m128 u = _mm_mul_ps(_mm_add_ps(a_RowU, _mm_mul_ps(a_C.UDx, fx)), z);
     const __m128 v = _mm_mul_ps(_mm_add_ps(a_RowV, _mm_mul_ps(a_C.VDx, fx)), z);
     const __m128i tu = FloorLit<Vex>(_mm_add_ps(_mm_mul_ps(u, a_C.TexUScale), a_C.TexUOffset));
@@ -488,18 +610,23 @@ __attribute__((noinline)) void LitPixels(const SoftSpanSetup& a_S, CellCache* a_
 }
 
 // Draws the four pixels when all pass the depth test, have opaque texels and
-// lie in at most two lightmap cells (the common case); false leaves them to
-// the pixel loop. The arithmetic is SampleLight's and Soft_Mul255's in 16-bit
+// lie in at most two lightmap cells (the common case), and skips them when
+// none passes; false leaves them to the pixel loop. The arithmetic is SampleLight's and Soft_Mul255's in 16-bit
 // lanes. Drawing the same pixels again gives the same picture (each is
 // opaque and keeps its depth), so a span's last four may overlap the ones
-// before. Fogged mixes in the distance fog pixel by pixel, as the reference.
-template <bool Fogged>
-SOFT_INLINE bool LitQuad(const SoftSpanSetup& a_S, CellCache* a_Cells, const LitFront& a_F, const uint32_t* a_Texels,
-                         uint32_t* a_Color, float* a_Depth, bool a_ZTest, bool a_ZWrite)
+// before. Fogged mixes in the distance fog after the light, as the reference.
+template <bool Vex, bool Fogged>
+SOFT_INLINE bool LitQuad(const SoftSpanSetup& a_S, CellCache* a_Cells, const FogConsts& a_Fog, const LitFront& a_F,
+                         const uint32_t* a_Texels, uint32_t* a_Color, float* a_Depth, bool a_ZTest, bool a_ZWrite)
 {
+    // Four pixels behind the picture's (a tenth of a level's) are done at once.
+    __m128 pass = _mm_cmpgt_ps(a_F.Iz, _mm_setzero_ps());
+    if (a_ZTest)
+        pass = _mm_and_ps(pass, _mm_cmpnlt_ps(a_F.Iz, _mm_loadu_ps(a_Depth)));
+    if (_mm_movemask_ps(pass) == 0)
+        return true;
     // The corner texels from the cell all four share, or from the cells of
-    // the first and last pixel when a cell edge runs between them. The cells
-    // come first, while little else is held in registers.
+    // the first and last pixel when a cell edge runs between them.
     const __m128i si = _mm_srai_epi32(a_F.Ls, 8), ti = _mm_srai_epi32(a_F.Lt, 8);
     const __m128i inFirst =
         _mm_and_si128(_mm_cmpeq_epi32(si, _mm_shuffle_epi32(si, 0)), _mm_cmpeq_epi32(ti, _mm_shuffle_epi32(ti, 0)));
@@ -518,9 +645,6 @@ SOFT_INLINE bool LitQuad(const SoftSpanSetup& a_S, CellCache* a_Cells, const Lit
     }
     const LightCell* first = CellAt(a_S, a_Cells, s0, t0);
     const LightCell* last = one ? first : CellAt(a_S, a_Cells, s3, t3);
-    __m128 pass = _mm_cmpgt_ps(a_F.Iz, _mm_setzero_ps());
-    if (a_ZTest)
-        pass = _mm_and_ps(pass, _mm_cmpnlt_ps(a_F.Iz, _mm_loadu_ps(a_Depth)));
     alignas(16) int32_t index[4];
     _mm_store_si128(reinterpret_cast<__m128i*>(index), a_F.Index);
     const __m128i texel =
@@ -533,13 +657,25 @@ SOFT_INLINE bool LitQuad(const SoftSpanSetup& a_S, CellCache* a_Cells, const Lit
         return false;
     const __m128i byte = _mm_set1_epi32(255);
     const __m128i fs32 = _mm_and_si128(a_F.Ls, byte), ft32 = _mm_and_si128(a_F.Lt, byte);
-    const __m128i fs = _mm_packs_epi32(fs32, fs32), ft = _mm_packs_epi32(ft32, ft32);
-    const __m128i k256 = _mm_set1_epi16(256);
-    const __m128i ws = _mm_sub_epi16(k256, fs), wt = _mm_sub_epi16(k256, ft);
-    Light4 light = LightOfCell(*first, fs, ft, ws, wt);
+    Light4 light, other;
+    if constexpr (Vex)
+    {
+        const __m128i pairs = _mm_or_si128(fs32, _mm_slli_epi32(ft32, 16)), cross = _mm_madd_epi16(fs32, ft32);
+        light = LightOfCellPoly(*first, pairs, cross);
+        if (!one)
+            other = LightOfCellPoly(*last, pairs, cross);
+    }
+    else
+    {
+        const __m128i fs = _mm_packs_epi32(fs32, fs32), ft = _mm_packs_epi32(ft32, ft32);
+        const __m128i k256 = _mm_set1_epi16(256);
+        const __m128i ws = _mm_sub_epi16(k256, fs), wt = _mm_sub_epi16(k256, ft);
+        light = LightOfCell(*first, fs, ft, ws, wt);
+        if (!one)
+            other = LightOfCell(*last, fs, ft, ws, wt);
+    }
     if (!one)
     {
-        const Light4 other = LightOfCell(*last, fs, ft, ws, wt);
         auto pick = [&](__m128i a_First, __m128i a_Other) {
             return _mm_or_si128(_mm_and_si128(inFirst, a_First), _mm_andnot_si128(inFirst, a_Other));
         };
@@ -549,30 +685,11 @@ SOFT_INLINE bool LitQuad(const SoftSpanSetup& a_S, CellCache* a_Cells, const Lit
     const __m128i tr = _mm_and_si128(_mm_srli_epi32(texel, 16), byte);
     const __m128i tg = _mm_and_si128(_mm_srli_epi32(texel, 8), byte);
     const __m128i tb = _mm_and_si128(texel, byte);
-    auto mul255 = [](__m128i a_A, __m128i a_B) {
-        const __m128i m = _mm_add_epi16(_mm_mullo_epi16(a_A, a_B), _mm_set1_epi16(127));
-        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(m, _mm_set1_epi16(1)), _mm_srli_epi16(m, 8)), 8);
-    };
-    const __m128i rg = mul255(_mm_packs_epi32(tr, tg), _mm_packs_epi32(light.R, light.G));
-    const __m128i b = mul255(_mm_packs_epi32(tb, tb), _mm_packs_epi32(light.B, light.B));
-    const __m128i zero = _mm_setzero_si128();
-    __m128i pixels = _mm_or_si128(_mm_or_si128(_mm_slli_epi32(_mm_unpacklo_epi16(rg, zero), 16),
-                                               _mm_slli_epi32(_mm_unpackhi_epi16(rg, zero), 8)),
-                                  _mm_unpacklo_epi16(b, zero));
+    __m128i rg = Mul255x16(_mm_packs_epi32(tr, tg), _mm_packs_epi32(light.R, light.G));
+    __m128i b = Mul255x16(_mm_packs_epi32(tb, tb), _mm_packs_epi32(light.B, light.B));
     if constexpr (Fogged)
-    {
-        alignas(16) uint32_t lit[4];
-        alignas(16) float iz[4];
-        _mm_store_si128(reinterpret_cast<__m128i*>(lit), pixels);
-        _mm_store_ps(iz, a_F.Iz);
-        for (int k = 0; k < 4; ++k)
-        {
-            uint32_t r = (lit[k] >> 16) & 255, g = (lit[k] >> 8) & 255, bl = lit[k] & 255;
-            MixFog(a_S, Soft_FogAmount(a_S, 1.0f / iz[k]), r, g, bl);
-            lit[k] = (r << 16) | (g << 8) | bl;
-        }
-        pixels = _mm_load_si128(reinterpret_cast<const __m128i*>(lit));
-    }
+        MixFog4(a_Fog, a_F.Z, rg, b);
+    const __m128i pixels = Pack16(rg, b);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(a_Color), pixels);
     if (a_ZWrite)
         _mm_storeu_ps(a_Depth, a_F.Iz);
@@ -583,6 +700,22 @@ SOFT_INLINE bool LitQuad(const SoftSpanSetup& a_S, CellCache* a_Cells, const Lit
 // ones before, and a span shorter than four goes pixel by pixel. Built twice:
 // with SSE2 and with the three-operand AVX encoding of the same operations.
 constexpr int32_t PREFETCH_ROWS = 2;
+
+// The polygon's span two rows down mostly covers the same columns: its
+// depth and colour are asked for now, as a polygon's rows lie a picture row
+// apart and the processor does not foresee that.
+SOFT_INLINE void PrefetchRowsAhead(const SoftTarget& a_T, int32_t a_Y, int32_t a_X0, int32_t a_X1)
+{
+    if (a_Y + PREFETCH_ROWS >= a_T.Height)
+        return;
+    const size_t ahead = static_cast<size_t>(a_Y + PREFETCH_ROWS) * a_T.Width;
+    for (int32_t p = a_X0; p < a_X1 + 16; p += 16)
+    {
+        const size_t at = ahead + static_cast<size_t>(p < a_X1 ? p : a_X1 - 1);
+        _mm_prefetch(reinterpret_cast<const char*>(a_T.Depth + at), _MM_HINT_T0);
+        _mm_prefetch(reinterpret_cast<const char*>(a_T.Color + at), _MM_HINT_T0);
+    }
+}
 
 template <bool Vex, bool Fogged>
 SOFT_INLINE void SpanLitBody(const SoftSpanSetup& a_S, const SoftTarget& a_T, int32_t a_Y, int32_t a_X0,
@@ -599,19 +732,7 @@ SOFT_INLINE void SpanLitBody(const SoftSpanSetup& a_S, const SoftTarget& a_T, in
     const uint32_t* texels = a_S.Texels;
     const bool zTest = a_S.ZTest, zWrite = a_S.ZWrite;
     const __m128i steps = _mm_setr_epi32(0, 1, 2, 3);
-    // The polygon's span two rows down mostly covers the same columns: its
-    // depth and colour are asked for now, as a polygon's rows lie a picture
-    // row apart and the processor does not foresee that.
-    if (a_Y + PREFETCH_ROWS < a_T.Height)
-    {
-        const size_t ahead = static_cast<size_t>(PREFETCH_ROWS) * a_T.Width;
-        for (int32_t p = a_X0; p < a_X1 + 16; p += 16)
-        {
-            const int32_t at = p < a_X1 ? p : a_X1 - 1;
-            _mm_prefetch(reinterpret_cast<const char*>(depth + ahead + at), _MM_HINT_T0);
-            _mm_prefetch(reinterpret_cast<const char*>(color + ahead + at), _MM_HINT_T0);
-        }
-    }
+    PrefetchRowsAhead(a_T, a_Y, a_X0, a_X1);
     int32_t x = a_X0;
     if (a_X1 - a_X0 < 4)
     {
@@ -625,20 +746,25 @@ SOFT_INLINE void SpanLitBody(const SoftSpanSetup& a_S, const SoftTarget& a_T, in
     constexpr int32_t GROUPS = 8;
     LitFront fronts[GROUPS];
     int32_t at[GROUPS], done[GROUPS];
+    // The columns as floats, stepped by 4 (exact for whole numbers this small).
+    __m128 columns = _mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(x), steps));
+    const __m128 four = _mm_set1_ps(4.0f);
     while (x < a_X1)
     {
         int32_t count = 0;
-        for (; count < GROUPS && x < a_X1; ++count, x += 4)
+        for (; count < GROUPS && x < a_X1; ++count, x += 4, columns = _mm_add_ps(columns, four))
         {
             // The last four end at the span's end: lanes before x are drawn.
-            const int32_t start = x + 4 <= a_X1 ? x : a_X1 - 4;
+            const bool last = x + 4 > a_X1;
+            const int32_t start = last ? a_X1 - 4 : x;
             at[count] = start;
             done[count] = x - start;
-            fronts[count] = LitFrontOf<Vex>(c, rowIz, rowU, rowV,
-                                            _mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(start), steps)));
+            fronts[count] = LitFrontOf<Vex>(
+                c, rowIz, rowU, rowV,
+                last ? _mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(start), steps)) : columns);
         }
         for (int32_t k = 0; k < count; ++k)
-            if (!LitQuad<Fogged>(a_S, cells, fronts[k], texels, color + at[k], depth + at[k], zTest, zWrite))
+            if (!LitQuad<Vex, Fogged>(a_S, cells, state.Fog, fronts[k], texels, color + at[k], depth + at[k], zTest, zWrite))
                 LitPixels<Fogged>(a_S, cells, fronts[k], done[k], 4, color + at[k], depth + at[k]);
     }
 }
@@ -780,9 +906,211 @@ void SpanTextured(const SoftSpanSetup& a_S, const SoftTarget& a_T, int32_t a_Y, 
     }
 }
 
+// ---- four pixels at a time, unlit ----
+// A textured polygon without a lightmap, with a power-of-two texture that
+// repeats or a texture of any size clamped at its edges (models, sprites,
+// effects and unlit world faces), shaded or not, fogged or not,
+// four pixels at a time with each lane's depth test, hole and blend kept in
+// a mask: the lanes outside it keep the picture's colour and depth, so the
+// span's last four may overlap the ones before.
+
+// Soft_ClampByte on four values (NaN gives 0, as max returns its second
+// operand then).
+SOFT_INLINE __m128i ClampByte4(__m128 a_V)
+{
+    return _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(a_V, _mm_setzero_ps()), _mm_set1_ps(255.0f)));
+}
+
+// The red and green (lanes 0-3, 4-7) and blue (both halves) of four pixels.
+SOFT_INLINE void Unpack16(__m128i a_P, __m128i& a_RG, __m128i& a_B)
+{
+    const __m128i byte = _mm_set1_epi32(255);
+    const __m128i b = _mm_and_si128(a_P, byte);
+    a_RG = _mm_packs_epi32(_mm_and_si128(_mm_srli_epi32(a_P, 16), byte), _mm_and_si128(_mm_srli_epi32(a_P, 8), byte));
+    a_B = _mm_packs_epi32(b, b);
+}
+
+SOFT_INLINE __m128i Select(__m128i a_Mask, __m128i a_Yes, __m128i a_No)
+{
+    return _mm_or_si128(_mm_and_si128(a_Mask, a_Yes), _mm_andnot_si128(a_Mask, a_No));
+}
+
+// Texel coordinates held to 0..Max (SSE2 has no 32-bit min and max).
+SOFT_INLINE __m128i ClampTexel4(__m128i a_V, __m128i a_Max)
+{
+    a_V = _mm_andnot_si128(_mm_cmpgt_epi32(_mm_setzero_si128(), a_V), a_V);
+    return Select(_mm_cmpgt_epi32(a_V, a_Max), a_Max, a_V);
+}
+
+// The columns of a texture up to 32 texels wide (and 1024 in all) whose
+// texels are all holes: a pixel there draws nothing whatever its row. (Rain,
+// bars and grilles leave most of their polygons' pixels out this way.)
+inline uint32_t HoleColumnsOf(const SoftSpanSetup& a_S)
+{
+    if (a_S.TexW > 32 || a_S.TexW * a_S.TexH > 1024)
+        return 0;
+    uint32_t holes = 0;
+    for (int32_t x = 0; x < a_S.TexW; ++x)
+    {
+        bool hole = true;
+        for (int32_t y = 0; y < a_S.TexH && hole; ++y)
+            hole = (a_S.Texels[y * a_S.TexW + x] >> 24) == 0;
+        holes |= hole ? 1u << x : 0u;
+    }
+    return holes;
+}
+
+template <bool Vex, bool Fogged, bool Shaded, bool Clamped>
+SOFT_INLINE void SpanTexBody(const SoftSpanSetup& a_S, const SoftTarget& a_T, int32_t a_Y, int32_t a_X0,
+                             int32_t a_X1)
+{
+    if (a_X1 - a_X0 < 4)
+    {
+        SpanTextured<!Clamped, false, Fogged, Shaded>(a_S, a_T, a_Y, a_X0, a_X1);
+        return;
+    }
+    PolygonState& state = StateOfPolygon(a_S);
+    const FrontConsts& c = state.Front;
+    const FogConsts& fog = state.Fog;
+    const float fy = static_cast<float>(a_Y) - a_S.OriginY;
+    const __m128 rowIz = _mm_set1_ps(SoftPlane_Row(a_S.InvZ, fy));
+    const __m128 rowU = _mm_set1_ps(SoftPlane_Row(a_S.UZ, fy)), rowV = _mm_set1_ps(SoftPlane_Row(a_S.VZ, fy));
+    [[maybe_unused]] const __m128 rowR = _mm_set1_ps(SoftPlane_Row(a_S.R, fy)),
+                                  rowG = _mm_set1_ps(SoftPlane_Row(a_S.G, fy)),
+                                  rowB = _mm_set1_ps(SoftPlane_Row(a_S.B, fy));
+    [[maybe_unused]] const __m128 rDx = _mm_set1_ps(a_S.R.Dx), gDx = _mm_set1_ps(a_S.G.Dx),
+                                  bDx = _mm_set1_ps(a_S.B.Dx);
+    [[maybe_unused]] const __m128i polyAlpha = _mm_set1_epi16(static_cast<int16_t>(a_S.Alpha));
+    // The row's start, row * width, as a multiply of 16-bit halves (both
+    // below 2^15, the high halves zero).
+    [[maybe_unused]] const __m128i texW = _mm_set1_epi32(a_S.TexW);
+    uint32_t* color = a_T.Color + static_cast<size_t>(a_Y) * a_T.Width;
+    float* depth = a_T.Depth + static_cast<size_t>(a_Y) * a_T.Width;
+    const uint32_t* texels = a_S.Texels;
+    const bool zTest = a_S.ZTest, zWrite = a_S.ZWrite;
+    const __m128i steps = _mm_setr_epi32(0, 1, 2, 3);
+    const __m128i byte = _mm_set1_epi32(255), zero = _mm_setzero_si128();
+    // With the AVX encoding's per-lane shift, four pixels whose texels lie in
+    // columns of holes are left before their rows in the texture are worked out.
+    if (!state.HolesFound)
+    {
+        state.HoleColumns = Vex && !Clamped ? HoleColumnsOf(a_S) : 0;
+        state.HolesFound = true;
+    }
+    [[maybe_unused]] const bool holey = state.HoleColumns != 0;
+    [[maybe_unused]] const __m128i holeColumns = _mm_set1_epi32(static_cast<int32_t>(state.HoleColumns));
+    PrefetchRowsAhead(a_T, a_Y, a_X0, a_X1);
+    // The columns as floats, stepped by 4 (exact for whole numbers this small).
+    __m128 columns = _mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(a_X0), steps));
+    const __m128 four = _mm_set1_ps(4.0f);
+    for (int32_t x = a_X0; x < a_X1; x += 4, columns = _mm_add_ps(columns, four))
+    {
+        // The last four end at the span's end; the lanes before x are done.
+        int32_t start = x;
+        __m128 fx = _mm_sub_ps(columns, c.OriginX), lanes = _mm_castsi128_ps(_mm_set1_epi32(-1));
+        if (x + 4 > a_X1)
+        {
+            start = a_X1 - 4;
+            const __m128i xs = _mm_add_epi32(_mm_set1_epi32(start), steps);
+            fx = _mm_sub_ps(_mm_cvtepi32_ps(xs), c.OriginX);
+            lanes = _mm_castsi128_ps(_mm_cmpgt_epi32(xs, _mm_set1_epi32(x - 1)));
+        }
+        const __m128 iz = _mm_add_ps(rowIz, _mm_mul_ps(c.IzDx, fx));
+        const __m128 under = _mm_loadu_ps(depth + start);
+        __m128 pass = _mm_and_ps(_mm_cmpgt_ps(iz, _mm_setzero_ps()), lanes);
+        if (zTest)
+            pass = _mm_and_ps(pass, _mm_cmpnlt_ps(iz, under));
+        if (_mm_movemask_ps(pass) == 0)
+            continue;
+        const __m128 z = _mm_div_ps(_mm_set1_ps(1.0f), iz);
+        const __m128 u = _mm_mul_ps(_mm_add_ps(rowU, _mm_mul_ps(c.UDx, fx)), z);
+        const __m128i tu = FloorLit<Vex>(_mm_add_ps(_mm_mul_ps(u, c.TexUScale), c.TexUOffset));
+        if constexpr (Vex && !Clamped)
+            if (holey)
+            {
+                __m128i bits;
+                asm("vpsrlvd %2, %1, %0" : "=x"(bits) : "x"(holeColumns), "x"(_mm_and_si128(tu, c.MaskU)));
+                const __m128i open = _mm_cmpeq_epi32(_mm_and_si128(bits, _mm_set1_epi32(1)), zero);
+                if (_mm_movemask_ps(_mm_and_ps(pass, _mm_castsi128_ps(open))) == 0)
+                    continue;
+            }
+        const __m128 v = _mm_mul_ps(_mm_add_ps(rowV, _mm_mul_ps(c.VDx, fx)), z);
+        const __m128i tv = FloorLit<Vex>(_mm_add_ps(_mm_mul_ps(v, c.TexVScale), c.TexVOffset));
+        alignas(16) int32_t index[4];
+        if constexpr (Clamped)
+            _mm_store_si128(reinterpret_cast<__m128i*>(index),
+                            _mm_add_epi32(_mm_madd_epi16(ClampTexel4(tv, c.MaskV), texW), ClampTexel4(tu, c.MaskU)));
+        else
+            _mm_store_si128(reinterpret_cast<__m128i*>(index), _mm_or_si128(_mm_sll_epi32(_mm_and_si128(tv, c.MaskV), c.ShiftW),
+                                                                              _mm_and_si128(tu, c.MaskU)));
+        const __m128i texel =
+            _mm_unpacklo_epi64(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(texels[index[0]])),
+                                                  _mm_cvtsi32_si128(static_cast<int>(texels[index[1]]))),
+                               _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(texels[index[2]])),
+                                                  _mm_cvtsi32_si128(static_cast<int>(texels[index[3]]))));
+        __m128i alpha = _mm_srli_epi32(texel, 24);
+        __m128i rg, b;
+        Unpack16(texel, rg, b);
+        if constexpr (Shaded)
+        {
+            const __m128i a16 = Mul255x16(_mm_packs_epi32(alpha, alpha), polyAlpha);
+            alpha = _mm_unpacklo_epi16(a16, zero);
+            const __m128i sb = ClampByte4(_mm_add_ps(rowB, _mm_mul_ps(bDx, fx)));
+            rg = Mul255x16(rg, _mm_packs_epi32(ClampByte4(_mm_add_ps(rowR, _mm_mul_ps(rDx, fx))),
+                                               ClampByte4(_mm_add_ps(rowG, _mm_mul_ps(gDx, fx)))));
+            b = Mul255x16(b, _mm_packs_epi32(sb, sb));
+        }
+        // A hole takes neither colour nor depth.
+        const __m128i draw = _mm_andnot_si128(_mm_cmpeq_epi32(alpha, zero), _mm_castps_si128(pass));
+        if (_mm_movemask_ps(_mm_castsi128_ps(draw)) == 0)
+            continue;
+        if constexpr (Fogged)
+            MixFog4(fog, z, rg, b);
+        const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(color + start));
+        if (_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(alpha, byte))) != 15)
+        {
+            // Blended over the picture (alpha 255 keeps the colour as it is).
+            __m128i oldRG, oldB;
+            Unpack16(old, oldRG, oldB);
+            const __m128i a16 = _mm_packs_epi32(alpha, alpha);
+            rg = Mix255x16(rg, a16, oldRG);
+            b = Mix255x16(b, a16, oldB);
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(color + start), Select(draw, Pack16(rg, b), old));
+        if (zWrite)
+            _mm_storeu_ps(depth + start, _mm_castsi128_ps(Select(draw, _mm_castps_si128(iz), _mm_castps_si128(under))));
+    }
+}
+
+template <bool Fogged, bool Shaded, bool Clamped>
+void SpanTexFast(const SoftSpanSetup& a_S, const SoftTarget& a_T, int32_t a_Y, int32_t a_X0, int32_t a_X1)
+{
+    SpanTexBody<false, Fogged, Shaded, Clamped>(a_S, a_T, a_Y, a_X0, a_X1);
+}
+
+template <bool Fogged, bool Shaded, bool Clamped>
+__attribute__((target("avx2"))) void SpanTexVex(const SoftSpanSetup& a_S, const SoftTarget& a_T, int32_t a_Y,
+                                                int32_t a_X0, int32_t a_X1)
+{
+    SpanTexBody<true, Fogged, Shaded, Clamped>(a_S, a_T, a_Y, a_X0, a_X1);
+}
+
+template <bool Fogged, bool Shaded, bool Clamped>
+SoftSpanFunc PickTex(bool a_Vex)
+{
+    return a_Vex ? &SpanTexVex<Fogged, Shaded, Clamped> : &SpanTexFast<Fogged, Shaded, Clamped>;
+}
+template <bool Clamped>
+SoftSpanFunc PickTexKind(bool a_Fog, bool a_Shaded, bool a_Vex)
+{
+    if (a_Fog)
+        return a_Shaded ? PickTex<true, true, Clamped>(a_Vex) : PickTex<true, false, Clamped>(a_Vex);
+    return a_Shaded ? PickTex<false, true, Clamped>(a_Vex) : PickTex<false, false, Clamped>(a_Vex);
+}
+
 // ---- eight pixels at a time (AVX2) ----
-// The lightmapped, white, opaque, unfogged world polygon with a power-of-two
-// texture: the bulk of a level's pixels. Every value is computed with the
+// The lightmapped, white, opaque world polygon with a power-of-two texture,
+// fogged or not: the bulk of a level's pixels. Every value is computed with the
 // same operations as the reference (no fused multiply-adds: AVX2 code is
 // built without FMA), and the bilinear lightmap sum, whose terms and partial
 // sums are whole numbers below 2^24, is exact in single precision.
@@ -842,6 +1170,40 @@ SOFT_WIDE inline __m256i Mul255x8(__m256i a_A, __m256i a_B)
     return _mm256_srli_epi32(_mm256_add_epi32(_mm256_add_epi32(v, _mm256_set1_epi32(1)), _mm256_srli_epi32(v, 8)), 8);
 }
 
+// a * ka + b * kb, divided by 255 as the reference does, on 32-bit lanes of
+// values 0..255 with ka + kb = 255.
+SOFT_WIDE inline __m256i Mix255x8(__m256i a_A, __m256i a_Ka, __m256i a_B, __m256i a_Kb)
+{
+    const __m256i v = _mm256_add_epi32(_mm256_add_epi32(_mm256_mullo_epi16(a_A, a_Ka), _mm256_mullo_epi16(a_B, a_Kb)),
+                                       _mm256_set1_epi32(127));
+    return _mm256_srli_epi32(_mm256_add_epi32(_mm256_add_epi32(v, _mm256_set1_epi32(1)), _mm256_srli_epi32(v, 8)), 8);
+}
+
+// MixFog on eight pixels' channels in 32-bit lanes (each 0..255), the amount
+// as Soft_FogAmount gives it; nothing when all are nearer than the fog.
+SOFT_WIDE inline void MixFog8(const SoftSpanSetup& a_S, const FogConsts& a_F, __m256 a_Z, __m256i& a_R, __m256i& a_G,
+                              __m256i& a_B)
+{
+    if (_mm256_movemask_ps(_mm256_cmp_ps(a_Z, _mm256_set1_ps(_mm_cvtss_f32(a_F.Clear)), _CMP_LT_OQ)) == 0xFF)
+        return;
+    __m256i f;
+    if (a_F.Ranged)
+    {
+        __m256 t = _mm256_div_ps(_mm256_sub_ps(a_Z, _mm256_set1_ps(a_S.FogStart)),
+                                 _mm256_set1_ps(_mm_cvtss_f32(a_F.Range)));
+        t = _mm256_add_ps(_mm256_mul_ps(t, _mm256_set1_ps(255.0f)), _mm256_set1_ps(0.5f));
+        f = _mm256_cvttps_epi32(_mm256_min_ps(_mm256_max_ps(t, _mm256_setzero_ps()), _mm256_set1_ps(255.0f)));
+    }
+    else
+        f = _mm256_and_si256(_mm256_castps_si256(_mm256_cmp_ps(a_Z, _mm256_set1_ps(a_S.FogEnd), _CMP_GE_OQ)),
+                             _mm256_set1_epi32(255));
+    const __m256i k = _mm256_sub_epi32(_mm256_set1_epi32(255), f);
+    a_R = Mix255x8(a_R, k, _mm256_set1_epi32(a_S.FogR), f);
+    a_G = Mix255x8(a_G, k, _mm256_set1_epi32(a_S.FogG), f);
+    a_B = Mix255x8(a_B, k, _mm256_set1_epi32(a_S.FogB), f);
+}
+
+template <bool Fogged>
 SOFT_WIDE void SpanLitWide(const SoftSpanSetup& a_S, const SoftTarget& a_T, int32_t a_Y, int32_t a_X0, int32_t a_X1)
 {
     const float fy = static_cast<float>(a_Y) - a_S.OriginY;
@@ -866,7 +1228,9 @@ SOFT_WIDE void SpanLitWide(const SoftSpanSetup& a_S, const SoftTarget& a_T, int3
     const bool zTest = a_S.ZTest, zWrite = a_S.ZWrite;
     uint32_t* color = a_T.Color + static_cast<size_t>(a_Y) * a_T.Width;
     float* depth = a_T.Depth + static_cast<size_t>(a_Y) * a_T.Width;
-    CellCache* cells = &StateOfPolygon(a_S).Cells;
+    PolygonState& state = StateOfPolygon(a_S);
+    CellCache* cells = &state.Cells;
+    [[maybe_unused]] const FogConsts& fog = state.Fog;
     for (int32_t x = a_X0; x < a_X1; x += 8)
     {
         const __m256i xs = _mm256_add_epi32(_mm256_set1_epi32(x), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
@@ -906,7 +1270,7 @@ SOFT_WIDE void SpanLitWide(const SoftSpanSetup& a_S, const SoftTarget& a_T, int3
             _mm256_store_si256(reinterpret_cast<__m256i*>(lss), ls);
             _mm256_store_si256(reinterpret_cast<__m256i*>(lts), lt);
             for (int32_t i = 0; i < n; ++i)
-                LitPixel<false>(a_S, cells, izs[i], indices[i], lss[i], lts[i], color + x + i, depth + x + i);
+                LitPixel<Fogged>(a_S, cells, izs[i], indices[i], lss[i], lts[i], color + x + i, depth + x + i);
             continue;
         }
         // The lightmap's four texels around each pixel, edges clamped.
@@ -927,9 +1291,11 @@ SOFT_WIDE void SpanLitWide(const SoftSpanSetup& a_S, const SoftTarget& a_T, int3
         const __m256i lr = Bilinear(a, b, c, d, 0, wa, wb, wc, wd);
         const __m256i lg = Bilinear(a, b, c, d, 8, wa, wb, wc, wd);
         const __m256i lb = Bilinear(a, b, c, d, 16, wa, wb, wc, wd);
-        const __m256i r = Mul255x8(_mm256_and_si256(_mm256_srli_epi32(texel, 16), byte), lr);
-        const __m256i g = Mul255x8(_mm256_and_si256(_mm256_srli_epi32(texel, 8), byte), lg);
-        const __m256i bl = Mul255x8(_mm256_and_si256(texel, byte), lb);
+        __m256i r = Mul255x8(_mm256_and_si256(_mm256_srli_epi32(texel, 16), byte), lr);
+        __m256i g = Mul255x8(_mm256_and_si256(_mm256_srli_epi32(texel, 8), byte), lg);
+        __m256i bl = Mul255x8(_mm256_and_si256(texel, byte), lb);
+        if constexpr (Fogged)
+            MixFog8(a_S, fog, z, r, g, bl);
         const __m256i pixels =
             _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi32(r, 16), _mm256_slli_epi32(g, 8)), bl);
         _mm256_maskstore_epi32(reinterpret_cast<int*>(color + x), inside, pixels);
@@ -975,16 +1341,23 @@ SoftSpanFunc SoftSpan_PickFast(const SoftSpanSetup& a_S)
     const bool shaded = !Unshaded(a_S);
     if (pow2 && lit && !shaded && !a_S.FogMap)
     {
-        // Distance fog is mixed in pixel by pixel after the four-pixel light.
+        // Distance fog is mixed in after the light, as many pixels at a time.
         const SoftSimd level = g_Use;
+        if (level == SOFT_SIMD_AVX2 && a_S.LmW * a_S.LmH >= 2)
+            return a_S.Fog ? &SpanLitWide<true> : &SpanLitWide<false>;
         if (a_S.Fog)
             return level >= SOFT_SIMD_AVX ? &SpanLitVex<true> : &SpanLitFast<true>;
-        if (level == SOFT_SIMD_AVX2 && a_S.LmW * a_S.LmH >= 2)
-            return &SpanLitWide;
         return level >= SOFT_SIMD_AVX ? &SpanLitVex<false> : &SpanLitFast<false>;
     }
+    // (A clamped texture's row start is a 16-bit multiply.)
+    const bool clamped = a_S.Clamp && a_S.TexW <= INT16_MAX && a_S.TexH <= INT16_MAX;
+    if (!lit && (pow2 || clamped))
+    {
+        const bool vex = g_Use >= SOFT_SIMD_AVX;
+        return a_S.Clamp ? PickTexKind<true>(a_S.Fog, shaded, vex) : PickTexKind<false>(a_S.Fog, shaded, vex);
+    }
     if (pow2)
-        return lit ? PickFog<true, true>(a_S.Fog, shaded) : PickFog<true, false>(a_S.Fog, shaded);
+        return PickFog<true, true>(a_S.Fog, shaded);
     return lit ? PickFog<false, true>(a_S.Fog, shaded) : PickFog<false, false>(a_S.Fog, shaded);
 }
 

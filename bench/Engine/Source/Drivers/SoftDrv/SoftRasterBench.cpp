@@ -90,7 +90,7 @@ void Triangles(benchmark::State& a_State, Kind a_Kind, SoftSpanFunc a_Span)
 // triangles each, depth growing towards the top, texture coordinates in world
 // units (a 64x64 texture repeating every 64 units), one lightmap texel per 16
 // units, as world polygons arrive from the driver record.
-void FillScreen(benchmark::State& a_State, SoftSpanFunc a_Span, bool a_Lit, int a_Simd = -1)
+void FillScreen(benchmark::State& a_State, SoftSpanFunc a_Span, bool a_Lit, int a_Simd = -1, bool a_Fog = false)
 {
     // The forms the processor has but does not pick are measured all the same.
     if (a_Simd >= 0 && SoftSpan_Use(static_cast<SoftSimd>(a_Simd)) != a_Simd)
@@ -133,6 +133,12 @@ void FillScreen(benchmark::State& a_State, SoftSpanFunc a_Span, bool a_Lit, int 
             s.LmW = LMW;
             s.LmH = LMH;
             s.LmUScale = s.LmVScale = 1.0f / 16.0f;
+            s.Fog = a_Fog;
+            s.FogStart = 1.0f;
+            s.FogEnd = 10.0f;
+            s.FogR = 40;
+            s.FogG = 60;
+            s.FogB = 80;
             SoftRaster_Scan(target, t.data(), 3, s, a_Span ? a_Span : SoftSpan_PickFast(s));
             ++drawn;
         }
@@ -171,6 +177,15 @@ BENCHMARK_CAPTURE(FillScreen, textured_lightmapped_sse2, nullptr, true, SOFT_SIM
 BENCHMARK_CAPTURE(FillScreen, textured_lightmapped_avx2, nullptr, true, SOFT_SIMD_AVX2);
 BENCHMARK_CAPTURE(FillScreen, textured_lightmapped_reference, &SoftSpan_Reference, true);
 BENCHMARK_CAPTURE(FillScreen, textured_fast, nullptr, false);
+// The same with distance fog, as levels are mostly drawn.
+BENCHMARK_CAPTURE(FillScreen, fogged_lightmapped_fast, nullptr, true, -1, true);
+BENCHMARK_CAPTURE(FillScreen, fogged_lightmapped_sse2, nullptr, true, SOFT_SIMD_SSE2, true);
+BENCHMARK_CAPTURE(FillScreen, fogged_lightmapped_avx, nullptr, true, SOFT_SIMD_AVX, true);
+BENCHMARK_CAPTURE(FillScreen, fogged_lightmapped_avx2, nullptr, true, SOFT_SIMD_AVX2, true);
+BENCHMARK_CAPTURE(FillScreen, fogged_lightmapped_reference, &SoftSpan_Reference, true, -1, true);
+BENCHMARK_CAPTURE(FillScreen, fogged_textured_fast, nullptr, false, -1, true);
+BENCHMARK_CAPTURE(FillScreen, fogged_textured_sse2, nullptr, false, SOFT_SIMD_SSE2, true);
+BENCHMARK_CAPTURE(FillScreen, fogged_textured_reference, &SoftSpan_Reference, false, -1, true);
 BENCHMARK_CAPTURE(Triangles, coloured_fast, Coloured, &SoftSpan_Fast);
 BENCHMARK_CAPTURE(Triangles, coloured_reference, Coloured, &SoftSpan_Reference);
 BENCHMARK_CAPTURE(Triangles, textured_fast, Textured, &SoftSpan_Fast);

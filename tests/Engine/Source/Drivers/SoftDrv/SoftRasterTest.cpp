@@ -290,7 +290,8 @@ TEST(SoftRaster, EveryInstructionSetDrawsLitPolygonsLikeTheReference)
 // with cells down to less than a pixel, must still give the reference's
 // pixels, and a polygon drawn after another with another lightmap must not
 // take the first one's cells. Distance fog, mixed in after the light, must
-// too, its amount from nothing to full across the polygon's depths.
+// too, its amount from nothing to full across the polygon's depths, in these
+// forms and in the eight-pixel one (AVX2).
 TEST(SoftRaster, FourPixelFormsDrawLitSpansLikeTheReference)
 {
     const SoftSimd best = SoftSpan_Best();
@@ -359,5 +360,83 @@ TEST(SoftRaster, FourPixelFormsDrawLitSpansLikeTheReference)
             ASSERT_EQ(a.Depth, b.Depth) << "instruction set " << simd << ", fog " << form.Fog << ", round " << round;
         }
     }
+    SoftSpan_Use(best);
+}
+
+// The four-pixel forms of textured polygons without a lightmap (SSE2 and its
+// AVX encoding), white or shaded by vertex colours that run past 0..255, opaque
+// or blended as a whole, with and without distance fog, with a power-of-two
+// texture that repeats or a texture of any size clamped at its edges: spans of
+// every length from one pixel up to the picture's last column, over texels
+// that are holes (also whole columns of them), blend or are opaque, must give
+// the reference's pixels.
+TEST(SoftRaster, FourPixelFormsDrawTexturedSpansLikeTheReference)
+{
+    const SoftSimd best = SoftSpan_Best();
+    for (const SoftSimd simd : {SOFT_SIMD_SSE2, SOFT_SIMD_AVX})
+        for (const bool fogged : {false, true})
+            for (const bool shaded : {false, true})
+                for (const bool clamped : {false, true})
+            {
+                if (SoftSpan_Use(simd) != simd)
+                    continue; // the processor lacks it
+                std::mt19937 rng(31 + simd + (fogged ? 10 : 0) + (shaded ? 20 : 0) + (clamped ? 40 : 0));
+                std::uniform_real_distribution<float> depth(0.5f, 12.0f), uv(-4.0f, 4.0f), start(-3.0f, W + 2.0f),
+                    colour(-40.0f, 300.0f), alpha(0.0f, 255.0f);
+                std::uniform_int_distribution<int> bit(0, 1), shift(0, 6), length(1, 13), size(1, 40);
+                auto point = [&](float a_X, float a_Y) {
+                    return ScreenVertex{a_X,          a_Y,          depth(rng),   uv(rng), uv(rng),
+                                        shaded ? colour(rng) : 255, shaded ? colour(rng) : 255,
+                                        shaded ? colour(rng) : 255, 255};
+                };
+                for (int round = 0; round < 300; ++round)
+                {
+                    const float x0 = start(rng), len = static_cast<float>(length(rng)),
+                                y0 = static_cast<float>(round % (H - 4));
+                    std::vector<ScreenVertex> v = {point(x0, y0), point(x0 + len, y0), point(x0 + len + 1.5f, y0 + 3.0f),
+                                                   point(x0 - 0.5f, y0 + 3.0f)};
+                    if (bit(rng))
+                        v[1].x = v[2].x = W - 1; // on the last column: drawn up to the picture's edge
+                    if (shaded && bit(rng))
+                        v[0].a = alpha(rng); // the polygon's own alpha blends it as a whole
+                    SoftSpanSetup s;
+                    if (!SoftRaster_Setup(v.data(), 4, &s))
+                        continue;
+                    s.ZTest = bit(rng);
+                    s.ZWrite = bit(rng);
+                    s.TexW = clamped ? size(rng) : 1 << shift(rng);
+                    s.TexH = clamped ? size(rng) : 1 << shift(rng);
+                    s.Clamp = clamped; // coordinates run four textures either way: both edges are met
+                    std::vector<uint32_t> texels = Image(rng, s.TexW, s.TexH);
+                    if (bit(rng))
+                        for (uint32_t& t : texels)
+                            t |= 0xFF000000u; // all opaque: nothing blends
+                    if (bit(rng))
+                        for (int x = 0; x < s.TexW; ++x)
+                            if (bit(rng))
+                                for (int y = 0; y < s.TexH; ++y)
+                                    texels[y * s.TexW + x] &= 0x00FFFFFFu; // columns of holes (rain, grilles)
+                    s.Texels = texels.data();
+                    s.TexUScale = static_cast<float>(s.TexW);
+                    s.TexVScale = static_cast<float>(s.TexH);
+                    if (fogged)
+                    {
+                        s.Fog = true;
+                        s.FogStart = 1.0f;
+                        s.FogEnd = round % 7 == 0 ? s.FogStart : 10.0f; // and a fog with no range
+                        s.FogR = 40;
+                        s.FogG = 200;
+                        s.FogB = 90;
+                    }
+                    Picture a = Background(rng);
+                    Picture b = a;
+                    SoftRaster_Scan(a.Target(), v.data(), 4, s, &SoftSpan_Reference);
+                    SoftRaster_Scan(b.Target(), v.data(), 4, s, SoftSpan_PickFast(s));
+                    ASSERT_EQ(a.Color, b.Color) << "instruction set " << simd << ", fog " << fogged << ", shaded "
+                                                << shaded << ", clamped " << clamped << ", round " << round;
+                    ASSERT_EQ(a.Depth, b.Depth) << "instruction set " << simd << ", fog " << fogged << ", shaded "
+                                                << shaded << ", clamped " << clamped << ", round " << round;
+                }
+            }
     SoftSpan_Use(best);
 }
