@@ -46,7 +46,8 @@ void CDemoBenchApplication::Pass()
     GetGame().HandleCurrentState();
 }
 
-CDemoBenchApplication* StartDemoBenchProgram(const std::string& a_Name, std::string& a_Error)
+CDemoBenchApplication* StartDemoBenchProgram(const std::string& a_Name, std::string& a_Error,
+                                             const std::function<bool(std::string&)>& a_InData)
 {
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / (a_Name + "-" + std::to_string(::getpid()));
@@ -64,6 +65,8 @@ CDemoBenchApplication* StartDemoBenchProgram(const std::string& a_Name, std::str
     std::filesystem::current_path(folder);
     CNaloSetting::SetDefaultIniFileName(".\\DAREVED.INI");
     CKovoEngine::SetDriverFolder(KOVO_DRIVERS);
+    if (a_InData && !a_InData(a_Error))
+        return nullptr;
     // As the program's entry does before it makes the application.
     if (!CheckStartupSafety())
     {

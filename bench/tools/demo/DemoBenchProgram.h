@@ -5,6 +5,7 @@
 
 #include "KovoDemoApplication.h"
 
+#include <functional>
 #include <string>
 
 class CDemoBenchApplication : public CKovoDemoApplication
@@ -20,7 +21,10 @@ public:
 };
 
 // Null, with the reason in a_Error, when the program could not be started;
-// the folder is named after a_Name and removed at exit. A key script and a
-// fixed clock step are set before, through CKovoDemoApplication and
-// CKovoDemoInput.
-CDemoBenchApplication* StartDemoBenchProgram(const std::string& a_Name, std::string& a_Error);
+// the folder is named after a_Name and removed at exit. a_InData runs once the
+// data folder is the working folder, before the program starts (a key script
+// and a fixed clock step are set there, through CKovoDemoApplication and
+// CKovoDemoInput: reading key names reads the game's settings, which must be
+// the copy's); false, with a_Error, stops the start.
+CDemoBenchApplication* StartDemoBenchProgram(const std::string& a_Name, std::string& a_Error,
+                                             const std::function<bool(std::string&)>& a_InData = {});

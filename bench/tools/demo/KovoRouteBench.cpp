@@ -22,21 +22,25 @@ namespace
 // The route ends with the quit key at this frame of play.
 constexpr int ROUTE_FRAMES = 800;
 
-// The route's key script and a fixed 20 ms clock, then the program.
+// The program, with the route's key script and a fixed 20 ms clock: the
+// script is read in the data copy, since its key names come from the game's
+// settings there.
 CDemoBenchApplication* StartProgram(std::string& a_Error)
 {
-    std::ifstream in(KOVO_ROUTE_KEYS);
-    std::ostringstream text;
-    text << in.rdbuf();
-    std::vector<KovoScriptedKey> keys;
-    if (!in || !ReadKeyScript(text.str(), keys, a_Error))
-    {
-        a_Error = "cannot read the route " + std::string(KOVO_ROUTE_KEYS) + " " + a_Error;
-        return nullptr;
-    }
-    CKovoDemoInput::SetFixedStep(20);
-    CKovoDemoApplication::SetKeyScript(std::move(keys));
-    return StartDemoBenchProgram("kovo-route-bench", a_Error);
+    return StartDemoBenchProgram("kovo-route-bench", a_Error, [](std::string& a_InError) {
+        std::ifstream in(KOVO_ROUTE_KEYS);
+        std::ostringstream text;
+        text << in.rdbuf();
+        std::vector<KovoScriptedKey> keys;
+        if (!in || !ReadKeyScript(text.str(), keys, a_InError))
+        {
+            a_InError = "cannot read the route " + std::string(KOVO_ROUTE_KEYS) + " " + a_InError;
+            return false;
+        }
+        CKovoDemoInput::SetFixedStep(20);
+        CKovoDemoApplication::SetKeyScript(std::move(keys));
+        return true;
+    });
 }
 
 void BM_RouteFrame640x480(benchmark::State& a_State)

@@ -14,9 +14,12 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 cp -R "$data/." "$work/"
 "$demodata" "$work" >"$work/demodata.out" 2>&1 || fail "kovo_demodata exited $?"
 run() { # NAME KEYS: runs kovo -game in the data folder with the key script
-  "$kovo" --data "$work" --keys "$2" -game >"$work/$1.out" 2>&1 || fail "$1: kovo exited $?"
+  "$kovo" --data "$work" --keys "$2" --step 20 -game >"$work/$1.out" 2>&1 || fail "$1: kovo exited $?"
 }
-printf 'game 10 F4\ngame 20 F12\n' >"$work/dump.keys"
+# The debug keys are read by the run loop only, not during the fade into
+# play (0.2 s, ten frames of the fixed 20 ms step): F4 comes well after it
+# and is held for some frames, as a hand would.
+printf 'game 30 F4 5\ngame 50 F12\n' >"$work/dump.keys"
 # 640 x 480, 24 bits a pixel, rows padded to 4 bytes, and the 54-byte header.
 dump_size=$((54 + 640 * 480 * 3))
 
