@@ -22,6 +22,7 @@
 #include "KovoSoundHooks.h"
 #include "KovoText.h"
 #include "KovoTextHooks.h"
+#include "KovoWinMain.h"
 
 #include "NaloApplicationHooks.h"
 #include "NaloAssert.h"
@@ -312,7 +313,10 @@ void CKovoApplication::Start()
         error = "CKovoApplication::Start() caught unknown type exception";
     }
     if (!error.empty())
+    {
+        SetKovoRunFailure(error);
         NaloError(__FILE__, __LINE__, error);
+    }
     if (CKovoEngine::Exists() && CKovoEngine::Instance().GetInitialized())
         Engine_ShutdownDriver(CKovoEngine::Instance().GetEngine());
     // A quit from inside a state's own loop, or a failure, still ends the
@@ -327,6 +331,7 @@ void CKovoApplication::Start()
         NaloError(__FILE__, __LINE__, NaloFormat("CKovoApplication::Cleanup() failed: %s", e.what()));
         if (error.empty())
             error = e.what();
+        SetKovoRunFailure(NaloFormat("CKovoApplication::Cleanup() failed: %s", e.what()));
     }
     if (!error.empty())
         MessageBoxA(m_MainWindow != nullptr ? m_MainWindow->GetWindowHandle() : nullptr,

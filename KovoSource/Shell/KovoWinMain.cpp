@@ -28,6 +28,8 @@ const char* const KOVO_WINMAIN_FAILURE_TEXT = "Er is een onverwachte fout opgetr
 
 namespace
 {
+std::string g_RunFailure;
+
 struct BuildSwitch
 {
     const char* m_Name;
@@ -65,6 +67,17 @@ void FreeApplication()
 
 void EmptyBeginFrameCallback() {}
 
+const std::string& GetKovoRunFailure()
+{
+    return g_RunFailure;
+}
+
+void SetKovoRunFailure(const std::string& a_Report)
+{
+    if (g_RunFailure.empty())
+        g_RunFailure = a_Report.empty() ? "unknown failure" : a_Report;
+}
+
 void ClampDisplaySettings()
 {
     ClampDisplaySetting(GET_GLOBAL_SETTING_DisplayQuality(), "DisplayQuality setting out of range");
@@ -100,6 +113,7 @@ int KovoWinMain(HINSTANCE a_Instance, const std::string& a_CommandLine)
 {
     std::string error;
     bool applicationGone = false;
+    g_RunFailure.clear();
     try
     {
         geEngine_SetBeginFrameCallback(EmptyBeginFrameCallback);
@@ -148,6 +162,7 @@ int KovoWinMain(HINSTANCE a_Instance, const std::string& a_CommandLine)
     }
     if (!error.empty())
     {
+        SetKovoRunFailure(error);
         NaloError(__FILE__, __LINE__, error);
         MessageBoxA(nullptr, KOVO_WINMAIN_FAILURE_TEXT, "", MB_ICONERROR);
         if (!applicationGone)
@@ -163,5 +178,5 @@ int KovoWinMain(HINSTANCE a_Instance, const std::string& a_CommandLine)
         }
     }
     LogEndRun();
-    return 0;
+    return g_RunFailure.empty() ? 0 : 1;
 }

@@ -10,8 +10,16 @@
 
 #include <string>
 
-// Always 0.
+// 0 when the run started and ended in order; 1 when a failure was caught
+// in the start-up, the run or the shut-down (GetKovoRunFailure says which),
+// so that whoever started the program can tell a failed start from a run.
 int KovoWinMain(HINSTANCE a_Instance, const std::string& a_CommandLine);
+
+// The report of the first failure caught during the last KovoWinMain (by
+// itself or by the application's Start); empty when there was none.
+const std::string& GetKovoRunFailure();
+// Records a_Report as the run's failure unless one is recorded already.
+void SetKovoRunFailure(const std::string& a_Report);
 
 // Puts Display/Quality and Display/Effects of the player file back to 3
 // when they lie outside 0..3, reporting each.

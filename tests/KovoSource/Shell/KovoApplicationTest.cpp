@@ -286,13 +286,16 @@ CKovoApplication* MakeTestApplication()
 class WinMainTest : public ApplicationTest
 {
 protected:
-    // Runs the entry in a child with a_CommandLine; a_Check runs there after it.
-    void RunEntry(const std::string& a_CommandLine, const std::function<void()>& a_Check)
+    // Runs the entry in a child with a_CommandLine; a_Check runs there after
+    // it. A caught failure makes the entry return 1 and is kept for the
+    // program's report; a run that ends in order returns 0 and keeps none.
+    void RunEntry(const std::string& a_CommandLine, const std::function<void()>& a_Check, int a_Status = 0)
     {
         const int status = kovotest::RunInChild(m_Folder, [&] {
             PlatformSetMessageBoxPresenter(RecordBox);
             SetKovoCreateApplication(MakeTestApplication);
-            EXPECT_EQ(KovoWinMain(nullptr, a_CommandLine), 0);
+            EXPECT_EQ(KovoWinMain(nullptr, a_CommandLine), a_Status);
+            EXPECT_EQ(GetKovoRunFailure().empty(), a_Status == 0) << GetKovoRunFailure();
             a_Check();
         });
         EXPECT_EQ(status, 0);
@@ -315,7 +318,8 @@ TEST_F(WinMainTest, AFailingGameFactoryGivesOneMessageBoxAndAnOrderedEndWithoutA
         EXPECT_NE(log.find("End run "), std::string::npos);
         // The log number went round from 5 to 1.
         EXPECT_NE(GetDebugLogFileName().find("01"), std::string::npos);
-    });
+        EXPECT_NE(GetKovoRunFailure().find("no game today"), std::string::npos);
+    }, 1);
     CTestApplication::s_GameThrows = false;
 }
 
@@ -329,7 +333,7 @@ TEST_F(WinMainTest, AFailureBeforeTheApplicationExistsIsReportedWithoutMakingOne
         const std::string log = DebugLog();
         EXPECT_NE(log.find("WinMain() caught CNaloException: no application today"), std::string::npos);
         EXPECT_NE(log.find("End run "), std::string::npos);
-    });
+    }, 1);
     CTestApplication::s_ConstructorThrows = false;
 }
 
