@@ -7,7 +7,11 @@
 #include "NaloMainWindow.h"
 #include "NaloTrace.h"
 
+#include "Window/PlatformWindow.h"
 #include "Window/PlatformWindowTesting.h"
+
+#include <csignal>
+#include <cstdio>
 
 #include <sstream>
 
@@ -173,8 +177,60 @@ void CKovoDemoInput::PlayScript()
     }
 }
 
+namespace
+{
+volatile std::sig_atomic_t g_StopSignal = 0;
+bool g_StopTraced = false;
+const char* g_HeadlessNotice = nullptr;
+bool g_NoticeShown = false;
+
+extern "C" void OnStopSignal(int a_Signal)
+{
+    g_StopSignal = a_Signal;
+}
+} // namespace
+
+void CKovoDemoInput::CatchStopSignals()
+{
+    struct sigaction action = {};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    // The first signal asks for the ordered end; a second one, while that
+    // hangs, ends the program as the signal does by default.
+    action.sa_flags = SA_RESETHAND;
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+int CKovoDemoInput::GetStopSignal()
+{
+    return g_StopSignal;
+}
+
+void CKovoDemoInput::SetHeadlessNotice(const char* a_Text)
+{
+    g_HeadlessNotice = a_Text;
+    g_NoticeShown = false;
+}
+
 bool CKovoDemoInput::IsQuitPressed()
 {
+    if (g_HeadlessNotice != nullptr && !g_NoticeShown)
+    {
+        g_NoticeShown = true;
+        if (PlatformIsHeadless())
+        {
+            std::fputs(g_HeadlessNotice, stdout);
+            std::fflush(stdout);
+        }
+    }
     PlayScript();
+    if (const int signal = g_StopSignal; signal != 0)
+    {
+        if (!g_StopTraced)
+            NaloTrace("Signal %d (%s): quitting", signal, signal == SIGINT ? "SIGINT" : "SIGTERM");
+        g_StopTraced = true;
+        return true;
+    }
     return IsActionActive("Quit", false, -1);
 }

@@ -64,6 +64,16 @@ public:
     // every pass of message processing, so a run with the same key script
     // plays the same frames; 0 gives the clock back to the system time.
     static void SetFixedStep(int a_Step);
+    // Catches SIGINT and SIGTERM: the next pass of message processing sees
+    // the quit, so the run ends in order (the shut-down writes the settings
+    // and "End run"), also while loading. A second signal is not caught.
+    static void CatchStopSignals();
+    // The signal that ended the run; 0 when none came.
+    static int GetStopSignal();
+    // Printed on stdout at the first pass of message processing when the
+    // program runs without a display, so that a person knows how it ends;
+    // null (the default) prints nothing.
+    static void SetHeadlessNotice(const char* a_Text);
 
     ~CKovoDemoInput() override;
 

@@ -4,11 +4,12 @@
 #include "KovoDemoApplication.h"
 #include "KovoDemoGame.h"
 #include "KovoDemoShots.h"
+#include "KovoProgramOptions.h"
 #include "KovoClock.h"
 #include "KovoEngine.h"
 #include "KovoWinMain.h"
 
-#include "ToolArgs/ToolArgs.h"
+#include "NaloTrace.h"
 
 #include "Library/PlatformLibrary.h"
 
@@ -24,120 +25,152 @@
 
 namespace
 {
-const char* const c_Usage =
-    "usage: kovo [--data FOLDER] [--drivers FOLDER] [--keys FILE] [--step MS] [--shot N FILE] [OPTION...]\n"
-    "  Runs the program in the data folder (default: the working folder), which\n"
-    "  kovo_demodata writes. Its own options follow, each after '-' or '/':\n"
-    "    -game           play the levels of Settings\\GAME.INI (without it the\n"
-    "                    program is a level viewer and asks for a level file)\n"
-    "    -map NAME       view Levels\\NAME.bsp\n"
-    "    -file PATH      view the level file PATH\n"
-    "    -gamma NUMBER   the gamma correction\n"
-    "    -?, -h          write the usage into the debug log\n"
-    "  --drivers names the folder of the render driver SoftDrv (default: the\n"
-    "  folder it was built in). --keys plays a key script: one key press a line,\n"
-    "  \"pass N KEY\" (at the Nth pass of message processing) or \"game N KEY\"\n"
-    "  (at the Nth frame of play), KEY a key name such as F12 (Quit) or Escape.\n"
-    "  A key may be held: \"game N KEY FRAMES\"; \"mouse N DX\" moves the mouse DX\n"
-    "  pixels sideways at the Nth frame of play, turning the player.\n"
-    "  --step MS makes the game clock advance MS milliseconds at every pass of\n"
-    "  message processing (1 to 1000), so that a run is repeatable.\n"
-    "  --shot N FILE writes the picture shown after N frames of play into FILE\n"
-    "  (a 24-bit BMP); up to 100 of them.\n"
-    "  --fail-game-factory TEXT makes the game factory throw TEXT.\n"
-    "  The run's log is KovoDebugNN.log in the data folder.\n";
-
 bool ReadFile(const std::string& a_Path, std::string& a_Text)
 {
+    std::error_code ec;
+    if (std::filesystem::is_directory(a_Path, ec))
+        return false;
     std::ifstream in(a_Path, std::ios::binary);
     if (!in)
         return false;
     std::ostringstream text;
     text << in.rdbuf();
     a_Text = text.str();
-    return true;
+    return !in.bad();
 }
+
+// The key script, read in the data folder (the input's key table may write
+// its settings there). Its faults end the program before the run, naming
+// the file and the line; false then, with the report in a_Error.
+bool ReadKeys(const std::string& a_Path, std::string& a_Error)
+{
+    try
+    {
+        std::string text;
+        std::string error;
+        std::vector<KovoScriptedKey> script;
+        if (!ReadFile(a_Path, text))
+            a_Error = "cannot read the key script '" + a_Path + "'";
+        else if (!ReadKeyScript(text, script, error))
+            a_Error = "key script '" + a_Path + "', " + error;
+        else
+            CKovoDemoApplication::SetKeyScript(std::move(script));
+    }
+    catch (const std::exception& e)
+    {
+        a_Error = "key script '" + a_Path + "': " + e.what();
+    }
+    return a_Error.empty();
+}
+
+// The run's failure report in one line: the framework's report may span
+// lines (an assertion's report holds its stack).
+std::string OneLine(std::string a_Text)
+{
+    for (char& c : a_Text)
+        if (c == '\n' || c == '\r' || c == '\t')
+            c = ' ';
+    std::string line;
+    for (char c : a_Text)
+        if (c != ' ' || (!line.empty() && line.back() != ' '))
+            line += c;
+    while (!line.empty() && line.back() == ' ')
+        line.pop_back();
+    return line.size() > 400 ? line.substr(0, 400) + "..." : line;
+}
+
+// The error report that led to the run's failure: the last one the run's
+// error log holds before the failed assertion or the caught exception (a
+// failed assertion names only the check; the report before it names the file
+// or the setting). Without the file path and line; empty when there is none.
+std::string CauseFromErrorLog()
+{
+    std::ifstream in(GetErrorLogFileName(), std::ios::binary);
+    std::string line;
+    std::string cause;
+    while (std::getline(in, line))
+    {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.find("Assertion fails") != std::string::npos || line.find(" caught ") != std::string::npos)
+            break;
+        const size_t at = line.find(") : ");
+        if (at != std::string::npos)
+            cause = line.substr(at + 4);
+    }
+    return cause;
+}
+
+const char* const c_HeadlessNotice =
+    "kovo: no display: running headless; the run ends at the key script's quit (F12), or in order with\n"
+    "      Ctrl+C (SIGINT) or SIGTERM\n";
 } // namespace
 
 int main(int argc, char** argv)
 {
     CKovoDemoGame::SetStartTime(static_cast<uint32_t>(CKovoClock::GetSystemTime()));
-    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0))
-        return ToolArgs::Usage(c_Usage, 0);
-    std::string data;
-    std::string drivers = KOVO_DEMO_DRIVERS;
-    std::string keys;
-    std::string commandLine;
-    std::error_code ec;
-    for (int i = 1; i < argc; ++i)
+    KovoProgramOptions options;
+    options.m_Drivers = KOVO_DEMO_DRIVERS;
+    if (const int status = ReadKovoProgramOptions(argc, argv, options); status >= 0)
+        return status;
+    CKovoDemoInput::CatchStopSignals();
+    if (options.m_Step > 0)
     {
-        const std::string arg = argv[i];
-        const bool hasValue = i + 1 < argc;
-        if ((arg == "--data" || arg == "--drivers" || arg == "--keys") && hasValue)
-        {
-            if (ToolArgs::IsBadName(argv[i + 1]))
-                return ToolArgs::Usage(c_Usage, 2);
-            (arg == "--data" ? data : arg == "--drivers" ? drivers : keys) = argv[++i];
-        }
-        else if (arg == "--step" && hasValue)
-        {
-            char* end = nullptr;
-            const long step = std::strtol(argv[++i], &end, 10);
-            if (*end != '\0' || step < 1 || step > 1000)
-                return ToolArgs::Usage(c_Usage, 2);
-            CKovoDemoInput::SetFixedStep(static_cast<int>(step));
-            CKovoDemoGame::SetStartTime(static_cast<uint32_t>(CKovoClock::GetSystemTime()));
-        }
-        else if (arg == "--shot" && i + 2 < argc)
-        {
-            char* end = nullptr;
-            const long frame = std::strtol(argv[i + 1], &end, 10);
-            if (*end != '\0' || ToolArgs::IsBadName(argv[i + 2]) ||
-                !KovoDemoAddShot(static_cast<int>(std::min(frame, 1000001L)),
-                                 std::filesystem::absolute(argv[i + 2], ec).string()))
-                return ToolArgs::Usage(c_Usage, 2);
-            i += 2;
-        }
-        else if (arg == "--fail-game-factory" && hasValue)
-            CKovoDemoApplication::SetGameFactoryFailure(argv[++i]);
-        else if (arg.rfind("--", 0) == 0)
-            return ToolArgs::Usage(c_Usage, 2);
-        else
-            commandLine += (commandLine.empty() ? "" : " ") + arg;
+        CKovoDemoInput::SetFixedStep(options.m_Step);
+        CKovoDemoGame::SetStartTime(static_cast<uint32_t>(CKovoClock::GetSystemTime()));
     }
+    for (const auto& [frame, file] : options.m_Shots)
+        KovoDemoAddShot(frame, file);
+    if (options.m_FailGameFactory)
+        CKovoDemoApplication::SetGameFactoryFailure(options.m_FailGameFactoryText);
 
-    drivers = std::filesystem::absolute(drivers, ec).string();
-    if (!keys.empty())
-        keys = std::filesystem::absolute(keys, ec).string();
-    if (!data.empty())
+    std::error_code ec;
+    const std::string drivers = std::filesystem::absolute(options.m_Drivers, ec).string();
+    const std::string keys = options.m_Keys.empty() ? "" : std::filesystem::absolute(options.m_Keys, ec).string();
+    if (!options.m_Data.empty())
     {
-        std::filesystem::current_path(data, ec);
+        std::filesystem::current_path(options.m_Data, ec);
         if (ec)
         {
-            std::fprintf(stderr, "kovo: cannot enter data folder '%s': %s\n", data.c_str(), ec.message().c_str());
+            std::fprintf(stderr, "kovo: cannot enter the data folder '%s': %s\n", options.m_Data.c_str(),
+                         ec.message().c_str());
             return 1;
         }
     }
-    // The key names are read in the data folder (the input's key table may
-    // write its settings there), so the script is read there too.
+    const std::string folder = std::filesystem::current_path(ec).string();
+    if (const std::string fault = CheckKovoDataFolder(options); !fault.empty())
+    {
+        std::fprintf(stderr, "kovo: %s\n      (data folder '%s'; nothing was written there)\n", fault.c_str(),
+                     folder.c_str());
+        return 1;
+    }
     if (!keys.empty())
     {
-        std::string text;
         std::string error;
-        std::vector<KovoScriptedKey> script;
-        if (!ReadFile(keys, text))
+        if (!ReadKeys(keys, error))
         {
-            std::fprintf(stderr, "kovo: cannot read key script '%s'\n", keys.c_str());
+            std::fprintf(stderr, "kovo: %s\n", error.c_str());
             return 2;
         }
-        if (!ReadKeyScript(text, script, error))
-        {
-            std::fprintf(stderr, "kovo: key script '%s', %s\n", keys.c_str(), error.c_str());
-            return 2;
-        }
-        CKovoDemoApplication::SetKeyScript(std::move(script));
     }
     CKovoEngine::SetDriverFolder(drivers);
     SetKovoCreateApplication(CreateKovoDemoApplication);
-    return KovoWinMain(GetModuleHandleA(nullptr), commandLine);
+    CKovoDemoInput::SetHeadlessNotice(c_HeadlessNotice);
+    const int status = KovoWinMain(GetModuleHandleA(nullptr), options.m_CommandLine);
+    // The full logs stay in their files; the terminal gets where they are.
+    const std::string number = GetDebugLogFileName().substr(9, 2);
+    if (status != 0)
+    {
+        const std::string cause = CauseFromErrorLog();
+        std::fprintf(stderr, "kovo: the run failed: %s%s%s\n", cause.c_str(), cause.empty() ? "" : " (",
+                     (OneLine(GetKovoRunFailure()) + (cause.empty() ? "" : ")")).c_str());
+    }
+    std::printf("kovo: %s; logs: %s/KovoDebug%s.log, %s/KovoError%s.log\n",
+                status != 0                            ? "ended after a failure"
+                : CKovoDemoInput::GetStopSignal() != 0 ? "ended in order after a signal"
+                                                       : "ended in order",
+                folder.c_str(), number.c_str(), folder.c_str(), number.c_str());
+    if (status == 0 && CKovoDemoInput::GetStopSignal() != 0)
+        return 128 + CKovoDemoInput::GetStopSignal();
+    return status;
 }

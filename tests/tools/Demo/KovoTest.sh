@@ -22,13 +22,14 @@ log() { tr -d '\r' <"$work/KovoDebug0$(tr -d '\r' <"$work/DAREVED.INI" | sed -n 
 expect() { # RUN PATTERN: the run's log holds a line matching PATTERN
   grep -qE -- "$2" "$work/$1.log" || fail "$1: no log line matching: $2"
 }
-run() { # NAME ARGS...: runs kovo in the data folder, keeps its log as NAME.log
-  local name=$1
+run() { # NAME ARGS...: runs kovo in the data folder, keeps its log as NAME.log;
+  # the exit status must be $want (0 unless given)
+  local name=$1 status=${want:-0}
   shift
   "$kovo" --data "$work" "$@" >"$work/$name.out" 2>&1
   echo $? >"$work/$name.status"
   log >"$work/$name.log"
-  [ "$(cat "$work/$name.status")" = 0 ] || fail "$name: kovo exited $(cat "$work/$name.status")"
+  [ "$(cat "$work/$name.status")" = "$status" ] || fail "$name: kovo exited $(cat "$work/$name.status"), not $status"
 }
 
 # 1. Played: loading screen, intro, play (the player camera's view) made smaller five
@@ -36,7 +37,7 @@ run() { # NAME ARGS...: runs kovo in the data folder, keeps its log as NAME.log
 printf '%s\n' '# the view, then quit' 'game 10 Minus' 'game 14 Minus' 'game 18 Minus' 'game 22 Minus' \
   'game 26 Minus' 'game 30 Plus' 'game 40 F12' >"$work/quit.keys"
 number_before=$(tr -d '\r' <"$work/DAREVED.INI" | sed -n 's/^DebugFileNumber=//p')
-run played --keys "$work/quit.keys" -game
+run played --keys "$work/quit.keys" --step 20 -game
 number_after=$(tr -d '\r' <"$work/DAREVED.INI" | sed -n 's/^DebugFileNumber=//p')
 [ "$number_after" = $((number_before % 5 + 1)) ] || fail "played: log number $number_before became $number_after"
 expect played '^Start run '
@@ -67,8 +68,9 @@ expect early '^The game ends after 0 frames of play$'
 expect early '^End run '
 grep -q 'MessageBox' "$work/early.out" && fail "early: a message box was shown"
 
-# 3. The game factory throws: one message box, the report, an ordered end.
-run factory --fail-game-factory "no game today" -game
+# 3. The game factory throws: one message box, the report, an ordered end,
+#    and an exit status that says the start failed.
+want=1 run factory --fail-game-factory "no game today" -game
 [ "$(grep -c '^\[MessageBox\]' "$work/factory.out")" = 1 ] || fail "factory: not exactly one message box"
 grep -q 'Er is een onverwachte fout opgetreden in Mirkel Wolkenslot\.' "$work/factory.out" ||
   fail "factory: the message box names no failure"

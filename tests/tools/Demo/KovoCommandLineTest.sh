@@ -1,0 +1,167 @@
+#!/usr/bin/env bash
+# The program kovo as a user meets it: its command line, the exit status, the
+# one line on stderr that names what went wrong, the data folder's check
+# before anything is written, and the ordered end on SIGINT and SIGTERM.
+#   KovoCommandLineTest.sh KOVO_DEMODATA KOVO DATA_FOLDER
+set -uo pipefail
+demodata=$1 kovo=$2 data=$3
+work=$(mktemp -d "${TMPDIR:-/tmp}/kovo-cmdline-test.XXXXXX")
+trap 'chmod -R u+w "$work" 2>/dev/null; rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# The demo data in a folder whose path holds spaces.
+game="$work/data with spaces"
+mkdir -p "$game" "$work/empty"
+cp -R "$data/." "$game/"
+"$demodata" "$game" >"$work/demodata.out" 2>&1 || { echo "FAIL: kovo_demodata exited $?"; exit 1; }
+# The shipped settings alone: no levels yet.
+mkdir -p "$work/shipped"
+cp -R "$data/." "$work/shipped/"
+head -c 300 /dev/zero | tr '\0' 'x' >"$game/Levels/Broken.bsp"
+printf 'game 5 F12\n' >"$work/quit.keys"
+printf '# quits\ngame 5 F12\npress 6 Up\n' >"$work/garbage.keys"
+mkdir -p "$work/keys-folder"
+
+number() { tr -d '\r' <"$1/DAREVED.INI" | sed -n 's/^DebugFileNumber=//p'; }
+snapshot() { (cd "$1" && find . -type f -exec md5sum {} + | sort); }
+
+# NAME | STATUS | PATTERN the output (stdout and stderr) must hold | ARGUMENTS
+# (words; @GAME is the demo data folder, @WORK the work folder).
+cases=(
+  "help|0|^usage: kovo |-h"
+  "help-question|0|^usage: kovo |-?"
+  "help-long|0|^usage: kovo |--help"
+  "help-and-run|0|^usage: kovo |--data @GAME --keys @WORK/quit.keys -h -game"
+  "played|0|^kovo: ended in order; logs: .*/data with spaces/KovoDebug0[1-5]\.log|--data @GAME --keys @WORK/quit.keys -game"
+  "no-data|1|^kovo: the data folder holds no DAREVED.INI .*kovo_demodata|--data @WORK/empty -game"
+  "no-levels|1|^kovo: Settings/GAME.INI names no level file .*kovo_demodata|--data @WORK/shipped -game"
+  "no-folder|1|^kovo: cannot enter the data folder '.*/nowhere'|--data @WORK/nowhere -game"
+  "missing-level|1|^kovo: the level file Levels/Missing.bsp does not exist|--data @GAME -map Missing"
+  "missing-file|1|^kovo: the level file .*Nothing.bsp does not exist|--data @GAME -file Levels/Nothing.bsp"
+  "broken-level|1|^kovo: the run failed: Cannot create world from file Levels.Broken.bsp|--data @GAME --keys @WORK/quit.keys -map Broken"
+  "failed-factory|1|^kovo: the run failed: WinMain\(\) caught VC/RTL exception: no game today$|--data @GAME --fail-game-factory no#game#today -game"
+  "unknown-long|2|^kovo: unknown option '--bogus'|--data @GAME --bogus -game"
+  "unknown-short|2|^kovo: unknown option '-bogus'|--data @GAME -bogus"
+  "stray-word|2|^kovo: unexpected word 'stray'|--data @GAME -game stray"
+  "step-word|2|^kovo: --step must be a whole number .* not 'abc'|--data @GAME --step abc -game"
+  "step-zero|2|^kovo: --step must be a whole number .* not '0'|--data @GAME --step 0 -game"
+  "step-large|2|^kovo: --step must be a whole number .* not '1001'|--data @GAME --step 1001 -game"
+  "step-fraction|2|^kovo: --step must be a whole number .* not '2.5'|--data @GAME --step 2.5 -game"
+  "step-last|2|^kovo: --step must be followed by|--data @GAME -game --step"
+  "shot-no-file|2|^kovo: --shot must be followed by a frame number and a file|--data @GAME --shot 10"
+  "shot-word|2|^kovo: --shot: the frame must be a whole number .* not 'ten'|--data @GAME --shot ten @WORK/a.bmp -game"
+  "shot-folder|2|^kovo: --shot 10 '.*/missing/a.bmp': the folder '.*/missing' does not exist|--data @GAME --shot 10 @WORK/missing/a.bmp -game"
+  "gamma-word|2|^kovo: '-gamma' must be followed by a number .* not 'abc'|--data @GAME -gamma abc -game"
+  "gamma-last|2|^kovo: '-gamma' must be followed by a number|--data @GAME -game -gamma"
+  "map-last|2|^kovo: '-map' must be followed by a level name|--data @GAME -map"
+  "map-option|2|^kovo: '-map' must be followed by a level name, not the option '-game'|--data @GAME -map -game"
+  "data-option|2|^kovo: --data '-game': a name that is empty or starts with '-'|--data -game"
+  "keys-missing|2|^kovo: cannot read the key script '.*/none.keys'|--data @GAME --keys @WORK/none.keys -game"
+  "keys-folder|2|^kovo: cannot read the key script '.*/keys-folder'|--data @GAME --keys @WORK/keys-folder -game"
+  "keys-garbage|2|^kovo: key script '.*/garbage.keys', line 3: |--data @GAME --keys @WORK/garbage.keys -game"
+)
+
+for entry in "${cases[@]}"; do
+  IFS='|' read -r name status pattern words <<<"$entry"
+  args=()
+  for word in $words; do
+    word=${word//@GAME/$game}
+    word=${word//@WORK/$work}
+    args+=("${word//#/ }")
+  done
+  before=$(snapshot "$game")
+  "$kovo" "${args[@]}" >"$work/$name.out" 2>"$work/$name.err"
+  got=$?
+  [ "$got" = "$status" ] || fail "$name: exit status $got, not $status"
+  cat "$work/$name.out" "$work/$name.err" | grep -qE -- "$pattern" || fail "$name: no output line matching: $pattern"
+  if [ "$status" = 2 ]; then
+    [ "$(grep -c '^kovo: ' "$work/$name.err")" = 1 ] || fail "$name: not exactly one line on stderr"
+    [ "$before" = "$(snapshot "$game")" ] || fail "$name: a wrong command line wrote into the data folder"
+  fi
+done
+# A failed start says why on one line besides the message box, and where the
+# full logs are.
+grep -q '^\[MessageBox\] : Er is een onverwachte fout opgetreden in Mirkel Wolkenslot\.' "$work/failed-factory.err" ||
+  fail "failed-factory: no message box"
+grep -q '^kovo: ended after a failure; logs: ' "$work/broken-level.out" || fail "broken-level: the logs are not named"
+# The usage among other options goes to the terminal and into the debug log.
+grep -rlq -- '-map <<file>>' "$game"/KovoDebug0*.log || fail "help-and-run: the usage is not in a debug log"
+# A folder without the game's data gets nothing written into it.
+[ -z "$(ls -A "$work/empty")" ] || fail "no-data: files were written: $(ls -A "$work/empty")"
+[ ! -e "$work/shipped/KovoDebug01.log" ] && cmp -s "$data/DAREVED.INI" "$work/shipped/DAREVED.INI" ||
+  fail "no-levels: the shipped settings were written"
+# A played run's terminal output fits on a screen.
+[ "$(cat "$work/played.out" "$work/played.err" | grep -cv -e '^-----' -e '^Suppressions' -e '^ *[0-9]* *[0-9]* lib' -e '^  count' -e '^$')" -le 10 ] ||
+  fail "played: more than 10 lines on the terminal"
+
+# A read-only data folder: a clear error and nothing written. As root the
+# folder's mode does not stop writes, so the run is made as nobody there.
+readonly_folder="$work/readonly"
+cp -R "$game/." "$readonly_folder/"
+chmod -R a+rX "$work"
+chmod -R a-w "$readonly_folder"
+as_user=()
+[ "$(id -u)" = 0 ] && as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+before=$(snapshot "$readonly_folder")
+if [ "$(id -u)" != 0 ] || command -v setpriv >/dev/null; then
+  "${as_user[@]}" "$kovo" --data "$readonly_folder" -game >"$work/readonly.out" 2>&1
+  got=$?
+  [ "$got" = 1 ] || fail "readonly: exit status $got, not 1"
+  grep -qE "^kovo: the data folder must take the run's settings and logs: .* cannot be written" "$work/readonly.out" ||
+    fail "readonly: no line naming the folder that cannot be written"
+  [ "$before" = "$(snapshot "$readonly_folder")" ] || fail "readonly: files were written"
+else
+  echo "readonly: skipped (root without setpriv)"
+fi
+
+# Signals end a run in order: the shut-down, "End run", 128 + the signal.
+logline() { grep -q -- "$2" "$game/KovoDebug0$1.log" 2>/dev/null; }
+signal_run() { # NAME SIGNAL WAIT-FOR ARGS...: waits for a debug log line, then signals
+  local name=$1 signal=$2 waitfor=$3
+  shift 3
+  local next=$(( $(number "$game") % 5 + 1 ))
+  rm -f "$game/KovoDebug0$next.log"
+  "$kovo" --data "$game" "$@" >"$work/$name.out" 2>&1 &
+  local pid=$! found=0
+  for _ in $(seq 1 3000); do
+    logline "$next" "$waitfor" && { found=1; break; }
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  [ "$found" = 1 ] || fail "$name: the run never logged: $waitfor"
+  kill -s "$signal" "$pid"
+  wait "$pid"
+  echo $? >"$work/$name.status"
+  tr -d '\r' <"$game/KovoDebug0$next.log" >"$work/$name.log"
+}
+# SIGINT in play: the level viewer runs until it comes.
+signal_run sigint INT 'the player is at ' --step 20 -map Demo
+[ "$(cat "$work/sigint.status")" = 130 ] || fail "sigint: exit status $(cat "$work/sigint.status"), not 130"
+grep -q '^Signal 2 (SIGINT): quitting$' "$work/sigint.log" || fail "sigint: the signal is not logged"
+grep -qE '^The game ends after [1-9][0-9]* frames of play$' "$work/sigint.log" || fail "sigint: the game did not end"
+grep -q '^kovo: no display: running headless' "$work/sigint.out" || fail "sigint: no word that the run is headless"
+# SIGTERM while the loading screen shows: its fade is made long enough to
+# be there when the signal comes.
+awk '/^\[/ { section = $0 } section ~ /^\[GS_LOADING\]/ && /^Fade(In|Out)Time=/ { sub(/=.*/, "=100000.0\r") } { print }' \
+  "$game/DAREVED.INI" >"$work/DAREVED.INI" && cp "$work/DAREVED.INI" "$game/DAREVED.INI"
+grep -q '^FadeInTime=100000.0' "$game/DAREVED.INI" || fail "sigterm: the loading screen's fade was not made long"
+sed -i 's/^\[Debug\]\r\?$/[Debug]\nDebugGameState=1/' "$game/DAREVED.INI"
+signal_run sigterm TERM 'SetCurrentState( GS_LOADING )' -game
+[ "$(cat "$work/sigterm.status")" = 143 ] || fail "sigterm: exit status $(cat "$work/sigterm.status"), not 143"
+grep -q '^Signal 15 (SIGTERM): quitting$' "$work/sigterm.log" || fail "sigterm: the signal is not logged"
+grep -q '^Caught CKovoQuitException$' "$work/sigterm.log" || fail "sigterm: the loading screen did not quit"
+grep -q '^The game ends after 0 frames of play$' "$work/sigterm.log" || fail "sigterm: play began"
+for name in sigint sigterm; do
+  grep -q '^\*\* WinMain() cleanup finished \*\*$' "$work/$name.log" || fail "$name: no ordered shut-down"
+  grep -q '^End run ' "$work/$name.log" || fail "$name: no End run"
+  grep -qiE 'caught (CNalo|VC|unknown)|Assertion fails' "$work/$name.log" && fail "$name: a failure was caught"
+done
+
+if [ "$failures" != 0 ]; then
+  for f in "$work"/*.out "$work"/*.err; do
+    [ -s "$f" ] && { echo "----- $(basename "$f") -----"; tail -8 "$f"; }
+  done
+  exit 1
+fi
+echo "kovo command line: ${#cases[@]} cases, a read-only data folder, SIGINT in play, SIGTERM while loading"
