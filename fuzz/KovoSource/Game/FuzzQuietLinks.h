@@ -6,6 +6,8 @@
 
 #include "NaloReportError.h"
 
+#include "FuzzTempFolder.h"
+
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -19,13 +21,13 @@ public:
     bool IsLowEndPC() override { return false; }
 };
 
-// Makes "<temp>/kovo_<a_Tag>_fuzz_<pid>/<a_SubFolder>", enters the first
-// folder, installs a quiet application and silences the error reports.
+// Makes "<temp>/kovo_<a_Tag>_fuzz_<pid>/<a_SubFolder>" (removed at exit),
+// enters the first folder, installs a quiet application and silences the
+// error reports.
 inline void EnterQuietFuzzFolder(const std::string& a_Tag, const std::string& a_SubFolder)
 {
     static CQuietApplication s_Application;
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("kovo_" + a_Tag + "_fuzz_" + std::to_string(::getpid()));
+    const std::filesystem::path folder = FuzzTempFolder(a_Tag);
     std::filesystem::create_directories(folder / a_SubFolder);
     std::filesystem::current_path(folder);
     CKovoApplicationLink::Install(&s_Application);

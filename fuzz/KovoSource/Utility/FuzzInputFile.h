@@ -2,6 +2,8 @@
 // bytes go to a temporary file of this process, kept in memory where it can be.
 #pragma once
 
+#include "FuzzTempFolder.h"
+
 #include <unistd.h>
 
 #include <cstdint>
@@ -10,11 +12,14 @@
 #include <filesystem>
 #include <string>
 
-// A file name of this process for a_Tag ("ini", ...) and a_Extension (".ini").
+// A file name of this process for a_Tag ("ini", ...) and a_Extension
+// (".ini"); what is made under it is removed at exit.
 inline std::string FuzzInputFileName(const char* a_Tag, const char* a_Extension)
 {
     const char* dir = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-    return std::string(dir) + "/kovo_" + a_Tag + "_fuzz_" + std::to_string(::getpid()) + a_Extension;
+    std::string name = std::string(dir) + "/kovo_" + a_Tag + "_fuzz_" + std::to_string(::getpid()) + a_Extension;
+    RemoveAtExit(name);
+    return name;
 }
 
 // Writes the input as the whole file; false when the file cannot be made.
@@ -30,17 +35,13 @@ inline bool WriteFuzzInputFile(const std::string& a_Name, const uint8_t* a_Data,
 
 // A data folder of this process for a_Tag, made on the first call and removed
 // at exit, for targets whose code reads a tree of files below the working
-// directory. The name is never freed, so the exit handler can still read it.
+// directory.
 inline const std::string& FuzzDataFolder(const char* a_Tag)
 {
-    static const std::string* s_Folder = [a_Tag] {
-        auto* folder = new std::string(FuzzInputFileName(a_Tag, ""));
-        std::filesystem::create_directories(*folder);
-        std::atexit([] {
-            std::error_code error;
-            std::filesystem::remove_all(FuzzDataFolder(""), error);
-        });
+    static const std::string s_Folder = [a_Tag] {
+        std::string folder = FuzzInputFileName(a_Tag, "");
+        std::filesystem::create_directories(folder);
         return folder;
     }();
-    return *s_Folder;
+    return s_Folder;
 }

@@ -2,6 +2,8 @@
 // refusal with a reason, never a crash or a key outside the rules.
 #include "KovoDemoInput.h"
 
+#include "FuzzTempFolder.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -15,10 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_Data, size_t a_Size)
 {
     static const bool s_Entered = [] {
         // The key-name table is read from the working folder's settings.
-        const std::filesystem::path folder =
-            std::filesystem::temp_directory_path() / ("kovo_keyscript_fuzz_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder);
-        std::filesystem::current_path(folder);
+        std::filesystem::current_path(FuzzTempFolder("keyscript"));
         return true;
     }();
     (void)s_Entered;

@@ -1,0 +1,44 @@
+// Temporary files and folders of a fuzz target's process, removed when it
+// exits (libFuzzer ends a bounded run through exit), so that test runs leave
+// nothing behind in the system's temporary folder.
+#pragma once
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+inline std::vector<std::string>& FuzzPathsToRemove()
+{
+    // Never freed: the exit handler still reads it.
+    static auto* s_Paths = new std::vector<std::string>;
+    return *s_Paths;
+}
+
+// Removes a_Path, a file or a folder with all it holds, at the process's exit.
+inline void RemoveAtExit(const std::string& a_Path)
+{
+    static const bool s_Registered = [] {
+        std::atexit([] {
+            std::error_code error;
+            for (const std::string& path : FuzzPathsToRemove())
+                std::filesystem::remove_all(path, error);
+        });
+        return true;
+    }();
+    (void)s_Registered;
+    FuzzPathsToRemove().push_back(a_Path);
+}
+
+// "<temp>/kovo_<a_Tag>_fuzz_<pid>", made now and removed at exit.
+inline std::filesystem::path FuzzTempFolder(const std::string& a_Tag)
+{
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("kovo_" + a_Tag + "_fuzz_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    RemoveAtExit(folder.string());
+    return folder;
+}
