@@ -27,13 +27,14 @@ number() { tr -d '\r' <"$1/DAREVED.INI" | sed -n 's/^DebugFileNumber=//p'; }
 snapshot() { (cd "$1" && find . -type f -exec md5sum {} + | sort); }
 
 # NAME | STATUS | PATTERN the output (stdout and stderr) must hold | ARGUMENTS
-# (words; @GAME is the demo data folder, @WORK the work folder).
+# (words; @GAME is the demo data folder, @WORK the work folder). The played
+# run comes first, on the data as shipped.
 cases=(
+  "played|0|^kovo: ended in order; logs: .*/data with spaces/KovoDebug0[1-5]\.log|--data @GAME --keys @WORK/quit.keys -game"
   "help|0|^usage: kovo |-h"
   "help-question|0|^usage: kovo |-?"
   "help-long|0|^usage: kovo |--help"
   "help-and-run|0|^usage: kovo |--data @GAME --keys @WORK/quit.keys -h -game"
-  "played|0|^kovo: ended in order; logs: .*/data with spaces/KovoDebug0[1-5]\.log|--data @GAME --keys @WORK/quit.keys -game"
   "no-data|1|^kovo: the data folder holds no DAREVED.INI .*kovo_demodata|--data @WORK/empty -game"
   "no-levels|1|^kovo: Settings/GAME.INI names no level file .*kovo_demodata|--data @WORK/shipped -game"
   "no-folder|1|^kovo: cannot enter the data folder '.*/nowhere'|--data @WORK/nowhere -game"
@@ -78,6 +79,13 @@ for entry in "${cases[@]}"; do
   if [ "$status" = 2 ]; then
     [ "$(grep -c '^kovo: ' "$work/$name.err")" = 1 ] || fail "$name: not exactly one line on stderr"
     [ "$before" = "$(snapshot "$game")" ] || fail "$name: a wrong command line wrote into the data folder"
+  fi
+  if [ "$name" = played ]; then
+    # The shipped settings are valid: the run's error log holds no problem.
+    errors=$(sed -n 's/^kovo: ended in order; logs: .*, \(.*KovoError0[1-5]\.log\)$/\1/p' "$work/played.out")
+    [ -s "$errors" ] || fail "played: the error log is not named"
+    problems=$(tr -d '\r' <"$errors" | grep -v -e '^$' -e '^Start run ')
+    [ -z "$problems" ] || fail "played: the error log holds: $problems"
   fi
 done
 # A failed start says why on one line besides the message box, and where the
