@@ -51,10 +51,12 @@ function(_kovo_test_pch name)
   target_precompile_headers(${name} REUSE_FROM kovo_test_pch)
 endfunction()
 
-# kovo_test(NAME LABEL label SOURCES... DEPS ... [NO_PCH])
-# One GoogleTest program, run as one CTest test that carries the subsystem label.
+# kovo_test(NAME LABEL label SOURCES... DEPS ... [NO_PCH] [SHARDS n])
+# One GoogleTest program, run as one CTest test that carries the subsystem
+# label; with SHARDS, as n CTest tests NAME_1ofn ... that each run every nth
+# case (GoogleTest's sharding), so a long program runs beside the others.
 function(kovo_test name)
-  cmake_parse_arguments(A "NO_PCH" "LABEL;TIMEOUT" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(A "NO_PCH" "LABEL;TIMEOUT;SHARDS" "SOURCES;DEPS" ${ARGN})
   if(NOT A_LABEL)
     message(FATAL_ERROR "kovo_test(${name}) needs a LABEL")
   endif()
@@ -64,12 +66,23 @@ function(kovo_test name)
   if(KOVO_TEST_PCH AND NOT A_NO_PCH)
     _kovo_test_pch(${name})
   endif()
-  add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   if(NOT A_TIMEOUT)
     set(A_TIMEOUT 300)
   endif()
-  set_tests_properties(${name} PROPERTIES LABELS "${A_LABEL}" TIMEOUT ${A_TIMEOUT}
-    ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;KOVO_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+  set(_environment "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;KOVO_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+  if(NOT A_SHARDS OR A_SHARDS LESS 2)
+    add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    set_tests_properties(${name} PROPERTIES LABELS "${A_LABEL}" TIMEOUT ${A_TIMEOUT} ENVIRONMENT "${_environment}")
+    return()
+  endif()
+  math(EXPR _last "${A_SHARDS} - 1")
+  foreach(_shard RANGE ${_last})
+    math(EXPR _number "${_shard} + 1")
+    set(_test ${name}_${_number}of${A_SHARDS})
+    add_test(NAME ${_test} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    set_tests_properties(${_test} PROPERTIES LABELS "${A_LABEL}" TIMEOUT ${A_TIMEOUT}
+      ENVIRONMENT "${_environment};GTEST_TOTAL_SHARDS=${A_SHARDS};GTEST_SHARD_INDEX=${_shard}")
+  endforeach()
 endfunction()
 
 # kovo_fuzzer(NAME LABEL label SOURCES... DEPS ... [SEEDS dir])

@@ -7,12 +7,27 @@
 # display this runs under), which must show the same pictures, and an xwd
 # capture of the window during play is checked.
 #   RouteTest.sh KOVO_DEMODATA KOVO DATA_FOLDER KEYS [XWD KOVO_WINDOW_CHECK]
+# The first run is shared by the tests that compare with it: ROUTE_MODE=first
+# plays and checks it into the folder ROUTE_SHARED, ROUTE_MODE=second plays
+# only the second run and compares it with the one there; without ROUTE_MODE
+# both runs are played here.
 set -uo pipefail
 demodata=$1 kovo=$2 data=$3 keys=$4 xwd=${5:-} check=${6:-}
-work=$(mktemp -d "${TMPDIR:-/tmp}/kovo-route-test.XXXXXX")
-trap 'rm -rf "$work"' EXIT
+mode=${ROUTE_MODE:-both} shared=${ROUTE_SHARED:-}
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+if [ "$mode" = first ]; then
+  rm -rf "$shared"
+  mkdir -p "$shared"
+  work=$shared
+else
+  work=$(mktemp -d "${TMPDIR:-/tmp}/kovo-route-test.XXXXXX")
+  trap 'rm -rf "$work"' EXIT
+fi
+if [ "$mode" = second ] && [ ! -s "$shared/first.log" ]; then
+  echo "FAIL: the first run is missing in '$shared'"
+  exit 1
+fi
 
 cp -R "$data/." "$work/"
 "$demodata" "$work" >"$work/demodata.out" 2>&1 || { echo "FAIL: kovo_demodata exited $?"; exit 1; }
@@ -63,56 +78,67 @@ count_row() {
                 (test == "white" && r >= 200 && g >= 200 && b >= 200)) n++ } print n }'
 }
 
-run first
-if [ -n "$check" ]; then run second x11; else run second; fi
-
-# The level's objects, one of each framework class the level names.
-for object in CKovoWorld CKovoLight CKovoEffectCorona CKovoEffectSound CKovoEffectMusic CKovoEffectWeather \
-  CKovoDecal CKovoEffectBolt CKovoEffectFog CKovoEffectLiquid CKovoTextureBitmapScrollAnimator \
-  CKovoTextureTextScrollAnimator CKovoCommandTimer CKovoEffectDripOoze CKovoEffectSpark CKovoEffectPlanetoid \
-  CKovoDoorModel CKovoElevatorModel CKovoButtonModel CKovoTriggerModel CKovoModelController CKovoAnyActor \
-  CKovoEffectBeam CKovoDemoPlayer CKovoDemoItem; do
-  grep -qE "^  $object: [1-9]" "$work/first.log" || fail "the level holds no $object"
-done
-grep -qE '^The way-point graph holds [1-9][0-9]* way points$' "$work/first.log" || fail "no way-point graph"
-# The level's script links (a failed link is reported as "Can't link").
-grep -qiE "link error|Can't link|Item not found|invalid eventname" "$work/first.log" && fail "the level script did not link or answer"
+if [ "$mode" = second ]; then
+  cp "$shared"/first.log "$shared"/first.out "$shared"/first-*.bmp "$work/"
+else
+  run first
+fi
+if [ "$mode" != first ]; then
+  if [ -n "$check" ]; then run second x11; else run second; fi
+fi
 
 # The same input gives the same end and the same pictures.
 end_first=$(grep '^The player ends at ' "$work/first.log")
-end_second=$(grep '^The player ends at ' "$work/second.log")
 [ -n "$end_first" ] || fail "no end report"
-[ "$end_first" = "$end_second" ] || fail "the runs end apart: '$end_first' and '$end_second'"
-for frame in "${shots[@]}"; do
-  cmp -s "$work/first-$frame.bmp" "$work/second-$frame.bmp" || fail "the pictures after frame $frame differ"
-done
+if [ "$mode" != first ]; then
+  end_second=$(grep '^The player ends at ' "$work/second.log")
+  [ "$end_first" = "$end_second" ] || fail "the runs end apart: '$end_first' and '$end_second'"
+  for frame in "${shots[@]}"; do
+    cmp -s "$work/first-$frame.bmp" "$work/second-$frame.bmp" || fail "the pictures after frame $frame differ"
+  done
+fi
 
-# The end state: the player picked up the key card (the one item on the
-# route; the level script gives the door's key for it), passed the door that
-# asks for the key, was stung by the trigger Sting, rode the lift and stands
-# on the ledge at its height.
-read -r x y z moved health keys items <<<"$(echo "$end_first" |
-  sed -n 's/^The player ends at \([-0-9.]*\) \([-0-9.]*\) \([-0-9.]*\), moved in \([0-9]*\) frames, health \([0-9]*\), \([0-9]*\) key items, \([0-9]*\) items taken$/\1 \2 \3 \4 \5 \6 \7/p')"
-[ "${items:-}" = 1 ] || fail "the player took '${items:-}' items, not 1: $end_first"
-[ "${keys:-}" = 1 ] || fail "the player holds '${keys:-}' key items, not 1: $end_first"
-awk -v h="${health:-100}" 'BEGIN { exit !(h > 50 && h < 100) }' || fail "the trigger Sting did not sting: $end_first"
-awk -v x="${x:-0}" -v y="${y:-0}" -v m="${moved:-0}" 'BEGIN { exit !(x > 1400 && y > 230 && m > 400) }' ||
-  fail "the player is not on the ledge: $end_first"
-grep -q '^Key script: F12 down (game frame 800)$' "$work/first.log" || fail "the route did not end at frame 800"
+# The checks of one run, made once, on the first.
+if [ "$mode" != second ]; then
+  # The level's objects, one of each framework class the level names.
+  for object in CKovoWorld CKovoLight CKovoEffectCorona CKovoEffectSound CKovoEffectMusic CKovoEffectWeather \
+    CKovoDecal CKovoEffectBolt CKovoEffectFog CKovoEffectLiquid CKovoTextureBitmapScrollAnimator \
+    CKovoTextureTextScrollAnimator CKovoCommandTimer CKovoEffectDripOoze CKovoEffectSpark CKovoEffectPlanetoid \
+    CKovoDoorModel CKovoElevatorModel CKovoButtonModel CKovoTriggerModel CKovoModelController CKovoAnyActor \
+    CKovoEffectBeam CKovoDemoPlayer CKovoDemoItem; do
+    grep -qE "^  $object: [1-9]" "$work/first.log" || fail "the level holds no $object"
+  done
+  grep -qE '^The way-point graph holds [1-9][0-9]* way points$' "$work/first.log" || fail "no way-point graph"
+  # The level's script links (a failed link is reported as "Can't link").
+  grep -qiE "link error|Can't link|Item not found|invalid eventname" "$work/first.log" && fail "the level script did not link or answer"
 
-# Chosen pixels: in the west hall the rain falls before the brick passage,
-# and the magenta key card stands ahead on the route; past the door its wood
-# no longer fills the view (it stood open), and the message the trigger
-# KeyGate had the level script show is still on screen, white across the
-# middle; on the ledge its brick floor is underfoot.
-[ "$(count_row "$work/first-50.bmp" 240 rain)" -gt 0 ] || fail "no rain in view after frame 50"
-[ "$(count_row "$work/first-50.bmp" 350 brick)" -gt 20 ] || fail "no brick passage in view after frame 50"
-[ "$(count_row "$work/first-50.bmp" 330 card)" -gt 40 ] || fail "no key card in view after frame 50"
-[ "$(count_row "$work/first-150.bmp" 240 wood)" -lt 400 ] || fail "the door still fills the view after frame 150"
-[ "$(count_row "$work/first-150.bmp" 264 white)" -gt 20 ] || fail "no message from KeyGate after frame 150"
-[ "$(count_row "$work/first-650.bmp" 264 white)" = 0 ] || fail "the message is still shown after frame 650"
-[ "$(count_row "$work/first-799.bmp" 400 brick)" -gt 300 ] || fail "no ledge floor in view at the end"
-echo "at the end the middle pixel is $(pixel "$work/first-799.bmp" 320 240)"
+  # The end state: the player picked up the key card (the one item on the
+  # route; the level script gives the door's key for it), passed the door that
+  # asks for the key, was stung by the trigger Sting, rode the lift and stands
+  # on the ledge at its height.
+  read -r x y z moved health keys items <<<"$(echo "$end_first" |
+    sed -n 's/^The player ends at \([-0-9.]*\) \([-0-9.]*\) \([-0-9.]*\), moved in \([0-9]*\) frames, health \([0-9]*\), \([0-9]*\) key items, \([0-9]*\) items taken$/\1 \2 \3 \4 \5 \6 \7/p')"
+  [ "${items:-}" = 1 ] || fail "the player took '${items:-}' items, not 1: $end_first"
+  [ "${keys:-}" = 1 ] || fail "the player holds '${keys:-}' key items, not 1: $end_first"
+  awk -v h="${health:-100}" 'BEGIN { exit !(h > 50 && h < 100) }' || fail "the trigger Sting did not sting: $end_first"
+  awk -v x="${x:-0}" -v y="${y:-0}" -v m="${moved:-0}" 'BEGIN { exit !(x > 1400 && y > 230 && m > 400) }' ||
+    fail "the player is not on the ledge: $end_first"
+  grep -q '^Key script: F12 down (game frame 800)$' "$work/first.log" || fail "the route did not end at frame 800"
+
+  # Chosen pixels: in the west hall the rain falls before the brick passage,
+  # and the magenta key card stands ahead on the route; past the door its wood
+  # no longer fills the view (it stood open), and the message the trigger
+  # KeyGate had the level script show is still on screen, white across the
+  # middle; on the ledge its brick floor is underfoot.
+  [ "$(count_row "$work/first-50.bmp" 240 rain)" -gt 0 ] || fail "no rain in view after frame 50"
+  [ "$(count_row "$work/first-50.bmp" 350 brick)" -gt 20 ] || fail "no brick passage in view after frame 50"
+  [ "$(count_row "$work/first-50.bmp" 330 card)" -gt 40 ] || fail "no key card in view after frame 50"
+  [ "$(count_row "$work/first-150.bmp" 240 wood)" -lt 400 ] || fail "the door still fills the view after frame 150"
+  [ "$(count_row "$work/first-150.bmp" 264 white)" -gt 20 ] || fail "no message from KeyGate after frame 150"
+  [ "$(count_row "$work/first-650.bmp" 264 white)" = 0 ] || fail "the message is still shown after frame 650"
+  [ "$(count_row "$work/first-799.bmp" 400 brick)" -gt 300 ] || fail "no ledge floor in view at the end"
+  echo "at the end the middle pixel is $(pixel "$work/first-799.bmp" 320 240)"
+fi
 
 if [ -n "$check" ] && [ -s "$work/window.xwd" ]; then
   "$check" "$work/window.xwd" 640 480 || fail "the window capture shows no frame of play"
@@ -122,4 +148,10 @@ if [ "$failures" != 0 ]; then
   tail -40 "$work/first.log"
   exit 1
 fi
-echo "the route: $end_first; both runs alike"
+if [ "$mode" = first ]; then
+  # Only what the comparing tests read stays.
+  find "$work" -mindepth 1 -maxdepth 1 ! -name 'first*' -exec rm -rf {} +
+  echo "the route: $end_first"
+else
+  echo "the route: $end_first; both runs alike"
+fi
