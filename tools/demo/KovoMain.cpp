@@ -140,7 +140,7 @@ int main(int argc, char** argv)
     const std::string folder = std::filesystem::current_path(ec).string();
     if (const std::string fault = CheckKovoDataFolder(options); !fault.empty())
     {
-        std::fprintf(stderr, "kovo: %s\n      (data folder '%s'; nothing was written there)\n", fault.c_str(),
+        std::fprintf(stderr, "kovo: %s (data folder '%s'; nothing was written there)\n", fault.c_str(),
                      folder.c_str());
         return 1;
     }

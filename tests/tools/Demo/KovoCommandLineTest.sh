@@ -76,8 +76,9 @@ for entry in "${cases[@]}"; do
   got=$?
   [ "$got" = "$status" ] || fail "$name: exit status $got, not $status"
   cat "$work/$name.out" "$work/$name.err" | grep -qE -- "$pattern" || fail "$name: no output line matching: $pattern"
+  # One line on stderr says what went wrong.
+  [ "$status" = 0 ] || [ "$(grep -c '^kovo: ' "$work/$name.err")" = 1 ] || fail "$name: not exactly one line on stderr"
   if [ "$status" = 2 ]; then
-    [ "$(grep -c '^kovo: ' "$work/$name.err")" = 1 ] || fail "$name: not exactly one line on stderr"
     [ "$before" = "$(snapshot "$game")" ] || fail "$name: a wrong command line wrote into the data folder"
   fi
   if [ "$name" = played ]; then
