@@ -102,8 +102,9 @@ std::string CauseFromErrorLog()
 }
 
 const char* const c_HeadlessNotice =
-    "kovo: no display: running headless; the run ends at the key script's quit (F12), or in order with\n"
-    "      Ctrl+C (SIGINT) or SIGTERM\n";
+    "kovo: no display: running headless until Ctrl+C (SIGINT) or SIGTERM ends the run in order\n";
+const char* const c_HeadlessScriptNotice =
+    "kovo: no display: running headless until the key script quits, or Ctrl+C (SIGINT) or SIGTERM\n";
 } // namespace
 
 int main(int argc, char** argv)
@@ -153,9 +154,12 @@ int main(int argc, char** argv)
             return 2;
         }
     }
+    // A signal before the start ends the program before anything was written.
+    if (CKovoDemoInput::GetStopSignal() != 0)
+        return 128 + CKovoDemoInput::GetStopSignal();
     CKovoEngine::SetDriverFolder(drivers);
     SetKovoCreateApplication(CreateKovoDemoApplication);
-    CKovoDemoInput::SetHeadlessNotice(c_HeadlessNotice);
+    CKovoDemoInput::SetHeadlessNotice(keys.empty() ? c_HeadlessNotice : c_HeadlessScriptNotice);
     const int status = KovoWinMain(GetModuleHandleA(nullptr), options.m_CommandLine);
     // The full logs stay in their files; the terminal gets where they are.
     const std::string number = GetDebugLogFileName().substr(9, 2);
