@@ -4,13 +4,15 @@
 # `kovo -game` shows the loading screen, the intro and the demo level, and the
 # key script tools/demo/DemoRoute.keys walks the player along the demo route
 # (the level's objects, the key, the door, the lift) with a fixed clock step of
-# 20 ms and quits after 800 frames of play; pictures after frames 50, 150,
+# 20 ms and presses F12 (Quit) at frame 800 of play; pictures after frames 50, 150,
 # 650 and 799 go into out/demo/route-N.bmp. Headless unless
 # SDL_VIDEODRIVER/SDL_AUDIODRIVER say otherwise (SDL_VIDEODRIVER=x11 with a
 # display opens the window). KOVO_DEMO_FRAMES=N instead just stands at the
 # start and quits after N frames of play, on the real clock.
 # The repository's Data/ is never written; out/demo/ stays for a look and is
-# replaced by the next run.
+# replaced by the next run. The terminal gets the build's and the run's
+# progress and problems; the full build output and logs stay in their files,
+# which are named.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -19,9 +21,24 @@ bash tools/install-deps.sh run
 export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen}
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DKOVO_TESTS=OFF -DKOVO_BENCH=OFF -DKOVO_FUZZ=OFF -DKOVO_SANITIZE=OFF >/dev/null
-cmake --build build -j4 --target kovo_demodata kovo SoftDrv
+# The compiler cache the test build uses too.
+export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/kovo-ccache}
+export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
+export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
+
+# The benchmarks are off in a new build/; one switched on there
+# (-DKOVO_BENCH=ON) stays on.
+options=(-DCMAKE_BUILD_TYPE=Release -DKOVO_TESTS=OFF -DKOVO_FUZZ=OFF -DKOVO_SANITIZE=OFF)
+[ -f build/CMakeCache.txt ] || options+=(-DKOVO_BENCH=OFF)
+log=build/run-demo-build.log
+mkdir -p build
+echo "== building kovo_demodata, kovo and SoftDrv in build/ (Release; the build's output: $log)"
+if ! { cmake -S . -B build -G Ninja "${options[@]}" && cmake --build build -j4 --target kovo_demodata kovo SoftDrv; } \
+  >"$log" 2>&1; then
+  tail -n 30 "$log"
+  echo "== the build failed; its whole output: $log"
+  exit 1
+fi
 
 out=out/demo
 rm -rf "$out"
@@ -43,12 +60,16 @@ else
 fi
 
 number=$(tr -d '\r' <"$out/DAREVED.INI" | sed -n 's/^DebugFileNumber=//p')
-echo
-echo "== the run's debug log, $out/KovoDebug0$number.log (without its memory reports):"
-tr -d '\r' <"$out/KovoDebug0$number.log" | sed '/^--------- MemReport/,/^---------$/d'
-echo
-echo "== the run's error log, $out/KovoError0$number.log:"
-tr -d '\r' <"$out/KovoError0$number.log" | grep -v '^$' || true
-echo
-echo "== the data tree, settings and logs of the run are in $out/"
+debug=$out/KovoDebug0$number.log errors=$out/KovoError0$number.log
+echo "== the run, from its debug log $debug:"
+tr -d '\r' <"$debug" | grep -E '^(First frame of play|The sub-level holds|The game ends after|The player ends at|Shot after frame|Signal )' || true
+problems=$(tr -d '\r' <"$errors" | grep -v -e '^$' -e '^Start run ' || true)
+if [ -n "$problems" ]; then
+  echo "== problems, from its error log $errors:"
+  printf '%s\n' "$problems" | head -n 8
+  [ "$(printf '%s\n' "$problems" | wc -l)" -le 8 ] || echo "   ... and more in $errors"
+else
+  echo "== no problems in its error log $errors"
+fi
+echo "== the data tree, settings, pictures and logs of the run are in $out/ (exit status $status)"
 exit "$status"
