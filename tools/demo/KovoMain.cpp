@@ -101,6 +101,26 @@ std::string CauseFromErrorLog()
     return cause;
 }
 
+// The error reports of the run's error log (its lines with a place, "FILE
+// (LINE) : TEXT") and the text of the first.
+int CountErrorReports(std::string& a_First)
+{
+    std::ifstream in(GetErrorLogFileName(), std::ios::binary);
+    std::string line;
+    int count = 0;
+    while (std::getline(in, line))
+    {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        const size_t at = line.find(") : ");
+        if (at == std::string::npos)
+            continue;
+        if (count++ == 0)
+            a_First = line.substr(at + 4);
+    }
+    return count;
+}
+
 const char* const c_HeadlessNotice =
     "kovo: no display: running headless until Ctrl+C (SIGINT) or SIGTERM ends the run in order\n";
 const char* const c_HeadlessScriptNotice =
@@ -169,6 +189,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "kovo: the run failed: %s%s%s\n", cause.c_str(), cause.empty() ? "" : " (",
                      (OneLine(GetKovoRunFailure()) + (cause.empty() ? "" : ")")).c_str());
     }
+    std::string first;
+    if (const int reports = CountErrorReports(first); status == 0 && reports > 0)
+        std::printf("kovo: the error log holds %d report%s; the first: %s\n", reports, reports == 1 ? "" : "s",
+                    OneLine(first).c_str());
     std::printf("kovo: %s; logs: %s/KovoDebug%s.log, %s/KovoError%s.log\n",
                 status != 0                            ? "ended after a failure"
                 : CKovoDemoInput::GetStopSignal() != 0 ? "ended in order after a signal"

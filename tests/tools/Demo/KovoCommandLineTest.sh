@@ -104,6 +104,14 @@ grep -rlq -- '-map <<file>>' "$game"/KovoDebug0*.log || fail "help-and-run: the 
 [ "$(cat "$work/played.out" "$work/played.err" | grep -cv -e '^-----' -e '^Suppressions' -e '^ *[0-9]* *[0-9]* lib' -e '^  count' -e '^$')" -le 10 ] ||
   fail "played: more than 10 lines on the terminal"
 
+# A run that goes on past a problem says so, with the first report.
+sed -i 's/^Quality=.*$/Quality=9\r/' "$game/Settings/Player1.ini"
+"$kovo" --data "$game" --keys "$work/quit.keys" -game >"$work/problem.out" 2>&1
+got=$?
+[ "$got" = 0 ] || fail "problem: exit status $got, not 0"
+grep -q '^kovo: the error log holds 1 report; the first: DisplayQuality setting out of range$' "$work/problem.out" ||
+  fail "problem: the terminal does not name the error log's report"
+
 # A read-only data folder: a clear error and nothing written. As root the
 # folder's mode does not stop writes, so the run is made as nobody there.
 readonly_folder="$work/readonly"
