@@ -7,6 +7,8 @@
 #include "NaloFormat.h"
 #include "NaloTrace.h"
 
+#include "Runtime/PlatformProfile.h"
+
 namespace
 {
 const std::string& ManagerFile(CNaloCriticalSectionManager* a_Manager)
@@ -41,6 +43,8 @@ void CNaloCriticalSection::Enter()
     m_Active = true;
     m_ResultLastRun.SetValue("0");
     m_Manager->Push(this);
+    // A crash inside must find the entry on disk at the next start.
+    PlatformProfileFlush();
 }
 
 void CNaloCriticalSection::Leave(bool a_Success)
@@ -52,6 +56,7 @@ void CNaloCriticalSection::Leave(bool a_Success)
     m_Active = false;
     m_ResultLastRun.SetValue(a_Success ? "2" : "1");
     m_Manager->Pop(this);
+    PlatformProfileFlush();
 }
 
 void CNaloCriticalSection::SetAllowed(bool a_Allowed)
