@@ -98,6 +98,9 @@ public:
     // Lets the sub-level's preloading read these files.
     static void InstallPreloadHook();
 
+    // The longest base name that names a settings file ("NAME.ini" within
+    // the file name limit of the system).
+    static constexpr size_t MAX_NAME_LENGTH = 251;
     // The name without folder and extension, kept inside the actors folder:
     // drive, folders and ".." are dropped. Empty when nothing usable is left.
     static std::string BaseName(const std::string& a_Name);

@@ -42,9 +42,14 @@ CNaloIniFileSystem::~CNaloIniFileSystem()
         delete m_Files[i];
 }
 
+std::string NaloIniFullPath(const std::string& a_FileName)
+{
+    return PlatformProfileResolvePath(a_FileName.c_str());
+}
+
 CNaloIniFile* CNaloIniFileSystem::GetFile(const std::string& a_FileName)
 {
-    const std::string full = NaloFullPath(a_FileName);
+    const std::string full = NaloIniFullPath(a_FileName);
     CNaloIniFile* file = nullptr;
     for (int i = 0; i < m_Files.Count() && file == nullptr; ++i)
         if (NaloSameNoCase(m_Files[i]->GetName(), full))

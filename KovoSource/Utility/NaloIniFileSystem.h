@@ -10,6 +10,9 @@
 #include <cstdint>
 #include <string>
 
+// NaloFullPath for ini files, kept between calls (see PlatformProfileResolvePath).
+std::string NaloIniFullPath(const std::string& a_FileName);
+
 class CNaloIniFileSystem : public CNaloObject
 {
 public:

@@ -142,7 +142,7 @@ void CNaloSetting::Init(const std::string& a_Name, const std::string& a_Section,
         m_IniFileName = DefaultIniFileName();
     if (m_IniFileName.empty())
         m_IniFileName = ".\\DAREVED.INI";
-    m_IniFilePath = NaloFullPath(m_IniFileName);
+    m_IniFilePath = NaloIniFullPath(m_IniFileName);
 
     m_Next = nullptr;
     if (g_First == nullptr)

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -402,6 +403,8 @@ struct ProfileFile
     std::vector<PendingWrite> pending;
     uint64_t version = 1; // changes with every change of the text
     DiskMark seen;        // the disk text when the version was last taken
+    uint64_t seenEpoch = 0;
+    uint64_t writableEpoch = 0; // the burst epoch in which it was found writable
 };
 
 struct ProfileState
@@ -409,6 +412,9 @@ struct ProfileState
     std::mutex mutex;
     std::unordered_map<std::string, ProfileFile> files; // by resolved path
     int burstDepth = 0;
+    // Inside a burst, what was looked up on disk holds until the next flush:
+    // a burst is one step of the program, not a place to watch for edits.
+    uint64_t epoch = 1;
     bool exitFlushInstalled = false;
     PlatformProfileFailureHook failureHook = nullptr;
 };
@@ -555,6 +561,7 @@ bool FlushFile(const std::string& a_Path, ProfileFile& a_File)
 
 bool FlushAllLocked(ProfileState& a_State, std::vector<std::string>& a_Failed)
 {
+    ++a_State.epoch;
     bool ok = true;
     for (auto& [path, file] : a_State.files)
         if (!FlushFile(path, file))
@@ -576,6 +583,89 @@ void FlushAtExit()
 {
     PlatformProfileFlush();
 }
+
+// Resolving a name looks at every folder on its way; settings files are
+// named again and again, so the result is kept. A kept result holds while
+// the file it names exists, or, for a file not there yet, while its folder
+// is unchanged (no entry came or went that another case could match).
+struct ResolvedName
+{
+    std::string path;
+    bool exists = false;
+    long long folderTime = 0;
+    uint64_t epoch = 0; // the burst epoch in which it was last checked
+};
+
+long long FolderTime(const std::string& a_Path)
+{
+    const size_t cut = a_Path.find_last_of('/');
+    const std::string folder = cut == std::string::npos ? "." : (cut == 0 ? "/" : a_Path.substr(0, cut));
+    struct stat st;
+    if (::stat(folder.c_str(), &st) != 0)
+        return -1;
+    return static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+}
+
+// The absolute, normalised path of a_File as PlatformResolvePath finds it.
+std::string Resolve(LPCSTR a_File)
+{
+    static std::mutex s_Mutex;
+    static auto* s_Names = new std::unordered_map<std::string, ResolvedName>;
+    uint64_t epoch = 0; // none outside a burst
+    {
+        ProfileState& state = State();
+        std::lock_guard lock(state.mutex);
+        if (state.burstDepth > 0)
+            epoch = state.epoch;
+    }
+    std::string key = a_File;
+    const bool relative = key.empty() || (key[0] != '/' && key[0] != '\\');
+    if (relative)
+    {
+        // Relative names are kept per working folder, known by its inode
+        // (cheaper than asking for its name).
+        struct stat here;
+        if (::stat(".", &here) != 0)
+            return PlatformResolvePath(a_File);
+        key = std::to_string(here.st_dev) + ':' + std::to_string(here.st_ino) + '\n' + key;
+    }
+    {
+        std::lock_guard lock(s_Mutex);
+        const auto found = s_Names->find(key);
+        if (found != s_Names->end())
+        {
+            ResolvedName& name = found->second;
+            if (epoch != 0 && name.epoch == epoch)
+                return name.path;
+            struct stat st;
+            if (name.exists ? ::stat(name.path.c_str(), &st) == 0 : FolderTime(name.path) == name.folderTime)
+            {
+                name.epoch = epoch;
+                return name.path;
+            }
+        }
+    }
+    ResolvedName name;
+    std::filesystem::path path(PlatformResolvePath(a_File));
+    if (relative)
+    {
+        std::error_code ec;
+        const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+        if (!ec)
+            path = absolute;
+    }
+    name.path = path.lexically_normal().string();
+    struct stat st;
+    name.exists = ::stat(name.path.c_str(), &st) == 0;
+    if (!name.exists)
+        name.folderTime = FolderTime(name.path);
+    name.epoch = epoch;
+    std::lock_guard lock(s_Mutex);
+    if (s_Names->size() > 4096)
+        s_Names->clear();
+    (*s_Names)[key] = name;
+    return name.path;
+}
 } // namespace
 
 DWORD GetPrivateProfileStringA(LPCSTR a_Section, LPCSTR a_Key, LPCSTR a_Default,
@@ -584,7 +674,7 @@ DWORD GetPrivateProfileStringA(LPCSTR a_Section, LPCSTR a_Key, LPCSTR a_Default,
     std::vector<Line> lines;
     if (a_File != nullptr)
     {
-        const std::string path = PlatformResolvePath(a_File);
+        const std::string path = Resolve(a_File);
         ProfileState& state = State();
         std::unique_lock lock(state.mutex);
         const auto found = state.files.find(path);
@@ -653,7 +743,7 @@ BOOL WritePrivateProfileStringA(LPCSTR a_Section, LPCSTR a_Key, LPCSTR a_Value, 
         std::strchr(a_Section, ']') != nullptr || (a_Key != nullptr && std::strchr(a_Key, '=')))
         return FALSE;
 
-    const std::string path = PlatformResolvePath(a_File);
+    const std::string path = Resolve(a_File);
     ProfileState& state = State();
     BOOL result = TRUE;
     {
@@ -680,8 +770,11 @@ BOOL WritePrivateProfileStringA(LPCSTR a_Section, LPCSTR a_Key, LPCSTR a_Value, 
         // replace it: the write attribute is honoured, for root as well. A
         // folder that cannot take the file fails the write now, not at the
         // end of the burst.
-        if (!Writable(path, file.existed || file.base.exists))
+        const bool known = state.burstDepth > 0 && file.writableEpoch == state.epoch && !file.pending.empty();
+        if (!known && !Writable(path, file.existed || file.base.exists))
             return FALSE;
+        if (state.burstDepth > 0)
+            file.writableEpoch = state.epoch;
         PendingWrite write;
         write.section = a_Section;
         write.hasKey = a_Key != nullptr;
@@ -703,6 +796,8 @@ void PlatformProfileBeginBurst()
 {
     ProfileState& state = State();
     std::lock_guard lock(state.mutex);
+    if (state.burstDepth == 0)
+        ++state.epoch;
     ++state.burstDepth;
     if (!state.exitFlushInstalled)
     {
@@ -761,18 +856,25 @@ uint64_t PlatformProfileVersion(LPCSTR a_File)
 {
     if (a_File == nullptr)
         return 0;
-    const std::string path = PlatformResolvePath(a_File);
-    const DiskMark mark = MarkOf(path);
+    const std::string path = Resolve(a_File);
     ProfileState& state = State();
+    {
+        std::lock_guard lock(state.mutex);
+        ProfileFile& file = state.files[path];
+        // While writes wait, the text is this process's own; a change on disk
+        // then is merged when the burst is written.
+        if (!file.pending.empty() || (state.burstDepth > 0 && file.seenEpoch == state.epoch))
+            return file.version;
+    }
+    const DiskMark mark = MarkOf(path);
     std::lock_guard lock(state.mutex);
     ProfileFile& file = state.files[path];
-    // While writes wait, the text is this process's own; a change on disk
-    // then is merged when the burst is written.
     if (file.pending.empty() && !(mark == file.seen))
     {
         file.seen = mark;
         ++file.version;
     }
+    file.seenEpoch = state.epoch;
     return file.version;
 }
 
@@ -781,7 +883,7 @@ PlatformProfileRead PlatformProfileReadText(LPCSTR a_File, std::string& a_Text)
     a_Text.clear();
     if (a_File == nullptr)
         return PlatformProfileRead::Missing;
-    const std::string path = PlatformResolvePath(a_File);
+    const std::string path = Resolve(a_File);
     {
         ProfileState& state = State();
         std::lock_guard lock(state.mutex);
@@ -803,11 +905,16 @@ PlatformProfileRead PlatformProfileReadText(LPCSTR a_File, std::string& a_Text)
     return PlatformProfileRead::Failed;
 }
 
+std::string PlatformProfileResolvePath(LPCSTR a_File)
+{
+    return a_File == nullptr ? std::string() : Resolve(a_File);
+}
+
 void PlatformProfileRemoveStaleTemps(LPCSTR a_File)
 {
     if (a_File == nullptr)
         return;
-    const std::filesystem::path path(PlatformResolvePath(a_File));
+    const std::filesystem::path path(Resolve(a_File));
     RemoveStaleTemps(path.parent_path(), path);
 }
 

@@ -62,6 +62,11 @@ enum class PlatformProfileRead
 // The text of a_File as reads see it, waiting writes included.
 PlatformProfileRead PlatformProfileReadText(LPCSTR a_File, std::string& a_Text);
 
+// PlatformResolvePath for settings files, made absolute and normal, kept
+// between calls while the file it names exists (or, when it does not, while
+// its folder is unchanged).
+std::string PlatformProfileResolvePath(LPCSTR a_File);
+
 // Removes what dead writers left beside a_File (see above).
 void PlatformProfileRemoveStaleTemps(LPCSTR a_File);
 

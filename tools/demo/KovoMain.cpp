@@ -17,8 +17,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -46,17 +44,6 @@ const char* const c_Usage =
     "  (a 24-bit BMP); up to 100 of them.\n"
     "  --fail-game-factory TEXT makes the game factory throw TEXT.\n"
     "  The run's log is KovoDebugNN.log in the data folder.\n";
-
-bool ReadFile(const std::string& a_Path, std::string& a_Text)
-{
-    std::ifstream in(a_Path, std::ios::binary);
-    if (!in)
-        return false;
-    std::ostringstream text;
-    text << in.rdbuf();
-    a_Text = text.str();
-    return true;
-}
 } // namespace
 
 int main(int argc, char** argv)
@@ -122,15 +109,9 @@ int main(int argc, char** argv)
     // write its settings there), so the script is read there too.
     if (!keys.empty())
     {
-        std::string text;
         std::string error;
         std::vector<KovoScriptedKey> script;
-        if (!ReadFile(keys, text))
-        {
-            std::fprintf(stderr, "kovo: cannot read key script '%s'\n", keys.c_str());
-            return 2;
-        }
-        if (!ReadKeyScript(text, script, error))
+        if (!ReadKeyScriptFile(keys, script, error))
         {
             std::fprintf(stderr, "kovo: key script '%s', %s\n", keys.c_str(), error.c_str());
             return 2;
