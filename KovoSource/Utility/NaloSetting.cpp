@@ -25,8 +25,11 @@ int g_FailedWrites = 0;
 void ReportFailedWrite(const std::string& a_IniFileName)
 {
     if (g_FailedWrites == 0)
+    {
         NaloError(__FILE__, __LINE__,
                   NaloFormat("Some INI file(s) cannot be updated (%s)", a_IniFileName.c_str()));
+        NaloSayCannotWrite(a_IniFileName, "the file or its folder is read-only or cannot be made");
+    }
     ++g_FailedWrites;
     if (g_FailedWrites <= 5)
         NaloTrace("Cannot write to INI file %s", a_IniFileName.c_str());
