@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -249,21 +250,32 @@ enum class ReplaceResult
     TempLost // a cleaner took the temporary file before it was locked
 };
 
-ReplaceResult ReplaceOnce(const std::string& a_Path, const std::string& a_Data, bool a_Existed);
+ReplaceResult ReplaceOnce(const std::string& a_Path, const std::string& a_Data, bool a_Existed, bool a_SyncFolder);
 
-// Replaces a_Path by a_Data: temporary file, sync, rename, sync of the folder.
-bool ReplaceFile(const std::string& a_Path, const std::string& a_Data, bool a_Existed)
+void SyncFolder(const std::string& a_Folder)
+{
+    const int dir = ::open(a_Folder.empty() ? "." : a_Folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (dir >= 0)
+    {
+        ::fsync(dir);
+        ::close(dir);
+    }
+}
+
+// Replaces a_Path by a_Data: temporary file, sync, rename, sync of the folder
+// (left to the caller that replaces several files of one folder).
+bool ReplaceFile(const std::string& a_Path, const std::string& a_Data, bool a_Existed, bool a_SyncFolder = true)
 {
     for (int attempt = 0; attempt < 3; ++attempt)
     {
-        const ReplaceResult result = ReplaceOnce(a_Path, a_Data, a_Existed);
+        const ReplaceResult result = ReplaceOnce(a_Path, a_Data, a_Existed, a_SyncFolder);
         if (result != ReplaceResult::TempLost)
             return result == ReplaceResult::Done;
     }
     return false;
 }
 
-ReplaceResult ReplaceOnce(const std::string& a_Path, const std::string& a_Data, bool a_Existed)
+ReplaceResult ReplaceOnce(const std::string& a_Path, const std::string& a_Data, bool a_Existed, bool a_SyncFolder)
 {
     namespace fs = std::filesystem;
     const fs::path path(a_Path);
@@ -307,12 +319,8 @@ ReplaceResult ReplaceOnce(const std::string& a_Path, const std::string& a_Data, 
         ::unlink(name.data());
         return ReplaceResult::Failed;
     }
-    const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (dir >= 0)
-    {
-        ::fsync(dir);
-        ::close(dir);
-    }
+    if (a_SyncFolder)
+        SyncFolder(folder.string());
     return ReplaceResult::Done;
 }
 
@@ -533,7 +541,7 @@ bool Writable(const std::string& a_Path, bool a_Exists)
 }
 
 // Writes one file's pending writes; the caller holds the mutex.
-bool FlushFile(const std::string& a_Path, ProfileFile& a_File)
+bool FlushFile(const std::string& a_Path, ProfileFile& a_File, std::vector<std::string>* a_Folders = nullptr)
 {
     if (a_File.pending.empty())
         return true;
@@ -551,7 +559,13 @@ bool FlushFile(const std::string& a_Path, ProfileFile& a_File)
                 Apply(a_File.lines, w);
         }
     }
-    const bool ok = ReplaceFile(a_Path, Join(a_File.lines), a_File.existed);
+    const bool ok = ReplaceFile(a_Path, Join(a_File.lines), a_File.existed, a_Folders == nullptr);
+    if (ok && a_Folders != nullptr)
+    {
+        const std::string folder = std::filesystem::path(a_Path).parent_path().string();
+        if (std::find(a_Folders->begin(), a_Folders->end(), folder) == a_Folders->end())
+            a_Folders->push_back(folder);
+    }
     a_File.pending.clear();
     a_File.base = MarkOf(a_Path);
     a_File.existed = a_File.base.exists;
@@ -563,12 +577,16 @@ bool FlushAllLocked(ProfileState& a_State, std::vector<std::string>& a_Failed)
 {
     ++a_State.epoch;
     bool ok = true;
+    // Each folder is synced once, after all its files are renamed.
+    std::vector<std::string> folders;
     for (auto& [path, file] : a_State.files)
-        if (!FlushFile(path, file))
+        if (!FlushFile(path, file, &folders))
         {
             ok = false;
             a_Failed.push_back(path);
         }
+    for (const std::string& folder : folders)
+        SyncFolder(folder);
     return ok;
 }
 
@@ -832,6 +850,25 @@ BOOL PlatformProfileFlush()
     }
     ReportFailures(hook, failed);
     return ok ? TRUE : FALSE;
+}
+
+BOOL PlatformProfileFlushFile(LPCSTR a_File)
+{
+    if (a_File == nullptr)
+        return FALSE;
+    const std::string path = Resolve(a_File);
+    ProfileState& state = State();
+    std::vector<std::string> failed;
+    PlatformProfileFailureHook hook = nullptr;
+    {
+        std::lock_guard lock(state.mutex);
+        const auto found = state.files.find(path);
+        if (found != state.files.end() && !FlushFile(path, found->second))
+            failed.push_back(path);
+        hook = state.failureHook;
+    }
+    ReportFailures(hook, failed);
+    return failed.empty() ? TRUE : FALSE;
 }
 
 int PlatformProfilePendingFiles()

@@ -40,6 +40,8 @@ void PlatformProfileBeginBurst();
 BOOL PlatformProfileEndBurst();
 // Writes every waiting file now, bursts open or not.
 BOOL PlatformProfileFlush();
+// Writes the waiting writes of a_File only, now.
+BOOL PlatformProfileFlushFile(LPCSTR a_File);
 // Files with writes waiting.
 int PlatformProfilePendingFiles();
 
