@@ -119,6 +119,15 @@ CKovoActorSettings* CKovoActorSettings::GetActorSettings(const std::string& a_Na
         ReportAt(__LINE__, NaloFormat("Invalid actor name '%s'", a_Name.c_str()));
         key = "invalid";
     }
+    else if (key.size() > MAX_NAME_LENGTH)
+    {
+        // Its settings file could not be named on disk, and its default actor
+        // file name would not fit a setting.
+        ReportAt(__LINE__, NaloFormat("Actor name '%.60s...' is too long (%d characters, at most %d); "
+                                      "it gets the settings of 'invalid'",
+                                      key.c_str(), static_cast<int>(key.size()), static_cast<int>(MAX_NAME_LENGTH)));
+        key = "invalid";
+    }
     if (g_SettingsList == nullptr)
     {
         NALO_ASSERT(g_CreatedList == false);

@@ -98,6 +98,10 @@ public:
     // Lets the sub-level's preloading read these files.
     static void InstallPreloadHook();
 
+    // The longest base name whose settings file can be written: the file
+    // name limit of the system (255) holds the temporary file of a write,
+    // ".NAME.ini.tmp" and six letters.
+    static constexpr size_t MAX_NAME_LENGTH = 240;
     // The name without folder and extension, kept inside the actors folder:
     // drive, folders and ".." are dropped. Empty when nothing usable is left.
     static std::string BaseName(const std::string& a_Name);

@@ -135,6 +135,30 @@ CKovoGame::CKovoGame()
     InstallLinks();
 }
 
+void CKovoGame::ReleaseLevels()
+{
+    m_Initialized = false;
+    for (auto& state : m_States)
+        state.reset();
+    SetCurrentLevel(CNaloRCPointer<CKovoLevel>());
+    SetCurrentSubLevel(CNaloRCPointer<CKovoSubLevel>());
+    ReleaseLevelList();
+}
+
+void CKovoGame::ReleaseLevelList()
+{
+    // A level still held elsewhere is let go, not deleted under its holder.
+    for (int i = 0; i < m_Levels.Count(); ++i)
+    {
+        CNaloRCPointer<CKovoLevel>& level = m_Levels[i];
+        if (level->GetUseCount() != 1)
+            NaloError(__FILE__, __LINE__,
+                      NaloFormat("Level %s is still in use at the end of the game", level->GetName().c_str()));
+        level.Release();
+    }
+    m_Levels.DeleteAll();
+}
+
 CKovoGame::~CKovoGame()
 {
     m_Initialized = false;
@@ -160,16 +184,7 @@ CKovoGame::~CKovoGame()
         m_EmptySubLevel.Release();
     }
 
-    // A level still held elsewhere is let go, not deleted under its holder.
-    for (int i = 0; i < m_Levels.Count(); ++i)
-    {
-        CNaloRCPointer<CKovoLevel>& level = m_Levels[i];
-        if (level->GetUseCount() != 1)
-            NaloError(__FILE__, __LINE__,
-                      NaloFormat("Level %s is still in use at the end of the game", level->GetName().c_str()));
-        level.Release();
-    }
-    m_Levels.DeleteAll();
+    ReleaseLevelList();
 
     CKovoActorSettings::DeleteAll();
 

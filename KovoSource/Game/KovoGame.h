@@ -250,6 +250,11 @@ public:
     virtual IKovoStateCommunicator* GetPlayerCommunicator(CKovoGO& a_Player);
 
 protected:
+    // Ends the states and lets go of the current level and sub-level; a
+    // derived game calls it before it removes links that the sub-levels use
+    // as they go (the way-point system is deleted through one).
+    void ReleaseLevels();
+    void ReleaseLevelList();
     // ----- What the game layer supplies
     // Appends actor file names to the preload list.
     virtual void DoAddPreloadActorFiles(std::vector<std::string>& a_Files) = 0;

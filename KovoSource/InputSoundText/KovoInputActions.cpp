@@ -17,6 +17,8 @@
 #include "NaloText.h"
 #include "NaloTrace.h"
 
+#include "Runtime/PlatformProfile.h"
+
 
 #include <climits>
 
@@ -137,6 +139,10 @@ int ReadGameIniCount(const std::string& a_Key, const std::string& a_Section, int
 
 CKovoInputActions::CKovoInputActions()
 {
+    // The action list, the key names and the bindings belong together: one
+    // burst makes them one rewrite of each file, so a run killed meanwhile
+    // leaves the old set or the new one, never a list without its keys.
+    CPlatformProfileBurst burst;
     CreateActions();
     WriteActionNames();
     WriteKeyNames();
@@ -177,6 +183,10 @@ void CKovoInputActions::CreateActions()
         }
         m_Actions.Add(CKovoInputAction(name.GetValue()));
     }
+    // The built-in keys are the layer below the files on this path too, so
+    // a binding missing from the files falls back to them, not to nothing.
+    SetBuiltInBindings();
+    m_ListFromFile = true;
 }
 
 void CKovoInputActions::CreateBuiltInActions()
@@ -560,15 +570,38 @@ void CKovoInputActions::SetBuiltInBindings()
 
 void CKovoInputActions::LoadBindingsFromSection(const std::string& a_FileName, const std::string& a_Section)
 {
+    CPlatformProfileBurst burst;
     const CNaloList<CKovoInputAction> kept = m_Actions;
     ClearAllCombinations();
+    std::string restored;
+    int restoredCount = 0;
+    // On a first start the game-wide keys are all missing and simply written;
+    // once the action list is in the file, a missing one was lost.
+    const bool missingIsLost = m_ListFromFile || a_Section != GetInputActionDefaultsSection();
     for (int i = 0; i < m_Actions.Count(); ++i)
     {
         CKovoInputAction& action = m_Actions[i];
         std::string value;
         {
-            CNaloSetting setting(action.m_Name, a_Section, GetActionText(kept[i], false), a_FileName);
+            const std::string below = GetActionText(kept[i], false);
+            CNaloSetting setting(action.m_Name, a_Section, below, a_FileName);
             value = setting.GetValue();
+            // An action left without keys in a file while the layer below has
+            // keys for it is a binding lost by an interrupted write: the keys
+            // below are put back, in the file too.
+            const bool missing = setting.IsChanged();
+            if (!below.empty() && EmptyOrSpacesOnly(value))
+            {
+                setting.SetValue(below);
+                value = below;
+                ++restoredCount;
+                restored += (restored.empty() ? "" : ", ") + action.m_Name;
+            }
+            else if (missing && missingIsLost && !below.empty() && a_Section == GetInputActionDefaultsSection())
+            {
+                ++restoredCount;
+                restored += (restored.empty() ? "" : ", ") + action.m_Name;
+            }
         }
         const KovoKeyCombinationList combinations = ParseCombinationListFromFile(
             value, NaloFormat("action '%s' in [%s] of %s", action.m_Name.c_str(), a_Section.c_str(),
@@ -579,6 +612,11 @@ void CKovoInputActions::LoadBindingsFromSection(const std::string& a_FileName, c
         AddCombinationList(action, combinations);
     }
     RebuildSupersedingLists();
+    if (restoredCount > 0)
+        NaloReportErrorAt(__FILE__, __LINE__,
+                          NaloFormat("Key bindings of %d action(s) were missing or empty in [%s] of %s; "
+                                     "their default keys are restored: %s.",
+                                     restoredCount, a_Section.c_str(), a_FileName.c_str(), restored.c_str()));
 }
 
 void CKovoInputActions::LoadDefaultBindings()

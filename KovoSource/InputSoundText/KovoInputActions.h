@@ -105,4 +105,6 @@ private:
 
     CNaloList<CKovoInputAction> m_Actions;
     int m_InputActionState = IAS_LOADED_NOTHING;
+    // The action list was read from GAME.INI (not a first start).
+    bool m_ListFromFile = false;
 };

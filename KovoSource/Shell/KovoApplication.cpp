@@ -36,6 +36,7 @@
 #include "Sound3DWorld.h"
 #include "World/WorldActor.h"
 
+#include "Runtime/PlatformProfile.h"
 #include "Runtime/PlatformMessageBox.h"
 
 #include <exception>
@@ -346,9 +347,11 @@ void CKovoApplication::StartGuarded()
 {
     bool cancelled = false;
     InitializeEngine(cancelled);
+    PlatformProfileFlush(); // each step's settings reach their files at its end
     if (cancelled)
         return;
     m_Game->Init();
+    PlatformProfileFlush();
     NALO_ASSERT_TEXT(m_Input != nullptr, "m_Input != 0", std::string());
     m_MainWindow->SetActiveInputHandle(m_Input->GetInputHandle());
     // With DebugUseConsole the loading is logged on the console as it goes.
@@ -360,7 +363,9 @@ void CKovoApplication::StartGuarded()
     }
     m_Console.AddLine("Loading...");
     InitializeLevelStructure();
+    PlatformProfileFlush();
     InitializeMultimediaFiles();
+    PlatformProfileFlush();
     if (useConsole && m_Console.GetIsActive())
     {
         ToggleConsole();

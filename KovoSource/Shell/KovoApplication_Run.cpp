@@ -16,6 +16,8 @@
 #include "NaloMainWindow.h"
 #include "NaloTrace.h"
 
+#include "Runtime/PlatformProfile.h"
+
 #include <algorithm>
 
 namespace
@@ -176,6 +178,8 @@ void CKovoApplication::Run()
             game.ChangeToSubLevel(pending);
             game.SetPendingSubLevelChange(std::string());
         }
+        // What this pass changed in the settings is on disk before the next.
+        PlatformProfileFlush();
     }
     m_ConsoleSetting.SetValue(NaloFormat("%d", m_Console.GetIsActive() ? 1 : 0));
 }

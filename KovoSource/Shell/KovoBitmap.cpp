@@ -17,6 +17,7 @@
 #include "NaloFormat.h"
 #include "NaloReportError.h"
 #include "NaloSetting.h"
+#include "NaloText.h"
 #include "NaloTrace.h"
 
 #include "Bitmap/BitmapFile.h"
@@ -24,6 +25,7 @@
 #include "Bitmap/PixelFormat.h"
 #include "Engine/VFile.h"
 
+#include <cctype>
 #include <algorithm>
 
 namespace
@@ -121,7 +123,14 @@ CNaloRCPointer<CKovoBitmap> CKovoBitmap::CreateFromFile(const CNaloFileName& a_F
 
 void CKovoBitmap::RecordUse(const std::string& a_FileName)
 {
-    // A key the file lacks is written with 0 when the setting goes.
+    // A key the file lacks is written with 0 when the setting goes. A name
+    // from a level that cannot be a key of the file (none, or one the file
+    // would read back as something else) is not recorded.
+    if (EmptyOrSpacesOnly(a_FileName) || a_FileName.find_first_of("=\r\n") != std::string::npos ||
+        a_FileName.front() == '[' || a_FileName.front() == ';' || a_FileName.size() > CNaloSetting::MAX_LENGTH ||
+        std::isspace(static_cast<unsigned char>(a_FileName.front())) != 0 ||
+        std::isspace(static_cast<unsigned char>(a_FileName.back())) != 0)
+        return;
     const CNaloSetting record(a_FileName, "Used", 0, c_UseRecordFile);
 }
 

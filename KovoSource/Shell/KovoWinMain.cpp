@@ -18,6 +18,7 @@
 
 #include "Engine/Engine.h"
 
+#include "Runtime/PlatformProfile.h"
 #include "Runtime/PlatformMessageBox.h"
 #include "Runtime/PlatformRandom.h"
 #include "Runtime/PlatformTime.h"
@@ -116,8 +117,13 @@ int KovoWinMain(HINSTANCE a_Instance, const std::string& a_CommandLine)
     g_RunFailure.clear();
     try
     {
+        // Settings written during the run wait and reach their files together
+        // at the end of each start-up step, each pass of the run loop and the
+        // end of the run (one rewrite of a file instead of one a setting).
+        CPlatformProfileBurst settingsBurst;
         geEngine_SetBeginFrameCallback(EmptyBeginFrameCallback);
         AdvanceDebugFileNumber();
+        PlatformProfileFlush();
         if (GET_GLOBAL_SETTING_DebugStartup().GetInt() != 0)
             CNaloTrace::Instance().BeginScopeTrace();
         AddTraceSink(AppendToDebugLog);

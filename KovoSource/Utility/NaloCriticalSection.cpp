@@ -5,7 +5,10 @@
 #include "NaloCriticalSectionManager.h"
 #include "NaloDebugSwitches.h"
 #include "NaloFormat.h"
+#include "NaloIniFileSystem.h"
 #include "NaloTrace.h"
+
+#include "Runtime/PlatformProfile.h"
 
 namespace
 {
@@ -41,6 +44,8 @@ void CNaloCriticalSection::Enter()
     m_Active = true;
     m_ResultLastRun.SetValue("0");
     m_Manager->Push(this);
+    // A crash inside must find the entry on disk at the next start.
+    PlatformProfileFlushFile(NaloIniFullPath(m_Manager->GetIniFileName()).c_str());
 }
 
 void CNaloCriticalSection::Leave(bool a_Success)
@@ -52,6 +57,7 @@ void CNaloCriticalSection::Leave(bool a_Success)
     m_Active = false;
     m_ResultLastRun.SetValue(a_Success ? "2" : "1");
     m_Manager->Pop(this);
+    PlatformProfileFlushFile(NaloIniFullPath(m_Manager->GetIniFileName()).c_str());
 }
 
 void CNaloCriticalSection::SetAllowed(bool a_Allowed)

@@ -9,9 +9,12 @@
 
 #include "Engine/VFile.h"
 
+#include <climits>
+
 namespace
 {
-constexpr size_t kMaxFullPath = 260;
+// The system's own limit on a path, not the 260 characters of old.
+constexpr size_t kMaxFullPath = PATH_MAX - 1;
 
 // Opens a file on disk by path: its folder as a plain file system, then the
 // file inside. The folder handle comes back in a_Folder; the caller closes
@@ -23,7 +26,9 @@ geVFile* OpenDosFile(const std::string& a_Path, geVFile** a_Folder)
     if (fullPath.size() > kMaxFullPath)
     {
         NaloReportErrorAt(__FILE__, __LINE__,
-                          NaloFormat("Cannot open engine folder %s", a_Path.c_str()));
+                          NaloFormat("Cannot open engine file %s: its full path is %d characters long, more than %d",
+                                     a_Path.c_str(), static_cast<int>(fullPath.size()),
+                                     static_cast<int>(kMaxFullPath)));
         return nullptr;
     }
     std::string drive, folder, name, extension;

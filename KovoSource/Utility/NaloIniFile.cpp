@@ -6,7 +6,10 @@
 #include "NaloFormat.h"
 #include "NaloText.h"
 
+#include "Runtime/PlatformProfile.h"
+
 #include <cstdio>
+#include <cstring>
 
 namespace
 {
@@ -76,14 +79,55 @@ bool CNaloIniFile::AddSection(CNaloIniSection* a_Section)
 
 void CNaloIniFile::Parse()
 {
+    std::string text;
+    switch (PlatformProfileReadText(m_Name.c_str(), text))
+    {
+    case PlatformProfileRead::Read:
+        break;
+    case PlatformProfileRead::TooLarge:
+        ParseFromDisk();
+        return;
+    default:
+        m_Errors.push_back(NaloFormat("File not found '%s'", m_Name.c_str()));
+        return;
+    }
+    // Lines are taken in pieces of at most 2,046 characters; each piece of a
+    // longer line counts as a line of its own.
+    char buffer[2048];
+    int lineNumber = 0;
+    CNaloIniSection* current = nullptr;
+    size_t at = 0;
+    while (at < text.size())
+    {
+        size_t n = 0;
+        while (n < 2046 && at + n < text.size())
+            if (text[at + n++] == '\n')
+                break;
+        std::memcpy(buffer, text.data() + at, n);
+        buffer[n] = '\0';
+        at += n;
+        ParseLine(buffer, ++lineNumber, current);
+    }
+}
+
+void CNaloIniFile::Reparse()
+{
+    for (int i = 0; i < m_Sections.Count(); ++i)
+        delete m_Sections[i];
+    m_Sections.Clear();
+    m_Index.clear();
+    m_Errors.clear();
+    Parse();
+}
+
+void CNaloIniFile::ParseFromDisk()
+{
     FILE* f = std::fopen(m_Name.c_str(), "r");
     if (f == nullptr)
     {
         m_Errors.push_back(NaloFormat("File not found '%s'", m_Name.c_str()));
         return;
     }
-    // Lines are read in pieces of at most 2,046 characters; each piece of a
-    // longer line counts as a line of its own.
     char buffer[2048];
     int lineNumber = 0;
     CNaloIniSection* current = nullptr;

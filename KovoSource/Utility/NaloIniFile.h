@@ -6,6 +6,7 @@
 #include "NaloList.h"
 #include "NaloObject.h"
 
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -36,12 +37,19 @@ public:
     // and the caller keeps a_Section then.
     bool AddSection(CNaloIniSection* a_Section);
 
-    // Reads the file from disk; never fails (problems go to the error list).
+    // Reads the file (writes of this run not yet on disk included); never
+    // fails (problems go to the error list).
     void Parse();
+    // Drops what was parsed and parses the file again.
+    void Reparse();
+
+    // The profile version of the text parsed (see PlatformProfileVersion).
+    uint64_t m_Version = 0;
 
     CNaloIniFileSystem* m_System = nullptr;
 
 private:
+    void ParseFromDisk();
     void ParseLine(char* a_Line, int a_LineNumber, CNaloIniSection*& a_Current);
 
     std::string m_Name;

@@ -7,6 +7,8 @@
 #include "NaloPath.h"
 #include "NaloText.h"
 
+#include "Runtime/PlatformProfile.h"
+
 
 namespace
 {
@@ -25,6 +27,8 @@ void CNaloIniFileSystem::DeleteInstance()
     CNaloIniFileSystem* instance = g_Instance;
     g_Instance = nullptr;
     delete instance;
+    // Settings made later read the files afresh; waiting writes go first.
+    PlatformProfileForget();
 }
 
 bool CNaloIniFileSystem::Exists()
@@ -38,18 +42,45 @@ CNaloIniFileSystem::~CNaloIniFileSystem()
         delete m_Files[i];
 }
 
+std::string NaloIniFullPath(const std::string& a_FileName)
+{
+    return PlatformProfileResolvePath(a_FileName.c_str());
+}
+
 CNaloIniFile* CNaloIniFileSystem::GetFile(const std::string& a_FileName)
 {
-    const std::string full = NaloFullPath(a_FileName);
-    // Full paths are limited to what a 512-byte path buffer holds.
-    NALO_ASSERT_TEXT(full.size() < 511, "strlen( buf ) < sizeof( buf ) - 1", std::string());
-    for (int i = 0; i < m_Files.Count(); ++i)
+    const std::string full = NaloIniFullPath(a_FileName);
+    CNaloIniFile* file = nullptr;
+    for (int i = 0; i < m_Files.Count() && file == nullptr; ++i)
         if (NaloSameNoCase(m_Files[i]->GetName(), full))
-            return m_Files[i];
-    CNaloIniFile* file = new CNaloIniFile(full);
-    AddFile(file);
-    file->Parse();
+            file = m_Files[i];
+    if (file == nullptr)
+    {
+        file = new CNaloIniFile(full);
+        AddFile(file);
+        // What interrupted writes of an earlier run left beside the file goes
+        // before the file is first read.
+        PlatformProfileRemoveStaleTemps(full.c_str());
+    }
+    else if (PlatformProfileVersion(full.c_str()) == file->m_Version)
+        return file;
+    // Parsed on first request, and again only when the text changed since
+    // (on disk or by a write that did not go through the parsed copy).
+    file->m_Version = PlatformProfileVersion(full.c_str());
+    file->Reparse();
     return file;
+}
+
+void CNaloIniFileSystem::NoteWrite(CNaloIniFile* a_File, uint64_t a_VersionBefore)
+{
+    // The parsed copy already holds what was written when it was in step
+    // before the write; otherwise it is parsed again at its next request.
+    if (a_File == nullptr || a_File->m_Version != a_VersionBefore)
+        return;
+    // One step is this write; more mean the text changed otherwise too.
+    const uint64_t now = PlatformProfileVersion(a_File->GetName().c_str());
+    if (now <= a_VersionBefore + 1)
+        a_File->m_Version = now;
 }
 
 bool CNaloIniFileSystem::AddFile(CNaloIniFile* a_IniFile)

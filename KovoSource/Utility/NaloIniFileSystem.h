@@ -1,12 +1,17 @@
-// The ini file system: every ini file parsed once, on its first request, and
-// kept by full path for the rest of the run.
+// The ini file system: every ini file parsed on its first request and kept
+// by full path for the rest of the run, parsed again only when its text
+// changed (on disk, or by a write that did not keep the parsed copy in step).
 #pragma once
 
 #include "NaloIniFile.h"
 #include "NaloList.h"
 #include "NaloObject.h"
 
+#include <cstdint>
 #include <string>
+
+// NaloFullPath for ini files, kept between calls (see PlatformProfileResolvePath).
+std::string NaloIniFullPath(const std::string& a_FileName);
 
 class CNaloIniFileSystem : public CNaloObject
 {
@@ -19,8 +24,12 @@ public:
     ~CNaloIniFileSystem() override;
 
     // The parsed file of that name (compared as full paths without regard
-    // to case), parsed now on its first request. Never null.
+    // to case), parsed now on its first request or when its text changed.
+    // Never null.
     CNaloIniFile* GetFile(const std::string& a_FileName);
+    // After a profile write to a_File that its parsed copy was given too;
+    // a_VersionBefore is the file's profile version taken before the write.
+    static void NoteWrite(CNaloIniFile* a_File, uint64_t a_VersionBefore);
     // Takes ownership on success; false when a file of that name is present.
     bool AddFile(CNaloIniFile* a_IniFile);
 

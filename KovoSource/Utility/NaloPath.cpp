@@ -6,6 +6,7 @@
 #include "File/PlatformPath.h"
 #include "Runtime/PlatformFileTime.h"
 
+#include <climits>
 #include <filesystem>
 
 namespace
@@ -19,7 +20,8 @@ bool IsSeparator(char a_C)
 void SplitPath(const std::string& a_Path, std::string* a_Drive, std::string* a_Folder,
                std::string* a_Name, std::string* a_Extension)
 {
-    NALO_ASSERT_TEXT(a_Path.length() < 260, "a_Path.length() < sizeof( path_buffer )",
+    // Paths up to the system's own limit; a longer one names no file.
+    NALO_ASSERT_TEXT(a_Path.length() < PATH_MAX, "a_Path.length() < sizeof( path_buffer )",
                      std::string());
     size_t pos = 0;
     std::string drive;

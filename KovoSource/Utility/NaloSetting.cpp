@@ -22,6 +22,35 @@ namespace
 CNaloSetting* g_First = nullptr;
 int g_FailedWrites = 0;
 
+void ReportFailedWrite(const std::string& a_IniFileName)
+{
+    if (g_FailedWrites == 0)
+    {
+        NaloError(__FILE__, __LINE__,
+                  NaloFormat("Some INI file(s) cannot be updated (%s)", a_IniFileName.c_str()));
+        NaloSayCannotWrite(a_IniFileName, "the file or its folder is read-only or cannot be made");
+    }
+    ++g_FailedWrites;
+    if (g_FailedWrites <= 5)
+        NaloTrace("Cannot write to INI file %s", a_IniFileName.c_str());
+}
+
+// Writes of a burst that fail when the burst is written are reported like
+// writes that fail at once.
+void ReportFailedFlush(const char* a_File)
+{
+    ReportFailedWrite(a_File);
+}
+
+void InstallFlushFailureReport()
+{
+    static const bool s_Installed = [] {
+        PlatformProfileSetFailureHook(ReportFailedFlush);
+        return true;
+    }();
+    (void)s_Installed;
+}
+
 std::string& DefaultIniFileName()
 {
     static std::string name = ".\\DAREVED.INI";
@@ -116,7 +145,7 @@ void CNaloSetting::Init(const std::string& a_Name, const std::string& a_Section,
         m_IniFileName = DefaultIniFileName();
     if (m_IniFileName.empty())
         m_IniFileName = ".\\DAREVED.INI";
-    m_IniFilePath = NaloFullPath(m_IniFileName);
+    m_IniFilePath = NaloIniFullPath(m_IniFileName);
 
     m_Next = nullptr;
     if (g_First == nullptr)
@@ -270,6 +299,7 @@ bool CNaloSetting::WriteToIniFile()
     // made later in the run reads what is in the file, not its own default
     // (which it would then write over the value).
     CNaloIniFile* file = CNaloIniFileSystem::Instance()->GetFile(m_IniFilePath);
+    const uint64_t version = file->m_Version;
     CNaloIniSection* section = file->FindSection(m_Section);
     if (section == nullptr && !EmptyOrSpacesOnly(m_Section))
         section = file->GetOrAddSection(m_Section);
@@ -280,15 +310,13 @@ bool CNaloSetting::WriteToIniFile()
         else
             section->GetOrAddSetting(m_Name, m_Value);
     }
-    if (WritePrivateProfileStringA(m_Section.c_str(), m_Name.c_str(), m_Value.c_str(),
-                                   m_IniFilePath.c_str()))
+    InstallFlushFailureReport();
+    const bool written = WritePrivateProfileStringA(m_Section.c_str(), m_Name.c_str(), m_Value.c_str(),
+                                                    m_IniFilePath.c_str()) != FALSE;
+    CNaloIniFileSystem::NoteWrite(file, version);
+    if (written)
         return true;
-    if (g_FailedWrites == 0)
-        NaloError(__FILE__, __LINE__,
-                  NaloFormat("Some INI file(s) cannot be updated (%s)", m_IniFileName.c_str()));
-    ++g_FailedWrites;
-    if (g_FailedWrites <= 5)
-        NaloTrace("Cannot write to INI file %s", m_IniFileName.c_str());
+    ReportFailedWrite(m_IniFileName);
     return false;
 }
 

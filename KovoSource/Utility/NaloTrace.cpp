@@ -9,6 +9,7 @@
 #include "File/PlatformPath.h"
 #include "Runtime/PlatformMessageBox.h"
 
+#include <cerrno>
 #include <climits>
 #include <csignal>
 #include <cstdarg>
@@ -50,7 +51,10 @@ void AppendToLog(const std::string& a_Name, bool& a_FirstWrite, const char* a_Te
     a_FirstWrite = false;
     FILE* f = std::fopen(PlatformResolvePath(a_Name).c_str(), mode);
     if (f == nullptr)
+    {
+        NaloSayCannotWrite(a_Name, std::strerror(errno));
         return;
+    }
     std::fputs(a_Text ? a_Text : "", f);
     std::fputs(a_Suffix, f);
     std::fclose(f);
@@ -150,6 +154,20 @@ void AppendToDebugLog(const char* a_Text)
 void AppendToErrorLog(const char* a_Text)
 {
     AppendToLog(GetErrorLogFileName(), g_ErrorLogFirstWrite, a_Text, "\n");
+}
+
+void NaloSayCannotWrite(const std::string& a_File, const std::string& a_Reason)
+{
+    // Once a run: a data folder that takes no files fails every write.
+    static bool s_Said = false;
+    if (s_Said)
+        return;
+    s_Said = true;
+    const std::string text = NaloFormat("Cannot write %s (%s): the run goes on, but logs and changed settings "
+                                        "are not saved.\n",
+                                        a_File.c_str(), a_Reason.c_str());
+    std::fputs(text.c_str(), stderr);
+    AppendToErrorLog(text.c_str());
 }
 
 void PrintToStdout(const char* a_Text)

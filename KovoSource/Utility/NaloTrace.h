@@ -30,6 +30,9 @@ void AppendToDebugLog(const char* a_Text);
 // The text and a newline into this run's error log.
 void AppendToErrorLog(const char* a_Text);
 // A sink that is offered but not installed: the text on standard output.
+// Says once a run, on the terminal and in the error log (where it can), that
+// a_File cannot be written and the run goes on without saving.
+void NaloSayCannotWrite(const std::string& a_File, const std::string& a_Reason);
 void PrintToStdout(const char* a_Text);
 
 // The setting DebugFileNumber of section Debug, which numbers the log files.

@@ -1,10 +1,16 @@
 // Profile strings (ini files) with the Windows rules: sections and keys
 // without regard to case, a missing file or folder created on write, and
-// every write on disk at once and atomically (temporary file + rename), so a
-// crash never leaves a half-written settings file behind.
+// every write on disk atomically (temporary file + rename), so a crash never
+// leaves a half-written settings file behind. A write is on disk at once,
+// unless a burst is open: then the writes of each file wait and reach the
+// disk together, as one rewrite, when the outermost burst ends (or at an
+// explicit flush, or at exit), and a crash inside leaves the old file whole.
 #pragma once
 
 #include "Runtime/PlatformTypes.h"
+
+#include <cstdint>
+#include <string>
 
 // Copies the value of a_Key in a_Section of a_File (surrounding blanks and
 // one pair of matching quotes removed) into a_Buffer, or a_Default when the
@@ -22,6 +28,59 @@ DWORD GetPrivateProfileStringA(LPCSTR a_Section, LPCSTR a_Key, LPCSTR a_Default,
 // or when a name or value holds a line break or a section name holds "]".
 // Files above 4 MiB are neither read (the default is returned) nor written
 // (FALSE). A write also removes temporary files that dead writers left
-// beside the file (hidden, of this writer's name pattern, unlocked and at
-// least a minute old).
+// beside the file (hidden, of this writer's name pattern and unlocked).
+// Inside a burst the checks above still answer at once (a read-only file or
+// folder gives FALSE now), and reads of the file see the waiting writes.
 BOOL WritePrivateProfileStringA(LPCSTR a_Section, LPCSTR a_Key, LPCSTR a_Value, LPCSTR a_File);
+
+// Bursts nest; the end of the outermost one writes every waiting file and
+// returns FALSE when one could not be written. The first burst also has the
+// waiting writes flushed at normal exit.
+void PlatformProfileBeginBurst();
+BOOL PlatformProfileEndBurst();
+// Writes every waiting file now, bursts open or not.
+BOOL PlatformProfileFlush();
+// Writes the waiting writes of a_File only, now.
+BOOL PlatformProfileFlushFile(LPCSTR a_File);
+// Files with writes waiting.
+int PlatformProfilePendingFiles();
+
+// Called (outside the lock) with the path of each waiting file that a flush
+// could not write; the writes accepted for it are then lost.
+using PlatformProfileFailureHook = void (*)(const char* a_File);
+void PlatformProfileSetFailureHook(PlatformProfileFailureHook a_Hook);
+
+// A number that changes whenever the text of a_File changes: with each write
+// of this process and whenever the file on disk changed otherwise (one stat).
+uint64_t PlatformProfileVersion(LPCSTR a_File);
+
+enum class PlatformProfileRead
+{
+    Read,
+    Missing,
+    TooLarge,
+    Failed
+};
+// The text of a_File as reads see it, waiting writes included.
+PlatformProfileRead PlatformProfileReadText(LPCSTR a_File, std::string& a_Text);
+
+// PlatformResolvePath for settings files, made absolute and normal, kept
+// between calls while the file it names exists (or, when it does not, while
+// its folder is unchanged).
+std::string PlatformProfileResolvePath(LPCSTR a_File);
+
+// Removes what dead writers left beside a_File (see above).
+void PlatformProfileRemoveStaleTemps(LPCSTR a_File);
+
+// Flushes and drops all that is known of every file.
+void PlatformProfileForget();
+
+// A burst for the life of the object.
+class CPlatformProfileBurst
+{
+public:
+    CPlatformProfileBurst() { PlatformProfileBeginBurst(); }
+    ~CPlatformProfileBurst() { PlatformProfileEndBurst(); }
+    CPlatformProfileBurst(const CPlatformProfileBurst&) = delete;
+    CPlatformProfileBurst& operator=(const CPlatformProfileBurst&) = delete;
+};

@@ -233,6 +233,8 @@ CKovoDemoGame::~CKovoDemoGame()
                   m_PlayerReport.m_Position.x, m_PlayerReport.m_Position.y, m_PlayerReport.m_Position.z,
                   m_PlayerReport.m_MovedFrames, m_PlayerReport.m_Health, m_PlayerReport.m_KeyItems,
                   m_PlayerReport.m_ItemsTaken);
+    // The sub-levels go while the links they free their parts through are in.
+    ReleaseLevels();
     KovoRemoveEffectHooks();
     CKovoPlayerMechanismsLink::Uninstall();
     CKovoPlayerGameLink::Install(m_PreviousPlayerGameLink);

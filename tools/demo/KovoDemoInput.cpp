@@ -10,8 +10,13 @@
 #include "Window/PlatformWindow.h"
 #include "Window/PlatformWindowTesting.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 
 #include <sstream>
 
@@ -20,6 +25,8 @@ namespace
 constexpr int MAX_SCRIPTED_KEYS = 1000;
 constexpr long MAX_COUNT = 1000000;
 constexpr long MAX_MOUSE = 10000;
+// A script of 1000 events is a few tens of kilobytes.
+constexpr long long MAX_SCRIPT_BYTES = 1024 * 1024;
 CKovoDemoInput* g_Current = nullptr;
 int g_FixedStep = 0;
 DWORD g_FixedTime = 1000;
@@ -93,6 +100,59 @@ bool ReadKeyScript(const std::string& a_Text, std::vector<KovoScriptedKey>& a_Ke
         a_Keys.push_back(key);
     }
     return true;
+}
+
+bool ReadKeyScriptFile(const std::string& a_Path, std::vector<KovoScriptedKey>& a_Keys, std::string& a_Error)
+{
+    // A folder opens for reading on this system and reads as nothing: a run
+    // with an empty script would never end.
+    struct stat st;
+    if (::stat(a_Path.c_str(), &st) != 0)
+    {
+        a_Error = std::string("cannot be read: ") + std::strerror(errno);
+        return false;
+    }
+    if (S_ISDIR(st.st_mode))
+    {
+        a_Error = "is a folder, not a file";
+        return false;
+    }
+    if (!S_ISREG(st.st_mode))
+    {
+        a_Error = "is not a regular file";
+        return false;
+    }
+    if (st.st_size > MAX_SCRIPT_BYTES)
+    {
+        a_Error = "is larger than 1 MiB";
+        return false;
+    }
+    FILE* f = std::fopen(a_Path.c_str(), "rb");
+    if (f == nullptr)
+    {
+        a_Error = std::string("cannot be read: ") + std::strerror(errno);
+        return false;
+    }
+    std::string text;
+    char buffer[4096];
+    size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof(buffer), f)) > 0 && text.size() <= static_cast<size_t>(MAX_SCRIPT_BYTES))
+        text.append(buffer, n);
+    const bool failed = std::ferror(f) != 0;
+    std::fclose(f);
+    if (failed)
+    {
+        a_Error = "cannot be read: read error";
+        return false;
+    }
+    if (text.find('\0') != std::string::npos)
+    {
+        const size_t zero = text.find('\0');
+        a_Error = "line " + std::to_string(1 + std::count(text.begin(), text.begin() + static_cast<long>(zero), '\n')) +
+                  ": holds a zero byte; not a text file";
+        return false;
+    }
+    return ReadKeyScript(text, a_Keys, a_Error);
 }
 
 CKovoDemoInput::CKovoDemoInput(std::vector<KovoScriptedKey> a_Keys, std::function<int()> a_GameFrames)

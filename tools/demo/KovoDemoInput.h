@@ -39,6 +39,10 @@ struct KovoScriptedKey
 // a_Error, for an unknown kind or key, a count outside 0..1000000, or more
 // than 1000 events.
 bool ReadKeyScript(const std::string& a_Text, std::vector<KovoScriptedKey>& a_Keys, std::string& a_Error);
+// Reads the key script in the file a_Path; false, with the fault in a_Error,
+// for a folder, a file that cannot be read or is above 1 MiB, a file with a
+// zero byte (its line given), or a fault of its text (see ReadKeyScript).
+bool ReadKeyScriptFile(const std::string& a_Path, std::vector<KovoScriptedKey>& a_Keys, std::string& a_Error);
 
 class CKovoDemoInput : public CKovoInput
 {

@@ -18,27 +18,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace
 {
-bool ReadFile(const std::string& a_Path, std::string& a_Text)
-{
-    std::error_code ec;
-    if (std::filesystem::is_directory(a_Path, ec))
-        return false;
-    std::ifstream in(a_Path, std::ios::binary);
-    if (!in)
-        return false;
-    std::ostringstream text;
-    text << in.rdbuf();
-    a_Text = text.str();
-    return !in.bad();
-}
-
 // The key script, read in the data folder (the input's key table may write
 // its settings there). Its faults end the program before the run, naming
 // the file and the line; false then, with the report in a_Error.
@@ -46,12 +30,9 @@ bool ReadKeys(const std::string& a_Path, std::string& a_Error)
 {
     try
     {
-        std::string text;
         std::string error;
         std::vector<KovoScriptedKey> script;
-        if (!ReadFile(a_Path, text))
-            a_Error = "cannot read the key script '" + a_Path + "'";
-        else if (!ReadKeyScript(text, script, error))
+        if (!ReadKeyScriptFile(a_Path, script, error))
             a_Error = "key script '" + a_Path + "', " + error;
         else
             CKovoDemoApplication::SetKeyScript(std::move(script));

@@ -6,13 +6,15 @@
 #include "VFileLine.h"
 #include "VFileTypes.h"
 
+#include <climits>
 #include <cstring>
 
 namespace
 {
 constexpr uint32_t kPlainTag = 0x31304644u;  // "DF01"
 constexpr uint32_t kFinderTag = 0x32304644u; // "DF02"
-constexpr int kPathRoom = 260;
+// Paths as long as the system takes them.
+constexpr int kPathRoom = PATH_MAX;
 
 struct PlainFile
 {

@@ -9,12 +9,16 @@
 #include "NaloFileSystem.h"
 #include "NaloIniFileSystem.h"
 
+#include "Runtime/PlatformProfile.h"
+
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_Data, size_t a_Size)
 {
+    // What the input makes the settings write reaches the files once, at its end.
+    CPlatformProfileBurst settingsBurst;
     static const bool s_Entered = [] {
         EnterQuietFuzzFolder("items", "Settings");
         CNaloFileSystem::Instance()->SetBaseFolder(".");

@@ -14,6 +14,8 @@
 
 #include "NSLinkTable.h"
 
+#include "Runtime/PlatformProfile.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -33,6 +35,8 @@ public:
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_Data, size_t a_Size)
 {
+    // What the input makes the settings write reaches the files once, at its end.
+    CPlatformProfileBurst settingsBurst;
     static CFuzzGame s_Game;
     static const bool s_Ready = [] {
         EnterQuietFuzzFolder("levels", "Settings");

@@ -8,6 +8,8 @@
 #include "NaloIniFileSystem.h"
 #include "NaloReportError.h"
 
+#include "Runtime/PlatformProfile.h"
+
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -34,6 +36,8 @@ bool Inside(float a_Value, float a_Maximum)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_Data, size_t a_Size)
 {
+    // What the input makes the settings write reaches the files once, at its end.
+    CPlatformProfileBurst settingsBurst;
     static const std::filesystem::path folder = DataFolder();
     const std::filesystem::path old = std::filesystem::current_path();
     std::filesystem::current_path(folder);

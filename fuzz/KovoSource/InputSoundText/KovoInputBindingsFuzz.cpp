@@ -10,6 +10,8 @@
 #include "NaloIniFileSystem.h"
 #include "NaloReportError.h"
 
+#include "Runtime/PlatformProfile.h"
+
 #include <unistd.h>
 
 #include <cstdint>
@@ -36,6 +38,8 @@ std::filesystem::path DataFolder()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_Data, size_t a_Size)
 {
+    // What the input makes the settings write reaches the files once, at its end.
+    CPlatformProfileBurst settingsBurst;
     static const std::filesystem::path folder = DataFolder();
     const std::filesystem::path old = std::filesystem::current_path();
     std::filesystem::current_path(folder);

@@ -13,6 +13,8 @@
 
 #include "Sound/PlatformSound.h"
 
+#include "Runtime/PlatformProfile.h"
+
 #include <unistd.h>
 
 #include <cstdint>
@@ -51,6 +53,8 @@ std::string Take(const uint8_t*& a_Data, size_t& a_Size)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_Data, size_t a_Size)
 {
+    // What the input makes the settings write reaches the files once, at its end.
+    CPlatformProfileBurst settingsBurst;
     static const std::filesystem::path folder = DataFolder();
     const std::filesystem::path old = std::filesystem::current_path();
     std::filesystem::current_path(folder);

@@ -135,6 +135,20 @@ TEST_F(ActorSettings, ANameFromOutsideNeverWritesOutsideTheActorsFolder)
     EXPECT_EQ(files, 2u + (std::filesystem::exists("DAREVED.INI") ? 1u : 0u));
 }
 
+// A name too long for a file name (or for the setting holding its actor file)
+// is reported by name and read from the file of invalid names; the longest
+// usable name still gets its own file.
+TEST_F(ActorSettings, AnOverlongNameIsReportedByName)
+{
+    const std::string longest(CKovoActorSettings::MAX_NAME_LENGTH, 'n');
+    const std::string overlong = "Giant" + std::string(595, 'x');
+    CKovoActorSettings* settings = CKovoActorSettings::GetActorSettings(overlong + ".act");
+    EXPECT_EQ(settings->GetName(), "invalid");
+    EXPECT_TRUE(HasError("Actor name 'Giant" + std::string(55, 'x') + "...' is too long (600 characters, at most 240)"));
+    EXPECT_EQ(CKovoActorSettings::GetActorSettings(longest)->GetName(), longest);
+    EXPECT_TRUE(std::filesystem::exists("actors/" + longest + ".ini"));
+}
+
 TEST_F(ActorSettings, TheColourAnimationSwingsOncePerFrameAndSurvivesAZeroTime)
 {
     Write("lamp", "[ActorLightAnimation]\nAnimateColorEnabled=1\nAnimateColorString=Az\nAnimateColorTimeSeconds=2\n");

@@ -12,6 +12,13 @@ protected:
     {
         return CKovoInputActions::GetActionText(a_Actions.FindAction(a_Name), false);
     }
+    static bool HasReportPart(const std::string& a_Part)
+    {
+        for (const std::string& report : Reports())
+            if (report.find(a_Part) != std::string::npos)
+                return true;
+        return false;
+    }
 };
 } // namespace
 
@@ -113,17 +120,59 @@ TEST_F(InputSettings, ACustomActionListLoadsEveryTime)
     EXPECT_TRUE(HasReport("Action5 'Da=nce' in [InputActions] of .\\Settings\\GAME.INI cannot name a setting; it is "
                           "left out."));
     EXPECT_EQ(IniValue(GameIni(), "InputActions", "NrActions"), "3");
-    // No built-in keys on this path: Fire's default is written empty.
-    EXPECT_EQ(Text(actions, "Fire"), "");
-    EXPECT_EQ(IniValue(GameIni(), "InputActionDefaults", "Fire"), "");
+    // The built-in keys are the layer below on this path too: Fire's lost
+    // game-wide line comes back with them, and that is reported.
+    EXPECT_EQ(Text(actions, "Fire"), "LeftMouse,Control");
+    EXPECT_EQ(IniValue(GameIni(), "InputActionDefaults", "Fire"), "LeftMouse,Control");
+    EXPECT_TRUE(HasReport("Key bindings of 2 action(s) were missing or empty in [InputActionDefaults] of "
+                          ".\\Settings\\GAME.INI; their default keys are restored: Fire, Jump."));
     for (int run = 0; run < 3; ++run)
     {
         actions.LoadBindings();
         EXPECT_EQ(Text(actions, "Dance"), "D") << run;
         EXPECT_EQ(Text(actions, "Jump"), "J") << run;
-        EXPECT_EQ(Text(actions, "Fire"), "") << run;
+        EXPECT_EQ(Text(actions, "Fire"), "LeftMouse,Control") << run;
     }
     EXPECT_EQ(actions.ReadActionName(1), "Dance");
+}
+
+// A run killed after the action list was written but before its bindings, or
+// one that wrote them empty, must not leave the game without keys.
+TEST_F(InputSettings, LostOrEmptyBindingsAreRestoredWithAReport)
+{
+    std::string list = "[InputActions]\nNrActions=31\n";
+    const char* names[] = {"Fire",    "MoveForward", "MoveBack", "TurnLeft",   "TurnRight",  "MoveLeft",
+                           "MoveRight", "MoveUp",    "MoveDown", "Jump",       "Walk",       "Weapon0",
+                           "Weapon1", "Weapon2",     "Weapon3",  "Weapon4",    "Weapon5",    "Weapon6",
+                           "Weapon7", "WeaponNext",  "WeaponPrev", "LookUp",   "LookDown",   "CenterView",
+                           "Scores",  "SizeUp",      "SizeDown", "ToggleConsole", "Menu",    "Pause",
+                           "Quit"};
+    for (int i = 0; i < 31; ++i)
+        list += "Action" + std::to_string(i + 1) + "=" + names[i] + "\n";
+    const struct
+    {
+        const char* Name;
+        std::string Game;
+        std::string Player;
+        const char* Report;
+    } cases[] = {
+        {"bindings never written", list, "", "of 31 action(s) were missing or empty in [InputActionDefaults]"},
+        {"bindings written empty", list + "[InputActionDefaults]\nQuit=\nFire=\nJump=Space\n",
+         "[KeyBinds]\nQuit=\n", "of 30 action(s) were missing or empty in [InputActionDefaults]"},
+    };
+    for (const auto& c : cases)
+    {
+        StartWith(c.Game, c.Player);
+        CKovoInputActions actions;
+        actions.LoadBindings();
+        EXPECT_EQ(Text(actions, "Quit"), "F12") << c.Name;
+        EXPECT_EQ(Text(actions, "MoveForward"), "Up") << c.Name;
+        EXPECT_EQ(IniValue(GameIni(), "InputActionDefaults", "Quit"), "F12") << c.Name;
+        EXPECT_EQ(IniValue(PlayerIni(), "KeyBinds", "Quit"), "F12") << c.Name;
+        EXPECT_TRUE(HasReportPart(c.Report)) << c.Name;
+    }
+    // The player's empty line is reported on its own.
+    EXPECT_TRUE(HasReportPart("of 1 action(s) were missing or empty in [KeyBinds]"));
 }
 
 TEST_F(InputSettings, NoKeyRowsGiveTheBuiltInTableWrittenOverTheOldRows)

@@ -2,6 +2,9 @@
 #include "NaloIniFile.h"
 #include "NaloIniFileSystem.h"
 #include "NaloPath.h"
+#include "NaloSetting.h"
+
+#include "Runtime/PlatformProfile.h"
 
 #include "UtilityTestSupport.h"
 
@@ -162,4 +165,38 @@ TEST_F(IniFile, AddingDuplicatesIsRefusedWithTheLastError)
               "File '" + file->GetName() + "' already exists in system 'Default system'");
     CNaloIniSection* added = file->GetOrAddSection("Added");
     EXPECT_EQ(file->GetOrAddSection("ADDED"), added);
+}
+
+// Kept in memory, the parsed copy is parsed again only when the text changed:
+// on disk by someone else, or by a profile write that bypassed it.
+TEST_F(IniFile, IsParsedAgainOnlyWhenItsTextChanged)
+{
+    CNaloIniFile* file = Load("[A]\nK=1\n");
+    CNaloIniSection* section = file->FindSection("A");
+    EXPECT_EQ(CNaloIniFileSystem::Instance()->GetFile("test.ini"), file);
+    EXPECT_EQ(file->FindSection("A"), section); // not parsed again
+
+    WriteFile(m_Folder / "test.ini", "[A]\nK=22\n[B]\nL=3\n");
+    ASSERT_EQ(CNaloIniFileSystem::Instance()->GetFile("TEST.INI"), file);
+    EXPECT_EQ(Value(file, "A", "K"), "22");
+    EXPECT_EQ(Value(file, "B", "L"), "3");
+
+    // A setting's write keeps the copy in step: no parse for it.
+    {
+        CNaloSetting setting("K", "A", 0, (m_Folder / "test.ini").string());
+        section = file->FindSection("A");
+        setting.SetValue("5");
+        setting.WriteToIniFile();
+    }
+    CNaloIniFileSystem::Instance()->GetFile("test.ini");
+    EXPECT_EQ(file->FindSection("A"), section);
+    EXPECT_EQ(Value(file, "A", "K"), "5");
+
+    // A write past it, inside a burst, is seen before it reaches the disk.
+    {
+        CPlatformProfileBurst burst;
+        WritePrivateProfileStringA("A", "K", "6", (m_Folder / "test.ini").c_str());
+        EXPECT_EQ(Value(CNaloIniFileSystem::Instance()->GetFile("test.ini"), "A", "K"), "6");
+    }
+    EXPECT_EQ(Value(CNaloIniFileSystem::Instance()->GetFile("test.ini"), "A", "K"), "6");
 }

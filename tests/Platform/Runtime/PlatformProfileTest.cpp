@@ -198,7 +198,7 @@ TEST_F(Profile, OnlyStaleTemporaryFilesOfOurOwnPatternAreRemoved)
         bool Removed;
     } cases[] = {
         {".s.ini.tmpAb3xYz", true, true},    // a dead writer's
-        {".s.ini.tmpQwErTy", false, false},  // fresh: its writer may not hold its lock yet
+        {".s.ini.tmpQwErTy", false, true},   // fresh but unlocked: its writer died too
         {".s.ini.tmpAb3xY", true, false},    // not our pattern: five letters
         {".s.ini.tmpAb3x-z", true, false},   // not our pattern: a dash
         {".t.ini.tmpAb3xYz", true, false},   // another file's
@@ -247,3 +247,87 @@ TEST_F(Profile, AReadOnlyFileIsNotWritten)
     EXPECT_EQ(fs::status(m_Root / "ro.ini").permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
 }
+
+namespace
+{
+TEST_F(Profile, ABurstWritesEachFileOnceAtItsEnd)
+{
+    Write(m_Root / "a.ini", "[S]\nK=1\n");
+    const uint64_t before = PlatformProfileVersion("a.ini");
+    {
+        CPlatformProfileBurst burst;
+        {
+            CPlatformProfileBurst inner; // nested: its end writes nothing
+            EXPECT_TRUE(WritePrivateProfileStringA("S", "K", "2", "a.ini"));
+        }
+        EXPECT_TRUE(WritePrivateProfileStringA("T", "New", "x", "a.ini"));
+        EXPECT_TRUE(WritePrivateProfileStringA("S", "K", "3", "Sub\\b.ini"));
+        // Reads see the writes; the disk does not yet.
+        EXPECT_EQ(Get("S", "K", "a.ini"), "2");
+        EXPECT_EQ(Get("T", "New", "a.ini"), "x");
+        EXPECT_EQ(Read(m_Root / "a.ini"), "[S]\nK=1\n");
+        EXPECT_FALSE(fs::exists(m_Root / "Sub"));
+        EXPECT_EQ(PlatformProfilePendingFiles(), 2);
+        EXPECT_NE(PlatformProfileVersion("a.ini"), before);
+        std::string text;
+        EXPECT_EQ(PlatformProfileReadText("a.ini", text), PlatformProfileRead::Read);
+        EXPECT_EQ(text, "[S]\nK=2\n[T]\nNew=x\n");
+        // Someone else edits the file meanwhile: the burst's writes go onto it.
+        Write(m_Root / "a.ini", "[S]\nK=1\nOther=7\n");
+    }
+    EXPECT_EQ(PlatformProfilePendingFiles(), 0);
+    EXPECT_EQ(Read(m_Root / "a.ini"), "[S]\nK=2\nOther=7\n[T]\nNew=x\n");
+    EXPECT_EQ(Read(m_Root / "Sub" / "b.ini"), "[S]\r\nK=3\r\n");
+}
+
+TEST_F(Profile, ABurstRefusesWhatCannotBeWrittenAtOnce)
+{
+    fs::create_directories(m_Root / "ro");
+    Write(m_Root / "ro" / "old.ini", "[S]\nK=1\n");
+    fs::permissions(m_Root / "ro", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    if (::access((m_Root / "ro").c_str(), W_OK) == 0)
+        GTEST_SKIP() << "running as root";
+    CPlatformProfileBurst burst;
+    EXPECT_FALSE(WritePrivateProfileStringA("S", "K", "2", "ro\\new.ini"));
+    EXPECT_FALSE(WritePrivateProfileStringA("S", "K", "2", "ro\\old.ini"));
+    EXPECT_FALSE(WritePrivateProfileStringA("S", "K", "2", "ro\\deeper\\new.ini"));
+    EXPECT_EQ(PlatformProfilePendingFiles(), 0);
+    fs::permissions(m_Root / "ro", fs::perms::owner_write, fs::perm_options::add);
+}
+
+// A writer killed inside a burst leaves the old file; its writes are lost as a
+// whole. One killed after the burst left the new file whole.
+TEST_F(Profile, AKilledBurstLeavesTheOldFileWhole)
+{
+    Write(m_Root / "k.ini", "[S]\nK=1\n");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        PlatformProfileBeginBurst();
+        for (int i = 0; i < 50; ++i)
+            WritePrivateProfileStringA("S", ("K" + std::to_string(i)).c_str(), "v", "k.ini");
+        ::raise(SIGKILL);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(Read(m_Root / "k.ini"), "[S]\nK=1\n");
+}
+
+TEST_F(Profile, WaitingWritesReachTheDiskAtExit)
+{
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        PlatformProfileBeginBurst();
+        WritePrivateProfileStringA("S", "K", "5", "e.ini");
+        std::exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_EQ(Read(m_Root / "e.ini"), "[S]\r\nK=5\r\n");
+}
+} // namespace

@@ -58,8 +58,8 @@ cases=(
   "map-last|2|^kovo: '-map' must be followed by a level name|--data @GAME -map"
   "map-option|2|^kovo: '-map' must be followed by a level name, not the option '-game'|--data @GAME -map -game"
   "data-option|2|^kovo: --data '-game': a name that is empty or starts with '-'|--data -game"
-  "keys-missing|2|^kovo: cannot read the key script '.*/none.keys'|--data @GAME --keys @WORK/none.keys -game"
-  "keys-folder|2|^kovo: cannot read the key script '.*/keys-folder'|--data @GAME --keys @WORK/keys-folder -game"
+  "keys-missing|2|^kovo: key script '.*/none.keys', cannot be read|--data @GAME --keys @WORK/none.keys -game"
+  "keys-folder|2|^kovo: key script '.*/keys-folder', is a folder|--data @GAME --keys @WORK/keys-folder -game"
   "keys-garbage|2|^kovo: key script '.*/garbage.keys', line 3: |--data @GAME --keys @WORK/garbage.keys -game"
 )
 

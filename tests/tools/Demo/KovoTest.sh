@@ -37,6 +37,7 @@ run() { # NAME ARGS...: runs kovo in the data folder, keeps its log as NAME.log;
 printf '%s\n' '# the view, then quit' 'game 10 Minus' 'game 14 Minus' 'game 18 Minus' 'game 22 Minus' \
   'game 26 Minus' 'game 30 Plus' 'game 40 F12' >"$work/quit.keys"
 number_before=$(tr -d '\r' <"$work/DAREVED.INI" | sed -n 's/^DebugFileNumber=//p')
+# On the fixed clock step: the view keys act at most once per repeat interval of the game clock.
 run played --keys "$work/quit.keys" --step 20 -game
 number_after=$(tr -d '\r' <"$work/DAREVED.INI" | sed -n 's/^DebugFileNumber=//p')
 [ "$number_after" = $((number_before % 5 + 1)) ] || fail "played: log number $number_before became $number_after"

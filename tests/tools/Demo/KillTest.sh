@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# Kills kovo with SIGKILL at 30 moments spread over start-up, loading, play
+# and shut-down, on fresh data (the first start) and on warm data (after a
+# whole run), and checks after each: every settings file whole, no temporary
+# file left once the next run is over, that next run normal (ended by its
+# quit key, so the key bindings work), and the game-wide bindings intact or
+# restored with a report. The moments come from a fixed seed.
+#   KillTest.sh KOVO_DEMODATA KOVO DATA_FOLDER [KILLS]
+set -uo pipefail
+demodata=$1 kovo=$2 data=$3 kills=${4:-30}
+work=$(mktemp -d "${TMPDIR:-/tmp}/kovo-kill-test.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+
+mkdir -p "$work/fresh"
+cp -R "$data/." "$work/fresh/"
+"$demodata" "$work/fresh" >"$work/demodata.out" 2>&1 || { echo "FAIL: kovo_demodata exited $?"; exit 1; }
+# The killed runs play 60 frames of play and quit; the next runs quit at once.
+printf '%s\n' 'game 20 Up 30' 'game 60 F12' >"$work/play.keys"
+printf '%s\n' 'game 2 F12' >"$work/quit.keys"
+
+# The warm data: the fresh data after one whole run; its length sets the range
+# of the kill moments.
+cp -R "$work/fresh" "$work/warm"
+start=$(date +%s%N)
+"$kovo" --data "$work/warm" --keys "$work/play.keys" --step 20 -game >"$work/warm.out" 2>&1 ||
+  fail "the whole run exited $?"
+span_ms=$((($(date +%s%N) - start) / 1000000 + 200))
+
+# Every settings file is whole: it ends with a line end and each line is a
+# section, a setting, a comment or empty.
+check_whole() { # FOLDER WHEN
+  local f
+  while IFS= read -r -d '' f; do
+    if [ -s "$f" ] && [ "$(tail -c1 "$f" | od -An -c | tr -d ' ')" != '\n' ]; then
+      fail "$2: $f ends inside a line"
+    fi
+    if tr -d '\r' <"$f" | grep -vqE '^(\[[^]]*\].*|[^=;[]+=.*|;.*|)$'; then
+      fail "$2: $f holds a line that is no ini line"
+    fi
+  done < <(find "$1" -type f \( -iname '*.ini' \) -print0)
+}
+
+RANDOM=55 # the moments are the same at every run of the test
+for ((i = 1; i <= kills; i++)); do
+  kind=fresh
+  ((i % 2 == 0)) && kind=warm
+  run="$work/run$i"
+  rm -rf "$run"
+  cp -R "$work/$kind" "$run"
+  delay_ms=$(((RANDOM * 32768 + RANDOM) % span_ms))
+  "$kovo" --data "$run" --keys "$work/play.keys" --step 20 -game >"$run/killed.out" 2>&1 &
+  pid=$!
+  sleep "$(printf '%d.%03d' $((delay_ms / 1000)) $((delay_ms % 1000)))"
+  kill -KILL "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+  when="kill $i ($kind data, after $delay_ms ms)"
+  check_whole "$run" "$when"
+  bindings_before=$(tr -d '\r' <"$run/Settings/GAME.INI" 2>/dev/null | sed -n '/^\[InputActionDefaults\]/,/^\[/p')
+
+  "$kovo" --data "$run" --keys "$work/quit.keys" --step 20 -game >"$run/next.out" 2>&1
+  status=$?
+  [ "$status" = 0 ] || fail "$when: the next run exited $status"
+  number=$(tr -d '\r' <"$run/DAREVED.INI" | sed -n 's/^DebugFileNumber=//p')
+  log="$run/KovoDebug0$number.log"
+  tr -d '\r' <"$log" | grep -q '^Key script: F12 down' || fail "$when: the next run did not see its quit key"
+  tr -d '\r' <"$log" | grep -q '^\*\* WinMain() cleanup finished \*\*$' || fail "$when: the next run did not end normally"
+  check_whole "$run" "$when, after the next run"
+  leftovers=$(find "$run" -name '.*.tmp*' | head -3)
+  [ -z "$leftovers" ] || fail "$when: temporary files left after the next run: $leftovers"
+  for action in Quit MoveForward Fire Menu; do
+    tr -d '\r' <"$run/Settings/GAME.INI" | sed -n '/^\[InputActionDefaults\]/,/^\[/p' | grep -qE "^$action=.+" ||
+      fail "$when: $action has no game-wide keys after the next run"
+  done
+  # Bindings that the kill left empty or missing (while the action list was
+  # written) come back with a report.
+  if tr -d '\r' <"$run/Settings/GAME.INI" | grep -q '^NrActions=' &&
+    ! grep -qE '^Quit=.+' <<<"$bindings_before" && [ -n "$bindings_before" ]; then
+    tr -d '\r' <"$log" | grep -q 'their default keys are restored' ||
+      fail "$when: lost bindings came back without a report"
+  fi
+  rm -rf "$run"
+done
+
+if [ "$failures" -gt 0 ]; then
+  echo "$failures failure(s)"
+  exit 1
+fi
+echo "all $kills kills passed"
