@@ -12,21 +12,24 @@
 
 namespace
 {
+// The file is data the game only reads: a missing key is its default (0 or
+// empty) and is not written back, so a file naming many absent keys costs
+// no writes.
 int ReadInt(const std::string& a_File, const std::string& a_Section, const char* a_Key)
 {
-    CNaloSetting setting(a_Key, a_Section, 0, a_File);
+    CNaloSetting setting(a_Key, a_Section, a_File, nullptr);
     return setting.GetInt();
 }
 
 std::string ReadText(const std::string& a_File, const std::string& a_Section, const char* a_Key)
 {
-    CNaloSetting setting(a_Key, a_Section, "", a_File);
+    CNaloSetting setting(a_Key, a_Section, a_File, nullptr);
     return setting.GetValue();
 }
 
 float ReadFloat(const std::string& a_File, const std::string& a_Section, const char* a_Key)
 {
-    CNaloSetting setting(a_Key, a_Section, 0.0f, a_File);
+    CNaloSetting setting(a_Key, a_Section, a_File, nullptr);
     return setting.GetFloat();
 }
 
