@@ -12,6 +12,7 @@
 #include "NaloFileSystem.h"
 #include "NaloFolderName.h"
 #include "ToolArgs/ToolArgs.h"
+#include "DemoHudIcons.h"
 #include "DemoLevelScript.h"
 #include "WavWriter/WavWriter.h"
 
@@ -42,7 +43,8 @@ const char* const c_Usage = "usage: kovo_demodata DATA_FOLDER [LEVEL_DESCRIPTION
                             "  Settings/GAME.INI, the machine's and the\n"
                             "  player's defaults in Settings/Computer.ini and Settings/Player1.ini, the\n"
                             "  screens' timings in DAREVED.INI, the items' Settings/Items.ini, and the\n"
-                            "  communicator's Settings/HUD.ini;\n"
+                            "  communicator's Settings/HUD.ini, the heads-up display's\n"
+                            "  Settings/HudIcon.INI with its icon sheet;\n"
                             "  keys already in those files are replaced, others are kept\n";
 
 bool MakeFolder(const std::filesystem::path& a_Folder)
@@ -450,6 +452,7 @@ int main(int argc, char** argv)
         return 1;
     const bool ok = WriteLevel(levels, description) && WriteScript(levels) && WriteActors(actors) &&
                     WriteSound(sounds) && WriteRegisteredResources(data) && WriteCommunicator(data) &&
-                    WriteLoadingBar(data) && WriteLevelObjectPictures(data) && WriteSettings(data);
+                    WriteLoadingBar(data) && WriteLevelObjectPictures(data) && WriteSettings(data) &&
+                    DemoHudIcons::Write(data);
     return ok ? 0 : 1;
 }
