@@ -68,7 +68,7 @@ float FadeTime(const CNSArgList& args)
     return args.size() == 1 && args[0].IsDbl() ? static_cast<float>(args[0].GetDouble()) : 0.0f;
 }
 
-// Sound names from scripts stay inside the sound folder.
+// Sound names from scripts stay inside the voices folder.
 void PlayHeroSound(IMKPlayer& a_Hero, const std::string& a_SoundFileName)
 {
     if (!CKovoSoundDef::IsValidFileName(a_SoundFileName))

@@ -100,7 +100,11 @@ class RecordingSoundWrapper : public IMkSoundWrapper
 {
 public:
     explicit RecordingSoundWrapper(RecordingLog& a_Log) : m_Log(a_Log) {}
-    void PlaySound(const std::string& a_Name) override { m_Log.Add("PlaySound(" + a_Name + ")"); }
+    bool PlaySound(const std::string& a_Name) override
+    {
+        m_Log.Add("PlaySound(" + a_Name + ")");
+        return true;
+    }
     RecordingLog& m_Log;
 };
 
