@@ -31,6 +31,7 @@
 #include "KovoElevatorModel.h"
 #include "KovoModelController.h"
 #include "KovoTriggerModel.h"
+#include "MkCameraTriggerModel.h"
 
 #include "KovoWorld.h"
 
@@ -99,7 +100,7 @@ void CMKGame::DoRegisterGOFactories()
         Pending("StandingEnemy"),                                                    // 30 CMkStandingEnemy
         Pending("MovingEnemy"),                                                      // 31 CMkMovingEnemy (way points)
         CNaloRCPointer<CKovoGOFactory>(new CAnyActorFactory),                        // 32 KovoAnyActor (CMkAnyActor)
-        Pending("CameraTrigger"),                                                    // 33 CMkCameraTriggerModel
+        Make<CMkCameraTriggerModel, MkCameraTriggerEntity>(),                        // 33 CameraTrigger
         Pending("Fairy"),                                                            // 34 CMkFairy
         Pending("TeleporterFX"),                                                     // 35 CMkTeleporterFX
         Pending("SavePoint"),                                                        // 36 CMkSavePoint
