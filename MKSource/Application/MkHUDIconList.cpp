@@ -1,6 +1,8 @@
 #include "MkHUDIconList.h"
 
 #include "IKovoEngineSubLevel.h"
+#include "Kovo3DBitmapFileName.h"
+#include "KovoAlphaBitmapFileName.h"
 #include "KovoBitmapMgr.h"
 
 #include "NaloFormat.h"
@@ -12,6 +14,11 @@
 
 namespace
 {
+// The usual icon sheet and its alpha map, listed for the start-up check of
+// the resource files; the sheets drawn are those the definitions name.
+const CKovoAlphaBitmapFileName g_HUDIconAlpha("HUDIconA.bmp");
+const CKovo3DBitmapFileName g_HUDIcon("HUDIcon.bmp", &g_HUDIconAlpha);
+
 // The file is data the game only reads: a missing key is its default (0 or
 // empty) and is not written back, so a file naming many absent keys costs
 // no writes.

@@ -75,6 +75,8 @@ protected:
     void SetUp() override
     {
         MechanismsTest::SetUp();
+        // The game's factory table (CMKGame) has this row; the test's game is
+        // the framework's, so the row is added here as the game adds it.
         m_Game.m_Factories.push_back(CNaloRCPointer<CKovoGOFactory>(
             new CKovoGOFactoryTemplate<CMkCameraTriggerModel, MkCameraTriggerEntity>(
                 CMkCameraTriggerModel::GetEntityName())));
