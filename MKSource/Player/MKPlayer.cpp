@@ -294,6 +294,13 @@ void CMKPlayer::HandleInput(int32_t, int32_t, CKovoPlayerInput&, CKovoPlayerInpu
         input->ClearActions(input->GetOrientation().z);
 }
 
+void CMKPlayer::ApplyWeaponChoice(CMkInput& a_Input)
+{
+    const int choice = a_Input.GetWeaponChoice();
+    if (choice >= 0 && m_FollowCamera != nullptr)
+        GetFollowCamera()->SetViewPreset(choice);
+}
+
 void CMKPlayer::PlaceActor()
 {
     CCharAnimActor* actor = GetCharActor();
@@ -354,11 +361,7 @@ void CMKPlayer::DoOnFrameCall(int32_t a_Now, int32_t a_Step)
     NALO_ASSERT_TEXT(GetCamera().IsNotNull(), "m_Pointer", std::string());
 
     if (CMkInput* input = FindGameInput())
-    {
-        const int choice = input->GetWeaponChoice();
-        if (choice >= 0 && camera != nullptr)
-            camera->SetViewPreset(choice);
-    }
+        ApplyWeaponChoice(*input);
 
     if (m_Actor != nullptr)
     {

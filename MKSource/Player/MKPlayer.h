@@ -19,6 +19,7 @@ class CKovo3DSpriteX;
 class CKovoLight;
 class CMkDop;
 class CMkHUD;
+class CMkInput;
 class CMkPlayerInput;
 class CMkPlayerProperties;
 struct World_Model;
@@ -64,6 +65,9 @@ public:
     CKovoLight* GetHeroLight() const;
     int32_t GetAnimState() const { return m_AnimState; }
     int32_t GetControlMode() const { return m_ControlMode; }
+    // A weapon key of the game input (Weapon1..Weapon5) chooses the camera's
+    // view preset; the camera takes 0 to 2.
+    void ApplyWeaponChoice(CMkInput& a_Input);
     CMkPlayerProperties& GetMkProperties() const;
     // The framework's HUD as the game's, from the first sub-level on.
     CMkHUD* GetGameHUD() const;

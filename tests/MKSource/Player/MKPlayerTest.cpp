@@ -6,6 +6,7 @@
 #include "CharAnimActor.h"
 #include "MKPlayer.h"
 #include "MkDop.h"
+#include "MkInput.h"
 #include "MkPlayerProperties.h"
 
 #include "Kovo3DSpriteX.h"
@@ -38,6 +39,17 @@ constexpr float c_Pi = 3.14159265358979f;
 
 // The framework's game link makes the game's player in the program; here
 // there is no application, so this one makes the hero directly.
+// The game input with the weapon key the test holds, without key bindings
+// or a window.
+class CWeaponKeys : public CMkInput
+{
+public:
+    std::string m_Held;
+
+protected:
+    bool IsAction(const std::string& a_Name, bool, int) override { return a_Name == m_Held; }
+};
+
 class CHeroGame : public CKovoPlayerGameLink
 {
 public:
@@ -167,6 +179,18 @@ TEST_F(MKPlayerEngine, ArrivesWithItsChildrenAndPlacesBodyAndCamera)
                    Vec3d{feet.x + behind.x * 1.7f * h, feet.y + 1.5f * h, feet.z + behind.z * 1.7f * h});
         EXPECT_NEAR(camera->GetRotation().x, -15.0f * c_Pi / 180.0f, 0.001f);
         EXPECT_EQ(CKovoEngine::Instance().GetCurrentCamera().Get(), camera.Get());
+
+        // Weapon3 chooses preset 2; Weapon4 and Weapon5 change nothing.
+        CWeaponKeys keys;
+        for (const char* held : {"Weapon3", "Weapon4", "Weapon5", ""})
+        {
+            keys.m_Held = held;
+            hero->ApplyWeaponChoice(keys);
+            EXPECT_EQ(hero->GetFollowCamera()->GetViewPreset(), 2) << held;
+        }
+        keys.m_Held = "Weapon1";
+        hero->ApplyWeaponChoice(keys);
+        EXPECT_EQ(hero->GetFollowCamera()->GetViewPreset(), 0);
 
         // The hero light follows the body.
         EXPECT_NEAR(hero->GetHeroLight()->GetPosition().y, hero->GetCharActor()->GetBoundingBoxCenter().y + 20.0f,
