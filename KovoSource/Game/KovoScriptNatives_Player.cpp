@@ -104,7 +104,8 @@ CNSVnt NSStartCutScene(const CNSArgList& args)
 {
     CNaloRCPointer<CKovoSubLevel> subLevel = KovoScriptCurrentSubLevel();
     if (IMKPlayer* hero = KovoScriptHero(subLevel))
-        hero->GetCutScene().Start(FadeTime(args));
+        if (IMkCutScene* cutScene = hero->GetCutScene())
+            cutScene->Start(FadeTime(args));
     return CNSVnt();
 }
 
@@ -112,7 +113,8 @@ CNSVnt NSStopCutScene(const CNSArgList& args)
 {
     CNaloRCPointer<CKovoSubLevel> subLevel = KovoScriptCurrentSubLevel();
     if (IMKPlayer* hero = KovoScriptHero(subLevel))
-        hero->GetCutScene().Stop(FadeTime(args));
+        if (IMkCutScene* cutScene = hero->GetCutScene())
+            cutScene->Stop(FadeTime(args));
     return CNSVnt();
 }
 
@@ -121,7 +123,8 @@ CNSVnt NSCutSceneSay(const CNSArgList& args)
     NALO_ASSERT((args.size() == 1) && (args[0].IsStr()));
     CNaloRCPointer<CKovoSubLevel> subLevel = KovoScriptCurrentSubLevel();
     if (IMKPlayer* hero = KovoScriptHero(subLevel))
-        hero->GetCutScene().Say(args[0].GetString());
+        if (IMkCutScene* cutScene = hero->GetCutScene())
+            cutScene->Say(args[0].GetString());
     return CNSVnt();
 }
 

@@ -1,6 +1,7 @@
 // The game's own game: hero values, preload list, states and settings.
 #include "MKGame.h"
 
+#include "MKPlayer.h"
 #include "MkSubLevelSettings.h"
 
 #include "MkRangedSettings.h"
@@ -50,7 +51,7 @@ void CMKGame::DoAddPreloadActorFiles(std::vector<std::string>& a_Files)
 
 CKovoGO* CMKGame::DoCreatePlayer()
 {
-    return nullptr;
+    return new CMKPlayer();
 }
 
 std::unique_ptr<CKovoSubLevelSettings> CMKGame::DoCreateSubLevelSettings(const std::string& a_SectionName)

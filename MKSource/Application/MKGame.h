@@ -39,7 +39,7 @@ protected:
     void DoAddPreloadActorFiles(std::vector<std::string>& a_Files) override;
     void DoRegisterGOFactories() override;
     void DoInitialize() override {}
-    // Null until the hero exists.
+    // The hero, CMKPlayer.
     CKovoGO* DoCreatePlayer() override;
     std::unique_ptr<CKovoSubLevelSettings> DoCreateSubLevelSettings(const std::string& a_SectionName) override;
     // Ids 0 to 7; any other fails the assertion "false" and gives null.

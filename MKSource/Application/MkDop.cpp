@@ -309,6 +309,21 @@ float CMkDop::ElevationAngle(const Vec3d& a_From, const Vec3d& a_To)
 
 // ---------------------------------------------------------------- frame
 
+void CMkDop::DoOnRender()
+{
+    static CNaloSetting s_RenderBoxes("RenderBoundingBoxes", "Application", 0);
+    if (s_RenderBoxes.GetInt() == 0 || !TestSubLevel())
+        return;
+    geWorld* world = GetSubLevel()->GetEngineWorld();
+    if (world == nullptr)
+        return;
+    const Vec3d at = GetPosition();
+    const geRGBA colour{100.0f, 100.0f, 255.0f, 0.0f};
+    AddBoxLinePolys(world, at, ExtentBox{m_SmallBoxMin, m_SmallBoxMax}, colour, 0.64f, nullptr);
+    const geRGBA opaque{100.0f, 100.0f, 255.0f, 255.0f};
+    AddBoxLinePolys(world, at, ExtentBox{m_LargeBoxMin, m_LargeBoxMax}, opaque, 0.64f, nullptr);
+}
+
 void CMkDop::DoOnSubLevelChange(CNaloRCPointer<CKovoSubLevel> a_Old, CNaloRCPointer<CKovoSubLevel> a_New)
 {
     CKovoGO::DoOnSubLevelChange(a_Old, a_New);

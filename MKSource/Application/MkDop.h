@@ -95,6 +95,8 @@ public:
 
 protected:
     void DoOnFrameCall(int32_t a_Now, int32_t a_Step) override;
+    // The two boxes, while RenderBoundingBoxes of section Application is on.
+    void DoOnRender() override;
     void DoOnSubLevelChange(CNaloRCPointer<CKovoSubLevel> a_Old, CNaloRCPointer<CKovoSubLevel> a_New) override;
 
 private:
@@ -118,6 +120,8 @@ private:
 
     float m_TurnSpeed;
     float m_TurnRatio;
+    Vec3d m_SmallBoxMin{-0.88f, -0.88f, -0.88f};
+    Vec3d m_SmallBoxMax{0.88f, 0.88f, 0.88f};
     Vec3d m_LargeBoxMin{-8.0f, -8.0f, -8.0f};
     Vec3d m_LargeBoxMax{8.0f, 8.0f, 8.0f};
     IMkDopHero* m_Hero;
