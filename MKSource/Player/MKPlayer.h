@@ -8,6 +8,7 @@
 
 #include "IMKPlayer.h"
 #include "IMkDopHero.h"
+#include "IMkFollowCameraOwner.h"
 #include "KovoPlayer.h"
 #include "MkSoundWrapper.h"
 
@@ -24,7 +25,7 @@ class CMkPlayerInput;
 class CMkPlayerProperties;
 struct World_Model;
 
-class CMKPlayer : public CKovoPlayer, public IMKPlayer, public IMkDopHero
+class CMKPlayer : public CKovoPlayer, public IMKPlayer, public IMkDopHero, public IMkFollowCameraOwner
 {
 public:
     // The body's actor file and object name.
@@ -59,7 +60,8 @@ public:
     bool IsInsideModel(const World_Model* a_Model) const { return IsTouchingModel(a_Model); }
 
     CCharAnimActor* GetCharActor() const;
-    CMkDop* GetFollowCamera() const;
+    // The camera triggers steer it through IMkFollowCameraOwner.
+    CMkDop* GetFollowCamera() const override;
     CKovo3DSpriteX* GetGlowSprite() const;
     CKovoLight* GetWeaponGlowLight() const;
     CKovoLight* GetHeroLight() const;
