@@ -10,8 +10,7 @@
 
 const CKovoResourceFolderName& GetActorsFolder()
 {
-    static const CKovoResourceFolderName s_Folder("ActorsFolder", ".\\Actors", VFILE_TYPE_PLAIN);
-    return s_Folder;
+    return CKovoResourceFolderName::Actors();
 }
 
 CKovoActorDef::~CKovoActorDef()

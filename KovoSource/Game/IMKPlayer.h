@@ -14,7 +14,8 @@ public:
 
     // Asserts "m_Actor != 0".
     virtual CKovoGO& GetActor() = 0;
-    virtual IMkCutScene& GetCutScene() = 0;
+    // Null while the hero has no cut-scene presenter.
+    virtual IMkCutScene* GetCutScene() = 0;
     virtual IMkSoundWrapper& GetSoundWrapper() = 0;
     // Skill indexes 0 to 4; other indexes change nothing and have no potions.
     virtual void EnableSkill(int a_Skill) = 0;

@@ -10,6 +10,7 @@ public:
     virtual ~IMkSoundWrapper() = default;
 
     // Drops the sound it held, then plays the named one once at full volume.
-    // The name is a bare file name of the sound folder.
-    virtual void PlaySound(const std::string& a_SoundFileName) = 0;
+    // The name is a bare file name of the voices folder; false when it could
+    // not be loaded.
+    virtual bool PlaySound(const std::string& a_SoundFileName) = 0;
 };

@@ -48,8 +48,7 @@ bool TraceStates()
 
 const CKovoResourceFolderName& LevelsFolder()
 {
-    static const CKovoResourceFolderName s_Folder("LevelsFolder", ".\\Levels", VFILE_TYPE_PLAIN);
-    return s_Folder;
+    return CKovoResourceFolderName::Levels();
 }
 
 // Whether the path lies inside the program's data folder (the current

@@ -68,7 +68,7 @@ float FadeTime(const CNSArgList& args)
     return args.size() == 1 && args[0].IsDbl() ? static_cast<float>(args[0].GetDouble()) : 0.0f;
 }
 
-// Sound names from scripts stay inside the sound folder.
+// Sound names from scripts stay inside the voices folder.
 void PlayHeroSound(IMKPlayer& a_Hero, const std::string& a_SoundFileName)
 {
     if (!CKovoSoundDef::IsValidFileName(a_SoundFileName))
@@ -104,7 +104,8 @@ CNSVnt NSStartCutScene(const CNSArgList& args)
 {
     CNaloRCPointer<CKovoSubLevel> subLevel = KovoScriptCurrentSubLevel();
     if (IMKPlayer* hero = KovoScriptHero(subLevel))
-        hero->GetCutScene().Start(FadeTime(args));
+        if (IMkCutScene* cutScene = hero->GetCutScene())
+            cutScene->Start(FadeTime(args));
     return CNSVnt();
 }
 
@@ -112,7 +113,8 @@ CNSVnt NSStopCutScene(const CNSArgList& args)
 {
     CNaloRCPointer<CKovoSubLevel> subLevel = KovoScriptCurrentSubLevel();
     if (IMKPlayer* hero = KovoScriptHero(subLevel))
-        hero->GetCutScene().Stop(FadeTime(args));
+        if (IMkCutScene* cutScene = hero->GetCutScene())
+            cutScene->Stop(FadeTime(args));
     return CNSVnt();
 }
 
@@ -121,7 +123,8 @@ CNSVnt NSCutSceneSay(const CNSArgList& args)
     NALO_ASSERT((args.size() == 1) && (args[0].IsStr()));
     CNaloRCPointer<CKovoSubLevel> subLevel = KovoScriptCurrentSubLevel();
     if (IMKPlayer* hero = KovoScriptHero(subLevel))
-        hero->GetCutScene().Say(args[0].GetString());
+        if (IMkCutScene* cutScene = hero->GetCutScene())
+            cutScene->Say(args[0].GetString());
     return CNSVnt();
 }
 

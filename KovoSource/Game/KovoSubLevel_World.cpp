@@ -53,8 +53,7 @@ void ReportWorldError(const std::string& a_Text)
 
 const CKovoResourceFolderName& GetLevelsFolder()
 {
-    static const CKovoResourceFolderName s_Folder("LevelsFolder", ".\\Levels", VFILE_TYPE_PLAIN);
-    return s_Folder;
+    return CKovoResourceFolderName::Levels();
 }
 
 } // namespace

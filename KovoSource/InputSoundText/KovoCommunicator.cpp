@@ -71,8 +71,7 @@ int GetCommSoundNumber(int a_TextId)
 
 std::string CKovoCommunicator::GetHudFileName()
 {
-    const CKovoResourceFolderName folder("SettingsFolder", ".\\Settings", VFILE_TYPE_PLAIN);
-    return folder.MakePath("HUD.ini");
+    return CKovoResourceFolderName::Settings().MakePath("HUD.ini");
 }
 
 CKovoCommunicator::CKovoCommunicator()

@@ -50,6 +50,5 @@ std::string LanguageIndexToCode(int a_Index)
 
 std::string MakeLanguageFileName(int a_Index)
 {
-    const CKovoResourceFolderName folder("SettingsFolder", ".\\Settings", VFILE_TYPE_PLAIN);
-    return folder.MakePath("Language" + LanguageIndexToCode(a_Index) + ".ini");
+    return CKovoResourceFolderName::Settings().MakePath("Language" + LanguageIndexToCode(a_Index) + ".ini");
 }

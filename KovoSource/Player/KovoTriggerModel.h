@@ -2,10 +2,11 @@
 // it tells the level script when the player enters and leaves, pushes the
 // player with a fixed vector, may hurt the player per second, may end the
 // sub-level for another one, and counts its firings against a minimum and a
-// maximum. Scripts fire it by command or through a code lock of parts.
+// maximum. Scripts fire it by command or through a code lock of parts. The
+// machine is the one all triggers share; this kind reads the "Trigger" record.
 #pragma once
 
-#include "KovoModel.h"
+#include "KovoTriggerModelBase.h"
 
 #include <cstdint>
 #include <string>
@@ -35,17 +36,9 @@ struct KovoTriggerEntity
 
 class CEntityName;
 
-class CKovoTriggerModel : public CKovoModel
+class CKovoTriggerModel : public CKovoTriggerModelBase
 {
 public:
-    enum TriggerState : int32_t
-    {
-        TS_NOT_TRIGGERED = 0,
-        TS_START_TRIGGERING = 1,
-        TS_TRIGGERED = 2,
-        TS_STOP_TRIGGERING = 3
-    };
-
     explicit CKovoTriggerModel(const std::string& a_Name);
     ~CKovoTriggerModel() override;
 
@@ -53,42 +46,19 @@ public:
     static CKovoGO* CreateFromEntity(KovoTriggerEntity* a_Trigger);
     bool Init(KovoTriggerEntity* a_Trigger);
 
-    // 0: "CommandOnEnter", 1: "CommandOnLeave".
-    void SendTriggerCommand(int a_Which);
-    void TriggerByCommand(CKovoGO* a_Sender);
-
-    int32_t GetState() const { return m_State; }
-    int32_t GetTimesTriggered() const { return m_TimesTriggered; }
     const KovoTriggerEntity* GetTriggerEntity() const;
 
     Vec3d GetPosition() override;
     bool SetPosition(const Vec3d&) override { return true; }
     void Reset() override;
 
-    // Whether a sub-level name from level data names a sub-level inside the
-    // data folder: no folder parts, no drive, no way up.
-    static bool IsPlainSubLevelName(const std::string& a_Name);
-
 protected:
-    void DoOnFrameCall(int32_t a_Now, int32_t a_Step) override;
-    bool DoOnCommand(const std::string& a_Command, CKovoGO* a_Sender, const CNSArgList& a_Arguments) override;
-    void DoOnSubLevelChange(CNaloRCPointer<CKovoSubLevel>, CNaloRCPointer<CKovoSubLevel>) override {}
-
-    virtual void OnIdle() {}
-    virtual void OnStartTriggering();
-    virtual void OnTriggered(int32_t a_Step);
-    virtual void OnStopTriggering();
+    Vec3d GetPushVector() const override { return GetTriggerEntity()->PushVelocity; }
+    const char* GetSubLevelName() const override { return GetTriggerEntity()->SubLevel; }
+    int32_t GetMaxTriggerTimes() const override { return GetTriggerEntity()->MaxTriggerTimes; }
+    int32_t GetMinTriggerTimes() const override { return GetTriggerEntity()->MinTriggerTimes; }
+    float GetDamagePerSecond() const override { return GetTriggerEntity()->DamagePerSecond; }
 
 private:
-    bool IsPlayerInside() const;
-    void TraceByCommand(const char* a_Format, CKovoGO* a_Sender) const;
-
     KovoTriggerEntity* m_TriggerEntity = nullptr;
-    int32_t m_State = TS_NOT_TRIGGERED;
-    int32_t m_TimesTriggered = 0;
-    std::string m_Code;
-    std::string m_CodeSoFar;
-    // The push vector the player holds from this trigger, taken back on
-    // leaving and on Reset.
-    bool m_PushAdded = false;
 };

@@ -308,7 +308,7 @@ bool DebugCommand_ToggleTextPrinting(std::string&)
 
 bool DebugCommand_ScreenShot(std::string& a_Text)
 {
-    static const CKovoResourceFolderName s_Folder("ScreenShotsFolder", ".\\ScreenShots", VFILE_TYPE_PLAIN);
+    const CKovoResourceFolderName& s_Folder = CKovoResourceFolderName::ScreenShots();
     geEngine* engine = CKovoEngine::Instance().GetEngine();
     NALO_ASSERT_TEXT(engine != nullptr, "m_Engine", std::string());
     // A dump into a folder that is not there yet would always fail.

@@ -39,3 +39,27 @@ const CKovoResourceFolderName& CKovoResourceFolderName::SoundsLow()
     static const CKovoResourceFolderName s_Folder("SoundsLowFolder", ".\\SoundsLow", VFILE_TYPE_PLAIN);
     return s_Folder;
 }
+
+const CKovoResourceFolderName& CKovoResourceFolderName::Levels()
+{
+    static const CKovoResourceFolderName s_Folder("LevelsFolder", ".\\Levels", VFILE_TYPE_PLAIN);
+    return s_Folder;
+}
+
+const CKovoResourceFolderName& CKovoResourceFolderName::Actors()
+{
+    static const CKovoResourceFolderName s_Folder("ActorsFolder", ".\\Actors", VFILE_TYPE_PLAIN);
+    return s_Folder;
+}
+
+const CKovoResourceFolderName& CKovoResourceFolderName::Settings()
+{
+    static const CKovoResourceFolderName s_Folder("SettingsFolder", ".\\Settings", VFILE_TYPE_PLAIN);
+    return s_Folder;
+}
+
+const CKovoResourceFolderName& CKovoResourceFolderName::ScreenShots()
+{
+    static const CKovoResourceFolderName s_Folder("ScreenShotsFolder", ".\\ScreenShots", VFILE_TYPE_PLAIN);
+    return s_Folder;
+}

@@ -19,12 +19,19 @@ public:
     std::string GetCurrentName() const;
     const std::string& GetKey() const { return m_Key; }
 
-    // The shared folders: key BitmapFolder (".\Bitmaps"), key SoundsFolder
-    // (".\Sounds") and key SoundsLowFolder (".\SoundsLow"), all folders on
-    // disk. Built at the first call, so file-scope file names may name them.
+    // The shared folders, one object per key of section Folders, all
+    // folders on disk: BitmapFolder (".\Bitmaps"), SoundsFolder
+    // (".\Sounds"), SoundsLowFolder (".\SoundsLow"), LevelsFolder
+    // (".\Levels"), ActorsFolder (".\Actors"), SettingsFolder
+    // (".\Settings") and ScreenShotsFolder (".\ScreenShots"). Built at the
+    // first call, so file-scope file names may name them.
     static const CKovoResourceFolderName& Bitmaps();
     static const CKovoResourceFolderName& Sounds();
     static const CKovoResourceFolderName& SoundsLow();
+    static const CKovoResourceFolderName& Levels();
+    static const CKovoResourceFolderName& Actors();
+    static const CKovoResourceFolderName& Settings();
+    static const CKovoResourceFolderName& ScreenShots();
 
 private:
     std::string m_Key;

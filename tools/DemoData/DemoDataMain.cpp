@@ -12,6 +12,7 @@
 #include "NaloFileSystem.h"
 #include "NaloFolderName.h"
 #include "ToolArgs/ToolArgs.h"
+#include "DemoHudIcons.h"
 #include "DemoLevelScript.h"
 #include "WavWriter/WavWriter.h"
 
@@ -35,14 +36,16 @@ const char* const c_Usage = "usage: kovo_demodata DATA_FOLDER [LEVEL_DESCRIPTION
                             "  writes Levels/Demo.bsp (from the description, by default\n"
                             "  tools/DemoData/DemoLevel.level of the source tree), Levels/Demo.nso,\n"
                             "  Actors/Box.act, Actors/Walker.act, Actors/KeyCard.act (with its\n"
-                            "  KeyCard.ini), Sounds/Tone.wav, every registered\n"
+                            "  KeyCard.ini), the hero's Actors/Mirkel.act, Sounds/Tone.wav,\n"
+                            "  VoiceNL/harp1.wav, every registered\n"
                             "  bitmap and sound of the game in Bitmaps/ and Sounds/ (and SoundsLow/), the\n"
                             "  loading screen's bar, the pictures the level's objects name, and the\n"
-                            "  settings the program reads: the level structure and intro text in\n"
-                            "  Settings/GAME.INI, the machine's and the\n"
+                            "  settings the program reads: the level structure, intro text and\n"
+                            "  follow camera in Settings/GAME.INI, the machine's and the\n"
                             "  player's defaults in Settings/Computer.ini and Settings/Player1.ini, the\n"
                             "  screens' timings in DAREVED.INI, the items' Settings/Items.ini, and the\n"
-                            "  communicator's Settings/HUD.ini;\n"
+                            "  communicator's Settings/HUD.ini, the heads-up display's\n"
+                            "  Settings/HudIcon.INI with its icon sheet;\n"
                             "  keys already in those files are replaced, others are kept\n";
 
 bool MakeFolder(const std::filesystem::path& a_Folder)
@@ -133,6 +136,8 @@ bool WriteActors(const std::filesystem::path& a_Folder)
         Wrote(a_Folder / "Walker.act");
         BuildKeyCardActor().WriteToPath((a_Folder / "KeyCard.act").string());
         Wrote(a_Folder / "KeyCard.act");
+        ActorWriter::BuildHeroActor().WriteToPath((a_Folder / "Mirkel.act").string());
+        Wrote(a_Folder / "Mirkel.act");
     }
     catch (const ActorWriter::WriteError& e)
     {
@@ -152,6 +157,23 @@ bool WriteSound(const std::filesystem::path& a_Folder)
         return false;
     }
     Wrote(path);
+    return true;
+}
+
+// The voices folder: the harp the script plays when it gives the hero a
+// skill, a rising chord of three short tones.
+bool WriteVoices(const std::filesystem::path& a_Data)
+{
+    const std::filesystem::path voices = a_Data / "VoiceNL";
+    if (!MakeFolder(voices))
+        return false;
+    const std::filesystem::path harp = voices / "harp1.wav";
+    if (!WavWriter::WriteFile(harp.string(), WavWriter::Tone(1, 22050, 16, 660.0, 0.4, 0.3)))
+    {
+        std::fprintf(stderr, "kovo_demodata: cannot write %s\n", harp.string().c_str());
+        return false;
+    }
+    Wrote(harp);
     return true;
 }
 // The registered file's name in its folder of the data tree: ".\Bitmaps"
@@ -331,7 +353,16 @@ bool WriteSettings(const std::filesystem::path& a_Data)
                       {"Sound", "Allowed", "1"},
                       {"Sound", "UseLowQuality", "0"},
                       {"Install", "Minimal", "0"}}) &&
-           WriteKeys(settings / "Player1.ini", {{"Display", "Mode", "2"}, {"Display", "Gamma", "1.0"}}) &&
+           // The hero's follow camera as the game ships it.
+           WriteKeys(settings / "GAME.INI",
+                     {{"MkCamera", "TurnSpeed", "2.0"},
+                      {"MkCamera", "TurnRatio", "0.75"},
+                      {"MkCamera", "TurnDelay", "0.0"},
+                      {"MkCamera", "TAccDelay", "0.0"},
+                      {"MkCamera", "ViewDistance", "180.0"}}) &&
+           // The mouse steers the hero, not the view.
+           WriteKeys(settings / "Player1.ini",
+                     {{"Display", "Mode", "2"}, {"Display", "Gamma", "1.0"}, {"Mouse", "Look", "0"}}) &&
            WriteKeys(a_Data / "DAREVED.INI",
                      {{"Windowed Mode", "Width", "640"},
                       {"Windowed Mode", "Height", "480"},
@@ -404,6 +435,8 @@ bool WriteLevelObjectPictures(const std::filesystem::path& a_Data)
         {"clouds.bmp", BmpWriter::Make24(size, size, clouds)},
         {"beam.bmp", BmpWriter::Solid24(size, size, 0xFFFFFF)},
         {"beam_a.bmp", BmpWriter::Make24(size, size, round)},
+        {"Corona_yel2.bmp", BmpWriter::Solid24(size, size, 0xFFE060)},
+        {"Corona_a.bmp", BmpWriter::Make24(size, size, round)},
     };
     // The rain's drop for each of its five rings: a thin streak. Every ring's
     // drop spans about a tenth of the view's width, whatever its distance, so
@@ -450,6 +483,7 @@ int main(int argc, char** argv)
         return 1;
     const bool ok = WriteLevel(levels, description) && WriteScript(levels) && WriteActors(actors) &&
                     WriteSound(sounds) && WriteRegisteredResources(data) && WriteCommunicator(data) &&
-                    WriteLoadingBar(data) && WriteLevelObjectPictures(data) && WriteSettings(data);
+                    WriteLoadingBar(data) && WriteLevelObjectPictures(data) && WriteSettings(data) &&
+                    WriteVoices(data) && DemoHudIcons::Write(data);
     return ok ? 0 : 1;
 }

@@ -214,9 +214,10 @@ bool CollectEntities(const Description& d, std::vector<EntityRecord>& out, std::
         for (int a = 0; a < 3; ++a)
             pivot[a] = (m.box.min[a] + m.box.max[a]) * 0.5f;
         EntityRecord e;
-        const char* className = m.kind == ModelKind::Door       ? "DoorModel"
-                                 : m.kind == ModelKind::Trigger ? "Trigger"
-                                                                : "ElevatorModel";
+        const std::string className = m.kind == ModelKind::Door        ? "DoorModel"
+                                      : !m.entityClass.empty()          ? m.entityClass
+                                      : m.kind == ModelKind::Trigger    ? "Trigger"
+                                                                        : "ElevatorModel";
         e.pairs = {{"classname", className},
                    {"%Name%", m.name},
                    {"Origin", FormatVec(pivot)},
@@ -224,7 +225,7 @@ bool CollectEntities(const Description& d, std::vector<EntityRecord>& out, std::
                    {"Model", m.name + "_model"}};
         if (m.kind == ModelKind::Door || m.kind == ModelKind::Trigger)
             e.pairs.emplace_back("Enabled", "1");
-        if (m.kind == ModelKind::Trigger)
+        if (m.kind == ModelKind::Trigger && m.entityClass.empty())
             e.pairs.emplace_back("MinTriggerTimes", "-1");
         for (const KeyValue& kv : m.pairs)
             SetPair(e.pairs, kv.first, kv.second);

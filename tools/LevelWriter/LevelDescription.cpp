@@ -34,6 +34,9 @@ const char HELP[] =
     "  trigger NAME BOX [KEY=VALUE...]    a box model that does not block (leaf\n"
     "                                     contents 4) and does not move; makes a\n"
     "                                     \"Trigger\" entity\n"
+    "  volume CLASS NAME BOX [KEY=VALUE...]\n"
+    "                                     the same box that makes an entity of\n"
+    "                                     CLASS (Origin, NaloName, Model, Enabled 1)\n"
     "  model NAME BOX DX DY DZ SECONDS [TEXTURE]\n"
     "                                     a moving model without entity\n"
     "  light X Y Z R G B RADIUS           point light for the lightmaps; makes a\n"
@@ -150,6 +153,8 @@ public:
             return Model(w, ModelKind::Plain, why);
         if (cmd == "trigger")
             return Trigger(w, why);
+        if (cmd == "volume")
+            return Volume(w, why);
         if (cmd == "light")
             return Light(w, why);
         if (cmd == "start")
@@ -304,6 +309,25 @@ private:
             asModel.push_back(w[i]);
         }
         return Model(asModel, ModelKind::Trigger, why);
+    }
+
+    // A trigger's box whose entity is of any class.
+    bool Volume(const std::vector<std::string>& w, std::string& why)
+    {
+        if (w.size() < 9) {
+            why = "volume needs a class, a name and a box";
+            return false;
+        }
+        if (!ValidName(w[1])) {
+            why = "volume class must be 1 to 63 letters, digits, '_', '-' or '.'";
+            return false;
+        }
+        std::vector<std::string> asTrigger(w.begin() + 1, w.end());
+        asTrigger[0] = "trigger";
+        if (!Trigger(asTrigger, why))
+            return false;
+        m_Out.models.back().entityClass = w[1];
+        return true;
     }
 
     bool Light(const std::vector<std::string>& w, std::string& why)

@@ -49,6 +49,8 @@ struct ModelDesc {
     float seconds = 1;
     int texture = -1;
     std::vector<KeyValue> pairs; // extra entity pairs (doors and elevators)
+    // A non-blocking volume's entity class; empty: "Trigger".
+    std::string entityClass;
 };
 
 struct LightDesc {

@@ -52,7 +52,7 @@ public:
     void Start(float) override {}
     void Stop(float) override {}
     void Say(const std::string&) override {}
-    void PlaySound(const std::string&) override {}
+    bool PlaySound(const std::string&) override { return true; }
 };
 
 class CPlace : public CKovoGO
@@ -83,7 +83,7 @@ public:
     void PlaceAt(const Vec3d& a_Position, float) override { m_Position = a_Position; }
     void Respawn(const Vec3d& a_Position, float) override { m_Position = a_Position; }
     CKovoGO& GetActor() override { return *this; }
-    IMkCutScene& GetCutScene() override { return m_Quiet; }
+    IMkCutScene* GetCutScene() override { return &m_Quiet; }
     IMkSoundWrapper& GetSoundWrapper() override { return m_Quiet; }
     void EnableSkill(int) override {}
     bool HasAllPotions(int) override { return false; }

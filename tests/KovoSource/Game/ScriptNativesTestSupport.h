@@ -100,7 +100,11 @@ class RecordingSoundWrapper : public IMkSoundWrapper
 {
 public:
     explicit RecordingSoundWrapper(RecordingLog& a_Log) : m_Log(a_Log) {}
-    void PlaySound(const std::string& a_Name) override { m_Log.Add("PlaySound(" + a_Name + ")"); }
+    bool PlaySound(const std::string& a_Name) override
+    {
+        m_Log.Add("PlaySound(" + a_Name + ")");
+        return true;
+    }
     RecordingLog& m_Log;
 };
 
@@ -164,7 +168,7 @@ public:
         NALO_ASSERT(m_Actor != 0);
         return *m_Actor;
     }
-    IMkCutScene& GetCutScene() override { return m_CutScene; }
+    IMkCutScene* GetCutScene() override { return &m_CutScene; }
     IMkSoundWrapper& GetSoundWrapper() override { return m_SoundWrapper; }
     void EnableSkill(int a_Skill) override { m_Log.Add(NaloFormat("EnableSkill(%d)", a_Skill)); }
     bool HasAllPotions(int a_Skill) override

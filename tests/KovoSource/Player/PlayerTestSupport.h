@@ -14,6 +14,7 @@
 
 #include "KovoSoundFileName.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -157,8 +158,10 @@ public:
     CKovoPlayer* CreatePlayer() override
     {
         ++m_Created;
-        return new CTestPlayer();
+        return m_MakePlayer ? m_MakePlayer() : new CTestPlayer();
     }
+    // A test's own kind of player (a CTestPlayer) instead of the plain one.
+    std::function<CKovoPlayer*()> m_MakePlayer;
     void RequestSubLevel(const std::string& a_Name) override { m_Requested.push_back(a_Name); }
     void SetLastPlayedDateTimeNow() override { ++m_LastPlayed; }
     void LoadActionBindings() override { ++m_Bindings; }

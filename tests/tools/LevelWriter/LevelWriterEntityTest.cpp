@@ -84,7 +84,9 @@ const char LEVEL[] =
     "class Marker Origin:point Label:string Target:DoorModel\n"
     "entity Marker %Name%=m1 Origin=\"1 2 3\" Label=hello Target=Door1\n"
     "entity Untyped foo=bar\n"
-    "entity FogLight Origin=\"1 2 3\" Color=\"0 0 255\" Volume=0.5 Radius=100\n";
+    "entity FogLight Origin=\"1 2 3\" Color=\"0 0 255\" Volume=0.5 Radius=100\n"
+    "class Zone Origin:point NaloName:string Model:model Enabled:int Kind:int\n"
+    "volume Zone Z1 32 0 32 96 64 96 Kind=4\n";
 
 class Entities : public ::testing::Test {
 protected:
@@ -170,6 +172,19 @@ TEST_F(Entities, EntitiesCarryTheirKeysAndValues)
     EXPECT_EQ(Value(marker, "Target"), "Door1");
     EXPECT_EQ(Value(marker, "Label"), "hello");
     EXPECT_EQ(Value(byClass.at("Untyped").at(0), "foo"), "bar");
+}
+
+TEST_F(Entities, AVolumeMakesAnEntityOfItsOwnClass)
+{
+    ASSERT_EQ(byClass["Zone"].size(), 1u);
+    const Pairs& zone = byClass["Zone"][0];
+    EXPECT_EQ(Value(zone, "NaloName"), "Z1");
+    EXPECT_EQ(Value(zone, "Origin"), "64 32 64");
+    EXPECT_EQ(Value(zone, "Model"), "Z1_model");
+    EXPECT_EQ(Value(zone, "Enabled"), "1");
+    EXPECT_EQ(Value(zone, "Kind"), "4");
+    EXPECT_EQ(Value(zone, "MinTriggerTimes"), "<none>") << "only a Trigger gets the trigger's defaults";
+    EXPECT_EQ(byClass.count("Trigger"), 0u);
 }
 
 TEST(EntityChecks, ErrorsThatWouldFailALoaderAreRefused)

@@ -248,4 +248,68 @@ ActorFile BuildWalkerActor()
     return actor;
 }
 
+ActorFile BuildHeroActor(const std::string& a_Without)
+{
+    // Up is -z and forward +y: heights are negative z.
+    Body body;
+    const int root = body.AddBone("MKQX_BIP01", -1, XformTranslation(0, 0, -26));
+    const int spine = body.AddBone("MKQX_BIP01 Spine", root, XformTranslation(0, 0, -4));
+    const int head = body.AddBone("MKQX_BIP01 Head", spine, XformTranslation(0, 0, -20));
+    const int leftHand = body.AddBone("MKQX_BIP01 L HAND", spine, XformTranslation(-13, 0, -4));
+    const int rightHand =
+        body.AddBone(a_Without == "MKQX_BIP01 R HAND" ? "MKQX_BIP01 R FIST" : "MKQX_BIP01 R HAND", spine,
+                     XformTranslation(13, 0, -4));
+    const int cloth = body.AddMaterial("Cloth", 40, 70, 220);
+    const int skin = body.AddMaterial("Skin", 230, 180, 140);
+    const int cap = body.AddMaterial("Cap", 220, 30, 30);
+    const int boots = body.AddMaterial("Boots", 110, 70, 30);
+    AddBox(body, root, {-10, -5, 0}, {-2, 5, 26}, boots);
+    AddBox(body, root, {2, -5, 0}, {10, 5, 26}, boots);
+    AddBox(body, root, {-10, -6, -6}, {10, 6, 2}, cloth);
+    AddBox(body, spine, {-10, -6, -20}, {10, 6, 0}, cloth);
+    AddBox(body, head, {-6, -6, -10}, {6, 6, 0}, skin);
+    AddBox(body, head, {-7, -7, -14}, {7, 7, -10}, cap);
+    AddBox(body, leftHand, {-3, -3, 0}, {3, 3, 16}, skin);
+    AddBox(body, rightHand, {-3, -3, 0}, {3, 3, 16}, skin);
+    body.SetBoundingBox({-14, -7, -56}, {14, 7, 0});
+
+    ActorFile actor;
+    actor.SetBody(std::move(body));
+
+    // Each motion moves one bone a little over its length; the loops end
+    // where they start.
+    struct Made
+    {
+        const char* Name;
+        const char* Bone;
+        float Length;
+        float Angle;
+    };
+    const Made motions[] = {{"idle", "MKQX_BIP01 Head", 2.0f, 0.3f},
+                            {"hit", "MKQX_BIP01 Spine", 0.5f, 0.4f},
+                            {"walkfw", "MKQX_BIP01 L HAND", 1.0f, 0.6f},
+                            {"walkbw", "MKQX_BIP01 L HAND", 1.0f, -0.6f},
+                            {"jump1", "MKQX_BIP01 Spine", 0.8f, 0.2f},
+                            {"jump2", "MKQX_BIP01 Spine", 0.8f, -0.2f},
+                            {"strafel", "MKQX_BIP01", 0.6f, 0.15f},
+                            {"strafer", "MKQX_BIP01", 0.6f, -0.15f},
+                            {"death", "MKQX_BIP01", 1.2f, 1.4f},
+                            {"shoot1", "MKQX_BIP01 Spine", 0.6f, 0.5f},
+                            {"re-spawn", "MKQX_BIP01 Head", 1.0f, 0.8f},
+                            {"fall1", "MKQX_BIP01 Spine", 0.7f, -0.4f}};
+    for (const Made& made : motions)
+    {
+        if (a_Without == made.Name)
+            continue;
+        Motion motion(made.Name);
+        Path path(TranslationInterpolation::Linear, RotationInterpolation::Slerp, true);
+        path.AddRotationKey(0.0f, AboutX(0.0f));
+        path.AddRotationKey(made.Length * 0.5f, AboutX(made.Angle));
+        path.AddRotationKey(made.Length, AboutX(0.0f));
+        motion.AddPath(made.Bone, path);
+        actor.AddMotion(std::move(motion));
+    }
+    return actor;
+}
+
 } // namespace ActorWriter

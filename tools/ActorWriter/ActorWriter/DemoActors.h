@@ -4,6 +4,8 @@
 
 #include "ActorWriter/ActorFile.h"
 
+#include <string>
+
 namespace ActorWriter
 {
 
@@ -16,6 +18,15 @@ ActorFile BuildBoxActor();
 // "RightArm"), 64 units tall; motions "Idle" and "Walk" with the events
 // "FootLeft" and "FootRight".
 ActorFile BuildWalkerActor();
+
+// The hero "Mirkel": -z up and +y forward in its own space (the game turns
+// it into the world), 56 units tall, feet at the origin, in plain colours
+// (blue clothes, skin, a red cap, brown boots). Bones "MKQX_BIP01",
+// "MKQX_BIP01 Spine", "MKQX_BIP01 Head", "MKQX_BIP01 L HAND" and
+// "MKQX_BIP01 R HAND"; the twelve motions idle, hit, walkfw, walkbw, jump1,
+// jump2, strafel, strafer, death, shoot1, re-spawn and fall1. a_Without
+// names one bone or motion to leave out, for tests of a faulty file.
+ActorFile BuildHeroActor(const std::string& a_Without = std::string());
 
 // Twelve triangles of an axis-aligned box in the bone's space, faces
 // turned outwards, each side mapped with the whole texture.

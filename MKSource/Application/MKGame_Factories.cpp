@@ -1,0 +1,111 @@
+// The game's entity-factory table: one factory per placeable entity class,
+// registered in the table's order; the game's list keeps them sorted by
+// entity class name, which is the order of the factory pass.
+#include "MKGame.h"
+
+#include "MkNoObjectFactory.h"
+
+#include "KovoGOFactoryTemplate.h"
+
+#include "KovoAnyActor.h"
+#include "KovoCommandTimer.h"
+#include "KovoEffectLiquid.h"
+#include "KovoLight.h"
+#include "KovoTextureBitmapScrollAnimator.h"
+#include "KovoTextureTextScrollAnimator.h"
+
+#include "KovoDecal.h"
+#include "KovoEffectBeam.h"
+#include "KovoEffectBolt.h"
+#include "KovoEffectCorona.h"
+#include "KovoEffectDripOoze.h"
+#include "KovoEffectFog.h"
+#include "KovoEffectMusic.h"
+#include "KovoEffectPlanetoid.h"
+#include "KovoEffectSound.h"
+#include "KovoEffectSpark.h"
+#include "KovoEffectWeather.h"
+
+#include "KovoButtonModel.h"
+#include "KovoDoorModel.h"
+#include "KovoElevatorModel.h"
+#include "KovoModelController.h"
+#include "KovoTriggerModel.h"
+#include "MkCameraTriggerModel.h"
+
+#include "KovoWorld.h"
+
+#include "EntityName.h"
+
+namespace
+{
+template <class T, class E>
+CNaloRCPointer<CKovoGOFactory> Make()
+{
+    return CNaloRCPointer<CKovoGOFactory>(new CKovoGOFactoryTemplate<T, E>(T::GetEntityName()));
+}
+
+// Level actors: the framework's own class until the game's level actor
+// takes the row.
+class CAnyActorFactory : public CKovoGOFactory
+{
+public:
+    CAnyActorFactory() : CKovoGOFactory(CKovoAnyActor::GetEntityName()) {}
+    CKovoGO* CreateFromEntity(CKovoWayPointSystem*, void* a_Entity) override
+    {
+        return CKovoAnyActor::CreateFromEntity(static_cast<KovoAnyActorEntity*>(a_Entity), CKovoAnyActor::Create);
+    }
+};
+
+// A row whose class comes with a later part of the game layer.
+CNaloRCPointer<CKovoGOFactory> Pending(const char* a_EntityClassName)
+{
+    // The factory copies the name; the name itself lives as long as the program.
+    return CNaloRCPointer<CKovoGOFactory>(new CMkNoObjectFactory(CEntityName(a_EntityClassName)));
+}
+} // namespace
+
+void CMKGame::DoRegisterGOFactories()
+{
+    const CNaloRCPointer<CKovoGOFactory> table[] = {
+        Make<CKovoDecal, KovoEffectDecalEntity>(),                                   //  1 EffectDecalEntity
+        Pending("ItemCoin"),                                                         //  2 CMkItemCoin
+        Pending("ItemHealth"),                                                       //  3 CMkItemHealth
+        Pending("ItemLife"),                                                         //  4 CMkItemLife
+        Pending("ItemMirror"),                                                       //  5 CMkItemMirror
+        Pending("ItemPotion"),                                                       //  6 CMkItemPotion
+        Pending("ItemHart"),                                                         //  7 CMkItemHart
+        Make<CKovoLight, KovoDynamicLightEntity>(),                                  //  8 DynamicLightEntity
+        Make<CKovoTriggerModel, KovoTriggerEntity>(),                                //  9 Trigger
+        Make<CKovoButtonModel, KovoButtonModelEntity>(),                             // 10 ButtonModel (CMkButtonModel)
+        Make<CKovoDoorModel, KovoDoorModelEntity>(),                                 // 11 DoorModel
+        Make<CKovoElevatorModel, KovoElevatorModelEntity>(),                         // 12 ElevatorModel
+        Make<CKovoModelController, KovoModelControllerEntity>(),                     // 13 ModelController
+        Make<CKovoEffectBeam, KovoEffectBeamEntity>(),                               // 14 EffectBeamEntity
+        Make<CKovoEffectBolt, KovoEffectBoltEntity>(),                               // 15 EffectBoltEntity
+        Make<CKovoEffectCorona, KovoEffectCoronaEntity>(),                           // 16 EffectCoronaEntity
+        Make<CKovoEffectDripOoze, KovoDripOozeEntity>(),                             // 17 EffectDripOoze
+        Make<CKovoEffectMusic, KovoEffectMusicEntity>(),                             // 18 EffectMusic
+        Make<CKovoEffectSound, KovoEffectSoundEntity>(),                             // 19 EffectSound
+        Make<CKovoEffectSpark, KovoEffectSparkEntity>(),                             // 20 EffectSparkEntity
+        Pending("EffectSpoutEntity"),                                                // 21 CMkParticleSystem
+        Make<CKovoEffectWeather, KovoEffectWeatherEntity>(),                         // 22 EffectWeatherEntity
+        Make<CKovoTextureTextScrollAnimator, KovoTextureTextScrollerEntity>(),       // 23 TextureTextScroller
+        Make<CKovoTextureBitmapScrollAnimator, KovoTextureBitmapScrollerEntity>(),   // 24 TextureBitmapScroller
+        Make<CKovoEffectFog, KovoEffectFogEntity>(),                                 // 25 EffectFogEntity
+        Make<CKovoEffectLiquid, KovoEffectLiquidEntity>(),                           // 26 EffectLiquid
+        Make<CKovoEffectPlanetoid, KovoEffectPlanetoidEntity>(),                     // 27 EffectPlanetoid
+        Make<CKovoWorld, KovoWorldEntity>(),                                         // 28 World
+        Make<CKovoCommandTimer, KovoTimerEntity>(),                                  // 29 KovoTimer
+        Pending("StandingEnemy"),                                                    // 30 CMkStandingEnemy
+        Pending("MovingEnemy"),                                                      // 31 CMkMovingEnemy (way points)
+        CNaloRCPointer<CKovoGOFactory>(new CAnyActorFactory),                        // 32 KovoAnyActor (CMkAnyActor)
+        Make<CMkCameraTriggerModel, MkCameraTriggerEntity>(),                        // 33 CameraTrigger
+        Pending("Fairy"),                                                            // 34 CMkFairy
+        Pending("TeleporterFX"),                                                     // 35 CMkTeleporterFX
+        Pending("SavePoint"),                                                        // 36 CMkSavePoint
+        Pending("FlashEffect"),                                                      // 37 CMkFlashEffect
+    };
+    for (const CNaloRCPointer<CKovoGOFactory>& factory : table)
+        AddGOFactory(factory);
+}

@@ -1,0 +1,138 @@
+// Speed of one frame of the hero with its follow camera in the demo level
+// (SoftDrv, sound into the null sink): the framework player's frame with its collisions,
+// the body placed and animated, and the camera's placement with its wall
+// tests. The engine wrapper starts once, outside the timing.
+#include "CharAnimActor.h"
+#include "MKPlayer.h"
+
+#include "Kovo3DBitmapFileName.h"
+#include "KovoEngineParts.h"
+#include "KovoBitMapResource.h"
+#include "KovoClock.h"
+#include "KovoEngine.h"
+#include "KovoGameLink.h"
+#include "KovoPlayerGameLink.h"
+#include "KovoPlayerMechanismsLink.h"
+#include "KovoSubLevel.h"
+
+#include "NaloFileSystem.h"
+#include "NaloMainWindow.h"
+
+#include "ActorWriter/DemoActors.h"
+#include "BmpWriter/BmpWriter.h"
+#include "LevelWriter.h"
+#include "NSLinkTable.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+namespace
+{
+// The level's objects are not measured: the game makes none of them.
+class CBenchGame : public CKovoGameLink
+{
+public:
+    CNSLinkTable& GetScriptEnv() override { return m_ScriptEnv; }
+    CNSLinkTable m_ScriptEnv;
+};
+
+class CHeroGame : public CKovoPlayerGameLink
+{
+public:
+    CKovoPlayer* CreatePlayer() override { return new CMKPlayer(); }
+    void RequestSubLevel(const std::string&) override {}
+};
+
+DWORD g_Now = 5000;
+DWORD Now()
+{
+    return g_Now;
+}
+CNaloRCPointer<IKovoEngineSubLevel> g_Current;
+
+struct Session
+{
+    std::filesystem::path m_Folder;
+    CBenchGame m_Game;
+    CHeroGame m_HeroGame;
+    CKovoPlayerMechanismsLink m_Mechanisms;
+    CKovoEngineParts m_Parts;
+    CNaloRCPointer<CKovoSubLevel> m_SubLevel;
+    CMKPlayer* m_Hero = nullptr;
+    std::string m_Error;
+
+    Session()
+    {
+        m_Folder = std::filesystem::temp_directory_path() / ("mk_hero_bench_" + std::to_string(::getpid()));
+        for (const char* sub : {"Levels", "Bitmaps", "Actors", "Settings", "Sounds"})
+            std::filesystem::create_directories(m_Folder / sub);
+        std::filesystem::copy_file(SOFTDRV_LIBRARY, m_Folder / "SoftDrv.so",
+                                   std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::current_path(m_Folder);
+        std::atexit([] { std::filesystem::remove_all(Get().m_Folder); });
+        if (!LevelWriter::CompileLevelFile(KOVO_DEMO_LEVEL, "Levels/Demo.bsp", m_Error))
+            return;
+        ActorWriter::BuildHeroActor().WriteToPath("Actors/Mirkel.act");
+        for (int i = 0; i < CNaloFileSystem::Instance()->GetFileNameCount(); ++i)
+            if (const auto* name = dynamic_cast<const CKovo3DBitmapFileName*>(CNaloFileSystem::Instance()->GetFileName(i)))
+                if (!BmpWriter::WriteFile("Bitmaps/" + name->GetName(), BmpWriter::Solid24(8, 8, 0x808080)))
+                {
+                    m_Error = "cannot write Bitmaps/" + name->GetName();
+                    return;
+                }
+        CNaloFileSystem::Instance()->SetBaseFolder(".");
+        CKovoClock::SetTimeSource(Now);
+        CKovoGameLink::Install(&m_Game);
+        CKovoEngine::SetParts(&m_Parts);
+        CNaloMainWindow& window = CNaloMainWindow::CreateInstance();
+        window.Create(nullptr, "Mirkel", 400, 300, false);
+        bool userAbort = false;
+        if (!CKovoEngine::Instance().Init(nullptr, window, userAbort))
+        {
+            m_Error = "the engine wrapper does not start";
+            return;
+        }
+        m_SubLevel = CNaloRCPointer<CKovoSubLevel>(new CKovoSubLevel("SubLevel1_1", "Demo.bsp"));
+        m_SubLevel->Load();
+        g_Current = CNaloRCPointer<IKovoEngineSubLevel>(m_SubLevel.Get());
+        CKovoBitMapResource::SetCurrentSubLevelFunc([] { return g_Current; });
+        CKovoPlayerGameLink::Install(&m_HeroGame);
+        CKovoPlayerMechanismsLink::Install(&m_Mechanisms);
+        CKovoGO* player = m_Mechanisms.CreatePlayer(m_SubLevel);
+        m_Hero = dynamic_cast<CMKPlayer*>(player);
+        if (m_Hero == nullptr)
+        {
+            m_Error = "no hero";
+            return;
+        }
+        m_SubLevel->AddGameObject(player);
+        m_SubLevel->SetPlayer(player);
+    }
+    static Session& Get()
+    {
+        static Session* s_Session = new Session();
+        return *s_Session;
+    }
+};
+
+void BM_HeroFrame(benchmark::State& a_State)
+{
+    Session& session = Session::Get();
+    if (!session.m_Error.empty())
+    {
+        a_State.SkipWithError(session.m_Error.c_str());
+        return;
+    }
+    for (auto _ : a_State)
+    {
+        g_Now += 20;
+        session.m_Hero->OnFrameCall(static_cast<int32_t>(g_Now), 20);
+    }
+}
+} // namespace
+
+BENCHMARK(BM_HeroFrame)->Unit(benchmark::kMicrosecond);
