@@ -13,6 +13,7 @@
 #include "NaloFolderName.h"
 #include "ToolArgs/ToolArgs.h"
 #include "DemoLevelScript.h"
+#include "DemoProjectiles.h"
 #include "WavWriter/WavWriter.h"
 
 #include "Runtime/PlatformProfile.h"
@@ -450,6 +451,7 @@ int main(int argc, char** argv)
         return 1;
     const bool ok = WriteLevel(levels, description) && WriteScript(levels) && WriteActors(actors) &&
                     WriteSound(sounds) && WriteRegisteredResources(data) && WriteCommunicator(data) &&
-                    WriteLoadingBar(data) && WriteLevelObjectPictures(data) && WriteSettings(data);
+                    WriteLoadingBar(data) && WriteLevelObjectPictures(data) && WriteSettings(data) &&
+                    WriteProjectileData(data);
     return ok ? 0 : 1;
 }
