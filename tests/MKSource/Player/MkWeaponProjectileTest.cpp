@@ -364,6 +364,17 @@ TEST_F(MkProjectiles, AMagicBallFliesItsFirstFrameAtTheLimitThenHomesAtItsSpeed)
         CMkWeaponMagicBall* none = reinterpret_cast<CMkWeaponMagicBall*>(1);
         CMkWeaponMagicBall::CreateInstance(level.m_SubLevel, start, ball->GetTarget(), none);
         EXPECT_EQ(none, nullptr);
+        // A target that is no actor has no box to home on: the ball flies
+        // straight at where it was.
+        CMkWeaponProjectile* marker = level.Launch(2, {200.0f, 100.0f, 40.0f}, {0.0f, 0.0f, 0.0f}, false);
+        marker->m_Gravity = 0.0f;
+        CMkWeaponMagicBall* straight = nullptr;
+        CMkWeaponMagicBall::CreateInstance(level.m_SubLevel, {40.0f, 100.0f, 40.0f}, marker->GetReference(), straight);
+        ASSERT_NE(straight, nullptr);
+        for (int n = 0; n < 3; ++n)
+            level.Step(c_Step);
+        EXPECT_FALSE(straight->IsHoming());
+        EXPECT_NEAR(Length(straight->m_Velocity), 1000.0f, 1e-2f);
     });
 }
 
