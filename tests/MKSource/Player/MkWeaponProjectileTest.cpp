@@ -22,7 +22,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 using namespace projectiletest;
 
@@ -497,4 +500,40 @@ TEST(MkProjectileSettings, SecondsBecomeWholeMillisecondsTowardZero)
     EXPECT_EQ(MsFromSeconds(0.0f), 0);
     EXPECT_EQ(MsFromSeconds(1e12f), INT32_MAX);
     EXPECT_EQ(MsFromSeconds(-1e12f), INT32_MIN);
+}
+
+TEST_F(MkProjectiles, TheDemoRangeHasACrateForTheHerosShotsAndAFigureForTheEnemies)
+{
+    RunInChild([] {
+        const char* source = std::getenv("KOVO_SOURCE_DIR");
+        ASSERT_NE(source, nullptr);
+        std::ifstream file(std::string(source) + "/tools/DemoData/ProjectileRange.level");
+        std::stringstream range;
+        range << file.rdbuf();
+        ASSERT_FALSE(range.str().empty());
+        // The range's actors as kovo_demodata writes them.
+        for (const char* name : {"RangeCrate", "RangeFigure"})
+        {
+            std::filesystem::create_directories("Actors");
+            ActorWriter::BuildBoxActor().WriteToPath(std::string("Actors/") + name + ".act");
+            objectstest::WriteText(std::string("Actors/") + name + ".ini",
+                                   std::string("[Actor]\nActorDefName=") + name +
+                                       ".act\nActorDestroyable=1\nActorMinDamage=1000\nActorMaxDamage=1000\n"
+                                       "ActorCanBeShot=1\nActorInitialRotationX=0\n");
+        }
+        Level level("", range.str());
+        ASSERT_TRUE(level.m_Ready);
+        CKovoActor* crate = level.Actor("Crate");
+        CKovoActor* figure = level.Actor("Figure");
+        ASSERT_NE(crate, nullptr);
+        ASSERT_NE(figure, nullptr);
+        EXPECT_EQ(figure->GetUserFlags() & 8u, 8u);
+        CMkWeaponProjectile* shot = level.Launch(9, {300.0f, 28.0f, 96.0f}, {10.0f, 0.0f, 0.0f}, true);
+        ASSERT_TRUE(StepUntilBurst(level, shot, 200));
+        EXPECT_FLOAT_EQ(crate->GetDamageTaken(), 50.0f);
+        CMkWeaponProjectile* spark = level.Launch(2, {300.0f, 28.0f, 176.0f}, {1.0f, 0.1f, 0.0f}, false);
+        ASSERT_TRUE(StepUntilBurst(level, spark, 200));
+        EXPECT_FLOAT_EQ(figure->GetDamageTaken(), 5.0f);
+        EXPECT_EQ(level.m_SubLevel->GetShotsHit(), 2);
+    });
 }

@@ -106,7 +106,8 @@ void AddFactories(gametest::CRecordingGame& a_Game)
     a_Game.m_Factories.emplace_back(new objectstest::CAnyActorFactory());
 }
 
-Level::Level(const std::string& a_Entities) : effectstest::Start(a_Entities, Rooms(), AddFactories)
+Level::Level(const std::string& a_Entities, const std::string& a_Rooms)
+    : effectstest::Start(a_Entities, a_Rooms, AddFactories)
 {
     if (!m_Ready)
         return;

@@ -78,7 +78,7 @@ void WriteSettings(const std::string& a_Difficulty, const std::string& a_Text);
 class Level : public effectstest::Start
 {
 public:
-    explicit Level(const std::string& a_Entities);
+    explicit Level(const std::string& a_Entities, const std::string& a_Rooms = Rooms());
     ~Level();
 
     CMkWeaponProjectile* Launch(int a_Type, const Vec3d& a_Position, const Vec3d& a_Direction, bool a_ByPlayer);
