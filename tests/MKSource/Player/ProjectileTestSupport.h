@@ -11,6 +11,8 @@
 
 #include "KovoExplosionA.h"
 #include "KovoGame.h"
+#include "KovoGameState.h"
+#include "KovoSubLevelSettings.h"
 #include "KovoSoundFileName.h"
 
 #include <memory>
