@@ -7,6 +7,8 @@
 #include "KovoSubLevel.h"
 
 #include "NaloAssert.h"
+#include "NaloFormat.h"
+#include "NaloReportError.h"
 
 #include <algorithm>
 #include <cctype>
@@ -33,10 +35,13 @@ CNaloRCPointer<CKovoBitmap> FetchPicture(CKovoBitmapMgr& a_Manager, const std::s
     const std::string key = Lower(a_Name);
     if (MissingPictures().count(key) != 0)
         return CNaloRCPointer<CKovoBitmap>();
-    // The manager reports a file it cannot read, naming it.
     CNaloRCPointer<CKovoBitmap> bitmap = a_Manager.FindOrAddBitmap(a_Name);
     if (bitmap.IsNull() || !bitmap->IsValid())
     {
+        // The loader's own report does not always name a file it could open
+        // but not read.
+        NaloReportErrorAt(__FILE__, __LINE__,
+                          NaloFormat("Effect picture %s cannot be read: its effect draws nothing", a_Name.c_str()));
         MissingPictures().insert(key);
         return CNaloRCPointer<CKovoBitmap>();
     }

@@ -135,8 +135,7 @@ void CMkVanishEffect::Render()
         const CMkParticle& particle = element.m_Particle;
         if (!particle.m_Active)
             continue;
-        const float rem = particle.GetLifeFraction();
-        const float half = IsRising() ? 40.0f * (1.0f - rem) + 5.0f * rem : 5.0f * (1.0f - rem) + 40.0f * rem;
+        const float half = PuffHalfSize(particle.GetLifeFraction());
         geUserPolyVertex quad[4];
         const float alpha = static_cast<float>(particle.GetAlpha());
         for (geUserPolyVertex& vertex : quad)
@@ -144,4 +143,10 @@ void CMkVanishEffect::Render()
         MakeBillboardQuad(quad, particle.m_Position, camera, false, half, half);
         DrawPolygon(quad, 4, m_Bitmap);
     }
+}
+
+float CMkVanishEffect::PuffHalfSize(float a_Remaining) const
+{
+    return IsRising() ? 40.0f * (1.0f - a_Remaining) + 5.0f * a_Remaining
+                      : 5.0f * (1.0f - a_Remaining) + 40.0f * a_Remaining;
 }

@@ -34,6 +34,9 @@ public:
     bool IsRising() const { return m_Kind != 0; }
     void Update(int a_Now, int a_StepMs);
     void Render();
+    // Half size of a puff with that share of its life left: sinking puffs
+    // shrink from 40 to 5, rising ones swell from 5 to 40.
+    float PuffHalfSize(float a_Remaining) const;
 
     CNaloRCPointer<CKovoBitmap> m_Bitmap;
     CElement m_Particles[c_ParticleCount];
