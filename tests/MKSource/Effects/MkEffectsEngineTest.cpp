@@ -147,6 +147,13 @@ TEST_F(MkEffects, ABlastFliesItsHeadStraightAndDrawsEveryStreakAcrossTheView)
         EXPECT_FALSE(blast->IsActive());
         for (const CMkParticle& drop : blast->m_Particles)
             EXPECT_FALSE(drop.m_Active);
+        // Its picture joined the room once; the commands in any case.
+        EXPECT_TRUE(start.m_SubLevel->GetBitmapHasBeenAdded(blast->m_Bitmap));
+        EXPECT_TRUE(blast->OnCommand("ENABLE", nullptr, CNSArgList()));
+        EXPECT_TRUE(blast->IsActive());
+        EXPECT_TRUE(blast->OnCommand("Disable", nullptr, CNSArgList()));
+        EXPECT_FALSE(blast->IsActive());
+        EXPECT_FALSE(blast->OnCommand("Explode", nullptr, CNSArgList()));
     });
 }
 
