@@ -274,7 +274,9 @@ TEST_F(MkEffects, APickUpSparkleShowsItsRisingScoreAndEndsAfterASecond)
 TEST_F(MkEffects, TheShadowLiesOnTheFloorBelowItsObjectAndLetsGoWhenItDies)
 {
     RunInChild([] {
-        Start start("", c_Rooms, [](gametest::CRecordingGame&) { WritePictures(); });
+        // A step 24 high: a box world model.
+        Start start("", std::string(c_Rooms) + "model Step 160 0 100 220 24 160  0 0 0  1\n",
+                    [](gametest::CRecordingGame&) { WritePictures(); });
         ASSERT_TRUE(start.m_Ready);
         Look(start, 128.0f, 30.0f, 250.0f);
         auto* hero = new gametest::CRecordingGO("Hero#0", Vec3d{128.0f, 40.0f, 128.0f});
@@ -297,6 +299,13 @@ TEST_F(MkEffects, TheShadowLiesOnTheFloorBelowItsObjectAndLetsGoWhenItDies)
         hero->m_Position = Vec3d{300.0f, 50.0f, 64.0f};
         start.Step(20);
         EXPECT_NEAR((shadow->m_Quad[0].X + shadow->m_Quad[2].X) / 2.0f, 300.0f, 0.01f);
+        EXPECT_NEAR(shadow->m_Quad[0].Y, 1.8f, 0.01f);
+        // Onto the step, and off it again.
+        hero->m_Position = Vec3d{190.0f, 60.0f, 130.0f};
+        start.Step(20);
+        EXPECT_NEAR(shadow->m_Quad[0].Y, 24.0f + 1.8f, 0.01f);
+        hero->m_Position = Vec3d{128.0f, 40.0f, 200.0f};
+        start.Step(20);
         EXPECT_NEAR(shadow->m_Quad[0].Y, 1.8f, 0.01f);
         // A dark square on the floor below the object.
         hero->m_Position = Vec3d{128.0f, 40.0f, 80.0f};
