@@ -13,6 +13,7 @@
 #include "NaloFolderName.h"
 #include "ToolArgs/ToolArgs.h"
 #include "DemoLevelScript.h"
+#include "DemoProjectiles.h"
 #include "WavWriter/WavWriter.h"
 
 #include "Runtime/PlatformProfile.h"
@@ -43,7 +44,9 @@ const char* const c_Usage = "usage: kovo_demodata DATA_FOLDER [LEVEL_DESCRIPTION
                             "  Settings/GAME.INI, the machine's and the\n"
                             "  player's defaults in Settings/Computer.ini and Settings/Player1.ini, the\n"
                             "  screens' timings in DAREVED.INI, the items' Settings/Items.ini, and the\n"
-                            "  communicator's Settings/HUD.ini;\n"
+                            "  communicator's Settings/HUD.ini, the projectiles' settings\n"
+                            "  Settings/Projectile{Easy,Normal,Hard}.ini, frame pictures and\n"
+                            "  Levels/ProjectileRange.bsp;\n"
                             "  keys already in those files are replaced, others are kept\n";
 
 bool MakeFolder(const std::filesystem::path& a_Folder)
@@ -481,6 +484,7 @@ int main(int argc, char** argv)
         return 1;
     const bool ok = WriteLevel(levels, description) && WriteScript(levels) && WriteActors(actors) &&
                     WriteSound(sounds) && WriteRegisteredResources(data) && WriteCommunicator(data) &&
-                    WriteLoadingBar(data) && WriteLevelObjectPictures(data) && WriteGameEffectPictures(data) && WriteSettings(data);
+                    WriteLoadingBar(data) && WriteLevelObjectPictures(data) && WriteGameEffectPictures(data) &&
+                    WriteSettings(data) && WriteProjectileData(data);
     return ok ? 0 : 1;
 }
