@@ -1,0 +1,9 @@
+#include "MkGameEffects.h"
+
+#include "MkExplosionA.h"
+#include "MkProjectileExplosionSeam.h"
+
+void MkInstallGameEffects()
+{
+    MkProjectileExplosionSeam::Install(&CMkExplosionA::Make);
+}
