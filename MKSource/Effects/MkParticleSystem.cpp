@@ -42,7 +42,7 @@ const geEntity_FieldLayout c_Fields[] = {
     GE_ENTITY_FIELD(MkEffectSpoutEntity, MinAngle, ENTITY_KIND_FLOAT),
     GE_ENTITY_FIELD(MkEffectSpoutEntity, MaxAngle, ENTITY_KIND_FLOAT),
     GE_ENTITY_FIELD(MkEffectSpoutEntity, Gravity, ENTITY_KIND_FLOAT),
-    GE_ENTITY_FIELD(MkEffectSpoutEntity, Target, ENTITY_KIND_PTR),
+    GE_ENTITY_FIELD(MkEffectSpoutEntity, Target, ENTITY_KIND_CLASS),
 };
 const CEntityLayout c_Layout = {c_Fields, static_cast<int32_t>(std::size(c_Fields)), sizeof(MkEffectSpoutEntity)};
 const CEntityName c_EntityName("EffectSpoutEntity", &c_Layout);
@@ -83,6 +83,11 @@ Vec3d Sum(const Vec3d& a_A, const Vec3d& a_B)
 Vec3d Cross(const Vec3d& a_A, const Vec3d& a_B)
 {
     return {a_A.y * a_B.z - a_A.z * a_B.y, a_A.z * a_B.x - a_A.x * a_B.z, a_A.x * a_B.y - a_A.y * a_B.x};
+}
+
+Vec3d Rgb(const geRGBA& a_Color)
+{
+    return {a_Color.r, a_Color.g, a_Color.b};
 }
 
 float Channel(float a_Value)
@@ -201,7 +206,9 @@ void CMkParticleSystem::CheckSettings()
 void CMkParticleSystem::SetUp()
 {
     const MkEffectSpoutEntity& s = m_Settings;
-    m_Color = s.Color1;
+    const Vec3d color1 = Rgb(s.Color1);
+    const Vec3d color2 = Rgb(s.Color2);
+    m_Color = color1;
 
     CMkParticle::CLaunch launch;
     launch.m_Position = m_Entity->Origin;
@@ -227,11 +234,10 @@ void CMkParticleSystem::SetUp()
 
     if (s.CycleColors != 0)
     {
-        const bool down = s.Color2.x - s.Color1.x < 1.0f;
-        m_ColorLow = down ? s.Color2 : s.Color1;
-        m_ColorHigh = down ? s.Color1 : s.Color2;
-        m_ColorRate = {(s.Color2.x - s.Color1.x) / 0.5f, (s.Color2.y - s.Color1.y) / 0.5f,
-                       (s.Color2.z - s.Color1.z) / 0.5f};
+        const bool down = color2.x - color1.x < 1.0f;
+        m_ColorLow = down ? color2 : color1;
+        m_ColorHigh = down ? color1 : color2;
+        m_ColorRate = {(color2.x - color1.x) / 0.5f, (color2.y - color1.y) / 0.5f, (color2.z - color1.z) / 0.5f};
     }
     m_SizeStart = s.StartSizePercentage / 100.0f;
     m_SizeEnd = s.EndSizePercentage / 100.0f;
@@ -379,7 +385,7 @@ void CMkParticleSystem::Render()
 {
     NALO_ASSERT_TEXT(m_Bitmap.IsNotNull(), "m_Pointer", GetName());
     const Vec3d eye = GetCameraPosition();
-    const Vec3d colour = m_Settings.CycleColors != 0 ? m_Color : m_Settings.Color1;
+    const Vec3d colour = m_Settings.CycleColors != 0 ? m_Color : Rgb(m_Settings.Color1);
     for (int k = 0; k < c_PoolSize; ++k)
     {
         const CMkParticle& particle = m_Particles[k];

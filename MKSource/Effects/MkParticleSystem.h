@@ -10,21 +10,22 @@
 #include "EntityName.h"
 #include "KovoLifeTime.h"
 
+#include "Engine/Engine.h"
 #include "Engine/Vec3d.h"
 
 #include <cstdint>
 #include <string>
 
-// The level's record of a spout (the world hands it over; 128 bytes in the
-// level file's 32-bit layout).
+// The level's record of a spout, as the world hands it over.
 struct MkEffectSpoutEntity
 {
     const char* NaloName;
     const char* GroupName;
     Vec3d Origin;
     float RunTime;
-    Vec3d Color1;
-    Vec3d Color2;
+    // Red, green and blue 0..255 (the alpha is not used).
+    geRGBA Color1;
+    geRGBA Color2;
     int32_t CycleColors;
     float MinDelay;
     float MaxDelay;

@@ -28,8 +28,8 @@ MkEffectSpoutEntity GoodRecord()
     MkEffectSpoutEntity record{};
     record.NaloName = "fountain";
     record.Origin = {256.0f, 20.0f, 256.0f};
-    record.Color1 = {255.0f, 0.0f, 0.0f};
-    record.Color2 = {0.0f, 0.0f, 255.0f};
+    record.Color1 = {255.0f, 0.0f, 0.0f, 255.0f};
+    record.Color2 = {0.0f, 0.0f, 255.0f, 255.0f};
     record.MinDelay = 0.1f;
     record.MaxDelay = 0.2f;
     record.MinLifeTime = 2.0f;
@@ -214,8 +214,8 @@ TEST_F(MkParticleSystem, ColoursSwingWithinRangeAndEqualSizePercentagesKeepTheFu
         MkEffectSpoutEntity same = GoodRecord();
         same.NaloName = "same";
         same.CycleColors = 1;
-        same.Color1 = {100.0f, 0.0f, 0.0f};
-        same.Color2 = {100.0f, 255.0f, 255.0f};
+        same.Color1 = {100.0f, 0.0f, 0.0f, 255.0f};
+        same.Color2 = {100.0f, 255.0f, 255.0f, 255.0f};
         CMkParticleSystem* stuck = Add(start, same);
         for (int i = 0; i < 40; ++i)
         {
