@@ -13,6 +13,7 @@
 #include "NaloFolderName.h"
 #include "ToolArgs/ToolArgs.h"
 #include "DemoLevelScript.h"
+#include "DemoLevelEffects.h"
 #include "DemoProjectiles.h"
 #include "WavWriter/WavWriter.h"
 
@@ -485,6 +486,6 @@ int main(int argc, char** argv)
     const bool ok = WriteLevel(levels, description) && WriteScript(levels) && WriteActors(actors) &&
                     WriteSound(sounds) && WriteRegisteredResources(data) && WriteCommunicator(data) &&
                     WriteLoadingBar(data) && WriteLevelObjectPictures(data) && WriteGameEffectPictures(data) &&
-                    WriteSettings(data) && WriteProjectileData(data);
+                    WriteSettings(data) && WriteProjectileData(data) && WriteLevelEffectData(data);
     return ok ? 0 : 1;
 }
