@@ -159,7 +159,9 @@ TEST_F(MkExplosionA, KindsAndSizesChooseRingLightFramesAndVolume)
             EXPECT_EQ(light.Light.ColorA[1], c.Green) << at;
             EXPECT_EQ(light.Light.ColorA[2], c.Blue) << at;
             if (c.Radius >= 0.0f)
+            {
                 EXPECT_EQ(light.Light.RadiusZ, c.Radius) << at;
+            }
             CKovoAnimation& animation = explosion->GetAnimation();
             const auto* sound = dynamic_cast<CKovo3DSoundCell*>(animation.GetCell(1 + static_cast<int>(ring)));
             ASSERT_NE(sound, nullptr) << at;
