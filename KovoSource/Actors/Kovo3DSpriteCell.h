@@ -20,6 +20,8 @@ public:
     // The scale given to the sprite; asserts "a_Size >= 0".
     void SetSize(float a_Size);
     float GetSize() const { return m_Scale; }
+    const CKovoBitmapFileName* GetBitmapFileName() const { return m_BitmapFileName; }
+    const CKovoBitmapFileName* GetAlphaFileName() const { return m_AlphaFileName; }
 
     void DoOnFrameCall(int32_t a_Time, int32_t a_Step, bool a_FirstCall, CKovoGO* a_Context) override;
     const char* GetClassName() const override { return "CKovo3DSpriteCell"; }
