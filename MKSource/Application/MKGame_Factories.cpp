@@ -33,6 +33,11 @@
 #include "KovoTriggerModel.h"
 #include "MkCameraTriggerModel.h"
 
+#include "MkFlashEffect.h"
+#include "MkGameEffects.h"
+#include "MkParticleSystem.h"
+#include "MkSavePoint.h"
+
 #include "KovoWorld.h"
 
 #include "EntityName.h"
@@ -88,7 +93,7 @@ void CMKGame::DoRegisterGOFactories()
         Make<CKovoEffectMusic, KovoEffectMusicEntity>(),                             // 18 EffectMusic
         Make<CKovoEffectSound, KovoEffectSoundEntity>(),                             // 19 EffectSound
         Make<CKovoEffectSpark, KovoEffectSparkEntity>(),                             // 20 EffectSparkEntity
-        Pending("EffectSpoutEntity"),                                                // 21 CMkParticleSystem
+        Make<CMkParticleSystem, MkEffectSpoutEntity>(),                              // 21 EffectSpoutEntity
         Make<CKovoEffectWeather, KovoEffectWeatherEntity>(),                         // 22 EffectWeatherEntity
         Make<CKovoTextureTextScrollAnimator, KovoTextureTextScrollerEntity>(),       // 23 TextureTextScroller
         Make<CKovoTextureBitmapScrollAnimator, KovoTextureBitmapScrollerEntity>(),   // 24 TextureBitmapScroller
@@ -103,9 +108,11 @@ void CMKGame::DoRegisterGOFactories()
         Make<CMkCameraTriggerModel, MkCameraTriggerEntity>(),                        // 33 CameraTrigger
         Pending("Fairy"),                                                            // 34 CMkFairy
         Pending("TeleporterFX"),                                                     // 35 CMkTeleporterFX
-        Pending("SavePoint"),                                                        // 36 CMkSavePoint
-        Pending("FlashEffect"),                                                      // 37 CMkFlashEffect
+        Make<CMkSavePoint, MkSavePointEntity>(),                                     // 36 SavePoint
+        Make<CMkFlashEffect, MkFlashEffectEntity>(),                                 // 37 FlashEffect
     };
     for (const CNaloRCPointer<CKovoGOFactory>& factory : table)
         AddGOFactory(factory);
+    // The hero's shots burst into the game's own explosion.
+    MkInstallGameEffects();
 }
