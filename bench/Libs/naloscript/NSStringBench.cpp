@@ -115,10 +115,10 @@ BENCHMARK(ScriptStatement)->Unit(benchmark::kMillisecond);
 
 void LuaStatement(benchmark::State& a_State)
 {
-    if (TimeLuaTwin(a_State, "statement.lua", N, StatementLength(N)))
+    if (TimeLuaTwin(a_State, "statement.lua", N, 5, StatementLength(N)))
         SetAppendCounters(a_State);
 }
-BENCHMARK(LuaStatement)->Unit(benchmark::kMillisecond);
+BENCHMARK(LuaStatement)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void ExtraAppendInPlace(benchmark::State& a_State)
 {
@@ -137,8 +137,8 @@ BENCHMARK(ExtraAppendInPlace)->Unit(benchmark::kMillisecond);
 
 void ExtraJoinTable(benchmark::State& a_State)
 {
-    if (TimeLuaTwin(a_State, "concat.lua", N, Expected(N)))
+    if (TimeLuaTwin(a_State, "concat.lua", N, 3, Expected(N)))
         SetAppendCounters(a_State);
 }
-BENCHMARK(ExtraJoinTable)->Unit(benchmark::kMillisecond);
+BENCHMARK(ExtraJoinTable)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 }  // namespace

@@ -23,10 +23,10 @@ end
 
 local n = tonumber(arg[1]) or 200000
 local runs = tonumber(arg[2]) or 1
-local length
+local result
 local t0 = os.clock()
 for _ = 1, runs do
-    length = statement(n)
+    result = statement(n)
 end
 local t = (os.clock() - t0) / runs
-print(string.format("lua5.4 statement(%d): length %d, %.3f ms", n, length, t * 1e3))
+print(string.format("lua5.4 statement(%d) x%d: result %d, %.9f s per call", n, runs, result, t))
