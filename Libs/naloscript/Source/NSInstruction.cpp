@@ -380,6 +380,25 @@ void NarrowBinaryInt(CNSFastForm& a_Fast)
         a_Fast.op = CNSFastForm::BINARY_INT_SLOT_WORD_STORE;
 }
 
+// Text + text with the left text a temporary on top of the stack: the join
+// is made in that temporary, and a String slot it goes to takes it over.
+void DecodeTextJoin(CNSFastForm& a_Fast, const CNSBinaryOp& a_Binary)
+{
+    if (a_Fast.left.kind != CNSFastOperand::STACK || a_Fast.left.type != NST_STRING)
+        return;
+    const auto* constant = dynamic_cast<const CNSConstOperand*>(a_Binary.GetSource());
+    const bool constantText = constant && constant->GetConstValue().IsStr();
+    if (constantText)
+        a_Fast.text = constant->GetConstValue().GetString();
+    if (a_Fast.to.kind == CNSFastOperand::STACK && constantText)
+        a_Fast.op = CNSFastForm::APPEND_TEXT_ON_STACK;
+    else if (a_Fast.to.kind == CNSFastOperand::STACK && a_Fast.right.kind == CNSFastOperand::STACK &&
+             a_Fast.right.type == NST_STRING)
+        a_Fast.op = CNSFastForm::JOIN_STACK_TEXTS;
+    else if (a_Fast.to.kind == CNSFastOperand::SLOT && a_Fast.to.type == NST_STRING && constantText)
+        a_Fast.op = CNSFastForm::MOVE_STACK_TEXT;
+}
+
 void DecodeFast(CNSInstruction& a_Instruction)
 {
     CNSFastForm& fast = a_Instruction.m_Fast;
@@ -433,6 +452,12 @@ void DecodeFast(CNSInstruction& a_Instruction)
             fast.to = FastOperand(move->GetDestination());
             if (fast.right.kind == CNSFastOperand::CALL)
                 fast.op = CNSFastForm::CALL;
+            else if (fast.to.kind == CNSFastOperand::STACK && fast.right.kind == CNSFastOperand::SLOT &&
+                     fast.right.type == NST_STRING)
+                fast.op = CNSFastForm::PUSH_SLOT_TEXT;
+            else if (fast.to.kind == CNSFastOperand::SLOT && fast.to.type == NST_STRING &&
+                     fast.right.kind == CNSFastOperand::STACK && fast.right.type == NST_STRING)
+                fast.op = CNSFastForm::MOVE_STACK_TEXT;
             else if (fast.to.kind == CNSFastOperand::STACK && IsWordValue(fast.right))
                 fast.op = CNSFastForm::PUSH_WORD;
             else if (fast.to.kind == CNSFastOperand::REGISTER && fast.right.kind == CNSFastOperand::SLOT &&
@@ -457,6 +482,8 @@ void DecodeFast(CNSInstruction& a_Instruction)
             else if (IsFastDestination(fast.to))
                 PickByValues(fast, CNSFastForm::BINARY_INT, CNSFastForm::BINARY_DOUBLE);
             NarrowBinaryInt(fast);
+            if (fast.op == CNSFastForm::GENERIC && fast.code == NSBOP_ADD)
+                DecodeTextJoin(fast, *binary);
         }
         break;
     case NSI_UNARY_OP:
@@ -857,6 +884,23 @@ void CNSExecContext::RunLoop(const CNSCodeBlock& a_Code, int32_t a_Base)
             break;
         case CNSFastForm::APPEND_STACK_TEXT:
             if (!stack.TryAppendPoppedText(SlotAddress(frame, fast.to)))
+                goto generic;
+            break;
+        case CNSFastForm::PUSH_SLOT_TEXT:
+            if (!stack.TryPushSlotText(SlotAddress(frame, fast.right)))
+                goto generic;
+            break;
+        case CNSFastForm::JOIN_STACK_TEXTS:
+            if (!stack.TryAppendPoppedText(static_cast<int64_t>(top) - 8))
+                goto generic;
+            break;
+        case CNSFastForm::APPEND_TEXT_ON_STACK:
+            if (!stack.TryAppendText(static_cast<int64_t>(top) - 4, fast.text))
+                goto generic;
+            break;
+        case CNSFastForm::MOVE_STACK_TEXT:
+            // A move has no constant; a binary operation appends its own.
+            if (!stack.TryMovePoppedText(SlotAddress(frame, fast.to), fast.text))
                 goto generic;
             break;
         case CNSFastForm::INT_TO_TEXT:

@@ -97,6 +97,14 @@ struct CNSFastForm
         APPEND_TEXT,
         APPEND_STACK_TEXT,  // a String slot += the text on top of the stack
         INT_TO_TEXT,        // the text of an Int word pushed
+        // A string expression's temporaries worked on the stack in place: a
+        // String slot's text pushed; the top text joined to the one below,
+        // or a constant appended to it; the top text (with a constant
+        // appended) handed to a String slot without a copy.
+        PUSH_SLOT_TEXT,
+        JOIN_STACK_TEXTS,
+        APPEND_TEXT_ON_STACK,
+        MOVE_STACK_TEXT,
         CALL,               // a move or binary operation with script calls among its sources
         // The commonest shapes of the Int forms, without the operand kinds to
         // tell apart: a slot against a constant, compared, pushed or stored.
@@ -121,7 +129,7 @@ struct CNSFastForm
     CNSFastOperand left;
     CNSFastOperand right;
     CNSFastOperand to;
-    std::string text;  // APPEND_TEXT: the constant appended
+    std::string text;  // APPEND_TEXT, APPEND_TEXT_ON_STACK, MOVE_STACK_TEXT: the constant appended
 };
 
 // The state of one running callable.

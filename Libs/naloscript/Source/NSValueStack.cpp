@@ -64,6 +64,8 @@ namespace
 {
 // A freed text keeps its buffer for the next one unless it is larger than this.
 constexpr size_t KEPT_TEXT_CAPACITY = 256;
+// The spare buffer is not kept beyond this.
+constexpr size_t SPARE_TEXT_CAPACITY = size_t{1} << 20;
 }  // namespace
 
 uint32_t CNSValueStack::NewText(std::string_view a_Text, int32_t a_Owner)
@@ -80,6 +82,8 @@ uint32_t CNSValueStack::NewText(std::string_view a_Text, int32_t a_Owner)
         id = static_cast<uint32_t>(m_Texts.size());
     }
     TextEntry& entry = m_Texts[id - 1];
+    if (a_Text.size() > entry.text.capacity() && a_Text.size() <= m_Spare.capacity())
+        entry.text.swap(m_Spare);
     entry.text.assign(a_Text.data(), a_Text.size());
     entry.owner = a_Owner;
     entry.live = true;
@@ -104,7 +108,12 @@ void CNSValueStack::FreeText(uint32_t a_Id, int32_t a_Owner)
     if (!entry.live || entry.owner != a_Owner)
         return;
     if (entry.text.capacity() > KEPT_TEXT_CAPACITY)
+    {
+        if (entry.text.capacity() > m_Spare.capacity() && entry.text.capacity() <= SPARE_TEXT_CAPACITY)
+            entry.text.swap(m_Spare);
         std::string().swap(entry.text);
+        m_Spare.clear();
+    }
     else
         entry.text.clear();
     entry.live = false;
@@ -244,6 +253,42 @@ bool CNSValueStack::TryPushIntText(int32_t a_Value)
     const size_t length = NSIntToText(a_Value, buffer);
     StoreWord(m_Top, NewText(std::string_view(buffer, length), m_Top));
     m_Top += 4;
+    return true;
+}
+
+bool CNSValueStack::TryPushSlotText(int64_t a_Offset)
+{
+    if (a_Offset < 0 || a_Offset + 4 > m_Top || m_Top + 4 > m_Capacity)
+        return false;
+    const uint32_t source = LoadWord(static_cast<int32_t>(a_Offset));
+    // The new entry may move the table, so the source is found after it.
+    const uint32_t id = NewText(std::string_view(), m_Top);
+    if (const std::string* text = FindText(source))
+    {
+        std::string& copy = m_Texts[id - 1].text;
+        if (text->size() > copy.capacity() && text->size() <= m_Spare.capacity())
+            copy.swap(m_Spare);
+        copy.assign(*text);
+    }
+    StoreWord(m_Top, id);
+    m_Top += 4;
+    return true;
+}
+
+bool CNSValueStack::TryMovePoppedText(int64_t a_Offset, const std::string& a_Suffix)
+{
+    const int32_t popped = m_Top - 4;
+    uint32_t id, poppedId;
+    TextEntry* owned = popped >= 0 ? OwnedText(a_Offset, popped, id) : nullptr;
+    TextEntry* moved = owned ? OwnedText(popped, m_Top, poppedId) : nullptr;
+    if (!moved)
+        return false;
+    // The popped text is freed and the slot's text made anew, which gives
+    // the slot its own id back: the buffers change places instead.
+    moved->text.append(a_Suffix);
+    owned->text.swap(moved->text);
+    m_Top = popped;
+    FreeText(poppedId, popped);
     return true;
 }
 

@@ -125,6 +125,15 @@ public:
     // Appends to the text of the String slot at the offset, which SetText with
     // the joined text would do; false (nothing changed) unless the slot owns a text.
     bool TryAppendText(int64_t a_Offset, const std::string& a_Text);
+    // Pushes a copy of the text the String slot at the offset names, as
+    // PushText with GetText's text would; false (nothing changed) when the
+    // slot is off the stack or the stack is full.
+    bool TryPushSlotText(int64_t a_Offset);
+    // Pops the String slot on top and hands its text, with a_Suffix appended,
+    // to the String slot at the offset, which SetText with the joined text
+    // would do; false (nothing changed) unless both slots own their texts and
+    // the slot lies below the popped one.
+    bool TryMovePoppedText(int64_t a_Offset, const std::string& a_Suffix);
 
     // Typed operations, dispatched on the value's tag or the given type.
     void PushValue(const CNSVnt& a_Value);
@@ -199,6 +208,10 @@ private:
     int32_t m_Capacity;
     std::vector<TextEntry> m_Texts;
     std::vector<uint32_t> m_FreeIds;
+    // One freed buffer larger than a kept one, for the next text that would
+    // not fit its entry's: a string built turn by turn then costs no
+    // allocation once the buffers have grown.
+    std::string m_Spare;
     int32_t m_LiveTexts;
     std::vector<BlockEntry> m_Blocks;
     std::vector<uint32_t> m_FreeBlockIds;

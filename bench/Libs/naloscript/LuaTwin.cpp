@@ -1,63 +1,56 @@
-// Embeds Lua 5.4 for the benchmarks' twins.
+// Runs the benchmarks' Lua twins with the lua5.4 program.
 #include "LuaTwin.h"
 
 #include <benchmark/benchmark.h>
-#include <lua.hpp>
 
-CLuaTwin::CLuaTwin(const std::string& a_FileName) : m_State(luaL_newstate())
-{
-    if (!m_State)
-    {
-        m_Error = "no Lua state";
-        return;
-    }
-    luaL_openlibs(m_State);
-    const std::string path = std::string(NS_BENCH_DIR) + "/" + a_FileName;
-    if (luaL_loadfile(m_State, path.c_str()) != LUA_OK || lua_pcall(m_State, 0, 1, 0) != LUA_OK)
-    {
-        m_Error = lua_tostring(m_State, -1);
-        return;
-    }
-    if (!lua_isfunction(m_State, -1))
-    {
-        m_Error = path + " returned no function";
-        return;
-    }
-    m_Function = luaL_ref(m_State, LUA_REGISTRYINDEX);
-}
+#include <cstdio>
+#include <cstring>
 
-CLuaTwin::~CLuaTwin()
+bool RunLuaProgram(const std::string& a_FileName, int64_t a_Argument, int32_t a_Runs, int64_t& a_Result,
+                   double& a_SecondsPerCall, std::string& a_Error)
 {
-    if (m_State)
-        lua_close(m_State);
-}
-
-int64_t CLuaTwin::Call(int64_t a_Argument)
-{
-    if (!Ok())
-        return 0;
-    lua_rawgeti(m_State, LUA_REGISTRYINDEX, m_Function);
-    lua_pushinteger(m_State, a_Argument);
-    if (lua_pcall(m_State, 1, 1, 0) != LUA_OK)
+    // The child inherits the caller's affinity, so a pinned run stays pinned.
+    const std::string command = std::string(NS_LUA_PROGRAM) + " " + NS_BENCH_DIR + "/" + a_FileName + " " +
+                                std::to_string(a_Argument) + " " + std::to_string(a_Runs) + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
     {
-        m_Error = lua_tostring(m_State, -1);
-        lua_pop(m_State, 1);
-        return 0;
-    }
-    const int64_t result = lua_tointeger(m_State, -1);
-    lua_pop(m_State, 1);
-    return result;
-}
-
-bool TimeLuaTwin(benchmark::State& a_State, const std::string& a_FileName, int64_t a_Argument, int64_t a_Expected)
-{
-    CLuaTwin lua(a_FileName);
-    if (lua.Call(a_Argument) != a_Expected || !lua.Ok())
-    {
-        a_State.SkipWithError(lua.Ok() ? "Lua computed a wrong result" : lua.Error().c_str());
+        a_Error = "cannot start " + command;
         return false;
     }
+    std::string output;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe))
+        output += buffer;
+    const int status = pclose(pipe);
+    const size_t at = output.find("result ");
+    long long result = 0;
+    double seconds = 0.0;
+    if (status != 0 || at == std::string::npos ||
+        std::sscanf(output.c_str() + at, "result %lld, %lf s per call", &result, &seconds) != 2)
+    {
+        a_Error = command + ": " + output.substr(0, 200);
+        return false;
+    }
+    a_Result = result;
+    a_SecondsPerCall = seconds;
+    return true;
+}
+
+bool TimeLuaTwin(benchmark::State& a_State, const std::string& a_FileName, int64_t a_Argument, int32_t a_Runs,
+                 int64_t a_Expected)
+{
     for (auto _ : a_State)
-        lua.Call(a_Argument);
+    {
+        int64_t result = 0;
+        double seconds = 0.0;
+        std::string error;
+        if (!RunLuaProgram(a_FileName, a_Argument, a_Runs, result, seconds, error) || result != a_Expected)
+        {
+            a_State.SkipWithError(error.empty() ? "Lua computed a wrong result" : error.c_str());
+            return false;
+        }
+        a_State.SetIterationTime(seconds);
+    }
     return true;
 }

@@ -69,8 +69,8 @@ void LuaFib(benchmark::State& a_State)
 {
     int64_t calls = 0;
     const int32_t expected = Expected(N, calls);
-    if (TimeLuaTwin(a_State, "fib.lua", N, expected))
+    if (TimeLuaTwin(a_State, "fib.lua", N, 5, expected))
         SetCallCounters(a_State, calls);
 }
-BENCHMARK(LuaFib)->Unit(benchmark::kMillisecond);
+BENCHMARK(LuaFib)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 }  // namespace

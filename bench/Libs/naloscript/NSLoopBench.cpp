@@ -177,11 +177,11 @@ void LuaLoop(benchmark::State& a_State)
     int32_t a = 0;
     int32_t c = 0;
     Expected(turns, a, c);
-    if (!TimeLuaTwin(a_State, "loop.lua", turns, a))
+    if (!TimeLuaTwin(a_State, "loop.lua", turns, 1000, a))
         return;
     const double loops = static_cast<double>(a_State.iterations()) * turns;
     a_State.counters["time/loop"] =
         benchmark::Counter(loops, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(LuaLoop)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(LuaLoop)->Arg(10000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 }  // namespace

@@ -1,6 +1,7 @@
-// Speed of string building: the texts of 200,000 numbers appended to one
-// String by a script built with the unit builder, beside the same in Lua 5.4
-// (concat.lua).
+// Speed of string building, beside Lua 5.4. The ratio compares the same
+// statement on both sides: Statement runs s = s + str(i) + ";" per turn
+// (statement.lua). The extra rows AppendInPlace (s += i - half) and JoinTable
+// (Lua's idiom, concat.lua) do different work and are printed without a ratio.
 #include "BenchUnit.h"
 #include "LuaTwin.h"
 
@@ -53,6 +54,43 @@ void BuildStringUnit(CBenchUnit& a_Unit)
     a_Unit.Open(builder, "CBench", "Build");
 }
 
+// The length of the texts "i;" for i = 0 .. n-1, as Statement sums them.
+int32_t StatementLength(int32_t a_N)
+{
+    size_t length = 0;
+    for (int32_t i = 0; i < a_N; ++i)
+        length += std::to_string(i).size() + 1;
+    return static_cast<int32_t>(length);
+}
+
+// CBench.Statement(Int n, @self):
+//   s = ""; total = 0; i = 0
+//   while i < n:
+//     if i % 100 == 0: total += StrLen(s); s = ""
+//     s = s + str(i) + ";"; i += 1
+//   Keep(total + StrLen(s))
+void BuildStatementUnit(CBenchUnit& a_Unit)
+{
+    using namespace UnitBuilder;
+    CUnitBuilder builder;
+    CNSClass* cls = builder.AddClass("CBench");
+    CNSNativeFunction* keep = CBenchUnit::AddKeep(builder);
+    CNSEventHandler* run = builder.AddEventHandler(cls, "Statement", NST_VOID, {{"n", NST_INT}});
+    CNSArgument* n = CUnitBuilder::Arg(run, "n");
+    CNSVariable* s = builder.AddLocal(run, "s", NST_STRING);
+    CNSVariable* total = builder.AddLocal(run, "total", NST_INT);
+    CNSVariable* i = builder.AddLocal(run, "i", NST_INT);
+    builder.SetBody(
+        run, Body(Assign(Var(s), Str("")), Assign(Var(total), Int(0)), Assign(Var(i), Int(0)),
+                  While(Bin(NSBOP_LT, Get(i), Get(n)),
+                        Body(If(Bin(NSBOP_EQ, Bin(NSBOP_MOD, Get(i), Int(100)), Int(0)),
+                                Body(Update(Var(total), NSBOP_ADD, Un(NSUOP_STRLEN, Get(s))), Assign(Var(s), Str("")))),
+                             Assign(Var(s), Bin(NSBOP_ADD, Bin(NSBOP_ADD, Get(s), Convert(Get(i), NST_STRING)), Str(";"))),
+                             Update(Var(i), NSBOP_ADD, Int(1)))),
+                  Eval(Call(keep, Args(Bin(NSBOP_ADD, Get(total), Un(NSUOP_STRLEN, Get(s))))))));
+    a_Unit.Open(builder, "CBench", "Statement");
+}
+
 void SetAppendCounters(benchmark::State& a_State)
 {
     const double appends = static_cast<double>(a_State.iterations()) * N;
@@ -60,7 +98,29 @@ void SetAppendCounters(benchmark::State& a_State)
         benchmark::Counter(appends, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-void ScriptBuild(benchmark::State& a_State)
+void ScriptStatement(benchmark::State& a_State)
+{
+    CBenchUnit unit;
+    BuildStatementUnit(unit);
+    if (!unit.Ok() || !unit.Run(N) || unit.Kept() != StatementLength(N))
+    {
+        a_State.SkipWithError("the script computed a wrong result");
+        return;
+    }
+    for (auto _ : a_State)
+        unit.Run(N);
+    SetAppendCounters(a_State);
+}
+BENCHMARK(ScriptStatement)->Unit(benchmark::kMillisecond);
+
+void LuaStatement(benchmark::State& a_State)
+{
+    if (TimeLuaTwin(a_State, "statement.lua", N, 5, StatementLength(N)))
+        SetAppendCounters(a_State);
+}
+BENCHMARK(LuaStatement)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void ExtraAppendInPlace(benchmark::State& a_State)
 {
     CBenchUnit unit;
     BuildStringUnit(unit);
@@ -73,12 +133,12 @@ void ScriptBuild(benchmark::State& a_State)
         unit.Run(N);
     SetAppendCounters(a_State);
 }
-BENCHMARK(ScriptBuild)->Unit(benchmark::kMillisecond);
+BENCHMARK(ExtraAppendInPlace)->Unit(benchmark::kMillisecond);
 
-void LuaBuild(benchmark::State& a_State)
+void ExtraJoinTable(benchmark::State& a_State)
 {
-    if (TimeLuaTwin(a_State, "concat.lua", N, Expected(N)))
+    if (TimeLuaTwin(a_State, "concat.lua", N, 3, Expected(N)))
         SetAppendCounters(a_State);
 }
-BENCHMARK(LuaBuild)->Unit(benchmark::kMillisecond);
+BENCHMARK(ExtraJoinTable)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 }  // namespace

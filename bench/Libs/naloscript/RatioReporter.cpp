@@ -12,7 +12,10 @@ void CRatioReporter::ReportRuns(const std::vector<Run>& a_Runs)
             continue;
         // With repetitions the fastest run counts: other load on the machine
         // only ever adds time.
-        const double time = run.GetAdjustedCPUTime();
+        // A Lua row's time is the lua5.4 program's own CPU time per call,
+        // handed over as the manual time; the script's is this process's.
+        const double time =
+            run.run_name.time_type == "manual_time" ? run.GetAdjustedRealTime() : run.GetAdjustedCPUTime();
         const auto found = m_Times.find(run.run_name.function_name);
         if (found == m_Times.end() || time < found->second)
             m_Times[run.run_name.function_name] = time;
@@ -24,6 +27,8 @@ void CRatioReporter::Finalize()
     ConsoleReporter::Finalize();
     for (const auto& [name, time] : m_Times)
     {
+        if (name.rfind("Extra", 0) == 0)
+            std::printf("extra %-20s %.3f (other work than the Lua row's; no ratio)\n", name.substr(5).c_str(), time);
         if (name.rfind("Script", 0) != 0)
             continue;
         const std::string twin = "Lua" + name.substr(6);

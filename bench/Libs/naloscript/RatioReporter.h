@@ -1,6 +1,8 @@
 // Prints the console report and then, for each pair of benchmarks named
-// "Script<Name>" and "Lua<Name>", the script's time over Lua's from this run
-// (the fastest of each with --benchmark_repetitions). On a shared machine run
+// "Script<Name>" and "Lua<Name>" (the same statements on both sides), the
+// script's time over Lua's from this run (the fastest of each with
+// --benchmark_repetitions); rows named "Extra<Name>" do other work and are
+// listed with their times alone, in the rows' unit. On a shared machine run
 // pinned, with "--benchmark_repetitions=7 --benchmark_enable_random_interleaving=true",
 // so that other load falls on both alike.
 #pragma once

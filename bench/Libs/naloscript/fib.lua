@@ -1,6 +1,6 @@
 -- The Lua 5.4 twin of bench_naloscript_call's Fib: the same recursion.
 -- Embedded by the benchmark program the file returns the function;
--- `lua5.4 fib.lua [n]` times it by hand.
+-- `lua5.4 fib.lua [n] [runs]` times it by hand.
 local function fib(n)
     if n < 2 then
         return n
@@ -13,7 +13,11 @@ if not arg then
 end
 
 local n = tonumber(arg[1]) or 27
+local runs = tonumber(arg[2]) or 1
+local result
 local t0 = os.clock()
-local result = fib(n)
-local t = os.clock() - t0
-print(string.format("lua5.4 fib(%d) = %d: %.2f ms", n, result, t * 1e3))
+for _ = 1, runs do
+    result = fib(n)
+end
+local t = (os.clock() - t0) / runs
+print(string.format("lua5.4 fib(%d) x%d: result %d, %.9f s per call", n, runs, result, t))

@@ -1,6 +1,6 @@
 -- The Lua 5.4 twin of bench_naloscript_loop's Loop handler. Embedded by the
--- benchmark program the file returns the function; `lua5.4 loop.lua [turns]`
--- times it by hand. math.abs stands for the native call.
+-- benchmark program the file returns the function; `lua5.4 loop.lua [turns] [runs]`
+-- times it by hand, as the benchmark program does. math.abs stands for the native call.
 local abs = math.abs
 
 local function loop(n)
@@ -25,8 +25,12 @@ if not arg then
 end
 
 local n = tonumber(arg[1]) or 10000000
+local runs = tonumber(arg[2]) or 1
+local a, c, len
 local t0 = os.clock()
-local a, c, len = loop(n)
-local t = os.clock() - t0
-print(string.format("lua5.4 loop: %d turns, %.1f ns/loop, %.1f M loops/s (a=%d c=%d len=%d)",
-    n, t * 1e9 / n, n / t / 1e6, a, c, len))
+for _ = 1, runs do
+    a, c, len = loop(n)
+end
+local t = (os.clock() - t0) / runs
+print(string.format("lua5.4 loop(%d) x%d: result %d, %.9f s per call; %.1f ns/loop (c=%d len=%d)",
+    n, runs, a, t, t * 1e9 / n, c, len))

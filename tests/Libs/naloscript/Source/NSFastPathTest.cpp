@@ -510,11 +510,31 @@ private:
             return std::make_unique<CNSBinaryOp>(std::move(to), std::move(right), op, std::move(left));
         }
         case 7:
+        {
+            // The steps of a compiled String expression: a variable's text
+            // pushed, a constant appended to the text on top, the result
+            // stored in a variable. (Joining two pushed texts could double a
+            // text on each pass of a loop: FastFormTest has its own blocks.)
+            const std::vector<CNSItem*>& texts = m_ByWant[TEXT];
+            if (!texts.empty() && m_Random.Percent(30))
+            {
+                auto text = [&] { return Const(CNSVnt(m_Random.Pick(TEXTS))); };
+                switch (m_Random.Below(4))
+                {
+                case 0: return std::make_unique<CNSMove>(Stack(NST_STRING), Item(m_Random.Pick(texts)));
+                case 1: return std::make_unique<CNSBinaryOp>(Stack(NST_STRING), text(), NSBOP_ADD, Stack(NST_STRING));
+                case 2:
+                    return std::make_unique<CNSBinaryOp>(Item(m_Random.Pick(texts)), text(), NSBOP_ADD,
+                                                         Stack(NST_STRING));
+                default: return std::make_unique<CNSMove>(Item(m_Random.Pick(texts)), Stack(NST_STRING));
+                }
+            }
             // Number texts pushed for a String expression, as compiled code does.
             if (m_Random.Percent(20))
                 return std::make_unique<CNSUnaryOp>(Stack(NST_STRING), Source(WORD), NSUOP_CAST_I_S);
             return std::make_unique<CNSUnaryOp>(Destination(ANY), Source(ANY),
                                                 m_Random.Percent(3) ? 26 : m_Random.Below(26));
+        }
         default:
         {
             const bool text = m_Random.Percent(25);
@@ -702,11 +722,11 @@ TEST_F(FastPathTest, RandomBlocksMatchThePlainLoop)
             ++decoded[instruction->m_Fast.op];
     }
     // The blocks reach every fast form and every kind of ending. Appending
-    // a popped text could double a text on each pass of a loop, so that form
-    // has blocks of its own (FastFormTest).
+    // a popped text, or joining two, could double a text on each pass of a
+    // loop, so those forms have blocks of their own.
     for (int32_t op = CNSFastForm::JUMP; op <= CNSFastForm::LAST; ++op)
     {
-        if (op != CNSFastForm::APPEND_STACK_TEXT)
+        if (op != CNSFastForm::APPEND_STACK_TEXT && op != CNSFastForm::JOIN_STACK_TEXTS)
         {
             EXPECT_GE(decoded[static_cast<size_t>(op)], ENOUGH) << "fast form " << op;
         }
@@ -785,6 +805,68 @@ TEST(FastPathAppendTest, InPlaceAppendMatchesFreeAndRecreate)
     EXPECT_EQ(fastStack.GetText(12), "e");
     EXPECT_EQ(fastStack.GetTextCount(), 5);
     // Cutting the stack back frees every text.
+    fastStack.Unwind(0);
+    EXPECT_EQ(fastStack.GetTextCount(), 0);
+}
+
+// s = s + str(i) + ";" works on one pushed copy of s and hands it back to s:
+// the same texts, ids and count as the plain way, which frees and remakes
+// each temporary; a slot that does not own its text takes the plain way.
+TEST(FastPathAppendTest, StringExpressionMatchesThePlainWay)
+{
+    CNSRuntimeUnit unit;
+    auto global = [&](const char* a_Name, int32_t a_Type, int32_t a_Offset) {
+        CNSVariable* item = AddItem<CNSVariable>(unit.GetGlobals(), &unit, a_Name, a_Type);
+        item->SetOffset(a_Offset);
+        return item;
+    };
+    CNSVariable* s = global("s", NST_STRING, 0);
+    CNSVariable* i = global("i", NST_INT, 4);
+    CNSVariable* alias = global("alias", NST_STRING, 8);  // holds the id of the text of s
+
+    CNSCodeBlock code;
+    code.Append(std::make_unique<CNSMove>(Stack(NST_STRING), Item(s)));  // 0
+    code.Append(std::make_unique<CNSUnaryOp>(Stack(NST_STRING), Item(i), NSUOP_CAST_I_S));
+    code.Append(std::make_unique<CNSBinaryOp>(Stack(NST_STRING), Stack(NST_STRING), NSBOP_ADD, Stack(NST_STRING)));
+    code.Append(std::make_unique<CNSBinaryOp>(Item(s), Const(CNSVnt(";")), NSBOP_ADD, Stack(NST_STRING)));
+    code.Append(std::make_unique<CNSUpdate>(Item(i), Const(CNSVnt(int32_t{1})), NSBOP_ADD));
+    code.Append(std::make_unique<CNSJumpCompare>(0, 1, Const(CNSVnt(int32_t{300})), NSBOP_LT, Item(i)));
+    code.Append(std::make_unique<CNSMove>(Stack(NST_STRING), Item(alias)));  // 6
+    code.Append(std::make_unique<CNSBinaryOp>(Stack(NST_STRING), Const(CNSVnt("!")), NSBOP_ADD, Stack(NST_STRING)));
+    code.Append(std::make_unique<CNSMove>(Stack(NST_STRING), Item(s)));
+    code.Append(std::make_unique<CNSBinaryOp>(Stack(NST_STRING), Stack(NST_STRING), NSBOP_ADD, Stack(NST_STRING)));
+    code.Append(std::make_unique<CNSMove>(Item(alias), Stack(NST_STRING)));  // 10
+    code.Append(std::make_unique<CNSJump>(NS_IP_STOP));
+
+    auto fill = [](CNSValueStack& a_Stack) {
+        a_Stack.PushText("x");
+        a_Stack.PushWord(0);
+        a_Stack.PushWord(a_Stack.GetWord(0));
+    };
+    CNSValueStack referenceStack;
+    CNSValueStack fastStack;
+    fill(referenceStack);
+    fill(fastStack);
+    CNSExecContext reference(referenceStack, 12);
+    CNSExecContext fast(fastStack, 12);
+    const std::string referenceError = CatchRun([&] { RunReference(reference, code); });
+    const std::string fastError = CatchRun([&] { fast.Run(code); });
+    EXPECT_EQ(CRunState::Take(referenceError, reference).Diff(CRunState::Take(fastError, fast)), "");
+    EXPECT_EQ(code.At(0)->m_Fast.op, CNSFastForm::PUSH_SLOT_TEXT);
+    EXPECT_EQ(code.At(2)->m_Fast.op, CNSFastForm::JOIN_STACK_TEXTS);
+    EXPECT_EQ(code.At(3)->m_Fast.op, CNSFastForm::MOVE_STACK_TEXT);
+    EXPECT_EQ(code.At(7)->m_Fast.op, CNSFastForm::APPEND_TEXT_ON_STACK);
+    EXPECT_EQ(code.At(10)->m_Fast.op, CNSFastForm::MOVE_STACK_TEXT);
+
+    std::string expected = "x";
+    for (int32_t n = 0; n < 300; ++n)
+        expected += std::to_string(n) + ";";
+    EXPECT_EQ(fastError, "");
+    EXPECT_EQ(fastStack.GetText(0), expected);
+    // The alias got a text of its own: the text of s with "!" and s again.
+    EXPECT_EQ(fastStack.GetText(8), expected + "!" + expected);
+    EXPECT_EQ(fastStack.GetTop(), 12);
+    EXPECT_EQ(fastStack.GetTextCount(), 2);
     fastStack.Unwind(0);
     EXPECT_EQ(fastStack.GetTextCount(), 0);
 }
