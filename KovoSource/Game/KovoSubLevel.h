@@ -123,6 +123,7 @@ public:
     void IncEnemiesKilled() { ++m_EnemiesKilled; }
     void IncShotsTotal() { ++m_ShotsTotal; }
     void IncShotsHit() { ++m_ShotsHit; }
+    int32_t GetShotsHit() const { return m_ShotsHit; }
     int32_t GetNrSecrets() const { return m_NrSecrets; }
     int32_t GetSecretsFound() const { return m_SecretsFound; }
 

@@ -14,6 +14,7 @@
 #include "ToolArgs/ToolArgs.h"
 #include "DemoHudIcons.h"
 #include "DemoLevelScript.h"
+#include "DemoProjectiles.h"
 #include "WavWriter/WavWriter.h"
 
 #include "Runtime/PlatformProfile.h"
@@ -45,7 +46,9 @@ const char* const c_Usage = "usage: kovo_demodata DATA_FOLDER [LEVEL_DESCRIPTION
                             "  player's defaults in Settings/Computer.ini and Settings/Player1.ini, the\n"
                             "  screens' timings in DAREVED.INI, the items' Settings/Items.ini, and the\n"
                             "  communicator's Settings/HUD.ini, the heads-up display's\n"
-                            "  Settings/HudIcon.INI with its icon sheet;\n"
+                            "  Settings/HudIcon.INI with its icon sheet, the projectiles' settings\n"
+                            "  Settings/Projectile{Easy,Normal,Hard}.ini, frame pictures and\n"
+                            "  Levels/ProjectileRange.bsp;\n"
                             "  keys already in those files are replaced, others are kept\n";
 
 bool MakeFolder(const std::filesystem::path& a_Folder)
@@ -484,6 +487,6 @@ int main(int argc, char** argv)
     const bool ok = WriteLevel(levels, description) && WriteScript(levels) && WriteActors(actors) &&
                     WriteSound(sounds) && WriteRegisteredResources(data) && WriteCommunicator(data) &&
                     WriteLoadingBar(data) && WriteLevelObjectPictures(data) && WriteSettings(data) &&
-                    WriteVoices(data) && DemoHudIcons::Write(data);
+                    WriteVoices(data) && DemoHudIcons::Write(data) && WriteProjectileData(data);
     return ok ? 0 : 1;
 }

@@ -1,0 +1,14 @@
+// The skull, which the bone brute throws: a plain enemy projectile of
+// 4 frames that reads section "MkSkull" and bursts without an explosion.
+#pragma once
+
+#include "MkWeaponProjectile.h"
+
+class CMkWeaponSkull : public CMkWeaponProjectile
+{
+public:
+    explicit CMkWeaponSkull(const std::string& a_Name) : CMkWeaponProjectile(a_Name) {}
+
+    void AddFrameNames(std::vector<std::string>& a_Names) override;
+    void LoadSettings(const std::string& a_File, const std::string& a_Section, const Vec3d& a_Direction) override;
+};
