@@ -18,6 +18,7 @@
 #include "RealEngineTestSupport.h"
 
 #include "NaloGeometry.h"
+#include "NaloReportError.h"
 
 #include "ActorWriter/DemoActors.h"
 
@@ -26,6 +27,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <set>
 
 using namespace gametest;
@@ -381,5 +383,26 @@ TEST_F(MKPlayerMoves, HurtSoundsDeathLivesAndRespawn)
         EXPECT_EQ(properties.GetLives(), -1);
         EXPECT_FALSE(hero->IsRespawning());
         EXPECT_TRUE(hero->IsDead());
+    }), 0);
+}
+
+TEST_F(MKPlayerMoves, ControlModeThatIsNoNumberTakesItsDefault)
+{
+    {
+        std::ofstream ini(m_Folder / "Settings" / "GAME.INI");
+        ini << "[Player]\nControlMode=sideways\n";
+    }
+    ASSERT_EQ(kovotest::RunInChild(m_Folder, [] {
+        // The settings' reports, caught where the program reports them.
+        static std::vector<std::string> s_Reports;
+        SetNaloReportErrorAtHook([](const char*, int, const std::string& a_Message) { s_Reports.push_back(a_Message); });
+        MovesLevel level;
+        ASSERT_TRUE(level.m_Level->m_Ready);
+        ASSERT_NE(level.m_Hero, nullptr);
+        EXPECT_EQ(level.m_Hero->GetControlMode(), 0);
+        EXPECT_EQ(std::count_if(s_Reports.begin(), s_Reports.end(),
+                                [](const std::string& r) { return r.find("[sideways] for setting ControlMode") != std::string::npos; }),
+                  1);
+        SetNaloReportErrorAtHook(nullptr);
     }), 0);
 }
