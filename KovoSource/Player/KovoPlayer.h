@@ -182,6 +182,24 @@ protected:
     // False when the box is inside a solid world model; refreshes the touched models.
     bool CollideWithModels(const Vec3d& a_Position);
 
+    // ----- The movement figures and death timers, for a game layer's own
+    // movement and damage
+    const Vec3d& GetStepUpVector() const { return m_StepUpVector; }
+    const Vec3d& GetStepDownVector() const { return m_StepDownVector; }
+    float GetGravitation() const { return m_Gravitation; }
+    // How far below the feet a walk looks for the floor, per second.
+    float GetFloorProbeDepth() const { return m_WalkOtherSpeed; }
+    float GetStepUpSpeed() const { return m_ForwardSpeed; }
+    float GetWorldScale() const { return m_WorldScale; }
+    // The protection after a respawn.
+    bool IsRespawnProtected() const { return m_RespawnGrace; }
+    // Both death timers, without the framework's death sound.
+    void StartDeathTimers(int32_t a_LifeTime)
+    {
+        m_DyingTime = CKovoLifeTime(a_LifeTime);
+        m_DeadTime = CKovoLifeTime(a_LifeTime);
+    }
+
     void UpdateOccupiedWayPoint(const Vec3d& a_Position);
     void UpdateMoveSounds(PlayerMoveState a_Before, PlayerMoveState a_Now, uint32_t a_ContentsBefore,
                           uint32_t a_ContentsNow);

@@ -150,7 +150,11 @@ CMkHUD* CMKPlayer::GetGameHUD() const
 bool CMKPlayer::CreateActor()
 {
     AddChild(new CMkDop(this), &m_FollowCamera);
-    AddChild(new CCharAnimActor(ACTOR_NAME, ACTOR_FILE), &m_Actor);
+    auto* body = new CCharAnimActor(ACTOR_NAME, ACTOR_FILE);
+    // The body stands inside the hero's own box: it must not stop it.
+    body->m_BlocksPlayer = false;
+    body->UpdateActorUserFlags();
+    AddChild(body, &m_Actor);
     return true;
 }
 
@@ -285,15 +289,6 @@ void CMKPlayer::DoOnSubLevelChange(CNaloRCPointer<CKovoSubLevel> a_Old, CNaloRCP
     }
 }
 
-void CMKPlayer::HandleInput(int32_t, int32_t, CKovoPlayerInput&, CKovoPlayerInput& a_Input)
-{
-    if (m_InputEnabled && !m_CameraHoldsInput)
-        return;
-    auto* input = dynamic_cast<CMkPlayerInput*>(&a_Input);
-    if (input != nullptr)
-        input->ClearActions(input->GetOrientation().z);
-}
-
 void CMKPlayer::ApplyWeaponChoice(CMkInput& a_Input)
 {
     const int choice = a_Input.GetWeaponChoice();
@@ -336,6 +331,12 @@ void CMKPlayer::PlaceActor()
 void CMKPlayer::DoOnFrameCall(int32_t a_Now, int32_t a_Step)
 {
     NALO_TRACE_SCOPE();
+    if (!m_PreviousHealthSet)
+    {
+        m_PreviousHealthSet = true;
+        m_PreviousHealth = GetMkProperties().GetHealth();
+    }
+    m_HurtPause.Update(a_Now);
     GetMkProperties();
     GetMkInput();
 
@@ -367,6 +368,7 @@ void CMKPlayer::DoOnFrameCall(int32_t a_Now, int32_t a_Step)
     {
         try
         {
+            UpdateAnimation(a_Now);
             PlaceActor();
             m_Actor->OnFrameCall(a_Now, a_Step);
         }

@@ -81,8 +81,43 @@ public:
     std::unique_ptr<IKovoHUD> CreateHUD(CKovoPlayer* a_Player) override;
     // The follow camera and the body, both children.
     bool CreateActor() override;
-    // While the controls are off or held, this frame asks for nothing.
+    // Turns the hero towards the wanted direction by the shortest arc and
+    // rewrites the movement wish into the hero's own frame.
     void HandleInput(int32_t a_Now, int32_t a_Step, CKovoPlayerInput& a_Previous, CKovoPlayerInput& a_Input) override;
+    // Walking, stepping up, jumping with the super jump, debug flight.
+    Vec3d Move(const Vec3d& a_Position, const Vec3d& a_Velocity, float a_Seconds) override;
+    // The framework's restart after death: a life less and a respawn, or
+    // with none left the game's restart request.
+    void RestartAfterDeath() override { LoseLife(); }
+    void LoseLife();
+    // Ignored while a respawn motion plays; the controls return at its end.
+    void Respawn(const Vec3d& a_Position, float a_Heading) override;
+
+    // The wanted world direction, relative to the level camera; rewrites
+    // the input's movement vector.
+    Vec3d GetMoveDirection(CMkPlayerInput& a_Input);
+    // Whether this jump-key test follows the previous one within the window.
+    bool IsSuperJumpTap();
+    // The animation step of one frame.
+    void UpdateAnimation(int32_t a_Now);
+    // Whether the height above the floor grew by more than 80 since the
+    // previous test.
+    bool HasStartedFalling();
+
+    bool IsRespawning() const { return m_Respawning; }
+    bool IsSuperJumping() const { return m_SuperJumping; }
+    bool IsTargetLocked() const { return m_TargetLocked; }
+    void SetTargetLocked(bool a_Locked) { m_TargetLocked = a_Locked; }
+    void SetControlMode(int32_t a_Mode) { m_ControlMode = a_Mode; }
+    float GetSJumpMinTapTime() const { return m_SJumpMinTapTime; }
+    float GetSJumpMaxTapTime() const { return m_SJumpMaxTapTime; }
+    float GetSJumpHeightFactor() const { return m_SJumpHeightFactor; }
+    void SetSuperJump(float a_MinTapTime, float a_MaxTapTime, float a_HeightFactor)
+    {
+        m_SJumpMinTapTime = a_MinTapTime;
+        m_SJumpMaxTapTime = a_MaxTapTime;
+        m_SJumpHeightFactor = a_HeightFactor;
+    }
 
     // ----- IMkDopHero (the follow camera)
     Vec3d GetDopHeroPosition() override { return GetPosition(); }
@@ -98,12 +133,22 @@ public:
 
 protected:
     void DoOnFrameCall(int32_t a_Now, int32_t a_Step) override;
+    // View shake, the hit's direction on the display, health, the hurt and
+    // death sounds and the death timers. A negative or non-finite amount is
+    // reported and ignored.
+    void DoOnDamage(float a_Amount, CKovoGO* a_By, const Vec3d* a_Position) override;
     void DoOnSubLevelChange(CNaloRCPointer<CKovoSubLevel> a_Old, CNaloRCPointer<CKovoSubLevel> a_New) override;
 
 private:
     void CreateWeaponGlow(bool a_LowEnd);
     void CreateHeroLight();
     void PlaceActor();
+    Vec3d MoveWalking(const Vec3d& a_Start, const Vec3d& a_Velocity, float a_Seconds);
+    Vec3d MoveSteppingUp(const Vec3d& a_Start, float a_Seconds);
+    Vec3d MoveJumping(const Vec3d& a_Start, const Vec3d& a_Velocity, float a_Seconds);
+    void StartJump(const Vec3d& a_Velocity);
+    void PlayStateMotion(int32_t a_State);
+    void ResetWeaponGlow();
 
     // Children; each member is cleared when its object dies.
     CKovoGO* m_FollowCamera = nullptr;
@@ -122,4 +167,33 @@ private:
     float m_SJumpMinTapTime = 0.0f;
     float m_SJumpMaxTapTime = 0.0f;
     float m_SJumpHeightFactor = 0.0f;
+
+    // Movement: the target height of a step being climbed and the sideways
+    // nudge onto it; the time of the previous super-jump tap test.
+    bool m_SuperJumping = false;
+    bool m_TargetLocked = false;
+    bool m_HasTarget = false;
+    CKovoGO* m_TargetActor = nullptr;
+    CKovoGO* m_TargetObject = nullptr;
+    float m_StepTarget = 0.0f;
+    Vec3d m_StepAhead{0.0f, 0.0f, 0.0f};
+    int32_t m_PreviousTapTime = 0;
+
+    // Damage, death and respawn. Each hero keeps its own, so that a second
+    // hero or a second run starts afresh.
+    bool m_Respawning = false;
+    bool m_DeathSoundPlayed = false;
+    CNaloRCPointer<CKovoSound> m_HurtSound;
+    CKovoLifeTime m_HurtPause{0};
+
+    // The animation step's memory.
+    bool m_PreviousHealthSet = false;
+    float m_PreviousHealth = 0.0f;
+    int32_t m_LastState = 0;
+    bool m_JumpMotion = false;
+    bool m_ShotUnderWay = false;
+    bool m_FloorHeightSet = false;
+    float m_PreviousFloorHeight = 0.0f;
+    int32_t m_ShotLaunched = 0;
+    int32_t m_ShotStartTime = 0;
 };

@@ -363,7 +363,13 @@ bool WriteSettings(const std::filesystem::path& a_Data)
                       {"MkCamera", "TurnRatio", "0.75"},
                       {"MkCamera", "TurnDelay", "0.0"},
                       {"MkCamera", "TAccDelay", "0.0"},
-                      {"MkCamera", "ViewDistance", "180.0"}}) &&
+                      {"MkCamera", "ViewDistance", "180.0"},
+                      // A second jump tap 80 to 400 ms after the previous
+                      // one lifts a hero with the skill 1.6 times as fast;
+                      // a key held down (a test every frame) never does.
+                      {"Player", "SJumpMinTapTime", "80"},
+                      {"Player", "SJumpMaxTapTime", "400"},
+                      {"Player", "SJumpHeightFactor", "1.6"}}) &&
            // The mouse steers the hero, not the view.
            WriteKeys(settings / "Player1.ini",
                      {{"Display", "Mode", "2"}, {"Display", "Gamma", "1.0"}, {"Mouse", "Look", "0"}}) &&

@@ -1,9 +1,12 @@
-// Speed of one frame of the hero with its follow camera in the demo level
+// Speed of one frame of the hero with its follow camera, and of one Move
+// step walking and jumping, in the demo level
 // (SoftDrv, sound into the null sink): the framework player's frame with its collisions,
 // the body placed and animated, and the camera's placement with its wall
 // tests. The engine wrapper starts once, outside the timing.
 #include "CharAnimActor.h"
 #include "MKPlayer.h"
+#include "MkInput.h"
+#include "MkPlayerInput.h"
 
 #include "Kovo3DBitmapFileName.h"
 #include "KovoEngineParts.h"
@@ -133,6 +136,59 @@ void BM_HeroFrame(benchmark::State& a_State)
         session.m_Hero->OnFrameCall(static_cast<int32_t>(g_Now), 20);
     }
 }
+
+// The jump key as the only key, without key bindings or a window.
+class CJumpKey : public CMkInput
+{
+public:
+    bool m_Down = false;
+
+protected:
+    bool IsAction(const std::string& a_Name, bool, int) override { return m_Down && a_Name == "Jump"; }
+};
+
+// One Move step of the walk from the hero's place, with its sweeps, the
+// step test at a wall and the floor probe.
+void BM_HeroMoveWalk(benchmark::State& a_State)
+{
+    Session& session = Session::Get();
+    if (!session.m_Error.empty())
+    {
+        a_State.SkipWithError(session.m_Error.c_str());
+        return;
+    }
+    CMKPlayer* hero = session.m_Hero;
+    g_Now += 20;
+    hero->OnFrameCall(static_cast<int32_t>(g_Now), 20);
+    const Vec3d start = hero->GetPosition();
+    const Vec3d velocity{0.0f, 0.0f, -200.0f};
+    for (auto _ : a_State)
+        benchmark::DoNotOptimize(hero->Move(start, velocity, 0.02f));
+}
+
+// Move steps with the jump key down: a take-off, then jump steps until the
+// hero lands back on the start's floor.
+void BM_HeroMoveJump(benchmark::State& a_State)
+{
+    Session& session = Session::Get();
+    if (!session.m_Error.empty())
+    {
+        a_State.SkipWithError(session.m_Error.c_str());
+        return;
+    }
+    CMKPlayer* hero = session.m_Hero;
+    CJumpKey key;
+    key.m_Down = true;
+    hero->GetMkInput().ReadFrom(key, false);
+    const Vec3d start = hero->GetPosition();
+    const Vec3d velocity{0.0f, 0.0f, -200.0f};
+    for (auto _ : a_State)
+        benchmark::DoNotOptimize(hero->Move(start, velocity, 0.02f));
+    key.m_Down = false;
+    hero->GetMkInput().ReadFrom(key, false);
+}
 } // namespace
 
 BENCHMARK(BM_HeroFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HeroMoveWalk)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HeroMoveJump)->Unit(benchmark::kMicrosecond);
