@@ -40,9 +40,9 @@ const char* const c_Usage = "usage: kovo_demodata DATA_FOLDER [LEVEL_DESCRIPTION
                             "  KeyCard.ini), the hero's Actors/Mirkel.act, Sounds/Tone.wav,\n"
                             "  VoiceNL/harp1.wav, every registered\n"
                             "  bitmap and sound of the game in Bitmaps/ and Sounds/ (and SoundsLow/), the\n"
-                            "  loading screen's bar, the pictures the level's objects name, and the\n"
-                            "  settings the program reads: the level structure, intro text and\n"
-                            "  follow camera in Settings/GAME.INI, the machine's and the\n"
+                            "  loading screen's bar, the pictures the level's objects and the game's\n"
+                            "  effects name, and the settings the program reads: the level structure,\n"
+                            "  intro text and follow camera in Settings/GAME.INI, the machine's and the\n"
                             "  player's defaults in Settings/Computer.ini and Settings/Player1.ini, the\n"
                             "  screens' timings in DAREVED.INI, the items' Settings/Items.ini, and the\n"
                             "  communicator's Settings/HUD.ini, the heads-up display's\n"
@@ -456,6 +456,36 @@ bool WriteLevelObjectPictures(const std::filesystem::path& a_Data)
     return WritePictures(a_Data, pictures);
 }
 
+// The pictures of the game's own effects, each in a colour of its own with
+// a round alpha map: the blast ("kaboom"), the sparkle ("kaboom2"), the
+// smoke and vanish puffs ("strail", also the projectiles' trail), the score
+// images, the blob shadow and the target marker.
+bool WriteGameEffectPictures(const std::filesystem::path& a_Data)
+{
+    constexpr int size = 32;
+    std::vector<uint32_t> round(size * size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+        {
+            const int dx = 2 * x + 1 - size;
+            const int dy = 2 * y + 1 - size;
+            const int inside = std::max(0, size * size - dx * dx - dy * dy) * 255 / (size * size);
+            round[static_cast<size_t>(y) * size + static_cast<size_t>(x)] = static_cast<uint32_t>(inside) * 0x010101u;
+        }
+    const std::pair<const char*, uint32_t> effects[] = {
+        {"kaboom", 0xFFC040},  {"kaboom2", 0xF0F0FF}, {"strail", 0xE0E0E0}, {"score0", 0xFF4040},
+        {"score1", 0xFF9020},  {"score2", 0xFFFF40},  {"score3", 0x40FFFF}, {"score4", 0x6060FF},
+        {"MkSdw", 0x101010},   {"crosshair", 0x40FF40},
+    };
+    Pictures pictures;
+    for (const auto& [name, color] : effects)
+    {
+        pictures.push_back({std::string(name) + ".bmp", BmpWriter::Solid24(size, size, color)});
+        pictures.push_back({std::string(name) + "_a.bmp", BmpWriter::Make24(size, size, round)});
+    }
+    return WritePictures(a_Data, pictures);
+}
+
 // The loading screen's bar: a green-to-yellow ramp with its alpha map.
 bool WriteLoadingBar(const std::filesystem::path& a_Data)
 {
@@ -486,7 +516,7 @@ int main(int argc, char** argv)
         return 1;
     const bool ok = WriteLevel(levels, description) && WriteScript(levels) && WriteActors(actors) &&
                     WriteSound(sounds) && WriteRegisteredResources(data) && WriteCommunicator(data) &&
-                    WriteLoadingBar(data) && WriteLevelObjectPictures(data) && WriteSettings(data) &&
-                    WriteVoices(data) && DemoHudIcons::Write(data) && WriteProjectileData(data);
+                    WriteLoadingBar(data) && WriteLevelObjectPictures(data) && WriteGameEffectPictures(data) &&
+                    WriteSettings(data) && WriteVoices(data) && DemoHudIcons::Write(data) && WriteProjectileData(data);
     return ok ? 0 : 1;
 }

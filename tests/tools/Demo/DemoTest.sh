@@ -13,7 +13,8 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 cp -R "$data/." "$work/"
 "$demodata" "$work" >"$work/demodata.out" 2>&1 || fail "kovo_demodata exited $?"
 for f in Levels/Demo.bsp Levels/Demo.nso Actors/Box.act Actors/Walker.act Sounds/Tone.wav \
-         Bitmaps/hidefog.bmp Bitmaps/fade.bmp Bitmaps/Spark_A_10.bmp Sounds/empty.wav Sounds/ErrorSound.wav; do
+         Bitmaps/hidefog.bmp Bitmaps/fade.bmp Bitmaps/Spark_A_10.bmp Sounds/empty.wav Sounds/ErrorSound.wav \
+         Bitmaps/kaboom.bmp Bitmaps/strail_a.bmp Bitmaps/score4.bmp Bitmaps/MkSdw_a.bmp Bitmaps/crosshair.bmp; do
   [ -s "$work/$f" ] || fail "kovo_demodata did not write $f"
 done
 
