@@ -34,7 +34,8 @@ CMkItemSettings CMkItemSettings::Read(const std::string& a_FileName)
     {
         s.m_CoinScore[i] = Value(a_FileName, "Coin", sizes[i], 0);
         s.m_MedikitScore[i] = Value(a_FileName, "MediKit", sizes[i], 0);
-        s.m_MedikitHealth[i] = Value(a_FileName, "Medikit", health[i], s.m_MedikitHealth[i]);
+        // A medikit heals: a negative amount would be forced through as damage.
+        s.m_MedikitHealth[i] = ReadMkIntSetting(health[i], "Medikit", s.m_MedikitHealth[i], 0, INT_MAX, a_FileName);
     }
     s.m_LifeRespawn = Respawn(a_FileName, "Life");
     s.m_LifeScore = Value(a_FileName, "Life", "Score", 0);

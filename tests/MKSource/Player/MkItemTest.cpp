@@ -269,16 +269,17 @@ TEST_F(MkItems, BadSettingsTakeTheirDefaultsWithAReport)
     RunInChild([] {
         enginetest::RecordChecks();
         WriteText("Settings/Items.ini", "[Coin]\nHasRespawn=yes\nMScore=lots\nLScore=20\n"
-                                        "[Medikit]\nSmall=\nLarge=x50\n[Potion]\nScore=1e3\n");
+                                        "[Medikit]\nSmall=\nMedium=-5\nLarge=x50\n[Potion]\nScore=1e3\n");
         CNaloIniFileSystem::DeleteInstance();
         const CMkItemSettings s = CMkItemSettings::Read(CKovoItemSettings::c_FileName);
         EXPECT_FALSE(s.m_CoinRespawn);
         EXPECT_EQ(s.m_CoinScore[1], 0);
         EXPECT_EQ(s.m_CoinScore[2], 20);
         EXPECT_EQ(s.m_MedikitHealth[0], 10);
-        EXPECT_EQ(s.m_MedikitHealth[1], 25);
+        // A medikit never hurts: a negative amount is raised to 0.
+        EXPECT_EQ(s.m_MedikitHealth[1], 0);
         EXPECT_EQ(s.m_MedikitHealth[2], 50);
-        for (const char* key : {"for setting HasRespawn", "for setting MScore", "for setting Large"})
+        for (const char* key : {"for setting HasRespawn", "for setting MScore", "for setting Medium", "for setting Large"})
             EXPECT_TRUE(ReportContains(key)) << key;
         // Sizes beyond any int stay in the three kinds.
         EXPECT_EQ(CMkItem::ClampSize(INT32_MIN), CMkItem::Small);
