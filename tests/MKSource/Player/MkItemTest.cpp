@@ -92,8 +92,9 @@ CNaloRCPointer<IKovoEngineSubLevel> g_SubLevel;
 // sub-level's loading makes its player.
 struct ItemLevel
 {
-    explicit ItemLevel(const std::string& a_Entities, bool a_WithHero = true)
-        : m_Start(a_Entities, Rooms() + c_ItemClasses, ItemFactories)
+    explicit ItemLevel(const std::string& a_Entities, bool a_WithHero = true,
+                       const std::string& a_Classes = c_ItemClasses)
+        : m_Start(a_Entities, Rooms() + a_Classes, ItemFactories)
     {
         if (!m_Start.m_Ready)
             return;
@@ -284,5 +285,21 @@ TEST_F(MkItems, BadSettingsTakeTheirDefaultsWithAReport)
         // Sizes beyond any int stay in the three kinds.
         EXPECT_EQ(CMkItem::ClampSize(INT32_MIN), CMkItem::Small);
         EXPECT_EQ(CMkItem::ClampSize(INT32_MAX), CMkItem::Large);
+    });
+}
+
+TEST_F(MkItems, RecordsOfAClassWithOtherFieldsAreLeftOutWithAReport)
+{
+    RunInChild([] {
+        // The potions' class with a size, as only coins and medikits have.
+        std::string classes = c_ItemClasses;
+        const std::string potion = "class ItemPotion Origin:point NaloName:string Text:string Secret";
+        classes.replace(classes.find(potion), potion.size(),
+                        "class ItemPotion Origin:point NaloName:string Text:string Size:int Secret");
+        ItemLevel level(c_Items, false, classes);
+        ASSERT_TRUE(level.m_Start.m_Ready);
+        EXPECT_EQ(level.Item<CMkItem>("Potion"), nullptr);
+        EXPECT_NE(level.Item<CMkItem>("Mirror"), nullptr);
+        EXPECT_TRUE(ReportContains("The world's entities of class ItemPotion do not have the fields the game reads"));
     });
 }
