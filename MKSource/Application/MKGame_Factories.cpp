@@ -11,6 +11,7 @@
 #include "MkItemLife.h"
 #include "MkItemMirror.h"
 #include "MkItemPotion.h"
+#include "MkItemSettings.h"
 
 #include "KovoGOFactoryTemplate.h"
 
@@ -114,4 +115,6 @@ void CMKGame::DoRegisterGOFactories()
     };
     for (const CNaloRCPointer<CKovoGOFactory>& factory : table)
         AddGOFactory(factory);
+    // The items' values are read once, before any level makes an item.
+    CMkItemSettings::Get();
 }

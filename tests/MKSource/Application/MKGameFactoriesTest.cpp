@@ -3,6 +3,7 @@
 #include "MKGame.h"
 
 #include "MkItem.h"
+#include "MkItemSettings.h"
 #include "MkNoObjectFactory.h"
 
 #include "KovoGOFactory.h"
@@ -27,9 +28,12 @@ protected:
 
 TEST_F(GameFactoriesTest, TheItemRowsMakeTheKindsFromTheirRecords)
 {
+    kovotest::WriteFile(m_Folder / "Settings" / "Items.ini", "[Coin]\r\nMScore=10\r\n");
     CMKGame game;
     game.RegisterGOFactories();
     EXPECT_EQ(game.GetNrGOFactories(), 37);
+    // The items' values are read with the table, before any level loads.
+    EXPECT_EQ(CMkItemSettings::Get().m_CoinScore[CMkItem::Medium], 10);
     const struct
     {
         const char* m_Class;
