@@ -5,6 +5,14 @@
 
 #include "MkNoObjectFactory.h"
 
+#include "MkItemCoin.h"
+#include "MkItemHart.h"
+#include "MkItemHealth.h"
+#include "MkItemLife.h"
+#include "MkItemMirror.h"
+#include "MkItemPotion.h"
+#include "MkItemSettings.h"
+
 #include "KovoGOFactoryTemplate.h"
 
 #include "KovoAnyActor.h"
@@ -74,12 +82,12 @@ void CMKGame::DoRegisterGOFactories()
 {
     const CNaloRCPointer<CKovoGOFactory> table[] = {
         Make<CKovoDecal, KovoEffectDecalEntity>(),                                   //  1 EffectDecalEntity
-        Pending("ItemCoin"),                                                         //  2 CMkItemCoin
-        Pending("ItemHealth"),                                                       //  3 CMkItemHealth
-        Pending("ItemLife"),                                                         //  4 CMkItemLife
-        Pending("ItemMirror"),                                                       //  5 CMkItemMirror
-        Pending("ItemPotion"),                                                       //  6 CMkItemPotion
-        Pending("ItemHart"),                                                         //  7 CMkItemHart
+        Make<CMkItemCoin, MkSizedItemEntity>(),                                      //  2 ItemCoin
+        Make<CMkItemHealth, MkSizedItemEntity>(),                                    //  3 ItemHealth
+        Make<CMkItemLife, MkItemEntity>(),                                           //  4 ItemLife
+        Make<CMkItemMirror, MkItemEntity>(),                                         //  5 ItemMirror
+        Make<CMkItemPotion, MkItemEntity>(),                                         //  6 ItemPotion
+        Make<CMkItemHart, MkItemEntity>(),                                           //  7 ItemHart
         Make<CKovoLight, KovoDynamicLightEntity>(),                                  //  8 DynamicLightEntity
         Make<CKovoTriggerModel, KovoTriggerEntity>(),                                //  9 Trigger
         Make<CKovoButtonModel, KovoButtonModelEntity>(),                             // 10 ButtonModel (CMkButtonModel)
@@ -115,4 +123,6 @@ void CMKGame::DoRegisterGOFactories()
         AddGOFactory(factory);
     // The hero's shots burst into the game's own explosion.
     MkInstallGameEffects();
+    // The items' values are read once, before any level makes an item.
+    CMkItemSettings::Get();
 }

@@ -38,8 +38,9 @@ const char* const c_Usage = "usage: kovo_demodata DATA_FOLDER [LEVEL_DESCRIPTION
                             "  writes Levels/Demo.bsp (from the description, by default\n"
                             "  tools/DemoData/DemoLevel.level of the source tree), Levels/Demo.nso,\n"
                             "  Actors/Box.act, Actors/Walker.act, Actors/KeyCard.act (with its\n"
-                            "  KeyCard.ini), the hero's Actors/Mirkel.act, Sounds/Tone.wav,\n"
-                            "  VoiceNL/harp1.wav, every registered\n"
+                            "  KeyCard.ini), the pick-up items' actors (IMoney*.act, IHealth*.act,\n"
+                            "  hartcontainer.act, ILife.act, IMirror.act, IPotion.act), the hero's\n"
+                            "  Actors/Mirkel.act, Sounds/Tone.wav, VoiceNL/harp1.wav, every registered\n"
                             "  bitmap and sound of the game in Bitmaps/ and Sounds/ (and SoundsLow/), the\n"
                             "  loading screen's bar, the pictures the level's objects and the game's\n"
                             "  effects name, and the settings the program reads: the level structure,\n"
@@ -142,6 +143,25 @@ bool WriteActors(const std::filesystem::path& a_Folder)
         Wrote(a_Folder / "KeyCard.act");
         ActorWriter::BuildHeroActor().WriteToPath((a_Folder / "Mirkel.act").string());
         Wrote(a_Folder / "Mirkel.act");
+        // The game's pick-ups: coins gold, medikits white, by size.
+        struct ItemActor
+        {
+            const char* m_File;
+            uint8_t m_Colour[3];
+            float m_Size;
+        };
+        const ItemActor items[] = {
+            {"IMoneyS.act", {230, 190, 40}, 8},   {"IMoneyM.act", {230, 190, 40}, 12},
+            {"IMoneyL.act", {230, 190, 40}, 16},  {"IHealthS.act", {240, 240, 240}, 8},
+            {"IHealthM.act", {240, 240, 240}, 12}, {"IHealthL.act", {240, 240, 240}, 16},
+            {"hartcontainer.act", {220, 30, 40}, 12}, {"ILife.act", {60, 200, 60}, 12},
+            {"IMirror.act", {170, 220, 255}, 12}, {"IPotion.act", {150, 60, 220}, 12},
+        };
+        for (const ItemActor& item : items)
+        {
+            ActorWriter::BuildItemActor(item.m_Colour, item.m_Size).WriteToPath((a_Folder / item.m_File).string());
+            Wrote(a_Folder / item.m_File);
+        }
     }
     catch (const ActorWriter::WriteError& e)
     {
@@ -388,7 +408,21 @@ bool WriteSettings(const std::filesystem::path& a_Data)
                      {{"General", "RespawnTime", "20"},
                       {"General", "ItemYOffset", "18"},
                       {"General", "Float", "1"},
-                      {"General", "FloatSpeed", "1"}}) &&
+                      {"General", "FloatSpeed", "1"},
+                      // The game's kinds: scores by size, and coins come back.
+                      {"Coin", "HasRespawn", "1"},
+                      {"Coin", "SScore", "10"},
+                      {"Coin", "MScore", "25"},
+                      {"Coin", "LScore", "50"},
+                      {"Medikit", "Small", "10"},
+                      {"Medikit", "Medium", "25"},
+                      {"Medikit", "Large", "50"},
+                      {"MediKit", "SScore", "5"},
+                      {"MediKit", "MScore", "10"},
+                      {"MediKit", "LScore", "20"},
+                      {"Life", "Score", "100"},
+                      {"Mirror", "Score", "200"},
+                      {"Potion", "Score", "30"}}) &&
            // The key card stands upright as built and never blocks the way.
            WriteKeys(a_Data / "Actors" / "KeyCard.ini",
                      {{"Actor", "ActorDefName", "KeyCard.act"},

@@ -86,6 +86,19 @@ TEST_F(MkEffects, SmokeOnAFourBoneBodyPuffsAlongBonesZeroAndTwoAndItsScoreRises)
         EXPECT_NEAR(AverageY(smoke->m_ScoreSprite.m_Quad), centre.y + 75.0f, 0.01f);
         EXPECT_EQ(smoke->m_ScoreSprite.m_Quad[0].a, 0.0f);
 
+        // 3.5 s into their life the puffs have swollen to the half size 40.
+        while (Now() - started < 20 + 3500)
+            start.Step(20);
+        {
+            CPolyRecorder polys;
+            smoke->Render();
+            ASSERT_EQ(polys.m_Polys.size(), 15u);
+            const std::vector<geUserPolyVertex>& puff = polys.m_Polys[0].m_Vertices;
+            const Vec3d side = {puff[0].X - puff[3].X, puff[0].Y - puff[3].Y - 1.0f, puff[0].Z - puff[3].Z};
+            EXPECT_NEAR(Length(side), 80.0f, 0.05f);
+            EXPECT_EQ(puff[0].b, 255.0f);
+        }
+        start.RenderFrame(); // the world takes these polygons for one frame
         // The cloud ends after 7 s; nothing violet is left.
         while (smoke->IsActive() && Now() - started < 10000)
             start.Step(20);
@@ -482,6 +495,10 @@ TEST_F(MkEffects, AMissingOrBrokenPictureIsReportedOnceAndItsEffectDrawsNothing)
         EXPECT_EQ(strail, 1);
         EXPECT_TRUE(first->m_Bitmap.IsNull());
         EXPECT_TRUE(smoke->m_Bitmap.IsNull());
+        // A pair without an alpha name keeps the picture without alpha map.
+        const CNaloRCPointer<CKovoBitmap> plain = CMkEffectObject::LoadBitmapPair("crosshair.bmp", "");
+        ASSERT_TRUE(plain.IsNotNull());
+        EXPECT_TRUE(plain->GetAlphaBitmap().IsNull());
         // The score images are there: the smoke still shows its score.
         EXPECT_TRUE(smoke->m_ScoreSprite.m_ScoreBitmaps[1].IsNotNull());
         ASSERT_TRUE(first->Start(Vec3d{64.0f, 40.0f, 128.0f}, Vec3d{192.0f, 40.0f, 128.0f}, 1000, Vec3d{}));

@@ -312,4 +312,24 @@ ActorFile BuildHeroActor(const std::string& a_Without)
     return actor;
 }
 
+ActorFile BuildItemActor(const uint8_t (&a_Colour)[3], float a_Size)
+{
+    Body body;
+    const int item = body.AddBone("Item", -1, XformIdentity());
+    const int face = body.AddMaterial("Item", a_Colour[0], a_Colour[1], a_Colour[2]);
+    const float half = a_Size / 2.0f;
+    AddBox(body, item, {-half, 0, -half}, {half, a_Size, half}, face);
+    body.SetBoundingBox({-half, 0, -half}, {half, a_Size, half});
+    ActorFile actor;
+    actor.SetBody(std::move(body));
+    Motion bounce("bounce");
+    Path path(TranslationInterpolation::Hermite, RotationInterpolation::Slerp, true);
+    path.AddTranslationKey(0.0f, {0, 0, 0});
+    path.AddTranslationKey(0.5f, {0, 4, 0});
+    path.AddTranslationKey(1.0f, {0, 0, 0});
+    bounce.AddPath("Item", path);
+    actor.AddMotion(std::move(bounce));
+    return actor;
+}
+
 } // namespace ActorWriter

@@ -28,6 +28,11 @@ ActorFile BuildWalkerActor();
 // names one bone or motion to leave out, for tests of a faulty file.
 ActorFile BuildHeroActor(const std::string& a_Without = std::string());
 
+// A pick-up item: a cube of a_Size units in one colour on a bone "Item",
+// standing on the origin, with the looped "bounce" motion that lifts it
+// 4 units at half cycle.
+ActorFile BuildItemActor(const uint8_t (&a_Colour)[3], float a_Size);
+
 // Twelve triangles of an axis-aligned box in the bone's space, faces
 // turned outwards, each side mapped with the whole texture.
 void AddBox(Body& a_Body, int a_Bone, Vec3 a_Min, Vec3 a_Max, int a_Material);

@@ -1,0 +1,55 @@
+// The game's entity-factory table as the program's start-up registers it:
+// the pick-up kinds' rows read their records through the kinds' layouts.
+#include "MKGame.h"
+
+#include "MkItem.h"
+#include "MkItemSettings.h"
+#include "MkNoObjectFactory.h"
+
+#include "KovoGOFactory.h"
+
+#include "NaloFileSystem.h"
+
+#include "UtilityTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+class GameFactoriesTest : public kovotest::TempFolderTest
+{
+protected:
+    void SetUp() override
+    {
+        TempFolderTest::SetUp();
+        CNaloFileSystem::Instance()->SetBaseFolder(".");
+    }
+};
+
+TEST_F(GameFactoriesTest, TheItemRowsMakeTheKindsFromTheirRecords)
+{
+    kovotest::WriteFile(m_Folder / "Settings" / "Items.ini", "[Coin]\r\nMScore=10\r\n");
+    CMKGame game;
+    game.RegisterGOFactories();
+    EXPECT_EQ(game.GetNrGOFactories(), 37);
+    // The items' values are read with the table, before any level loads.
+    EXPECT_EQ(CMkItemSettings::Get().m_CoinScore[CMkItem::Medium], 10);
+    const struct
+    {
+        const char* m_Class;
+        const CEntityLayout* m_Layout;
+    } rows[] = {
+        {"ItemCoin", &CMkItem::GetSizedLayout()}, {"ItemHealth", &CMkItem::GetSizedLayout()},
+        {"ItemHart", &CMkItem::GetLayout()},      {"ItemLife", &CMkItem::GetLayout()},
+        {"ItemMirror", &CMkItem::GetLayout()},    {"ItemPotion", &CMkItem::GetLayout()},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.m_Class);
+        CNaloRCPointer<CKovoGOFactory> factory = game.FindGOFactory(row.m_Class);
+        ASSERT_TRUE(factory.IsNotNull());
+        EXPECT_EQ(dynamic_cast<CMkNoObjectFactory*>(factory.Get()), nullptr);
+        EXPECT_EQ(factory->GetEntityName().GetLayout(), row.m_Layout);
+    }
+}
+} // namespace
