@@ -3,7 +3,8 @@
 # kovo_demodata writes into a temporary copy of Data/: the census of what
 # start-up installs, the key bindings of Player1.ini (written on the first
 # run, Quit=Q obeyed), a master volume that survives two runs, and a level
-# named on the command line with '/' and as an absolute path.
+# named on the command line with '/' and as an absolute path, and the
+# preload of every registered file name.
 #   KovoStartupTest.sh KOVO_DEMODATA KOVO DATA_FOLDER
 set -uo pipefail
 demodata=$1 kovo=$2 data=$3
@@ -70,6 +71,10 @@ run absolute --keys "$work/quit.keys" -file "$work/Levels/Demo.bsp"
 expect absolute '^HandleCurrentState\(\) : about to change from GS_INTRO to GS_GAME$'
 expect absolute '^The game ends after 1[0-9] frames of play$'
 
+# 5. The start-up preload walks every registered file name, those of the
+#    effects, the communicator and the engine wrapper too.
+expect first '^Preloading the sounds and bitmaps of (1[4-9][0-9]|[2-9][0-9][0-9]) registered file names$'
+
 if [ "$failures" != 0 ]; then
   for name in demodata first quitq volume1 volume2 slash absolute; do
     echo "----- $name -----"
@@ -78,4 +83,4 @@ if [ "$failures" != 0 ]; then
   done
   exit 1
 fi
-echo "kovo start-up: census, key bindings, master volume, level paths"
+echo "kovo start-up: census, key bindings, master volume, level paths, preload"
