@@ -16,6 +16,8 @@
 #include "KovoSubLevel.h"
 #include "KovoSubLevelLists.h"
 
+#include "KovoLifeTime.h"
+
 #include "Engine/Vec3d.h"
 #include "NaloRCPointer.h"
 
@@ -142,6 +144,10 @@ public:
     // in every step.
     int32_t GetMinCallInterval() const { return m_MinCallInterval; }
     void SetMinCallInterval(int32_t a_Interval) { m_MinCallInterval = a_Interval; }
+    // ms from the first frame call before the object's frame hook runs; 0
+    // (the default) runs it from the first call. A negative delay is none.
+    int32_t GetStartDelay() const { return m_StartDelay.GetLifeTime(); }
+    void SetStartDelay(int32_t a_Delay) { m_StartDelay = CKovoLifeTime(a_Delay > 0 ? a_Delay : 0); }
 
     // ----- The virtual slots, in slot order (the destructor is the first).
     // Traces under DebugCommand; no class overrides it.
@@ -215,4 +221,5 @@ private:
     int32_t m_FirstCallTime = -1;
     int32_t m_LastCallTime = -1;
     int32_t m_MinCallInterval = -1;
+    CKovoLifeTime m_StartDelay{0};
 };
