@@ -3,6 +3,7 @@
 // problem reports.
 #include "KovoGameObject.h"
 
+#include "KovoActorDef.h"
 #include "KovoApplicationLink.h"
 #include "KovoDebugSwitches.h"
 #include "KovoEngineLink.h"
@@ -309,6 +310,11 @@ void CKovoGO::ReportCaught(const char* a_Wrapper) const
     NaloError(__FILE__, __LINE__,
               NSFormat("Caught exception during %s::%s() (name %s)", GetClassName().c_str(), a_Wrapper,
                        m_Name.c_str()));
+}
+
+CNaloRCPointer<CKovoActorDef> CKovoGO::GetDefinitionToPreload() const
+{
+    return CNaloRCPointer<CKovoActorDef>();
 }
 
 void CKovoGO::OnFrameCall(int32_t a_Now, int32_t a_Step)

@@ -23,6 +23,8 @@
 
 #include <Nalo-Script>
 
+class CKovoActorDef;
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -175,6 +177,10 @@ protected:
 public:
     // False keeps the object out of its sub-level's registry by name.
     virtual bool IsFindableByName() { return true; }
+    // The actor definition the sub-level preloads when the object joins it
+    // (an actor's own; none for other objects and for the placeholders that
+    // hold preloaded definitions).
+    virtual CNaloRCPointer<CKovoActorDef> GetDefinitionToPreload() const;
 protected:
     // Reserved: nothing overrides or calls it.
     virtual bool IsReserved() { return true; }

@@ -75,8 +75,25 @@ expect absolute '^The game ends after 1[0-9] frames of play$'
 #    effects, the communicator and the engine wrapper too.
 expect first '^Preloading the sounds and bitmaps of (1[4-9][0-9]|[2-9][0-9][0-9]) registered file names$'
 
+# 6. Path rendering: with the debug keys on (and Pause moved off P), P
+#    draws the way points near the player once into lasting polygons.
+sed -i 's/^DebugSecretCommands=0\r\?$/DebugSecretCommands=1/' "$work/DAREVED.INI"
+sed -i 's/^Pause=P\r\?$/Pause=F11/' "$work/Settings/Player1.ini"
+printf 'game 30 P 3\ngame 50 F12 3\n' >"$work/path.keys"
+run path --keys "$work/path.keys" -game
+expect path '^Path rendering: [1-9][0-9]* polygons of the way points near the player$'
+[ "$(grep -c '^Path rendering: ' "$work/path.log")" = 1 ] || fail "path: the way points were drawn more than once"
+
+# 7. An actor joining the sub-level gets its definition preloaded, once.
+sed -i 's/^DebugLoading=0\r\?$/DebugLoading=1/' "$work/DAREVED.INI"
+run preload --keys "$work/quit.keys" -game
+sed -i 's/^DebugLoading=1\r\?$/DebugLoading=0/' "$work/DAREVED.INI"
+expect preload '^CKovoSubLevel::AddGameObject\(\) actor def KeyCard\.act has not been preloaded$'
+[ "$(grep -c '^Preload Actor KeyCard\.act$' "$work/preload.log")" = 1 ] || fail "preload: KeyCard.act not preloaded once"
+expect preload '^  CKovoPreLoadedActor: [1-9]'
+
 if [ "$failures" != 0 ]; then
-  for name in demodata first quitq volume1 volume2 slash absolute; do
+  for name in demodata first quitq volume1 volume2 slash absolute path preload; do
     echo "----- $name -----"
     [ -e "$work/$name.out" ] && tail -20 "$work/$name.out"
     [ -e "$work/$name.log" ] && tail -30 "$work/$name.log"
