@@ -65,6 +65,8 @@ public:
     // Asserts "m_Actor != 0".
     geActor* GetActor() const;
     CNaloRCPointer<CKovoActorDef> GetActorDef() const { return m_ActorDef; }
+    // Its definition stays loaded until the sub-level is left.
+    CNaloRCPointer<CKovoActorDef> GetDefinitionToPreload() const override { return m_ActorDef; }
     // Asserts "m_Settings != 0".
     CKovoActorSettings* GetSettings() const;
     const std::string& GetDefinitionName() const { return m_DefinitionName; }

@@ -13,6 +13,8 @@ public:
     ~CKovoPreLoadedActor() override;
 
     CNaloRCPointer<CKovoActorDef> GetPreloadedActorDef() const override { return GetActorDef(); }
+    // It is the preload itself.
+    CNaloRCPointer<CKovoActorDef> GetDefinitionToPreload() const override { return CNaloRCPointer<CKovoActorDef>(); }
 
     // Lets sub-levels make placeholders.
     static void InstallFactory();

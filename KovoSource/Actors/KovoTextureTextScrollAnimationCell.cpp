@@ -40,6 +40,9 @@ void CKovoTextureTextScrollAnimationCell::DoOnFrameCall(int32_t, int32_t, bool, 
     auto* textAnimator = dynamic_cast<CKovoTextureTextScrollAnimator*>(go);
     NALO_ASSERT_MSG(textAnimator != NULL,
                     NaloFormat("Couldn't cast CKovoTextureAnimator '%s'.", m_TextureAnimatorName.c_str()));
+    // Where a failed check only reports, the cell does nothing this frame.
+    if (textAnimator == nullptr)
+        return;
     textAnimator->DrawText(m_Text, true, m_XOffset, m_YOffset, true);
     m_XOffset = Advance(m_XOffset, m_XStep, m_TextureWidth, m_TextPixelWidth);
     m_YOffset = Advance(m_YOffset, m_YStep, m_TextureHeight, m_TextPixelHeight);

@@ -15,6 +15,7 @@ void MakeExplosionA(const CKovoExplosionAValues& a_Values, const CNaloRCPointer<
     explosion->m_Scale *= a_Values.m_SpriteScaleFactor;
     explosion->m_SizePercentage = a_Values.m_SizePercentage;
     explosion->m_DamagePercentage = a_Values.m_DamagePercentage;
+    explosion->SetStartDelay(a_Values.m_StartDelay);
     explosion->m_Electric = a_Values.m_Electric;
     explosion->m_SmokeOnly = a_Values.m_SmokeOnly;
     explosion->m_Type = a_Values.m_Type;

@@ -6,7 +6,8 @@
 namespace
 {
 IKovoNavigationSubLevel* g_Current = nullptr;
-}
+IKovoNavigationSubLevel::CurrentSource g_Source = nullptr;
+} // namespace
 
 geWorld* IKovoNavigationSubLevel::GetEngineWorld() const
 {
@@ -15,6 +16,18 @@ geWorld* IKovoNavigationSubLevel::GetEngineWorld() const
     return world;
 }
 
-IKovoNavigationSubLevel* IKovoNavigationSubLevel::GetCurrent() { return g_Current; }
+IKovoNavigationSubLevel* IKovoNavigationSubLevel::GetCurrent()
+{
+    if (g_Current != nullptr || g_Source == nullptr)
+        return g_Current;
+    return g_Source();
+}
 
 void IKovoNavigationSubLevel::SetCurrent(IKovoNavigationSubLevel* a_SubLevel) { g_Current = a_SubLevel; }
+
+IKovoNavigationSubLevel::CurrentSource IKovoNavigationSubLevel::SetCurrentSource(CurrentSource a_Source)
+{
+    const CurrentSource previous = g_Source;
+    g_Source = a_Source;
+    return previous;
+}

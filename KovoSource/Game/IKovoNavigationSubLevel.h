@@ -30,7 +30,11 @@ public:
     // Asserts "m_EngineWorld".
     geWorld* GetEngineWorld() const;
 
-    // The game's current sub-level (null when there is none); the game sets it.
+    // The current sub-level (null when there is none): the one set, else
+    // the source's (start-up installs the game's current sub-level).
     static IKovoNavigationSubLevel* GetCurrent();
     static void SetCurrent(IKovoNavigationSubLevel* a_SubLevel);
+    using CurrentSource = IKovoNavigationSubLevel* (*)();
+    // Returns the previous one; null takes it away.
+    static CurrentSource SetCurrentSource(CurrentSource a_Source);
 };

@@ -306,7 +306,11 @@ void CKovoGame::SetVolumes()
 {
     auto* sound = dynamic_cast<CKovoSoundSystem*>(CKovoEngine::Instance().GetSoundSystem());
     NALO_ASSERT_TEXT(sound != nullptr, "m_SoundSystem", std::string());
-    sound->SetMasterVolume(0.9f);
+    // 0.9 on the first run only: a volume the player chose (the menu's
+    // slider, the debug keys) is stored and must survive the next start.
+    CNaloSetting stored("MasterVolume", "Engine", std::string(), nullptr);
+    if (!stored.HasValue() || stored.GetValue().empty())
+        sound->SetMasterVolume(0.9f);
     CNaloFloatSetting music("MusicVolume", "Sound", 80.0f, 0.0f, 100.0f, GetPlayerIniFileName());
     sound->SetMusicVolume(music.GetFloat() * 0.01f);
     CNaloFloatSetting effects("SoundVolume", "Sound", 80.0f, 0.0f, 100.0f, GetPlayerIniFileName());

@@ -3,6 +3,7 @@
 // problem reports.
 #include "KovoGameObject.h"
 
+#include "KovoActorDef.h"
 #include "KovoApplicationLink.h"
 #include "KovoDebugSwitches.h"
 #include "KovoEngineLink.h"
@@ -311,9 +312,18 @@ void CKovoGO::ReportCaught(const char* a_Wrapper) const
                        m_Name.c_str()));
 }
 
+CNaloRCPointer<CKovoActorDef> CKovoGO::GetDefinitionToPreload() const
+{
+    return CNaloRCPointer<CKovoActorDef>();
+}
+
 void CKovoGO::OnFrameCall(int32_t a_Now, int32_t a_Step)
 {
     NALO_TRACE_SCOPE();
+    // The start delay begins at the first call; the hook waits until it has
+    // passed (a staggered explosion goes off after the one before it).
+    if (m_StartDelay.GetLifeTime() > 0 && m_StartDelay.IsRunning() && m_StartDelay.Update(a_Now))
+        return;
     try
     {
         DoOnFrameCall(a_Now, a_Step);

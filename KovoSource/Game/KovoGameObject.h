@@ -16,10 +16,14 @@
 #include "KovoSubLevel.h"
 #include "KovoSubLevelLists.h"
 
+#include "KovoLifeTime.h"
+
 #include "Engine/Vec3d.h"
 #include "NaloRCPointer.h"
 
 #include <Nalo-Script>
+
+class CKovoActorDef;
 
 #include <cstdint>
 #include <string>
@@ -142,6 +146,10 @@ public:
     // in every step.
     int32_t GetMinCallInterval() const { return m_MinCallInterval; }
     void SetMinCallInterval(int32_t a_Interval) { m_MinCallInterval = a_Interval; }
+    // ms from the first frame call before the object's frame hook runs; 0
+    // (the default) runs it from the first call. A negative delay is none.
+    int32_t GetStartDelay() const { return m_StartDelay.GetLifeTime(); }
+    void SetStartDelay(int32_t a_Delay) { m_StartDelay = CKovoLifeTime(a_Delay > 0 ? a_Delay : 0); }
 
     // ----- The virtual slots, in slot order (the destructor is the first).
     // Traces under DebugCommand; no class overrides it.
@@ -169,6 +177,10 @@ protected:
 public:
     // False keeps the object out of its sub-level's registry by name.
     virtual bool IsFindableByName() { return true; }
+    // The actor definition the sub-level preloads when the object joins it
+    // (an actor's own; none for other objects and for the placeholders that
+    // hold preloaded definitions).
+    virtual CNaloRCPointer<CKovoActorDef> GetDefinitionToPreload() const;
 protected:
     // Reserved: nothing overrides or calls it.
     virtual bool IsReserved() { return true; }
@@ -215,4 +227,5 @@ private:
     int32_t m_FirstCallTime = -1;
     int32_t m_LastCallTime = -1;
     int32_t m_MinCallInterval = -1;
+    CKovoLifeTime m_StartDelay{0};
 };

@@ -4,6 +4,8 @@
 // for it and loads it behind the loading screen.
 #pragma once
 
+#include "KovoLevelNames.h"
+
 #include "KovoLevel.h"
 
 #include "NaloRCPointer.h"
@@ -27,8 +29,9 @@ public:
     static void MakeCurrent(const CNaloRCPointer<CKovoLevel>& a_StartLevel,
                             const CNaloRCPointer<CKovoSubLevel>& a_StartSubLevel);
 
-    // Counts read from the file beyond these are cut back (with an error
-    // report): a damaged file must not make the start build without end.
-    static constexpr int MAX_LEVELS = 32;
-    static constexpr int MAX_SUB_LEVELS = 32;
+    // Counts read from the file beyond the naming scheme's ranges are cut
+    // back (with an error report): a damaged file must not make the start
+    // build without end, nor name a level the scheme cannot.
+    static constexpr int MAX_LEVELS = MAX_LEVEL_NR;
+    static constexpr int MAX_SUB_LEVELS = MAX_SUB_LEVEL_NR;
 };

@@ -13,6 +13,7 @@
 #include "KovoSoundSystem.h"
 
 #include "NaloAssert.h"
+#include "NaloFileSystem.h"
 #include "NaloFormat.h"
 #include "NaloTrace.h"
 
@@ -36,7 +37,19 @@ void CKovoMultimediaFiles::Initialize(CKovoEngine& a_Engine)
     NALO_ASSERT(a_Engine.GetBitmapMgr() != nullptr);
     Initialize(dynamic_cast<CKovoSoundSystem*>(a_Engine.GetSoundSystem()), *a_Engine.GetBitmapMgr(),
                [&a_Engine](const CNaloRCPointer<CKovoBitmap>& a_Bitmap) { return a_Engine.AddBitmap(a_Bitmap); },
-               GetKovoGameResourceFiles());
+               GetRegisteredFiles());
+}
+
+std::vector<const CNaloFileName*> CKovoMultimediaFiles::GetRegisteredFiles()
+{
+    // Every subsystem's names, not only the game's own: a missing file of
+    // any of them must stop the start in the one counted report.
+    const CNaloFileSystem& files = *CNaloFileSystem::Instance();
+    std::vector<const CNaloFileName*> result;
+    result.reserve(static_cast<size_t>(files.GetFileNameCount()));
+    for (int i = 0; i < files.GetFileNameCount(); ++i)
+        result.push_back(files.GetFileName(i));
+    return result;
 }
 
 void CKovoMultimediaFiles::Initialize(CKovoSoundSystem* a_Sound, CKovoBitmapMgr& a_Bitmaps,
@@ -44,6 +57,7 @@ void CKovoMultimediaFiles::Initialize(CKovoSoundSystem* a_Sound, CKovoBitmapMgr&
                                       const std::vector<const CNaloFileName*>& a_Files)
 {
     CKovoLoadUpdater step("CKovoApplication::InitializeMultimediaFiles()");
+    NaloTrace("Preloading the sounds and bitmaps of %d registered file names", static_cast<int>(a_Files.size()));
     if (SoundUsable(a_Sound))
     {
         CKovoLoadUpdater sounds("Initialize sound files");

@@ -21,9 +21,11 @@ class CKovoMultimediaFiles
 public:
     using AddToEngineFunc = std::function<bool(const CNaloRCPointer<CKovoBitmap>&)>;
 
-    // The game's registered files with the engine wrapper's sound system
-    // and bitmap manager.
+    // Every file name registered with the file system, with the engine
+    // wrapper's sound system and bitmap manager.
     static void Initialize(CKovoEngine& a_Engine);
+    // The file system's registered names in registration order.
+    static std::vector<const CNaloFileName*> GetRegisteredFiles();
 
     // Sound definitions through a_Sound (null, not initialised or sound not
     // allowed: skipped); bitmaps through a_Bitmaps, the screen (2D) ones not

@@ -64,6 +64,8 @@ void CKovoSubLevel::Exit()
     if (CKovoEngineLink* engine = CKovoEngineLink::Find(); engine != nullptr && engine->HasSoundSystem())
         engine->RemoveUnusedSounds();
     m_NSUnit.reset();
+    // The level script adds its missions again when the sub-level is loaded.
+    m_Missions.reset();
     // Last: when nobody else holds the sub-level any more this deletes it.
     if (counted)
         Release();

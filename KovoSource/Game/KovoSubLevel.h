@@ -20,6 +20,7 @@
 
 #include "NaloGeometry.h"
 #include "NaloList.h"
+#include "NaloObject.h"
 #include "NaloRC.h"
 #include "NaloRCPointer.h"
 #include "NaloSortedList.h"
@@ -98,6 +99,11 @@ public:
     void TraceGameObjects() const;
     // "SubLevel '%s': error: %s" as an error of the application.
     void ReportError(const std::string& a_Text) const;
+
+    // ----- Missions: the sub-level's own, made by the first who asks for
+    // them (the start-up's missions source) and dropped with the sub-level.
+    CNaloObject* GetMissions() const { return m_Missions.get(); }
+    void SetMissions(std::unique_ptr<CNaloObject> a_Missions) { m_Missions = std::move(a_Missions); }
 
     // ----- Script
     CNSUnit* GetNSUnit() const { return m_NSUnit.get(); }
@@ -256,6 +262,7 @@ private:
     CNaloList<CNaloRCPointer<CKovoNSObject>> m_NSObjects;
     std::unique_ptr<CNSUnit> m_NSUnit;
     std::unique_ptr<CKovoSubLevelSettings> m_SubLevelSettings;
+    std::unique_ptr<CNaloObject> m_Missions;
     bool m_PathRendering = false;
     CNaloList<std::string> m_LockedTextures;
 };

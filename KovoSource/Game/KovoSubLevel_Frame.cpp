@@ -10,8 +10,11 @@
 #include "KovoClock.h"
 #include "KovoGameObject.h"
 #include "KovoSunMarkerPolys.h"
+#include "KovoWorldMechanismsLink.h"
+#include "FindSunResult.h"
 
 #include "NaloAssert.h"
+#include "NaloTrace.h"
 
 #include <algorithm>
 
@@ -88,5 +91,31 @@ void CKovoSubLevel::OnRender()
         RemoveUserPolys(m_PathPolys);
         if (SunMarkerPolyListExists())
             RemoveSunMarkerPolys(CNaloRCPointer<CKovoSubLevel>(this));
+        return;
+    }
+    // Drawn once into lasting polygons, not every frame.
+    if (m_PathPolys == nullptr)
+    {
+        m_PathPolys = new CNaloUserPolyList();
+        CNaloUserPolyList* previous = SetLinePolyList(m_PathPolys);
+        CKovoWorldMechanismsLink* mechanisms = CKovoWorldMechanismsLink::Find();
+        if (mechanisms != nullptr && m_WayPointSystem == nullptr && m_EngineWorld != nullptr)
+            m_WayPointSystem = mechanisms->CreateWayPointSystem(*this);
+        if (mechanisms != nullptr)
+            mechanisms->RenderWayPointsNear(m_WayPointSystem, *this);
+        SetLinePolyList(previous);
+        NaloTrace("Path rendering: %d polygons of the way points near the player", m_PathPolys->Count());
+    }
+    if (!SunMarkerPolyListExists())
+    {
+        CNaloUserPolyList* markers = GetSunMarkerPolyList();
+        CKovoEntitySet* suns = m_EntityList.GetEntityList(GetSunEntityName());
+        for (int i = 0; i < suns->GetCount(); ++i)
+        {
+            const auto* sun = static_cast<const KovoSunEntity*>(suns->GetEntity(i));
+            const geRGBA colour{sun->Color.r, sun->Color.g, sun->Color.b, 255.0f};
+            const ExtentBox box{{-8.0f, -8.0f, -8.0f}, {8.0f, 8.0f, 8.0f}};
+            AddBoxLinePolys(GetEngineWorld(), sun->Origin, box, colour, 1.0f, markers);
+        }
     }
 }

@@ -3,6 +3,7 @@
 // group-name sets, the script handles, texture locks and the memory report.
 #include "KovoSubLevel.h"
 
+#include "KovoActorDef.h"
 #include "KovoDebugSwitches.h"
 #include "KovoGameLink.h"
 #include "KovoGameObject.h"
@@ -44,6 +45,16 @@ void CKovoSubLevel::AddGameObject(CKovoGO* a_GameObject)
         m_GameObjectsByName.Insert(a_GameObject->GetName(), a_GameObject);
     m_GameObjects.InsertAtHead(&a_GameObject->m_AllNode);
     a_GameObject->OnSubLevelChange(CNaloRCPointer<CKovoSubLevel>(), CNaloRCPointer<CKovoSubLevel>(this));
+    // A joining actor's definition stays loaded until the sub-level is left,
+    // even after the actor is gone.
+    const CNaloRCPointer<CKovoActorDef> definition = a_GameObject->GetDefinitionToPreload();
+    if (definition.IsNotNull())
+    {
+        if (GET_GLOBAL_SETTING_DebugLoading().GetInt() != 0 && !IsActorDefPreloaded(definition.Get()))
+            NaloTrace("CKovoSubLevel::AddGameObject() actor def %s has not been preloaded",
+                      definition->GetName().c_str());
+        PreloadActor(definition);
+    }
 }
 
 void CKovoSubLevel::RemoveGameObject(CKovoGO* a_GameObject)

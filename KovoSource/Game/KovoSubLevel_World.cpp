@@ -150,7 +150,9 @@ bool CKovoSubLevel::CreateWorldFromFile()
 {
     NALO_ASSERT(m_WorldFileName.compare("")!=0);
     NALO_ASSERT(m_EngineWorld==0);
-    const bool bare = m_WorldFileName.find('\\') == std::string::npos;
+    // Either separator marks a path (a level named on the command line may
+    // use '/' or be absolute); only a bare name is looked for in Levels.
+    const bool bare = m_WorldFileName.find_first_of("\\/") == std::string::npos;
     std::string path = bare ? JoinPath(GetLevelsFolder().GetFullPath(), m_WorldFileName) : m_WorldFileName;
 
     CNaloEngineFile file;

@@ -34,6 +34,9 @@ public:
     virtual CKovoWayPointSystem* CreateWayPointSystem(CKovoSubLevel& a_SubLevel) = 0;
     virtual void ConnectDoors(CKovoWayPointSystem* a_WayPoints, CKovoSubLevel& a_SubLevel) = 0;
     virtual void DeleteWayPointSystem(CKovoWayPointSystem* a_WayPoints) = 0;
+    // CKovoWayPointSystem::RenderNear: the way points near the sub-level's
+    // player into the current line list (path rendering).
+    virtual void RenderWayPointsNear(CKovoWayPointSystem* /*a_WayPoints*/, CKovoSubLevel& /*a_SubLevel*/) {}
 
     // Returns the previous one; null takes it away.
     static CKovoWorldMechanismsLink* Install(CKovoWorldMechanismsLink* a_Link);

@@ -99,6 +99,12 @@ void CKovoPlayerMechanismsLink::DeleteWayPointSystem(CKovoWayPointSystem* a_WayP
     delete a_WayPoints;
 }
 
+void CKovoPlayerMechanismsLink::RenderWayPointsNear(CKovoWayPointSystem* a_WayPoints, CKovoSubLevel& a_SubLevel)
+{
+    if (a_WayPoints != nullptr)
+        a_WayPoints->RenderNear(&a_SubLevel);
+}
+
 void CKovoPlayerMechanismsLink::Install(CKovoPlayerMechanismsLink* a_Link)
 {
     CKovoWorldMechanismsLink::Install(a_Link);

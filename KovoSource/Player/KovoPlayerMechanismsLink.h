@@ -21,6 +21,7 @@ public:
     CKovoWayPointSystem* CreateWayPointSystem(CKovoSubLevel& a_SubLevel) override;
     void ConnectDoors(CKovoWayPointSystem* a_WayPoints, CKovoSubLevel& a_SubLevel) override;
     void DeleteWayPointSystem(CKovoWayPointSystem* a_WayPoints) override;
+    void RenderWayPointsNear(CKovoWayPointSystem* a_WayPoints, CKovoSubLevel& a_SubLevel) override;
 
     // What builds a graph when a level has no valid cache (the way-point
     // system's own building unless set); not owned.

@@ -7,6 +7,7 @@
 #include "KovoClock.h"
 #include "KovoDebugSwitches.h"
 #include "KovoEngine.h"
+#include "KovoFrameworkStartup.h"
 #include "KovoEngineParts.h"
 #include "KovoGlobalSettings.h"
 #include "KovoGame.h"
@@ -206,6 +207,7 @@ void CKovoApplication::Initialize()
     m_Input = DoCreateInput();
     NALO_ASSERT_TEXT(m_Input != nullptr, "m_Input != 0", std::string());
     m_Input->Init();
+    m_FrameworkStartup = std::make_unique<CKovoFrameworkStartup>(*m_Game, m_Input);
     SetKovoTextInputActions(&m_Input->GetActions());
     m_Console.CreateInputHandle();
     AddTraceSink(ConsoleTraceSink);
@@ -392,6 +394,7 @@ void CKovoApplication::Cleanup()
         CKovoEngine::Instance().RemoveAllSubLevels();
     }
     m_Game.reset();
+    m_FrameworkStartup.reset();
     if (CKovoEngine::Exists())
         CKovoEngine::FreeInstance(CKovoEngine::Instance());
     CKovoActorSettings::DeleteAll();

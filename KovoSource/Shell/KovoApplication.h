@@ -24,6 +24,7 @@
 class CKovoApplication;
 class CKovoEngine;
 class CKovoGame;
+class CKovoFrameworkStartup;
 class CKovoInput;
 class CNaloMainWindow;
 
@@ -178,6 +179,9 @@ private:
     int m_Height = 300;
     bool m_ConsoleAllowed = false;
     std::unique_ptr<CKovoGame> m_Game;
+    // Every hook and link of the framework, made right after the game and
+    // its input and taken away after the game.
+    std::unique_ptr<CKovoFrameworkStartup> m_FrameworkStartup;
     CKovoInput* m_Input = nullptr;
 
     CNaloSetting m_ClockSpeed;

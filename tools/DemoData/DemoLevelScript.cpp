@@ -25,10 +25,18 @@ bool BuildDemoLevelScript(CUnitBuilder& a_Builder)
     CNSVariable* pickups = a_Builder.AddGlobal("Pickups", NST_INT);
     CNSNativeFunction* giveKey = a_Builder.AddNativeFunction("GivePlayerKeyItem", NST_VOID, {{"name", NST_STRING}});
     CNSNativeFunction* say = a_Builder.AddNativeFunction("Say", NST_VOID, {{"text", NST_STRING}});
+    CNSNativeFunction* addMission = a_Builder.AddNativeFunction(
+        "AddMission", NST_VOID,
+        {{"number", NST_INT}, {"message", NST_STRING}, {"portrait", NST_STRING}, {"sound", NST_INT}});
+    CNSNativeFunction* completeMission =
+        a_Builder.AddNativeFunction("CompleteMission", NST_VOID, {{"number", NST_INT}});
+    CNSNativeFunction* showMission = a_Builder.AddNativeFunction("ShowMission", NST_VOID, {{"number", NST_INT}});
 
     CNSFunction* onLoad = a_Builder.AddFunction("OnLoad", NST_VOID);
     a_Builder.SetBody(onLoad, Body(Assign(Var(ticks), Int(0)), Assign(Var(flashes), Int(0)), Assign(Var(hits), Int(0)),
-                                   Assign(Var(pickups), Int(0))));
+                                   Assign(Var(pickups), Int(0)),
+                                   Eval(Call(addMission, Args(Int(1), Str(c_DemoMissionMessage), Str("default"),
+                                                              Int(-1))))));
 
     CNSEventHandler* onHit =
         a_Builder.AddEventHandler(object, "OnHitCommand", NST_INT, {{"amount", NST_DOUBLE}, {"value", NST_INT}});
@@ -62,7 +70,9 @@ bool BuildDemoLevelScript(CUnitBuilder& a_Builder)
     a_Builder.SetBody(onEnter, Body(Eval(Call(say, Args(Str(c_DemoEnterMessage)))), Return(Int(1))));
     CNSEventHandler* onPickup = a_Builder.AddEventHandler(object, "PickupCommand", NST_INT);
     a_Builder.SetBody(onPickup, Body(Update(Var(pickups), NSBOP_ADD, Int(1)),
-                                     Eval(Call(giveKey, Args(Str("DemoKey")))), Return(Int(1))));
+                                     Eval(Call(giveKey, Args(Str("DemoKey")))),
+                                     Eval(Call(completeMission, Args(Int(1)))),
+                                     Eval(Call(showMission, Args(Int(1)))), Return(Int(1))));
 
     // Leaving a trigger, and a level actor's start, ask nothing of the script.
     for (const char* event : {"CommandOnLeave", "RotateCommands"})

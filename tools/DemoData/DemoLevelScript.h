@@ -17,15 +17,19 @@
 //   PickupCommand  (the player takes the key card, the item KeyCard)
 //                                             Pickups += 1;
 //                                             GivePlayerKeyItem("DemoKey"),
-//                                             the key the passage's door asks
+//                                             the key the passage's door asks;
+//                                             CompleteMission(1); ShowMission(1)
 //   SwitchOnCommand (a button switches on)    Switches += 1
-// Globals Int "Ticks", "Flashes", "Hits" and "Pickups" start at 0 in "OnLoad".
+// Globals Int "Ticks", "Flashes", "Hits" and "Pickups" start at 0 in "OnLoad",
+// which also adds mission 1 (AddMission(1, c_DemoMissionMessage, "default", -1)).
 #pragma once
 
 #include "UnitBuilder/UnitBuilder.h"
 
 // The text entering a trigger shows.
 inline constexpr const char* c_DemoEnterMessage = "The door ahead opens for the key card";
+// The one mission's message: done once the key card is taken.
+inline constexpr const char* c_DemoMissionMessage = "Find the key card";
 
 // Answers the builder's Finish.
 bool BuildDemoLevelScript(UnitBuilder::CUnitBuilder& a_Builder);

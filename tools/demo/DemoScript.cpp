@@ -75,7 +75,7 @@ bool DemoRunScript()
     uint32_t other = 1000;
     for (const char* name : {"Lamp", "Wire", "muziek"})
         table.AddConstObject(name, NSHandle{other++});
-    for (const char* function : {"GivePlayerKeyItem", "Say"})
+    for (const char* function : {"GivePlayerKeyItem", "Say", "AddMission", "CompleteMission", "ShowMission"})
         table.AddFunction(function, IgnoreFunction);
 
     DemoObject door = {"DoorWest", 0};

@@ -7,18 +7,14 @@
 
 #include "KovoGOFactoryTemplate.h"
 #include "KovoGameState_GS_GAME.h"
-#include "KovoScriptEnv.h"
 #include "KovoSubLevelSettings.h"
 #include "IKovoStateCommunicator.h"
-#include "KovoPlayerGameLink.h"
 #include "KovoModelMechanismsLink.h"
-#include "KovoWayPointSystemBuilder.h"
 
 #include "KovoCommandTimer.h"
 #include "KovoEffectLiquid.h"
 #include "KovoAnyActor.h"
 #include "KovoLight.h"
-#include "KovoTextureBitmapScrollAnimationCell.h"
 #include "KovoTextureBitmapScrollAnimator.h"
 #include "KovoTextureTextScrollAnimator.h"
 
@@ -28,7 +24,6 @@
 #include "KovoEffectCorona.h"
 #include "KovoEffectDripOoze.h"
 #include "KovoEffectFog.h"
-#include "KovoEffectHooks.h"
 #include "KovoEffectMusic.h"
 #include "KovoEffectPlanetoid.h"
 #include "KovoEffectSound.h"
@@ -36,6 +31,7 @@
 #include "KovoEffectWeather.h"
 
 #include "KovoCommunicator.h"
+#include "KovoMissions.h"
 #include "KovoWayPointSystem.h"
 #include "KovoWorld.h"
 
@@ -139,6 +135,15 @@ public:
             m_Report.m_Health = player->GetGameProperties()->GetHealth();
             m_Report.m_KeyItems = player->GetGameProperties()->GetKeyItemCount();
             m_Report.m_ItemsTaken = player->GetItemsTaken();
+            const CNaloRCPointer<CKovoSubLevel> subLevel = CKovoGame::Get().GetCurrentSubLevel();
+            if (auto* missions = subLevel.IsNotNull() ? dynamic_cast<CKovoMissions*>(subLevel->GetMissions())
+                                                      : nullptr)
+            {
+                m_Report.m_Missions = missions->GetCount();
+                m_Report.m_MissionsDone = 0;
+                for (int i = 0; i < missions->GetCount(); ++i)
+                    m_Report.m_MissionsDone += missions->GetMission(i).GetDone() ? 1 : 0;
+            }
             if (m_Frames % PLAYER_TRACE_FRAMES == 0)
                 NaloTrace("Frame %d of play: the player is at %.2f %.2f %.2f", m_Frames, m_Report.m_Position.x,
                           m_Report.m_Position.y, m_Report.m_Position.z);
@@ -154,18 +159,6 @@ private:
 
 uint32_t g_StartTime = 0;
 bool g_StartTimeSet = false;
-
-// The player's side of the game: the game's player and requested sub-level.
-class CDemoPlayerGameLink : public CKovoPlayerGameLink
-{
-public:
-    explicit CDemoPlayerGameLink(CKovoGame& a_Game) : m_Game(a_Game) {}
-    CKovoPlayer* CreatePlayer() override { return dynamic_cast<CKovoPlayer*>(m_Game.CreatePlayer()); }
-    void RequestSubLevel(const std::string& a_Name) override { m_Game.SetPendingSubLevelChange(a_Name); }
-
-private:
-    CKovoGame& m_Game;
-};
 
 // The play state's communicator: the current player's, drawn when it is one
 // of the framework's.
@@ -204,19 +197,12 @@ void AddFactory(CKovoGame& a_Game)
 }
 } // namespace
 
+// The framework's start-up step installs the script environment, the
+// player's links, the effects' hooks and the cell makers for this game.
 CKovoDemoGame::CKovoDemoGame()
-    : m_PreviousDeclarer(InstallKovoScriptEnv()),
-      m_MadeAt(g_StartTimeSet ? g_StartTime : static_cast<uint32_t>(CKovoClock::GetSystemTime())),
-      m_PlayerGameLink(std::make_unique<CDemoPlayerGameLink>(*this)),
+    : m_MadeAt(g_StartTimeSet ? g_StartTime : static_cast<uint32_t>(CKovoClock::GetSystemTime())),
       m_Communicator(std::make_unique<CDemoStateCommunicator>())
 {
-    // The start-up installers: the player's side of world loading, the
-    // effects' hooks and the cells the explosions and scrollers make.
-    m_PreviousPlayerGameLink = CKovoPlayerGameLink::Install(m_PlayerGameLink.get());
-    m_Mechanisms.SetWayPointBuilder(&CKovoWayPointSystemBuilder::Instance());
-    CKovoPlayerMechanismsLink::Install(&m_Mechanisms);
-    KovoInstallEffectHooks();
-    CKovoTextureBitmapScrollAnimationCell::Install();
 }
 
 void CKovoDemoGame::SetStartTime(uint32_t a_Time)
@@ -233,12 +219,12 @@ CKovoDemoGame::~CKovoDemoGame()
                   m_PlayerReport.m_Position.x, m_PlayerReport.m_Position.y, m_PlayerReport.m_Position.z,
                   m_PlayerReport.m_MovedFrames, m_PlayerReport.m_Health, m_PlayerReport.m_KeyItems,
                   m_PlayerReport.m_ItemsTaken);
-    // The sub-levels go while the links they free their parts through are in.
+    if (m_PlayerReport.m_Seen)
+        NaloTrace("The sub-level holds %d missions, %d of them done", m_PlayerReport.m_Missions,
+                  m_PlayerReport.m_MissionsDone);
+    // The sub-levels go while the links they free their parts through are
+    // in: the framework's start-up step takes them away after the game.
     ReleaseLevels();
-    KovoRemoveEffectHooks();
-    CKovoPlayerMechanismsLink::Uninstall();
-    CKovoPlayerGameLink::Install(m_PreviousPlayerGameLink);
-    SetScriptEnvDeclarer(m_PreviousDeclarer);
 }
 
 IKovoPlayerGameProperties* CKovoDemoGame::GetPlayerGameProperties(CKovoGO& a_Player)

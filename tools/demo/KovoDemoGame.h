@@ -1,7 +1,7 @@
 // The demo's game: the framework's game with its own states, the framework
 // player (CKovoDemoPlayer) that the key script moves, a game-object factory
-// for every framework entity class and for the demo's pick-up item, and the start-up installers of the
-// script environment, the effect hooks and the cell makers. No actor files
+// for every framework entity class and for the demo's pick-up item (the
+// framework's start-up step installs the rest). No actor files
 // are preloaded. A world is loaded, played through and its script linked.
 #pragma once
 
@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <memory>
 
-class CKovoPlayerGameLink;
 
 // The player as the last frame of play left it, for the run's end report.
 struct KovoDemoPlayerReport
@@ -22,6 +21,9 @@ struct KovoDemoPlayerReport
     float m_Health = 0.0f;
     int m_KeyItems = 0;
     int m_ItemsTaken = 0;
+    // The current sub-level's missions, and how many of them are done.
+    int m_Missions = 0;
+    int m_MissionsDone = 0;
 };
 class IKovoStateCommunicator;
 
@@ -51,11 +53,7 @@ protected:
 
 private:
     int m_GameFrames = 0;
-    ScriptEnvDeclarer m_PreviousDeclarer = nullptr;
     uint32_t m_MadeAt = 0;
     KovoDemoPlayerReport m_PlayerReport;
-    std::unique_ptr<CKovoPlayerGameLink> m_PlayerGameLink;
-    CKovoPlayerGameLink* m_PreviousPlayerGameLink = nullptr;
-    CKovoModelMechanismsLink m_Mechanisms;
     std::unique_ptr<IKovoStateCommunicator> m_Communicator;
 };

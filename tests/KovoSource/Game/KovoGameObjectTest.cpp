@@ -236,6 +236,34 @@ TEST_F(GameObject, AThrowingHookLogsBothLinesAndTheExceptionGoesOn)
               std::string::npos);
 }
 
+TEST_F(GameObject, TheStartDelayHoldsTheFrameHookBackFromTheFirstCall)
+{
+    // Three objects as three staggered explosions: no delay, 150 and 310 ms.
+    CRecordingGO first("first");
+    CRecordingGO second("second");
+    CRecordingGO third("third");
+    second.SetStartDelay(150);
+    third.SetStartDelay(310);
+    EXPECT_EQ(third.GetStartDelay(), 310);
+    std::vector<int32_t> started;
+    for (int32_t now = 1000; now <= 1400; now += 20)
+        for (CRecordingGO* go : {&first, &second, &third})
+        {
+            const size_t before = go->m_FrameCalls.size();
+            go->OnFrameCall(now, 20);
+            if (before == 0 && !go->m_FrameCalls.empty())
+                started.push_back(now);
+        }
+    // The delay runs from the first call; the hook then runs every call.
+    EXPECT_EQ(started, (std::vector<int32_t>{1000, 1160, 1320}));
+    EXPECT_EQ(third.m_FrameCalls.size(), 5u);
+    // A negative delay is none.
+    CRecordingGO fourth("fourth");
+    fourth.SetStartDelay(-5);
+    fourth.OnFrameCall(10, 5);
+    EXPECT_EQ(fourth.m_FrameCalls.size(), 1u);
+}
+
 TEST_F(GameObject, ReportsNameTheObjectAndItsClass)
 {
     CRecordingGO go("bell#3");

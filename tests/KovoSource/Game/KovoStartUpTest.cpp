@@ -7,6 +7,7 @@
 #include "KovoBitmapFileName.h"
 #include "KovoBitmapMgr.h"
 #include "KovoClock.h"
+#include "KovoGameResources.h"
 #include "KovoLevelNames.h"
 #include "KovoLevelStructure.h"
 #include "KovoMultimediaFiles.h"
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 using namespace gametest;
@@ -160,6 +162,53 @@ TEST_F(KovoStartUp, HugeCountsInTheFileAreCutBack)
     for (const std::string& line : ErrorLogLines())
         reported = reported || line.find("NrSubSubLevels of section SubLevel1_1 is 2000000000") != std::string::npos;
     EXPECT_TRUE(reported);
+}
+
+TEST_F(KovoStartUp, TheStructureReachesTheNamingSchemesEnds)
+{
+    // 100 levels, the last of 100 sub-levels whose last has 26 sub-sub-levels;
+    // level 101, sub-level 101 and sub-sub-level 27 lie beyond the scheme
+    // and are cut with a report. Every key is in the file, so none is
+    // written back.
+    std::string ini = "[General]\nNrLevels=101\n[Run]\nStartLevelNumber=100\nStartSubLevelNumber=100\n"
+                      "StartSubSubLevelNumber=26\n";
+    const auto subLevel = [&ini](int a_Level, int a_SubLevel, int a_SubSubLevels) {
+        for (int subSub = 1; subSub <= std::min(a_SubSubLevels, 26); ++subSub)
+            ini += "[" + MakeSubLevelName(a_Level, a_SubLevel, subSub) + "]\n" +
+                   (subSub == 1 ? "NrSubSubLevels=" + std::to_string(a_SubSubLevels) + "\n" : std::string()) +
+                   "LevelFileName=" + MakeWorldFileName(a_Level, a_SubLevel, subSub) + "\n";
+    };
+    for (int level = 1; level <= 99; ++level)
+    {
+        ini += "[" + MakeLevelName(level) + "]\nNrSubLevels=1\n";
+        subLevel(level, 1, 1);
+    }
+    ini += "[Level100]\nNrSubLevels=101\n";
+    for (int sub = 1; sub <= 100; ++sub)
+        subLevel(100, sub, sub == 100 ? 27 : 1);
+    ini += "[SubLevel100_100z]\nClockSpeed=1.0\n";
+    WriteFile("Settings/GAME.INI", ini);
+    WriteFile("Settings/Player1.ini", "[General]\nGameType=0\n");
+    Build();
+    ASSERT_EQ(m_StartGame.m_Levels.size(), 100u);
+    EXPECT_EQ(m_StartGame.m_Levels[99]->GetNrOfSubLevels(), 99 + 26);
+    EXPECT_EQ(m_SubLevel->GetName(), "SubLevel100_100z");
+    EXPECT_EQ(m_SubLevel->GetWorldFileName(), "Level100_100z.bsp");
+    int reports = 0;
+    for (const std::string& line : ErrorLogLines())
+        for (const char* text : {"NrLevels of section General is 101", "NrSubLevels of section Level100 is 101",
+                                 "NrSubSubLevels of section SubLevel100_100 is 27"})
+            reports += line.find(text) != std::string::npos ? 1 : 0;
+    EXPECT_EQ(reports, 3);
+}
+
+TEST_F(KovoStartUp, ThePreloadTakesEveryRegisteredNameNotOnlyTheGamesOwn)
+{
+    const std::vector<const CNaloFileName*> files = CKovoMultimediaFiles::GetRegisteredFiles();
+    EXPECT_EQ(static_cast<int>(files.size()), CNaloFileSystem::Instance()->GetFileNameCount());
+    EXPECT_GE(files.size(), GetKovoGameResourceFiles().size());
+    for (const CNaloFileName* own : GetKovoGameResourceFiles())
+        EXPECT_NE(std::find(files.begin(), files.end(), own), files.end()) << own->GetName();
 }
 
 TEST_F(KovoStartUp, EveryMissingBitmapIsReportedAndCountedOnce)

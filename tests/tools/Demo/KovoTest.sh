@@ -32,10 +32,11 @@ run() { # NAME ARGS...: runs kovo in the data folder, keeps its log as NAME.log;
   [ "$(cat "$work/$name.status")" = "$status" ] || fail "$name: kovo exited $(cat "$work/$name.status"), not $status"
 }
 
-# 1. Played: loading screen, intro, play (the player camera's view) made smaller five
-#    times (100 % down to its least, 60 %) and larger once, then the quit key.
-printf '%s\n' '# the view, then quit' 'game 10 Minus' 'game 14 Minus' 'game 18 Minus' 'game 22 Minus' \
-  'game 26 Minus' 'game 30 Plus' 'game 40 F12' >"$work/quit.keys"
+# 1. Played: loading screen, intro, play (the player camera's view) made
+#    smaller to its least, 60 %, then the quit key. The run loop polls the
+#    size keys once or more a frame, so each is held for several frames and
+#    the view ends at its bound however many polls saw it.
+printf '%s\n' '# the view, then quit' 'game 10 Minus 10' 'game 40 F12 3' >"$work/quit.keys"
 number_before=$(tr -d '\r' <"$work/DAREVED.INI" | sed -n 's/^DebugFileNumber=//p')
 # On the fixed clock step: the view keys act at most once per repeat interval of the game clock.
 run played --keys "$work/quit.keys" --step 20 -game
@@ -55,14 +56,19 @@ expect played '^End run '
 grep -q 'caught' "$work/played.log" && fail "played: an exception was caught"
 grep -q 'MessageBox' "$work/played.out" && fail "played: a message box was shown"
 tr -d '\r' <"$work/DAREVED.INI" | grep -q '^Console=0$' || fail "played: Application/Console was not written"
-tr -d '\r' <"$work/DAREVED.INI" | grep -A2 '^\[Camera-PlayerCamera\]' | grep -q '^RenderRectPercentage=70\.000000$' ||
-  fail "played: the view is not at 70 % after SizeDown five times and SizeUp once"
+view() { tr -d '\r' <"$work/DAREVED.INI" | grep -A2 '^\[Camera-PlayerCamera\]' | sed -n 's/^RenderRectPercentage=//p'; }
+[ "$(view)" = 60.000000 ] || fail "played: the view is at $(view) %, not 60 %, after SizeDown held"
 # Display/Mode 2 of the player file: not a low-end computer.
 tr -d '\r' <"$work/Settings/GAME.INI" | grep -q '^IsLowEndPC=0$' || fail "played: Run/IsLowEndPC is not 0"
 
+# 1b. The view made larger again, to its full size.
+printf '%s\n' 'game 5 Plus 10' 'game 25 F12 3' >"$work/larger.keys"
+run larger --keys "$work/larger.keys" -game
+[ "$(view)" = 100.000000 ] || fail "larger: the view is at $(view) %, not 100 %, after SizeUp held"
+
 # 2. A quit while the loading screen runs its own loop still ends the game,
 #    its levels and the engine wrapper.
-printf 'pass 2 F12\n' >"$work/early.keys"
+printf 'pass 2 F12 3\n' >"$work/early.keys"
 run early --keys "$work/early.keys" -game
 expect early '^Caught CKovoQuitException$'
 expect early '^The game ends after 0 frames of play$'
@@ -84,7 +90,7 @@ expect viewer '^No \.BSP file selected: quitting$'
 expect viewer '^End run '
 
 # 5. The level viewer on the demo level by name.
-printf 'game 5 F12\n' >"$work/view.keys"
+printf 'game 5 F12 3\n' >"$work/view.keys"
 run map --keys "$work/view.keys" -map Demo
 expect map '^HandleCurrentState\(\) : about to change from GS_INTRO to GS_GAME$'
 expect map '^The game ends after ([5-9]|[1-9][0-9]+) frames of play$'
@@ -111,7 +117,7 @@ else
 fi
 
 if [ "$failures" != 0 ]; then
-  for name in demodata played early factory viewer map items; do
+  for name in demodata played larger early factory viewer map items; do
     echo "----- $name -----"
     [ -e "$work/$name.out" ] && tail -20 "$work/$name.out"
     [ -e "$work/$name.log" ] && tail -40 "$work/$name.log"

@@ -124,6 +124,10 @@ if [ "$mode" != second ]; then
   awk -v x="${x:-0}" -v y="${y:-0}" -v m="${moved:-0}" 'BEGIN { exit !(x > 1400 && y > 230 && m > 400) }' ||
     fail "the player is not on the ledge: $end_first"
   grep -q '^Key script: F12 down (game frame 800)$' "$work/first.log" || fail "the route did not end at frame 800"
+  # The level script added its mission at load, completed and showed it when
+  # the key card was taken.
+  grep -q '^The sub-level holds 1 missions, 1 of them done$' "$work/first.log" || fail "the mission was not done"
+  grep -q 'not loaded!' "$work/first.log" && fail "the mission's message was not said"
 
   # Chosen pixels: in the west hall the rain falls before the brick passage,
   # and the magenta key card stands ahead on the route; past the door its wood

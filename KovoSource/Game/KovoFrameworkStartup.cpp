@@ -1,0 +1,159 @@
+// The framework's one start-up step and its census.
+#include "KovoFrameworkStartup.h"
+
+#include "KovoScriptEnv.h"
+#include "KovoSubLevel.h"
+
+#include "KovoMissions.h"
+#include "KovoSoundHooks.h"
+
+#include "KovoEffectHooks.h"
+#include "KovoTextureBitmapScrollAnimationCell.h"
+
+#include "KovoPlayer.h"
+#include "KovoPlayerGameLink.h"
+#include "KovoModelMechanismsLink.h"
+#include "KovoWayPointSystemBuilder.h"
+
+#include "KovoCamera.h"
+#include "KovoEngine.h"
+#include "KovoInput.h"
+
+#include "NaloTrace.h"
+
+#include <algorithm>
+
+namespace
+{
+// The player's side of the game: the game's player and requested sub-level,
+// the application's key bindings and Fire.
+class CFrameworkPlayerGameLink : public CKovoPlayerGameLink
+{
+public:
+    CFrameworkPlayerGameLink(CKovoGame& a_Game, CKovoInput* a_Input) : m_Game(a_Game), m_Input(a_Input) {}
+    CKovoPlayer* CreatePlayer() override { return dynamic_cast<CKovoPlayer*>(m_Game.CreatePlayer()); }
+    void RequestSubLevel(const std::string& a_Name) override { m_Game.SetPendingSubLevelChange(a_Name); }
+    void LoadActionBindings() override
+    {
+        if (m_Input != nullptr)
+            m_Input->LoadActionBindings();
+    }
+    bool IsFirePressed() override { return m_Input != nullptr && m_Input->IsFirePressed(); }
+
+private:
+    CKovoGame& m_Game;
+    CKovoInput* m_Input;
+};
+
+CKovoSubLevel* CurrentSubLevel()
+{
+    CKovoGame* game = CKovoGame::Find();
+    // The game holds its current sub-level for as long as it is current.
+    return game != nullptr ? game->GetCurrentSubLevel().Get() : nullptr;
+}
+
+// Each sub-level owns its missions, made when a script first needs them.
+CKovoMissions* CurrentMissions()
+{
+    CKovoSubLevel* subLevel = CurrentSubLevel();
+    if (subLevel == nullptr)
+        return nullptr;
+    if (subLevel->GetMissions() == nullptr)
+        subLevel->SetMissions(std::make_unique<CKovoMissions>());
+    return dynamic_cast<CKovoMissions*>(subLevel->GetMissions());
+}
+
+IKovoNavigationSubLevel* CurrentNavigationSubLevel()
+{
+    return CurrentSubLevel();
+}
+
+// The listener of positioned sounds: the current sub-level's world heard
+// from the engine wrapper's current camera.
+bool SoundListener(geWorld** a_World, Xform* a_CameraXform)
+{
+    CKovoSubLevel* subLevel = CurrentSubLevel();
+    geWorld* world = subLevel != nullptr ? subLevel->FindEngineWorld() : nullptr;
+    if (world == nullptr || !CKovoEngine::Exists())
+        return false;
+    const CNaloRCPointer<CKovoCamera> camera = CKovoEngine::Instance().GetCurrentCamera();
+    if (camera.IsNull())
+        return false;
+    *a_World = world;
+    *a_CameraXform = camera->GetTransform();
+    return true;
+}
+
+const std::vector<std::string> c_ExpectedCensus = {
+    "script environment",
+    "player game link",
+    "player mechanisms link",
+    "way-point builder",
+    "effect hooks",
+    "bitmap scroll cell maker",
+    "missions source",
+    "sound listener",
+    "navigation current sub-level",
+};
+} // namespace
+
+CKovoFrameworkStartup::CKovoFrameworkStartup(CKovoGame& a_Game, CKovoInput* a_Input)
+    : m_PlayerGameLink(std::make_unique<CFrameworkPlayerGameLink>(a_Game, a_Input)),
+      m_Mechanisms(std::make_unique<CKovoModelMechanismsLink>())
+{
+    m_PreviousDeclarer = InstallKovoScriptEnv();
+    Record("script environment");
+    m_PreviousPlayerGameLink = CKovoPlayerGameLink::Install(m_PlayerGameLink.get());
+    Record("player game link");
+    CKovoPlayerMechanismsLink::Install(m_Mechanisms.get());
+    Record("player mechanisms link");
+    m_Mechanisms->SetWayPointBuilder(&CKovoWayPointSystemBuilder::Instance());
+    Record("way-point builder");
+    KovoInstallEffectHooks();
+    Record("effect hooks");
+    CKovoTextureBitmapScrollAnimationCell::Install();
+    Record("bitmap scroll cell maker");
+    CKovoMissions::SetCurrentMissionsFunc(&CurrentMissions);
+    Record("missions source");
+    SetKovoSoundListenerHook(&SoundListener);
+    Record("sound listener");
+    IKovoNavigationSubLevel::SetCurrentSource(&CurrentNavigationSubLevel);
+    Record("navigation current sub-level");
+    CheckCensus();
+}
+
+CKovoFrameworkStartup::~CKovoFrameworkStartup()
+{
+    IKovoNavigationSubLevel::SetCurrentSource(nullptr);
+    SetKovoSoundListenerHook(nullptr);
+    CKovoMissions::SetCurrentMissionsFunc(nullptr);
+    KovoRemoveEffectHooks();
+    CKovoPlayerMechanismsLink::Uninstall();
+    CKovoPlayerGameLink::Install(m_PreviousPlayerGameLink);
+    CKovoGame::SetScriptEnvDeclarer(m_PreviousDeclarer);
+}
+
+const std::vector<std::string>& CKovoFrameworkStartup::GetExpectedCensus()
+{
+    return c_ExpectedCensus;
+}
+
+void CKovoFrameworkStartup::Record(const char* a_Name)
+{
+    m_Census.emplace_back(a_Name);
+    NaloTrace("Start-up installs: %s", a_Name);
+}
+
+std::vector<std::string> CKovoFrameworkStartup::CheckCensus() const
+{
+    std::vector<std::string> missing;
+    for (const std::string& name : c_ExpectedCensus)
+        if (std::find(m_Census.begin(), m_Census.end(), name) == m_Census.end())
+        {
+            missing.push_back(name);
+            NaloTrace("Start-up census: %s is missing", name.c_str());
+        }
+    NaloTrace("Start-up census: %d of %d installed", static_cast<int>(c_ExpectedCensus.size() - missing.size()),
+              static_cast<int>(c_ExpectedCensus.size()));
+    return missing;
+}

@@ -1,0 +1,100 @@
+// The framework's start-up step over a game: its census, and the sources it
+// installs of the current sub-level's missions, navigation and sound
+// listener, which follow the game's current sub-level; all gone again when
+// the step ends.
+#include "GameClassTestSupport.h"
+
+#include "KovoFrameworkStartup.h"
+#include "KovoMissions.h"
+#include "KovoPlayerGameLink.h"
+#include "KovoSoundHooks.h"
+
+#include "Engine/Xform.h"
+
+using namespace gameclasstest;
+
+namespace
+{
+class KovoFrameworkStartup : public gametest::GameTest
+{
+protected:
+    void SetUp() override
+    {
+        GameTest::SetUp();
+        m_Game = std::make_unique<CTestGame>();
+        m_Level = new CKovoLevel("Level1");
+        m_First = new CKovoSubLevel("SubLevel1_1");
+        m_Second = new CKovoSubLevel("SubLevel1_2");
+        m_Level->AddSubLevel(m_First);
+        m_Level->AddSubLevel(m_Second);
+        m_Game->AddLevel(m_Level);
+        m_Game->SetCurrentLevel(m_Level);
+    }
+    void TearDown() override
+    {
+        m_Game.reset();
+        GameTest::TearDown();
+    }
+    std::unique_ptr<CTestGame> m_Game;
+    CNaloRCPointer<CKovoLevel> m_Level;
+    CKovoSubLevel* m_First = nullptr;
+    CKovoSubLevel* m_Second = nullptr;
+};
+} // namespace
+
+TEST_F(KovoFrameworkStartup, TheCensusListsEveryInstallAndTheStepTakesThemAwayAgain)
+{
+    {
+        CKovoFrameworkStartup startup(*m_Game, nullptr);
+        EXPECT_TRUE(startup.CheckCensus().empty());
+        EXPECT_EQ(startup.GetCensus(), CKovoFrameworkStartup::GetExpectedCensus());
+        for (const std::string& name : CKovoFrameworkStartup::GetExpectedCensus())
+        {
+            bool traced = false;
+            for (const std::string& line : TraceLines())
+                traced = traced || line == "Start-up installs: " + name;
+            EXPECT_TRUE(traced) << name;
+        }
+        EXPECT_NE(CKovoPlayerGameLink::Find(), nullptr);
+    }
+    EXPECT_EQ(CKovoPlayerGameLink::Find(), nullptr);
+    EXPECT_EQ(IKovoNavigationSubLevel::GetCurrent(), nullptr);
+    EXPECT_EQ(gametest::FailedCheck([] { CKovoMissions::GetMissions(); }), "missions != NULL | CKovoMissions::GetMissions : Couldn't get missions.");
+}
+
+TEST_F(KovoFrameworkStartup, MissionsNavigationAndListenerFollowTheGamesCurrentSubLevel)
+{
+    CKovoFrameworkStartup startup(*m_Game, nullptr);
+    // No current sub-level: nothing to navigate, no missions, no listener.
+    EXPECT_EQ(IKovoNavigationSubLevel::GetCurrent(), nullptr);
+    EXPECT_EQ(gametest::FailedCheck([] { CKovoMissions::GetMissions(); }), "missions != NULL | CKovoMissions::GetMissions : Couldn't get missions.");
+    geWorld* world = nullptr;
+    Xform camera;
+    EXPECT_FALSE(KovoGetSoundListener(&world, &camera));
+
+    m_Game->SetCurrentSubLevel(CNaloRCPointer<CKovoSubLevel>(m_First));
+    EXPECT_EQ(IKovoNavigationSubLevel::GetCurrent(), m_First);
+    CKovoMissions* first = CKovoMissions::GetMissions();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(m_First->GetMissions(), first);
+    first->AddMessage(1, "Find the key card", "default", -1);
+    EXPECT_EQ(CKovoMissions::GetMissions(), first);
+    // A sub-level without a world has no listener either.
+    EXPECT_FALSE(KovoGetSoundListener(&world, &camera));
+
+    // Each sub-level owns its own missions.
+    m_Game->SetCurrentSubLevel(CNaloRCPointer<CKovoSubLevel>(m_Second));
+    EXPECT_EQ(IKovoNavigationSubLevel::GetCurrent(), m_Second);
+    CKovoMissions* second = CKovoMissions::GetMissions();
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(second->GetCount(), 0);
+    m_Game->SetCurrentSubLevel(CNaloRCPointer<CKovoSubLevel>(m_First));
+    EXPECT_EQ(CKovoMissions::GetMissions()->GetCount(), 1);
+
+    // A sub-level set by hand (a tool, a test) still comes first.
+    IKovoNavigationSubLevel::SetCurrent(m_Second);
+    EXPECT_EQ(IKovoNavigationSubLevel::GetCurrent(), m_Second);
+    IKovoNavigationSubLevel::SetCurrent(nullptr);
+    EXPECT_EQ(IKovoNavigationSubLevel::GetCurrent(), m_First);
+}

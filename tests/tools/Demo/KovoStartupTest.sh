@@ -1,0 +1,103 @@
+#!/usr/bin/env bash
+# The framework's start-up as the program runs it, on the demo data that
+# kovo_demodata writes into a temporary copy of Data/: the census of what
+# start-up installs, the key bindings of Player1.ini (written on the first
+# run, Quit=Q obeyed), a master volume that survives two runs, and a level
+# named on the command line with '/' and as an absolute path, and the
+# preload of every registered file name.
+#   KovoStartupTest.sh KOVO_DEMODATA KOVO DATA_FOLDER
+set -uo pipefail
+demodata=$1 kovo=$2 data=$3
+work=$(mktemp -d "${TMPDIR:-/tmp}/kovo-startup.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+cp -R "$data/." "$work/"
+"$demodata" "$work" >"$work/demodata.out" 2>&1 || fail "kovo_demodata exited $?"
+sed -i 's/^\[Debug\]\r\?$/[Debug]\nDebugGameState=1/' "$work/DAREVED.INI"
+
+log() { tr -d '\r' <"$work/KovoDebug0$(tr -d '\r' <"$work/DAREVED.INI" | sed -n 's/^DebugFileNumber=//p').log"; }
+expect() { grep -qE -- "$2" "$work/$1.log" || fail "$1: no log line matching: $2"; }
+run() { # NAME ARGS...: kovo in the data folder with a fixed clock step
+  local name=$1
+  shift
+  "$kovo" --data "$work" --step 40 "$@" >"$work/$name.out" 2>&1
+  echo $? >"$work/$name.status"
+  log >"$work/$name.log"
+  [ "$(cat "$work/$name.status")" = 0 ] || fail "$name: kovo exited $(cat "$work/$name.status")"
+  grep -qiE 'caught|Assertion fails' "$work/$name.log" && fail "$name: an exception or assertion"
+}
+ini() { # FILE SECTION KEY: the value
+  tr -d '\r' <"$work/$1" | awk -v s="[$2]" -v k="$3" '$0==s{f=1;next} /^\[/{f=0} f&&index($0,k"=")==1{print substr($0,length(k)+2)}'
+}
+
+# 1. The census: every hook, maker and link start-up installs is listed.
+printf 'game 10 F12 3\n' >"$work/quit.keys"
+run first --keys "$work/quit.keys" -game
+for name in "script environment" "player game link" "player mechanisms link" "way-point builder" \
+  "effect hooks" "bitmap scroll cell maker" "missions source" "sound listener" "navigation current sub-level"; do
+  expect first "^Start-up installs: $name$"
+done
+expect first '^Start-up census: ([0-9]+) of \1 installed$'
+grep -q 'is missing$' "$work/first.log" && fail "first: the census names a missing install"
+
+# 2. The first run wrote the 31 key bindings; Quit=Q then quits on Q, and
+#    F12 quits no more.
+bindings=$(tr -d '\r' <"$work/Settings/Player1.ini" | awk '/^\[KeyBinds\]/{f=1;next} /^\[/{f=0} f&&/=/' | wc -l)
+[ "$bindings" = 31 ] || fail "Player1.ini [KeyBinds] holds $bindings lines, not 31"
+[ "$(ini Settings/Player1.ini KeyBinds Quit)" = F12 ] || fail "Quit is not bound to F12 at first"
+sed -i 's/^Quit=F12\r\?$/Quit=Q/' "$work/Settings/Player1.ini"
+printf 'game 10 F12 3\ngame 20 Q 3\n' >"$work/q.keys"
+run quitq --keys "$work/q.keys" -game
+expect quitq '^Key script: Q down \(game frame 20\)$'
+expect quitq '^The game ends after 2[0-9] frames of play$'
+sed -i 's/^Quit=Q\r\?$/Quit=F12/' "$work/Settings/Player1.ini"
+
+# 3. The master volume: 0.9 on the first run, then the player's choice
+#    survives two more.
+[ "$(ini DAREVED.INI Engine MasterVolume)" = 0.900000 ] || fail "the first run's master volume is not 0.9"
+sed -i 's/^MasterVolume=.*$/MasterVolume=0.600000/' "$work/DAREVED.INI"
+run volume1 --keys "$work/quit.keys" -game
+run volume2 --keys "$work/quit.keys" -game
+[ "$(ini DAREVED.INI Engine MasterVolume)" = 0.600000 ] ||
+  fail "the master volume 0.6 became $(ini DAREVED.INI Engine MasterVolume) after two runs"
+
+# 4. A level file named with '/', and by its absolute path.
+run slash --keys "$work/quit.keys" -file Levels/Demo.bsp
+expect slash '^HandleCurrentState\(\) : about to change from GS_INTRO to GS_GAME$'
+expect slash '^The game ends after 1[0-9] frames of play$'
+run absolute --keys "$work/quit.keys" -file "$work/Levels/Demo.bsp"
+expect absolute '^HandleCurrentState\(\) : about to change from GS_INTRO to GS_GAME$'
+expect absolute '^The game ends after 1[0-9] frames of play$'
+
+# 5. The start-up preload walks every registered file name, those of the
+#    effects, the communicator and the engine wrapper too.
+expect first '^Preloading the sounds and bitmaps of (1[4-9][0-9]|[2-9][0-9][0-9]) registered file names$'
+
+# 6. Path rendering: with the debug keys on (and Pause moved off P), P
+#    draws the way points near the player once into lasting polygons.
+sed -i 's/^DebugSecretCommands=0\r\?$/DebugSecretCommands=1/' "$work/DAREVED.INI"
+sed -i 's/^Pause=P\r\?$/Pause=F11/' "$work/Settings/Player1.ini"
+printf 'game 30 P 3\ngame 50 F12 3\n' >"$work/path.keys"
+run path --keys "$work/path.keys" -game
+expect path '^Path rendering: [1-9][0-9]* polygons of the way points near the player$'
+[ "$(grep -c '^Path rendering: ' "$work/path.log")" = 1 ] || fail "path: the way points were drawn more than once"
+
+# 7. An actor joining the sub-level gets its definition preloaded, once.
+sed -i 's/^DebugLoading=0\r\?$/DebugLoading=1/' "$work/DAREVED.INI"
+run preload --keys "$work/quit.keys" -game
+sed -i 's/^DebugLoading=1\r\?$/DebugLoading=0/' "$work/DAREVED.INI"
+expect preload '^CKovoSubLevel::AddGameObject\(\) actor def KeyCard\.act has not been preloaded$'
+[ "$(grep -c '^Preload Actor KeyCard\.act$' "$work/preload.log")" = 1 ] || fail "preload: KeyCard.act not preloaded once"
+expect preload '^  CKovoPreLoadedActor: [1-9]'
+
+if [ "$failures" != 0 ]; then
+  for name in demodata first quitq volume1 volume2 slash absolute path preload; do
+    echo "----- $name -----"
+    [ -e "$work/$name.out" ] && tail -20 "$work/$name.out"
+    [ -e "$work/$name.log" ] && tail -30 "$work/$name.log"
+  done
+  exit 1
+fi
+echo "kovo start-up: census, key bindings, master volume, level paths, preload"
