@@ -1,6 +1,7 @@
 #include "MkGameEffects.h"
 
 #include "MkExplosionA.h"
+#include "MkFairy.h"
 #include "MkFlashEffect.h"
 #include "MkParticleSystem.h"
 #include "MkProjectileExplosionSeam.h"
@@ -25,5 +26,5 @@ void MkInstallGameEffects()
 std::vector<CNaloRCPointer<CKovoGOFactory>> MkMakeEffectFactories()
 {
     return {Make<CMkParticleSystem, MkEffectSpoutEntity>(), Make<CMkFlashEffect, MkFlashEffectEntity>(),
-            Make<CMkSavePoint, MkSavePointEntity>()};
+            Make<CMkSavePoint, MkSavePointEntity>(), Make<CMkFairy, MkFairyEntity>()};
 }
