@@ -6,6 +6,7 @@
 #include "MkParticleSystem.h"
 #include "MkProjectileExplosionSeam.h"
 #include "MkSavePoint.h"
+#include "MkTeleporterFX.h"
 
 #include "KovoGOFactoryTemplate.h"
 
@@ -26,5 +27,6 @@ void MkInstallGameEffects()
 std::vector<CNaloRCPointer<CKovoGOFactory>> MkMakeEffectFactories()
 {
     return {Make<CMkParticleSystem, MkEffectSpoutEntity>(), Make<CMkFlashEffect, MkFlashEffectEntity>(),
-            Make<CMkSavePoint, MkSavePointEntity>(), Make<CMkFairy, MkFairyEntity>()};
+            Make<CMkSavePoint, MkSavePointEntity>(), Make<CMkFairy, MkFairyEntity>(),
+            Make<CMkTeleporterFX, MkTeleporterFXEntity>()};
 }
