@@ -1,10 +1,12 @@
 #include "MkGameEffects.h"
 
 #include "MkExplosionA.h"
+#include "MkFairy.h"
 #include "MkFlashEffect.h"
 #include "MkParticleSystem.h"
 #include "MkProjectileExplosionSeam.h"
 #include "MkSavePoint.h"
+#include "MkTeleporterFX.h"
 
 #include "KovoGOFactoryTemplate.h"
 
@@ -25,5 +27,6 @@ void MkInstallGameEffects()
 std::vector<CNaloRCPointer<CKovoGOFactory>> MkMakeEffectFactories()
 {
     return {Make<CMkParticleSystem, MkEffectSpoutEntity>(), Make<CMkFlashEffect, MkFlashEffectEntity>(),
-            Make<CMkSavePoint, MkSavePointEntity>()};
+            Make<CMkSavePoint, MkSavePointEntity>(), Make<CMkFairy, MkFairyEntity>(),
+            Make<CMkTeleporterFX, MkTeleporterFXEntity>()};
 }

@@ -80,12 +80,38 @@ bool WriteLevelEffectData(const std::filesystem::path& a_Data)
     if (!Write(bitmaps / "Coreff.bmp", BmpWriter::Solid24(c_Size, c_Size, 0xADEBFF)) ||
         !Write(bitmaps / "Coreff_A.bmp", Round(7)))
         return false;
-    const std::filesystem::path sound = a_Data / "Sounds" / "Magiev10.wav";
-    if (!WavWriter::WriteFile(sound.string(), WavWriter::Tone(1, 22050, 16, 880.0, 0.3, 0.4)))
+    // The fairy's, the teleporter's and the spirit's pictures, each with
+    // its alpha map under the name the effect asks for.
+    struct Pair
     {
-        std::fprintf(stderr, "kovo_demodata: cannot write %s\n", sound.string().c_str());
-        return false;
+        const char* m_Name;
+        const char* m_Alpha;
+        uint32_t m_Colour;
+    };
+    const Pair pairs[] = {{"fleuri", "fleuri_a", 0xFFFFFF},       {"fleurL8", "fleurL8_A", 0xFFF080},
+                          {"fleurL7", "fleurL7_a", 0xFFA0E0},     {"star", "star_a", 0xFFFFA0},
+                          {"spark8", "spark8_a", 0xA0FFFF},       {"PTrail", "PTrail_a", 0xFFFF40},
+                          {"ghost", "ghosta", 0x40FF40},          {"ghost_top", "ghost_topa", 0x80FF80},
+                          {"ghost_top1", "ghost_topa1", 0x60E060}, {"ghost_top2", "ghost_topa2", 0x40C040},
+                          {"splash", "splash_a", 0xC0FFC0}};
+    for (const Pair& pair : pairs)
+        if (!Write(bitmaps / (std::string(pair.m_Name) + ".bmp"), BmpWriter::Solid24(c_Size, c_Size, pair.m_Colour)) ||
+            !Write(bitmaps / (std::string(pair.m_Alpha) + ".bmp"), Round(7)))
+            return false;
+    // The save point's, fairy's and teleporter's sound slots, each a tone
+    // of its own.
+    const std::pair<const char*, double> sounds[] = {
+        {"Magiev10", 880.0}, {"Magiev1", 660.0},  {"Magiev12", 990.0}, {"Magiev17", 740.0}, {"Magiev18", 520.0},
+        {"Gri5fx11", 1320.0}, {"IdleFee1", 1100.0}, {"Bonus2", 1480.0}, {"Bonus3", 1760.0}, {"LV2snd7", 220.0}};
+    for (const auto& [name, pitch] : sounds)
+    {
+        const std::filesystem::path sound = a_Data / "Sounds" / (std::string(name) + ".wav");
+        if (!WavWriter::WriteFile(sound.string(), WavWriter::Tone(1, 22050, 16, pitch, 0.3, 0.4)))
+        {
+            std::fprintf(stderr, "kovo_demodata: cannot write %s\n", sound.string().c_str());
+            return false;
+        }
     }
-    std::printf("wrote the level effects' pictures and sound\n");
+    std::printf("wrote the level effects' pictures and sounds\n");
     return true;
 }
