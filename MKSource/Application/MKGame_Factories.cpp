@@ -41,10 +41,12 @@
 #include "KovoTriggerModel.h"
 #include "MkCameraTriggerModel.h"
 
+#include "MkFairy.h"
 #include "MkFlashEffect.h"
 #include "MkGameEffects.h"
 #include "MkParticleSystem.h"
 #include "MkSavePoint.h"
+#include "MkTeleporterFX.h"
 
 #include "KovoWorld.h"
 
@@ -114,8 +116,8 @@ void CMKGame::DoRegisterGOFactories()
         Pending("MovingEnemy"),                                                      // 31 CMkMovingEnemy (way points)
         CNaloRCPointer<CKovoGOFactory>(new CAnyActorFactory),                        // 32 KovoAnyActor (CMkAnyActor)
         Make<CMkCameraTriggerModel, MkCameraTriggerEntity>(),                        // 33 CameraTrigger
-        Pending("Fairy"),                                                            // 34 CMkFairy
-        Pending("TeleporterFX"),                                                     // 35 CMkTeleporterFX
+        Make<CMkFairy, MkFairyEntity>(),                                             // 34 Fairy
+        Make<CMkTeleporterFX, MkTeleporterFXEntity>(),                               // 35 TeleporterFX
         Make<CMkSavePoint, MkSavePointEntity>(),                                     // 36 SavePoint
         Make<CMkFlashEffect, MkFlashEffectEntity>(),                                 // 37 FlashEffect
     };

@@ -52,4 +52,20 @@ TEST_F(GameFactoriesTest, TheItemRowsMakeTheKindsFromTheirRecords)
         EXPECT_EQ(factory->GetEntityName().GetLayout(), row.m_Layout);
     }
 }
+
+TEST_F(GameFactoriesTest, TheLevelPlacedEffectRowsMakeTheirEffectsFromCheckedRecords)
+{
+    CMKGame game;
+    game.RegisterGOFactories();
+    for (const char* entityClass : {"EffectSpoutEntity", "FlashEffect", "SavePoint", "Fairy", "TeleporterFX"})
+    {
+        SCOPED_TRACE(entityClass);
+        CNaloRCPointer<CKovoGOFactory> factory = game.FindGOFactory(entityClass);
+        ASSERT_TRUE(factory.IsNotNull());
+        EXPECT_EQ(dynamic_cast<CMkNoObjectFactory*>(factory.Get()), nullptr);
+        EXPECT_NE(factory->GetEntityName().GetLayout(), nullptr);
+    }
+    // The spirit's class is made by nothing a level names.
+    EXPECT_TRUE(game.FindGOFactory("EffectSpiritEntity").IsNull());
+}
 } // namespace
