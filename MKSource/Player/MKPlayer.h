@@ -7,8 +7,10 @@
 #pragma once
 
 #include "IMKPlayer.h"
+#include "IMkCutSceneHero.h"
 #include "IMkDopHero.h"
 #include "KovoPlayer.h"
+#include "MkCutScene.h"
 #include "MkSoundWrapper.h"
 
 #include <cstdint>
@@ -24,7 +26,7 @@ class CMkPlayerInput;
 class CMkPlayerProperties;
 struct World_Model;
 
-class CMKPlayer : public CKovoPlayer, public IMKPlayer, public IMkDopHero
+class CMKPlayer : public CKovoPlayer, public IMKPlayer, public IMkDopHero, public IMkCutSceneHero
 {
 public:
     // The body's actor file and object name.
@@ -39,7 +41,7 @@ public:
 
     // ----- IMKPlayer (the script natives)
     CKovoGO& GetActor() override;
-    IMkCutScene* GetCutScene() override { return nullptr; }
+    IMkCutScene* GetCutScene() override { return &m_CutScene; }
     IMkSoundWrapper& GetSoundWrapper() override { return m_SoundWrapper; }
     void EnableSkill(int a_Skill) override { EnableSkillBit(a_Skill); }
     bool HasAllPotions(int a_Skill) override;
@@ -82,6 +84,11 @@ public:
     // While the controls are off or held, this frame asks for nothing.
     void HandleInput(int32_t a_Now, int32_t a_Step, CKovoPlayerInput& a_Previous, CKovoPlayerInput& a_Input) override;
 
+    // ----- The cut scene: the in-game state draws it, the hero runs it.
+    CMkCutScene& GetMkCutScene() { return m_CutScene; }
+    CMkHUD* GetCutSceneHUD() override;
+    void SetCutSceneControls(bool a_Enabled) override { m_InputEnabled = a_Enabled; }
+
     // ----- IMkDopHero (the follow camera)
     Vec3d GetDopHeroPosition() override { return GetPosition(); }
     void GetDopHeroBox(Vec3d& a_Min, Vec3d& a_Max) override;
@@ -111,6 +118,7 @@ private:
     CKovoGO* m_HeroLight = nullptr;
     CMkHUD* m_GameHUD = nullptr;
     CMkSoundWrapper m_SoundWrapper;
+    CMkCutScene m_CutScene;
     int32_t m_ControlMode = 0;
     int32_t m_AnimState = 1;
     int32_t m_HintMotion = 0;
