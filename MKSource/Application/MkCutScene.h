@@ -70,6 +70,8 @@ public:
     // 0 to 255 for the state and the time spent in its fade.
     float GetOpacity() const;
     const std::string& GetText() const { return m_Text; }
+    // The subtitle laid out in its box (what fits of it).
+    const KovoTextCharacterList& GetTextLayout() const { return m_TextLayout; }
     CNaloRCPointer<CKovoSound> GetVoice() const { return m_Voice; }
     const CNaloRCPointer<CKovoBitmap>& GetBarBitmap() const { return m_HBmpFade; }
     float GetBoxHeight() const { return m_BoxHeight; }
