@@ -37,7 +37,6 @@
 #include <filesystem>
 #include <fstream>
 
-
 namespace cutscenetest
 {
 using namespace gametest;

@@ -8,7 +8,6 @@
 
 using namespace cutscenetest;
 
-
 TEST_F(MkCutSceneEngine, BarsFadeInOverTheStartsTimeAndTheHerosFrameRunsThem)
 {
     WriteGameIni("");
