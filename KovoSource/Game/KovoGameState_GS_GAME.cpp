@@ -77,16 +77,23 @@ void CKovoGameState_GS_GAME::DoRenderOverlay()
     if (m_EngineSubLevel.IsNotNull())
         engine.RenderSubLevel(m_EngineSubLevel);
     if (m_SubLevel.IsNotNull() && m_SubLevel->GetPlayer() != nullptr)
-    {
-        CKovoGO& player = *m_SubLevel->GetPlayer();
-        IKovoHUD* hud = GetGame().GetPlayerHUD(player);
-        NALO_ASSERT_TEXT(hud != nullptr, "m_HUD != 0", std::string());
-        hud->Draw(engine);
-        IKovoStateCommunicator* communicator = GetGame().GetPlayerCommunicator(player);
-        NALO_ASSERT_TEXT(communicator != nullptr, "m_Communicator != 0", std::string());
-        communicator->Draw(engine);
-    }
+        DoRenderPlayerOverlay(*m_SubLevel->GetPlayer(), engine);
     GetGame().ShowMessages();
+}
+
+void CKovoGameState_GS_GAME::DoRenderPlayerOverlay(CKovoGO& a_Player, CKovoEngine& a_Engine)
+{
+    DrawHUDAndCommunicator(a_Player, a_Engine);
+}
+
+void CKovoGameState_GS_GAME::DrawHUDAndCommunicator(CKovoGO& a_Player, CKovoEngine& a_Engine)
+{
+    IKovoHUD* hud = GetGame().GetPlayerHUD(a_Player);
+    NALO_ASSERT_TEXT(hud != nullptr, "m_HUD != 0", std::string());
+    hud->Draw(a_Engine);
+    IKovoStateCommunicator* communicator = GetGame().GetPlayerCommunicator(a_Player);
+    NALO_ASSERT_TEXT(communicator != nullptr, "m_Communicator != 0", std::string());
+    communicator->Draw(a_Engine);
 }
 
 void CKovoGameState_GS_GAME::DoRenderGameObjects()

@@ -13,6 +13,8 @@
 
 #include <memory>
 
+class CKovoEngine;
+class CKovoGO;
 class CKovoSubLevel;
 
 class CKovoGameState_GS_GAME : public CKovoGameState
@@ -32,6 +34,15 @@ public:
 
     // Life of a debug message on screen, ms.
     static constexpr int32_t MESSAGE_LIFE = 25000;
+
+protected:
+    // Inside the engine frame, between the world and the game's messages,
+    // for the sub-level's player: the heads-up display and the communicator.
+    // A game whose player shows more, or whose other players show nothing,
+    // fills this step itself.
+    virtual void DoRenderPlayerOverlay(CKovoGO& a_Player, CKovoEngine& a_Engine);
+    // Asserts "m_HUD != 0" and "m_Communicator != 0".
+    void DrawHUDAndCommunicator(CKovoGO& a_Player, CKovoEngine& a_Engine);
 
 private:
     void PrintDebugLines();

@@ -46,6 +46,11 @@ void CKovoBitMapResource::SetCurrentSubLevelFunc(CurrentSubLevelFunc a_Func)
     g_CurrentSubLevel = a_Func;
 }
 
+bool CKovoBitMapResource::HasCurrentSubLevel()
+{
+    return g_CurrentSubLevel != nullptr && g_CurrentSubLevel().IsNotNull();
+}
+
 CNaloRCPointer<IKovoEngineSubLevel> CKovoBitMapResource::GetCurrentSubLevel()
 {
     NALO_ASSERT_TEXT(g_CurrentSubLevel != nullptr, "m_Game", std::string());

@@ -24,6 +24,8 @@ public:
     static void SetCurrentSubLevelFunc(CurrentSubLevelFunc a_Func);
     // The game's current sub-level; fails "m_Game" when nothing gives it.
     static CNaloRCPointer<IKovoEngineSubLevel> GetCurrentSubLevel();
+    // Whether something gives it and it is there.
+    static bool HasCurrentSubLevel();
 
     CKovoBitMapResource() = default;
     ~CKovoBitMapResource() override = default;

@@ -2,6 +2,7 @@
 #include "MKGame.h"
 
 #include "MKPlayer.h"
+#include "MkGStateGAME.h"
 #include "MkSubLevelSettings.h"
 
 #include "MkRangedSettings.h"
@@ -67,6 +68,8 @@ std::unique_ptr<CKovoGameState> CMKGame::DoCreateGameState(CKovoStatesGameLink& 
         NALO_ASSERT_TEXT(false, "false", std::string());
         return nullptr;
     }
+    if (a_State == GS_GAME)
+        return std::make_unique<CMkGStateGAME>(a_Game, a_State, a_Name);
     return CreateFrameworkGameState(a_Game, a_State, a_Name);
 }
 

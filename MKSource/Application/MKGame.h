@@ -5,7 +5,7 @@
 //
 // The kinds of later parts of the game layer take their rows of the factory
 // table (MKGame_Factories.cpp) and their states here; until then a state id
-// gets the framework's state, the ButtonModel and KovoAnyActor rows the
+// other than the in-game state's gets the framework's state, the ButtonModel and KovoAnyActor rows the
 // framework's button and level actor, and the other rows make no objects.
 #pragma once
 
@@ -42,7 +42,7 @@ protected:
     // The hero, CMKPlayer.
     CKovoGO* DoCreatePlayer() override;
     std::unique_ptr<CKovoSubLevelSettings> DoCreateSubLevelSettings(const std::string& a_SectionName) override;
-    // Ids 0 to 7; any other fails the assertion "false" and gives null.
+    // Ids 0 to 7, the game's in-game state for 3; any other fails the assertion "false" and gives null.
     std::unique_ptr<CKovoGameState> DoCreateGameState(CKovoStatesGameLink& a_Game, int a_State,
                                                       const std::string& a_Name) override;
 

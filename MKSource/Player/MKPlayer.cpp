@@ -68,7 +68,7 @@ CKovoLight* MakeLight(const std::string& a_Name, float a_Radius, const geRGBA& a
 }
 } // namespace
 
-CMKPlayer::CMKPlayer() : m_SoundWrapper(GetVoicesFolder())
+CMKPlayer::CMKPlayer() : m_SoundWrapper(GetVoicesFolder()), m_CutScene(this)
 {
     if (CKovoGameLink::Exists())
         if (auto* game = dynamic_cast<CMKGame*>(&CKovoGameLink::Get()))
@@ -226,6 +226,13 @@ void CMKPlayer::SetHintMotion(int a_Number)
         m_HintMotion = a_Number;
 }
 
+// ---------------------------------------------------------------- cut scene
+
+CMkHUD* CMKPlayer::GetCutSceneHUD()
+{
+    return dynamic_cast<CMkHUD*>(GetHUD());
+}
+
 // ---------------------------------------------------------------- camera's view
 
 void CMKPlayer::GetDopHeroBox(Vec3d& a_Min, Vec3d& a_Max)
@@ -255,6 +262,7 @@ Vec3d CMKPlayer::GetDopMovement()
 void CMKPlayer::DoOnSubLevelChange(CNaloRCPointer<CKovoSubLevel> a_Old, CNaloRCPointer<CKovoSubLevel> a_New)
 {
     CKovoPlayer::DoOnSubLevelChange(a_Old, a_New);
+    m_CutScene.OnSubLevelChange(a_Old, a_New);
     if (a_New.IsNull())
         return;
     CMkPlayerProperties& properties = GetMkProperties();
@@ -363,6 +371,8 @@ void CMKPlayer::DoOnFrameCall(int32_t a_Now, int32_t a_Step)
 
     if (CMkInput* input = FindGameInput())
         ApplyWeaponChoice(*input);
+
+    m_CutScene.OnFrameCall(a_Now, a_Step);
 
     if (m_Actor != nullptr)
     {

@@ -7,9 +7,11 @@
 #pragma once
 
 #include "IMKPlayer.h"
+#include "IMkCutSceneHero.h"
 #include "IMkDopHero.h"
 #include "IMkFollowCameraOwner.h"
 #include "KovoPlayer.h"
+#include "MkCutScene.h"
 #include "MkSoundWrapper.h"
 
 #include <cstdint>
@@ -25,7 +27,8 @@ class CMkPlayerInput;
 class CMkPlayerProperties;
 struct World_Model;
 
-class CMKPlayer : public CKovoPlayer, public IMKPlayer, public IMkDopHero, public IMkFollowCameraOwner
+class CMKPlayer : public CKovoPlayer, public IMKPlayer, public IMkDopHero, public IMkFollowCameraOwner,
+                  public IMkCutSceneHero
 {
 public:
     // The body's actor file and object name.
@@ -40,7 +43,7 @@ public:
 
     // ----- IMKPlayer (the script natives)
     CKovoGO& GetActor() override;
-    IMkCutScene* GetCutScene() override { return nullptr; }
+    IMkCutScene* GetCutScene() override { return &m_CutScene; }
     IMkSoundWrapper& GetSoundWrapper() override { return m_SoundWrapper; }
     void EnableSkill(int a_Skill) override { EnableSkillBit(a_Skill); }
     bool HasAllPotions(int a_Skill) override;
@@ -119,6 +122,11 @@ public:
         m_SJumpHeightFactor = a_HeightFactor;
     }
 
+    // ----- The cut scene: the in-game state draws it, the hero runs it.
+    CMkCutScene& GetMkCutScene() { return m_CutScene; }
+    CMkHUD* GetCutSceneHUD() override;
+    void SetCutSceneControls(bool a_Enabled) override { m_InputEnabled = a_Enabled; }
+
     // ----- IMkDopHero (the follow camera)
     Vec3d GetDopHeroPosition() override { return GetPosition(); }
     void GetDopHeroBox(Vec3d& a_Min, Vec3d& a_Max) override;
@@ -158,6 +166,7 @@ private:
     CKovoGO* m_HeroLight = nullptr;
     CMkHUD* m_GameHUD = nullptr;
     CMkSoundWrapper m_SoundWrapper;
+    CMkCutScene m_CutScene;
     int32_t m_ControlMode = 0;
     int32_t m_AnimState = 1;
     int32_t m_HintMotion = 0;

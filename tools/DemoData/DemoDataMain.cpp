@@ -40,11 +40,13 @@ const char* const c_Usage = "usage: kovo_demodata DATA_FOLDER [LEVEL_DESCRIPTION
                             "  Actors/Box.act, Actors/Walker.act, Actors/KeyCard.act (with its\n"
                             "  KeyCard.ini), the pick-up items' actors (IMoney*.act, IHealth*.act,\n"
                             "  hartcontainer.act, ILife.act, IMirror.act, IPotion.act), the hero's\n"
-                            "  Actors/Mirkel.act, Sounds/Tone.wav, VoiceNL/harp1.wav, every registered\n"
+                            "  Actors/Mirkel.act, Sounds/Tone.wav, VoiceNL/harp1.wav, the cut scene's\n"
+                            "  VoiceNL/CutLine1.wav and CutLine2.wav with their lines in\n"
+                            "  Settings/LanguageEN.ini, every registered\n"
                             "  bitmap and sound of the game in Bitmaps/ and Sounds/ (and SoundsLow/), the\n"
                             "  loading screen's bar, the pictures the level's objects and the game's\n"
                             "  effects name, and the settings the program reads: the level structure,\n"
-                            "  intro text and follow camera in Settings/GAME.INI, the machine's and the\n"
+                            "  intro text, follow camera and cut-scene layout in Settings/GAME.INI, the machine's and the\n"
                             "  player's defaults in Settings/Computer.ini and Settings/Player1.ini, the\n"
                             "  screens' timings in DAREVED.INI, the items' Settings/Items.ini, and the\n"
                             "  communicator's Settings/HUD.ini, the heads-up display's\n"
@@ -198,8 +200,21 @@ bool WriteVoices(const std::filesystem::path& a_Data)
         return false;
     }
     Wrote(harp);
+    // The cut scene's two lines: 1 s and 1.5 s, so each subtitle's time on
+    // screen is known.
+    for (const auto& [name, seconds] : {std::pair<const char*, double>{"CutLine1.wav", 1.0}, {"CutLine2.wav", 1.5}})
+    {
+        const std::filesystem::path line = voices / name;
+        if (!WavWriter::WriteFile(line.string(), WavWriter::Tone(1, 22050, 16, 330.0, seconds, 0.3)))
+        {
+            std::fprintf(stderr, "kovo_demodata: cannot write %s\n", line.string().c_str());
+            return false;
+        }
+        Wrote(line);
+    }
     return true;
 }
+
 // The registered file's name in its folder of the data tree: ".\Bitmaps"
 // becomes "Bitmaps".
 std::filesystem::path DataPath(const std::filesystem::path& a_Data, const CNaloFileName& a_File)
@@ -349,6 +364,26 @@ bool WriteKeys(const std::filesystem::path& a_File, const std::vector<IniKey>& a
             return false;
     Wrote(a_File);
     return true;
+}
+
+// The cut scenes' layout in GAME.INI as the game ships it, and the two
+// lines' subtitles in the English language file.
+bool WriteCutScene(const std::filesystem::path& a_Data)
+{
+    const std::filesystem::path settings = a_Data / "Settings";
+    return MakeFolder(settings) &&
+           WriteKeys(settings / "GAME.INI",
+                     {{"CUT Scene", "TextWidth", "320"},
+                      {"CUT Scene", "TextHeight", "48"},
+                      {"CUT Scene", "TextBoxY", "300"},
+                      {"CUT Scene", "BoxWidth", "640"},
+                      {"CUT Scene", "BoxHeight", "64"},
+                      {"CUT Scene", "FontSize", "15"},
+                      {"CUT Scene", "FontName", "Comic Sans MS"},
+                      {"CUT Scene", "FadeTime", "2"}}) &&
+           WriteKeys(settings / "LanguageEN.ini",
+                     {{"CUT Scene", "CutLine1", "Who goes there?"},
+                      {"CUT Scene", "CutLine2", "Only the wind, and Mirkel."}});
 }
 
 // The settings the program reads: one level with one sub-level (the demo
@@ -558,7 +593,7 @@ int main(int argc, char** argv)
     const bool ok = WriteLevel(levels, description) && WriteScript(levels) && WriteActors(actors) &&
                     WriteSound(sounds) && WriteRegisteredResources(data) && WriteCommunicator(data) &&
                     WriteLoadingBar(data) && WriteLevelObjectPictures(data) && WriteGameEffectPictures(data) &&
-                    WriteSettings(data) && WriteVoices(data) && DemoHudIcons::Write(data) && WriteProjectileData(data) &&
-                    WriteLevelEffectData(data);
+                    WriteSettings(data) && WriteVoices(data) && WriteCutScene(data) && DemoHudIcons::Write(data) &&
+                    WriteProjectileData(data) && WriteLevelEffectData(data);
     return ok ? 0 : 1;
 }
