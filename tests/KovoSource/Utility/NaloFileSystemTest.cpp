@@ -13,6 +13,8 @@
 #include "Engine/VFile.h"
 
 #include "AssertTestSupport.h"
+
+#include <limits.h>
 #include "UtilityTestSupport.h"
 
 #include <filesystem>
@@ -383,7 +385,8 @@ TEST_F(FileSystem, EngineFileOpensByPathAndChecksItsUse)
     EXPECT_EQ(g_Reports, std::vector<std::string>{"Cannot open engine folder " +
                                                   (m_Folder / "Nowhere").string()});
     g_Reports.clear();
-    EXPECT_FALSE(file.Open(".\\" + std::string(300, 'n') + "\\x.wav"));
+    EXPECT_FALSE(file.Open(".\\" + std::string(PATH_MAX, 'n') + "\\x.wav"));
     ASSERT_EQ(g_Reports.size(), 1u);
-    EXPECT_EQ(g_Reports[0].rfind("Cannot open engine folder .\\nnn", 0), 0u);
+    // A path past the platform's longest is refused, naming the file.
+    EXPECT_EQ(g_Reports[0].rfind("Cannot open engine file .\\nnn", 0), 0u);
 }

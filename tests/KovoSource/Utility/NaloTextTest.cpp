@@ -9,6 +9,7 @@
 #include "UtilityTestSupport.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/stat.h>
 
 #include <string>
@@ -67,7 +68,9 @@ TEST_F(Text, PathsSplitAndJoin)
     EXPECT_EQ(folder, "");
     EXPECT_EQ(name, "noext");
     EXPECT_EQ(extension, "");
-    EXPECT_THROW(SplitPath(std::string(260, 'a'), nullptr, nullptr, &name, nullptr), CNaloException);
+    // Paths reach the platform's longest; one past it is refused.
+    EXPECT_NO_THROW(SplitPath(std::string(260, 'a'), nullptr, nullptr, &name, nullptr));
+    EXPECT_THROW(SplitPath(std::string(PATH_MAX, 'a'), nullptr, nullptr, &name, nullptr), CNaloException);
 
     std::string path;
     MakePath(path, "C", "Levels", "Level1_1", "bsp");

@@ -33,7 +33,7 @@ cases=(
   "long data path|$long|$work/quit.keys|0||yes"
   "key script is a folder|$work/fresh|$work|2|key script '$work', is a folder, not a file|no"
   "key script is binary|$work/fresh|$work/binary.keys|2|key script '$work/binary.keys', line 2: holds a zero byte|no"
-  "read-only data folder|$work/ro|$work/quit.keys|0|^Cannot write .*Permission denied.*not saved\.$|no"
+  "read-only data folder|$work/ro|$work/quit.keys|1|^kovo: the data folder must take the run's settings and logs: .*Permission denied|no"
 )
 for row in "${cases[@]}"; do
   IFS='|' read -r name folder keys status pattern normal <<<"$row"

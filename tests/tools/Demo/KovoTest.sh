@@ -62,8 +62,8 @@ view() { tr -d '\r' <"$work/DAREVED.INI" | grep -A2 '^\[Camera-PlayerCamera\]' |
 tr -d '\r' <"$work/Settings/GAME.INI" | grep -q '^IsLowEndPC=0$' || fail "played: Run/IsLowEndPC is not 0"
 
 # 1b. The view made larger again, to its full size.
-printf '%s\n' 'game 5 Plus 10' 'game 25 F12 3' >"$work/larger.keys"
-run larger --keys "$work/larger.keys" -game
+printf '%s\n' 'game 5 Plus 30' 'game 45 F12 3' >"$work/larger.keys"
+run larger --keys "$work/larger.keys" --step 20 -game
 [ "$(view)" = 100.000000 ] || fail "larger: the view is at $(view) %, not 100 %, after SizeUp held"
 
 # 2. A quit while the loading screen runs its own loop still ends the game,
