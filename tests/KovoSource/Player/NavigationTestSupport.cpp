@@ -118,6 +118,9 @@ void NavigationTest::SetUp()
 {
     gametest::GameTest::SetUp();
     LoadLevel(c_OpenRoom);
+    // The program's navigation follows the game's current sub-level (the
+    // framework's start-up installs that source); these tests have no game,
+    // so they pin their recording sub-level by hand, which comes first.
     IKovoNavigationSubLevel::SetCurrent(&m_SubLevel);
 }
 

@@ -57,6 +57,8 @@ void PlayerTest::Load(const std::string& a_Description)
     m_SubLevel = CNaloRCPointer<CKovoSubLevel>(new CKovoSubLevel("SubLevel1_1", "Test.bsp"));
     ASSERT_TRUE(m_SubLevel->CreateWorldFromFile());
     ASSERT_TRUE(m_SubLevel->CreateObjectsFromEntities());
+    // No game runs here to be the navigation's source of the current
+    // sub-level, as it is in the program: the test's sub-level is pinned.
     IKovoNavigationSubLevel::SetCurrent(m_SubLevel.Get());
     m_Player = dynamic_cast<CTestPlayer*>(m_SubLevel->GetPlayer());
     ASSERT_NE(m_Player, nullptr);
