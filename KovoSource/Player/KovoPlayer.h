@@ -43,6 +43,9 @@ enum PlayerMoveState : int32_t
     PMS_DEBUG = 4        // moving freely without collisions
 };
 
+// The move state as the movement trace names it, for every player kind.
+const char* PlayerMoveStateText(PlayerMoveState a_State);
+
 // The "PlayerStart" and "DeathMatchStart" records as the player reads them.
 struct KovoPlayerStartEntity
 {

@@ -49,21 +49,6 @@ Vec3d Unit(Vec3d a_V)
     return a_V;
 }
 
-const char* MoveStateText(PlayerMoveState a_State)
-{
-    switch (a_State)
-    {
-    case PMS_WALKING:
-        return "player is WALKING";
-    case PMS_STEPPING_UP:
-        return "player is STEPPING UP";
-    case PMS_JUMPING:
-        return "player is JUMPING";
-    case PMS_DEBUG:
-        return "player is in DEBUG mode";
-    }
-    return "player is in unknown move state";
-}
 
 void TracePosition(const char* a_Text)
 {
@@ -264,7 +249,7 @@ void CKovoPlayer::TraceMoveState(const char* a_Title, const Vec3d& a_Pos, const 
     NaloTrace("%s", a_Title);
     TraceVector(a_Pos, "userPos");
     TraceVector(a_Dir, "userDir");
-    NaloTrace("%s", MoveStateText(m_PlayerMoveState));
+    NaloTrace("%s", PlayerMoveStateText(m_PlayerMoveState));
 }
 
 Vec3d CKovoPlayer::Move(const Vec3d& a_Position, const Vec3d& a_Velocity, float a_Seconds)
@@ -524,4 +509,20 @@ Vec3d CKovoPlayer::MoveJumping(const Vec3d& a_P0, const Vec3d& a_Velocity, float
         m_PlayerMoveState = PMS_WALKING;
     }
     return p;
+}
+
+const char* PlayerMoveStateText(PlayerMoveState a_State)
+{
+    switch (a_State)
+    {
+    case PMS_WALKING:
+        return "player is WALKING";
+    case PMS_STEPPING_UP:
+        return "player is STEPPING UP";
+    case PMS_JUMPING:
+        return "player is JUMPING";
+    case PMS_DEBUG:
+        return "player is in DEBUG mode";
+    }
+    return "player is in unknown move state";
 }

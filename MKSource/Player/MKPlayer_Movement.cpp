@@ -58,22 +58,6 @@ Vec3d Unit(Vec3d a_V)
     return a_V;
 }
 
-const char* MoveStateText(PlayerMoveState a_State)
-{
-    switch (a_State)
-    {
-    case PMS_WALKING:
-        return "player is WALKING";
-    case PMS_STEPPING_UP:
-        return "player is STEPPING UP";
-    case PMS_JUMPING:
-        return "player is JUMPING";
-    case PMS_DEBUG:
-        return "player is in DEBUG mode";
-    }
-    return "player is in unknown move state";
-}
-
 bool CollisionOff()
 {
     return CKovoEngine::Exists() && !CKovoEngine::Instance().GetCollisionEnabled();
@@ -270,7 +254,7 @@ Vec3d CMKPlayer::Move(const Vec3d& a_Position, const Vec3d& a_Velocity, float a_
         NaloTrace("Player state after is:");
         TraceVector(p, "userPos");
         TraceVector(step, "userDir");
-        NaloTrace("%s", MoveStateText(m_PlayerMoveState));
+        NaloTrace("%s", PlayerMoveStateText(m_PlayerMoveState));
     }
     CollideWithActors(p);
     if (!CollideWithModels(p) && DebugPlayerCollision())

@@ -151,6 +151,8 @@ TEST_F(WayPointTest, PlayerInfoIsKeptForCacheTimeAndNeverRefreshedWithoutATime)
 
     m_SubLevel.m_HasPlayer = false;
     EXPECT_EQ(gametest::FailedCheck([&] { w->GetPlayerInfo(9000); }), "player != NULL | no player found in sublevel");
+    // Without a game (the program's source of the current sub-level) and
+    // with the test's own sub-level unpinned there is none.
     IKovoNavigationSubLevel::SetCurrent(nullptr);
     EXPECT_EQ(gametest::FailedCheck([&] { w->GetPlayerInfo(9000); }), "! subLevel.IsNull() | no current sublevel");
 }
