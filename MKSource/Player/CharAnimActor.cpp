@@ -1,6 +1,8 @@
 // The hero's body.
 #include "CharAnimActor.h"
 
+#include "MkShadowEffect.h"
+
 #include "KovoActorDef.h"
 #include "KovoSubLevel.h"
 
@@ -21,9 +23,35 @@ CCharAnimActor::CCharAnimActor(const std::string& a_Name, const std::string& a_A
     : CKovoActor(a_Name, a_ActorFile)
 {
     SetActive(false);
+    NALO_ASSERT_TEXT(m_Shadow == nullptr, "m_Shadow==0", std::string());
+    auto* shadow = new CMkShadowEffect(CKovoGO::MakeUniqueName("MkActorShadow"));
+    shadow->SetActive(false);
+    AddChild(shadow, &m_Shadow);
 }
 
-CCharAnimActor::~CCharAnimActor() = default;
+CCharAnimActor::~CCharAnimActor()
+{
+    // The shadow leaves its sub-level's lists before it goes, so that no
+    // list keeps it after the body.
+    if (CKovoGO* shadow = m_Shadow)
+    {
+        if (shadow->TestSubLevel())
+            shadow->GetSubLevel()->RemoveGameObject(shadow);
+        delete shadow;
+    }
+}
+
+CMkShadowEffect* CCharAnimActor::GetShadow() const
+{
+    return static_cast<CMkShadowEffect*>(m_Shadow);
+}
+
+void CCharAnimActor::DoOnFrameCall(int32_t a_Now, int32_t a_Step)
+{
+    CKovoActor::DoOnFrameCall(a_Now, a_Step);
+    if (m_Shadow != nullptr)
+        m_Shadow->OnFrameCall(a_Now, a_Step);
+}
 
 void CCharAnimActor::PlayMotion(const std::string& a_Name, bool a_Loop, float a_Speed)
 {
@@ -72,6 +100,20 @@ void CCharAnimActor::DoOnDamage(float a_Amount, CKovoGO* a_By, const Vec3d* a_Po
 
 void CCharAnimActor::DoOnSubLevelChange(CNaloRCPointer<CKovoSubLevel> a_Old, CNaloRCPointer<CKovoSubLevel> a_New)
 {
+    // The shadow goes where the body goes and lies under it there; a body
+    // that leaves every sub-level takes it out of the old one.
+    if (CMkShadowEffect* shadow = GetShadow())
+    {
+        if (shadow->TestSubLevel() && shadow->GetSubLevel().Get() != a_New.Get())
+            shadow->GetSubLevel()->RemoveGameObject(shadow);
+        if (a_New.IsNotNull())
+        {
+            NALO_ASSERT_TEXT(GetSubLevel().IsNotNull(), "m_Pointer", std::string());
+            if (!shadow->TestSubLevel())
+                GetSubLevel()->AddGameObject(shadow);
+            shadow->AttachTo(this);
+        }
+    }
     CKovoActor::DoOnSubLevelChange(a_Old, a_New);
     if (a_New.IsNotNull())
         CheckBody();

@@ -6,7 +6,10 @@
 #include "KovoActor.h"
 
 #include <array>
+
 #include <string>
+
+class CMkShadowEffect;
 
 class CCharAnimActor : public CKovoActor
 {
@@ -16,7 +19,8 @@ public:
     static constexpr const char* HAND_BONE = "MKQX_BIP01 R HAND";
     static const std::array<const char*, 12>& GetMotionNames();
 
-    // Made inactive: the hero calls its frame.
+    // Made inactive: the hero calls its frame. The blob shadow is made with
+    // it, as its child, and lies under it once it is in a sub-level.
     CCharAnimActor(const std::string& a_Name, const std::string& a_ActorFile);
     ~CCharAnimActor() override;
 
@@ -29,12 +33,17 @@ public:
     // The actor file's faults for the hero, each reported once per body: a
     // missing hand bone and every missing motion. Answers how many.
     int CheckBody();
+    // The blob shadow; null once it died.
+    CMkShadowEffect* GetShadow() const;
 
 protected:
+    // The body's frame, then its shadow's.
+    void DoOnFrameCall(int32_t a_Now, int32_t a_Step) override;
     void DoOnDamage(float a_Amount, CKovoGO* a_By, const Vec3d* a_Position) override;
     void DoOnSubLevelChange(CNaloRCPointer<CKovoSubLevel> a_Old, CNaloRCPointer<CKovoSubLevel> a_New) override;
 
 private:
+    CKovoGO* m_Shadow = nullptr;
     bool m_BodyChecked = false;
     int m_BodyFaults = 0;
 };

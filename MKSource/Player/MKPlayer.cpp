@@ -13,6 +13,8 @@
 #include "MkInput.h"
 #include "MkResourceFolders.h"
 
+#include "MkTargetEffect.h"
+
 #include "Kovo3DSpriteX.h"
 #include "KovoApplicationLink.h"
 #include "KovoBitmapWithAlpha.h"
@@ -82,6 +84,8 @@ CMKPlayer::CMKPlayer() : m_SoundWrapper(GetVoicesFolder()), m_CutScene(this)
     m_ControlMode = ReadMkIntSetting("ControlMode", "Player", 0, 0, 1, GetGameIniFileName());
     const bool lowEnd = IsLowEndPC();
     CreateWeaponGlow(lowEnd);
+    // Inactive: the hero calls its frame and draws it.
+    AddChild(new CMkTargetEffect(CKovoGO::MakeUniqueName("targetcursor")), &m_TargetCursor);
     if (!lowEnd)
         CreateHeroLight();
 }
@@ -90,7 +94,8 @@ CMKPlayer::~CMKPlayer()
 {
     // Children in a sub-level go with its next update; the others were
     // never handed to one and go now.
-    for (CKovoGO** child : {&m_GlowSprite, &m_WeaponGlowLight, &m_HeroLight, &m_FollowCamera, &m_Actor})
+    m_ShotSound.Release();
+    for (CKovoGO** child : {&m_GlowSprite, &m_WeaponGlowLight, &m_TargetCursor, &m_HeroLight, &m_FollowCamera, &m_Actor})
     {
         CKovoGO* object = *child;
         if (object == nullptr)
@@ -286,7 +291,7 @@ void CMKPlayer::DoOnSubLevelChange(CNaloRCPointer<CKovoSubLevel> a_Old, CNaloRCP
         if (!m_Actor->TestSubLevel())
             a_New->AddGameObject(m_Actor);
     }
-    for (CKovoGO* child : {m_GlowSprite, m_WeaponGlowLight, m_HeroLight})
+    for (CKovoGO* child : {m_GlowSprite, m_WeaponGlowLight, m_TargetCursor, m_HeroLight})
         if (child != nullptr && !child->TestSubLevel())
             a_New->AddGameObject(child);
     if (m_GameHUD == nullptr)
@@ -390,6 +395,8 @@ void CMKPlayer::DoOnFrameCall(int32_t a_Now, int32_t a_Step)
             throw;
         }
     }
+
+    UpdateTargetCursor(a_Now, a_Step);
 
     if (m_HeroLight != nullptr && m_Actor != nullptr)
     {

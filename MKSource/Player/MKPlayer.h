@@ -10,6 +10,7 @@
 #include "IMkCutSceneHero.h"
 #include "IMkDopHero.h"
 #include "IMkFollowCameraOwner.h"
+#include "KovoObjectReference.h"
 #include "KovoPlayer.h"
 #include "MkCutScene.h"
 #include "MkSoundWrapper.h"
@@ -25,6 +26,8 @@ class CMkHUD;
 class CMkInput;
 class CMkPlayerInput;
 class CMkPlayerProperties;
+class CMkTargetEffect;
+
 struct World_Model;
 
 class CMKPlayer : public CKovoPlayer, public IMKPlayer, public IMkDopHero, public IMkFollowCameraOwner,
@@ -68,6 +71,8 @@ public:
     CKovo3DSpriteX* GetGlowSprite() const;
     CKovoLight* GetWeaponGlowLight() const;
     CKovoLight* GetHeroLight() const;
+    // The cross-hair on the chosen target; null once it died.
+    CMkTargetEffect* GetTargetCursor() const;
     int32_t GetAnimState() const { return m_AnimState; }
     int32_t GetControlMode() const { return m_ControlMode; }
     // A weapon key of the game input (Weapon1..Weapon5) chooses the camera's
@@ -107,6 +112,47 @@ public:
     // previous test.
     bool HasStartedFalling();
 
+    // ----- Shooting and targeting
+    // The projectile types of the three shots.
+    static constexpr int SHOT_SUPER = 11;
+    static constexpr int SHOT_POWER = 8;
+    static constexpr int SHOT_PLAIN = 9;
+    static constexpr const char* HAND_BONE = "MKQX_BIP01 R HAND";
+
+    // The target in front of the hero from the installed target list, put
+    // under the cursor; without one the cursor, the display's enemy, the
+    // camera's tracking and the lock are let go. True when a mark was set.
+    bool ChooseTarget();
+    // The super shot with skill 4, else the power shot with skill 2, else
+    // the plain shot.
+    int GetShotType() const;
+    // The right hand's bone in the world; (0, 0, 0) without such a bone.
+    Vec3d GetHandPosition() const;
+    // One frame of the shot under way: the aim, the charge and the launch.
+    void Shoot(int32_t a_Now);
+    // Percent of the super shot's charge measured by this test.
+    float GetSuperShotCharge(int32_t a_Now);
+    // While Fire is held and for 3700 ms after the shot started.
+    bool IsShotWindowOpen(int32_t a_Now);
+    void ResetWeaponGlow();
+    // Light radius 85 to 190, sprite scale 0.7 to 2.2, for 0 to 1.
+    void SetWeaponGlowCharge(float a_Charge);
+    void SetWeaponGlowColour(int a_Type);
+    // The sound of the shot type, unless one is held already.
+    void StartShotSound();
+    void StopShotSound();
+    // The Fire action of the application's input.
+    bool IsFireHeld() const;
+    bool HasTarget() const { return m_HasTarget; }
+    // The target actor and button; null once they died.
+    CKovoGO* GetTargetActor() const;
+    CKovoGO* GetTargetObject() const;
+    bool IsShotUnderWay() const { return m_ShotUnderWay; }
+    bool IsShotLaunched() const { return m_ShotLaunched != 0; }
+    float GetShotCharge() const { return m_ShotCharge; }
+    bool IsCameraTrackingTarget() const { return m_CameraTracking; }
+    const CNaloRCPointer<CKovoSound>& GetShotSound() const { return m_ShotSound; }
+
     bool IsRespawning() const { return m_Respawning; }
     bool IsSuperJumping() const { return m_SuperJumping; }
     bool IsTargetLocked() const { return m_TargetLocked; }
@@ -141,6 +187,8 @@ public:
 
 protected:
     void DoOnFrameCall(int32_t a_Now, int32_t a_Step) override;
+    // Draws the target cursor after the framework player's own drawing.
+    void DoOnRender() override;
     // View shake, the hit's direction on the display, health, the hurt and
     // death sounds and the death timers. A negative or non-finite amount is
     // reported and ignored.
@@ -156,7 +204,11 @@ private:
     Vec3d MoveJumping(const Vec3d& a_Start, const Vec3d& a_Velocity, float a_Seconds);
     void StartJump(const Vec3d& a_Velocity);
     void PlayStateMotion(int32_t a_State);
-    void ResetWeaponGlow();
+    void StartShot(int32_t a_Now);
+    void LetTargetGo();
+    void StopTrackingTarget();
+    void LaunchShot(int a_Type, const Vec3d& a_Hand, const Vec3d& a_Direction);
+    void UpdateTargetCursor(int32_t a_Now, int32_t a_Step);
 
     // Children; each member is cleared when its object dies.
     CKovoGO* m_FollowCamera = nullptr;
@@ -164,6 +216,7 @@ private:
     CKovoGO* m_GlowSprite = nullptr;
     CKovoGO* m_WeaponGlowLight = nullptr;
     CKovoGO* m_HeroLight = nullptr;
+    CKovoGO* m_TargetCursor = nullptr;
     CMkHUD* m_GameHUD = nullptr;
     CMkSoundWrapper m_SoundWrapper;
     CMkCutScene m_CutScene;
@@ -182,8 +235,6 @@ private:
     bool m_SuperJumping = false;
     bool m_TargetLocked = false;
     bool m_HasTarget = false;
-    CKovoGO* m_TargetActor = nullptr;
-    CKovoGO* m_TargetObject = nullptr;
     float m_StepTarget = 0.0f;
     Vec3d m_StepAhead{0.0f, 0.0f, 0.0f};
     int32_t m_PreviousTapTime = 0;
@@ -205,4 +256,16 @@ private:
     float m_PreviousFloorHeight = 0.0f;
     int32_t m_ShotLaunched = 0;
     int32_t m_ShotStartTime = 0;
+
+    // Shooting. The targets live on across frames and may die in between:
+    // held weakly.
+    CNaloRCPointer<CKovoObjectReference> m_TargetActor;
+    CNaloRCPointer<CKovoObjectReference> m_TargetObject;
+    CNaloRCPointer<CKovoSound> m_ShotSound;
+    bool m_CameraTracking = false;
+    bool m_ShotReady = false;
+    float m_ShotCharge = 100.0f;
+    bool m_Charging = false;
+    int32_t m_ChargeStart = 0;
+    float m_ChargePercent = 0.0f;
 };

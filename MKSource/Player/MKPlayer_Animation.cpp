@@ -9,8 +9,6 @@
 #include "MkPlayerInput.h"
 #include "MkPlayerProperties.h"
 
-#include "MKApplication.h"
-#include "MkInput.h"
 
 #include "Kovo3DSpriteX.h"
 #include "KovoApplicationLink.h"
@@ -24,7 +22,6 @@ namespace
 constexpr float c_FallHeight = 80.0f;
 // A shot's motion hands the state back at this part of its length.
 constexpr float c_ShotMotionEnd = 0.8f;
-constexpr float c_PlainShotPace = 1.9f;
 
 enum AnimState : int32_t
 {
@@ -55,13 +52,6 @@ constexpr StateMotion c_Motions[] = {
     {AS_STRAFE_LEFT, "strafel", true, 2.4f}, {AS_STRAFE_RIGHT, "strafer", true, 2.4f},
     {AS_DEATH, "death", false, 1.6f},       {AS_SHOOTING, "shoot1", false, 0.0f}};
 
-CMkInput* GameInput()
-{
-    if (!CKovoApplication::InstanceExists())
-        return nullptr;
-    auto* application = dynamic_cast<CMKApplication*>(&CKovoApplication::Instance());
-    return application != nullptr ? &application->GetMKInput() : nullptr;
-}
 } // namespace
 
 bool CMKPlayer::HasStartedFalling()
@@ -80,18 +70,6 @@ bool CMKPlayer::HasStartedFalling()
     return fell;
 }
 
-void CMKPlayer::ResetWeaponGlow()
-{
-    if (CKovoLight* light = GetWeaponGlowLight())
-        light->SetRadius(1.0f);
-    if (CKovo3DSpriteX* sprite = GetGlowSprite())
-    {
-        sprite->SetActive(false);
-        sprite->SetVisible(false);
-        sprite->m_Scale = 0.01f;
-    }
-}
-
 void CMKPlayer::PlayStateMotion(int32_t a_State)
 {
     CCharAnimActor* actor = GetCharActor();
@@ -107,7 +85,6 @@ void CMKPlayer::UpdateAnimation(int32_t a_Now)
         return;
     CMkPlayerProperties& properties = GetMkProperties();
     CMkPlayerInput& input = GetMkInput();
-    CMkInput* gameInput = GameInput();
     CKovoActorMotion& motion = actor->GetMotionPlayer();
     const std::string motionAtStart = motion.GetMotionName();
 
@@ -177,7 +154,7 @@ void CMKPlayer::UpdateAnimation(int32_t a_Now)
         else if (state == AS_HIT && motion.IsFinished())
             state = AS_IDLE;
 
-        if (gameInput != nullptr && gameInput->IsFirePressed() && state != AS_HIT && properties.GetSkills() != 0)
+        if (IsFireHeld() && state != AS_HIT && properties.GetSkills() != 0)
         {
             if (CKovoLight* light = GetWeaponGlowLight())
                 if (!CKovoApplicationLink::Get().IsLowEndPC())
@@ -213,13 +190,7 @@ void CMKPlayer::UpdateAnimation(int32_t a_Now)
             }
         }
         else if (state == AS_SHOOTING)
-        {
-            // The launch, its glow colour and sound come with the shooting.
-            NALO_ASSERT_TEXT(a_Now != KOVOTIME_NONE, "a_Time != KOVOTIME_NONE", std::string());
-            m_ShotLaunched = 0;
-            m_ShotStartTime = a_Now;
-            m_ShotUnderWay = true;
-        }
+            StartShot(a_Now);
     }
 
     if (m_Respawning)
@@ -238,10 +209,7 @@ void CMKPlayer::UpdateAnimation(int32_t a_Now)
     if (m_ShotUnderWay && m_InputEnabled && !m_CameraHoldsInput)
     {
         m_TargetLocked = m_HasTarget;
-        // Until the hero launches its shots, the plain shot's pace runs the
-        // motion, which starts standing.
-        if (motion.GetTimeFactor() == 0.0f)
-            motion.SetTimeFactor(c_PlainShotPace);
+        Shoot(a_Now);
         if (motion.GetPart() >= c_ShotMotionEnd)
         {
             ResetWeaponGlow();
@@ -249,14 +217,13 @@ void CMKPlayer::UpdateAnimation(int32_t a_Now)
             m_ShotUnderWay = false;
         }
     }
-    else if (m_ShotUnderWay && !m_TargetLocked)
+    else if (!IsShotWindowOpen(a_Now) || (m_ShotUnderWay && !m_TargetLocked))
     {
         m_ShotUnderWay = false;
         if (CMkHUD* hud = GetGameHUD())
             hud->SetTargetEnemy(nullptr);
         m_TargetLocked = false;
-        if (CMkDop* camera = GetFollowCamera())
-            camera->StopTracking();
+        StopTrackingTarget();
     }
 
     if (m_AnimState != AS_JUMP && !m_JumpMotion)

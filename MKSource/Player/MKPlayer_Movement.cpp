@@ -63,13 +63,6 @@ bool CollisionOff()
     return CKovoEngine::Exists() && !CKovoEngine::Instance().GetCollisionEnabled();
 }
 
-bool FirePressed()
-{
-    if (!CKovoApplication::InstanceExists())
-        return false;
-    auto* application = dynamic_cast<CMKApplication*>(&CKovoApplication::Instance());
-    return application != nullptr && application->GetMKInput().IsFirePressed();
-}
 } // namespace
 
 // ---------------------------------------------------------------- turning
@@ -80,6 +73,7 @@ void CMKPlayer::HandleInput(int32_t, int32_t a_Step, CKovoPlayerInput& a_Previou
     if (input == nullptr)
         return;
     const bool sideStep = input->IsSideStep();
+    ChooseTarget();
     if (!input->IsMoving() || !m_InputEnabled || m_CameraHoldsInput || IsDead())
     {
         if (auto* previous = dynamic_cast<CMkPlayerInput*>(&a_Previous))
@@ -93,9 +87,9 @@ void CMKPlayer::HandleInput(int32_t, int32_t a_Step, CKovoPlayerInput& a_Previou
     const Vec3d direction = GetMoveDirection(*input);
     float wanted = NormalizeAngle(HeadingFromTo(Vec3d{0.0f, 0.0f, 0.0f}, direction));
     float current = NormalizeAngle(GetHeading());
-    if (m_TargetLocked && (m_TargetObject != nullptr || m_TargetActor != nullptr))
+    CKovoGO* target = GetTargetObject() != nullptr ? GetTargetObject() : GetTargetActor();
+    if (m_TargetLocked && target != nullptr)
     {
-        CKovoGO* target = m_TargetObject != nullptr ? m_TargetObject : m_TargetActor;
         const Vec3d from = m_Actor != nullptr ? m_Actor->GetPosition() : GetPosition();
         wanted = HeadingFromTo(from, target->GetPosition());
     }
@@ -185,7 +179,7 @@ Vec3d CMKPlayer::GetMoveDirection(CMkPlayerInput& a_Input)
     else if (!m_TargetLocked)
         a_Input.SetMovement(Vec3d{m.x, 0.0f, 0.0f});
 
-    if (FirePressed() && GetMkProperties().GetSkills() != 0)
+    if (IsFireHeld() && GetMkProperties().GetSkills() != 0)
         a_Input.SetMovement(Vec3d{0.0f, 0.0f, 0.0f});
     return d;
 }
