@@ -146,12 +146,13 @@ void CMKPlayer::StopTrackingTarget()
 bool CMKPlayer::ChooseTarget()
 {
     CKovoGO* previous = GetTargetActor();
-    NALO_ASSERT_TEXT(m_Actor != nullptr, "m_Actor != 0", std::string());
     CKovoGO* actor = nullptr;
     CKovoGO* button = nullptr;
     int kind = IMkTargetList::TARGET_NONE;
-    // Until the game's target list is installed there is nothing to aim at.
-    if (IMkTargetList* list = IMkTargetList::Instance())
+    // Until the game's target list is installed there is nothing to aim at;
+    // nor is there for a hero whose body is gone (the rest of its frame
+    // goes on without the body too).
+    if (IMkTargetList* list = IMkTargetList::Instance(); list != nullptr && m_Actor != nullptr)
         kind = list->FindTarget(*m_Actor, GetHeading(), c_Pi, m_DetectionRange, actor, button);
     m_HasTarget = kind != IMkTargetList::TARGET_NONE && (actor != nullptr || button != nullptr);
     m_TargetActor = Hold(actor);
@@ -323,10 +324,11 @@ void CMKPlayer::StartShot(int32_t a_Now)
 {
     const int type = GetShotType();
     SetWeaponGlowColour(type);
+    // The previous shot's launch sound is let go first: held, it would keep
+    // the charge sound of a super shot from starting.
+    StopShotSound();
     if (type == SHOT_SUPER)
         StartShotSound();
-    else
-        StopShotSound();
     NALO_ASSERT_TEXT(a_Now != KOVOTIME_NONE, "a_Time != KOVOTIME_NONE", std::string());
     m_ShotLaunched = 0;
     m_ShotStartTime = a_Now;
