@@ -50,27 +50,30 @@ struct ShotLook
     int Type;
     geRGBA Colour;
     const char* Bitmap;
-    const char* Sound;
 };
 
 const ShotLook& LookOf(int a_Type)
 {
     static const ShotLook s_Looks[] = {
-        {CMKPlayer::SHOT_SUPER, {60.0f, 241.0f, 252.0f, 255.0f}, "Corona_blue2.bmp", "mkshoot3.WAV"},
-        {CMKPlayer::SHOT_POWER, {255.0f, 0.0f, 0.0f, 255.0f}, "Corona_red.bmp", "mkshoot2.WAV"},
-        {CMKPlayer::SHOT_PLAIN, {244.0f, 203.0f, 5.0f, 255.0f}, "Corona_yel2.bmp", "mkshoot1.WAV"}};
+        {CMKPlayer::SHOT_SUPER, {60.0f, 241.0f, 252.0f, 255.0f}, "Corona_blue2.bmp"},
+        {CMKPlayer::SHOT_POWER, {255.0f, 0.0f, 0.0f, 255.0f}, "Corona_red.bmp"},
+        {CMKPlayer::SHOT_PLAIN, {244.0f, 203.0f, 5.0f, 255.0f}, "Corona_yel2.bmp"}};
     for (const ShotLook& look : s_Looks)
         if (look.Type == a_Type)
             return look;
     return s_Looks[2];
 }
 
+// Defined with the hero, so that they are registered from the start.
+const CKovoSoundFileName g_ShotSound("mkshoot1.WAV");
+const CKovoSoundFileName g_PowerShotSound("mkshoot2.WAV");
+const CKovoSoundFileName g_SuperShotSound("mkshoot3.WAV");
+
 const CKovoSoundFileName& SoundOf(int a_Type)
 {
-    static const CKovoSoundFileName s_Super(LookOf(CMKPlayer::SHOT_SUPER).Sound);
-    static const CKovoSoundFileName s_Power(LookOf(CMKPlayer::SHOT_POWER).Sound);
-    static const CKovoSoundFileName s_Plain(LookOf(CMKPlayer::SHOT_PLAIN).Sound);
-    return a_Type == CMKPlayer::SHOT_SUPER ? s_Super : a_Type == CMKPlayer::SHOT_POWER ? s_Power : s_Plain;
+    return a_Type == CMKPlayer::SHOT_SUPER ? g_SuperShotSound
+         : a_Type == CMKPlayer::SHOT_POWER ? g_PowerShotSound
+                                           : g_ShotSound;
 }
 
 bool IsLowEndPC()
@@ -95,7 +98,7 @@ CNaloRCPointer<CKovoObjectReference> Hold(CKovoGO* a_Object)
 // game object, so the body's parent, when that is one the display can show.
 CKovoGO* EnemyOf(CKovoGO* a_Body)
 {
-    CKovoGO* owner = a_Body != nullptr ? a_Body->GetParent() : nullptr;
+    CKovoGO* owner = a_Body != nullptr && a_Body->HasParent() ? a_Body->GetParent() : nullptr;
     return dynamic_cast<IMkHudTarget*>(owner) != nullptr ? owner : nullptr;
 }
 

@@ -1,10 +1,12 @@
-// Speed of one frame of the hero with its follow camera, and of one Move
-// step walking and jumping, in the demo level
+// Speed of one frame of the hero with its follow camera, of one Move step
+// walking and jumping, of the target choice and of a sub-level update while
+// the hero shoots at a target, in the demo level
 // (SoftDrv, sound into the null sink): the framework player's frame with its collisions,
 // the body placed and animated, and the camera's placement with its wall
 // tests. The engine wrapper starts once, outside the timing.
 #include "CharAnimActor.h"
 #include "MKPlayer.h"
+#include "MkPlayerProperties.h"
 #include "MkInput.h"
 #include "MkPlayerInput.h"
 
@@ -13,12 +15,18 @@
 #include "KovoBitMapResource.h"
 #include "KovoClock.h"
 #include "KovoEngine.h"
+#include "KovoGame.h"
+#include "KovoGameState.h"
+#include "KovoSubLevelSettings.h"
+#include "IMkTargetList.h"
+#include "KovoActor.h"
 #include "KovoGameLink.h"
 #include "KovoPlayerGameLink.h"
 #include "KovoPlayerMechanismsLink.h"
 #include "KovoSubLevel.h"
 
 #include "NaloFileSystem.h"
+#include "NaloGeometry.h"
 #include "NaloMainWindow.h"
 
 #include "ActorWriter/DemoActors.h"
@@ -43,11 +51,45 @@ public:
     CNSLinkTable m_ScriptEnv;
 };
 
+// The program's start-up links Fire to the application's input; here the
+// benchmark holds it.
 class CHeroGame : public CKovoPlayerGameLink
 {
 public:
+    bool m_Fire = false;
     CKovoPlayer* CreatePlayer() override { return new CMKPlayer(); }
     void RequestSubLevel(const std::string&) override {}
+    bool IsFirePressed() override { return m_Fire; }
+};
+
+// The projectiles read their settings by the game's difficulty; this game
+// carries only that.
+class CDifficultyGame : public CKovoGame
+{
+protected:
+    void DoAddPreloadActorFiles(std::vector<std::string>&) override {}
+    CKovoGO* DoCreatePlayer() override { return nullptr; }
+    std::unique_ptr<CKovoSubLevelSettings> DoCreateSubLevelSettings(const std::string&) override { return nullptr; }
+    std::unique_ptr<CKovoGameState> DoCreateGameState(CKovoStatesGameLink&, int, const std::string&) override
+    {
+        return nullptr;
+    }
+};
+
+// The game's target list comes with the enemies, which are not built yet:
+// this one answers one body at once, so only the hero's side is measured.
+class COneTarget : public IMkTargetList
+{
+public:
+    CKovoGO* m_Target = nullptr;
+    void FreezeEnemies() override {}
+    void UnFreezeEnemies() override {}
+    int FindTarget(CKovoGO&, float, float, float, CKovoGO*& a_TargetActor, CKovoGO*& a_TargetButton) override
+    {
+        a_TargetActor = m_Target;
+        a_TargetButton = nullptr;
+        return m_Target != nullptr ? TARGET_ACTOR : TARGET_NONE;
+    }
 };
 
 DWORD g_Now = 5000;
@@ -66,6 +108,8 @@ struct Session
     CKovoEngineParts m_Parts;
     CNaloRCPointer<CKovoSubLevel> m_SubLevel;
     CMKPlayer* m_Hero = nullptr;
+    std::unique_ptr<CDifficultyGame> m_DifficultyGame;
+    COneTarget m_Targets;
     std::string m_Error;
 
     Session()
@@ -114,6 +158,28 @@ struct Session
         }
         m_SubLevel->AddGameObject(player);
         m_SubLevel->SetPlayer(player);
+    }
+    // A target 200 units ahead for the shooting cases, the game for the
+    // projectiles' difficulty, the hero's plain shot.
+    void ArmHero()
+    {
+        if (m_DifficultyGame != nullptr)
+            return;
+        m_DifficultyGame = std::make_unique<CDifficultyGame>();
+        m_DifficultyGame->SetDifficultyLevel(1);
+        CKovoGameLink::Install(&m_Game);
+        CKovoBitMapResource::SetCurrentSubLevelFunc([] { return g_Current; });
+        auto* body = new CKovoActor("BenchTarget", "Mirkel.act");
+        body->SetActive(true);
+        // The same target for every iteration: the shots do not break it.
+        body->m_Destroyable = false;
+        m_SubLevel->AddGameObject(body);
+        const Vec3d ahead = HeadingToVector(m_Hero->GetHeading());
+        Vec3d at = m_Hero->GetPosition();
+        body->SetPosition(Vec3d{at.x + ahead.x * 200.0f, at.y, at.z + ahead.z * 200.0f});
+        m_Targets.m_Target = body;
+        IMkTargetList::Install(&m_Targets);
+        m_Hero->GetMkProperties().SetSkills(1);
     }
     static Session& Get()
     {
@@ -187,8 +253,46 @@ void BM_HeroMoveJump(benchmark::State& a_State)
     key.m_Down = false;
     hero->GetMkInput().ReadFrom(key, false);
 }
+// The target choice of one frame with a target found: the list's answer,
+// the weak holds, the cursor's mark.
+void BM_HeroChooseTarget(benchmark::State& a_State)
+{
+    Session& session = Session::Get();
+    if (!session.m_Error.empty())
+    {
+        a_State.SkipWithError(session.m_Error.c_str());
+        return;
+    }
+    session.ArmHero();
+    for (auto _ : a_State)
+        benchmark::DoNotOptimize(session.m_Hero->ChooseTarget());
+}
+
+// One sub-level update while the hero shoots at the target with Fire held:
+// its frame with the aim, the glow and a launch every few frames, and the
+// flight of the shots it made.
+void BM_HeroFrameShooting(benchmark::State& a_State)
+{
+    Session& session = Session::Get();
+    if (!session.m_Error.empty())
+    {
+        a_State.SkipWithError(session.m_Error.c_str());
+        return;
+    }
+    session.ArmHero();
+    session.m_HeroGame.m_Fire = true;
+    for (auto _ : a_State)
+    {
+        g_Now += 20;
+        session.m_SubLevel->OnFrameCall();
+    }
+    session.m_HeroGame.m_Fire = false;
+}
 } // namespace
 
 BENCHMARK(BM_HeroFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HeroMoveWalk)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HeroMoveJump)->Unit(benchmark::kMicrosecond);
+// Last: they leave a target and shots in the level.
+BENCHMARK(BM_HeroChooseTarget)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HeroFrameShooting)->Unit(benchmark::kMicrosecond);

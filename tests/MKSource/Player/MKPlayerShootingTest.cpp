@@ -237,6 +237,8 @@ struct ShootLevel
         auto* body = new CKovoActor("EnemyBody", "Mirkel.act");
         // The camera keeps only what is active in view, as enemies' bodies are.
         body->SetActive(true);
+        // The test's list answers it by plain pointer: the shots must not break it.
+        body->m_Destroyable = false;
         enemy->AddChildWithoutParentMember(body);
         m_Level->m_SubLevel->AddGameObject(enemy);
         m_Level->m_SubLevel->AddGameObject(body);
