@@ -7,6 +7,7 @@
 #include "MKPlayer.h"
 #include "MkDop.h"
 #include "MkHUD.h"
+#include "MkInput.h"
 #include "MkPlayerInput.h"
 #include "MkPlayerProperties.h"
 #include "MkWeaponProjectile.h"
@@ -68,6 +69,16 @@ protected:
         m_Sounds.emplace_back(std::filesystem::path(a_File.GetText()).filename().string());
         return CMKPlayer::PlaySound(a_File, a_Loop, a_Volume);
     }
+};
+
+// The movement keys the test holds, without key bindings or a window.
+class CHeldKeys : public CMkInput
+{
+public:
+    std::set<std::string> m_Held;
+
+protected:
+    bool IsAction(const std::string& a_Name, bool, int) override { return m_Held.count(a_Name) != 0; }
 };
 
 // In the program the framework's start-up installs the player link over the
@@ -201,9 +212,13 @@ struct ShootLevel
         CKovoBitMapResource::SetCurrentSubLevelFunc(nullptr);
         g_SubLevel.Release();
     }
-    void Step(bool a_Fire = false)
+    void Step(bool a_Fire = false, std::initializer_list<const char*> a_Keys = {})
     {
         m_Game.m_Fire = a_Fire;
+        m_Keys.m_Held.clear();
+        for (const char* key : a_Keys)
+            m_Keys.m_Held.insert(key);
+        m_Hero->GetMkInput().ReadFrom(m_Keys, false);
         m_Level->Step();
     }
     // The projectiles that joined the sub-level since the last call.
@@ -230,8 +245,9 @@ struct ShootLevel
         m_Level->m_SubLevel->GetShots(fired, hit);
         return fired;
     }
-    // A body of an enemy 200 units ahead of the hero, on the floor.
-    CKovoActor* PlaceEnemy()
+    // A body of an enemy 200 units from the hero, a_Turn off its heading,
+    // on the floor.
+    CKovoActor* PlaceEnemy(float a_Turn = 0.0f)
     {
         auto* enemy = new CEnemy();
         auto* body = new CKovoActor("EnemyBody", "Mirkel.act");
@@ -242,7 +258,7 @@ struct ShootLevel
         enemy->AddChildWithoutParentMember(body);
         m_Level->m_SubLevel->AddGameObject(enemy);
         m_Level->m_SubLevel->AddGameObject(body);
-        const Vec3d ahead = HeadingToVector(m_Hero->GetHeading());
+        const Vec3d ahead = HeadingToVector(m_Hero->GetHeading() + a_Turn);
         Vec3d at = m_Hero->GetPosition();
         at.x += ahead.x * 200.0f;
         at.z += ahead.z * 200.0f;
@@ -264,6 +280,7 @@ struct ShootLevel
     std::unique_ptr<CDifficultyGame> m_DifficultyGame;
     CListeningHero* m_Hero = nullptr;
     std::set<std::string> m_Seen;
+    CHeldKeys m_Keys;
 };
 
 Vec3d Unit(const Vec3d& a_V)
@@ -415,7 +432,8 @@ TEST_F(MKPlayerShooting, LockedShotFliesAtTheTargetWhileTheCameraKeepsIt)
         ASSERT_NE(level.m_Hero, nullptr);
         CListeningHero* hero = level.m_Hero;
         hero->GetMkProperties().SetSkills(1);
-        CKovoActor* body = level.PlaceEnemy();
+        // A quarter turn to the side: the hero turns to it while it shoots.
+        CKovoActor* body = level.PlaceEnemy(c_Pi * 0.5f);
         level.m_Targets.m_Actor = body;
         CMkTargetEffect* cursor = hero->GetTargetCursor();
         ASSERT_NE(cursor, nullptr);
@@ -444,6 +462,9 @@ TEST_F(MKPlayerShooting, LockedShotFliesAtTheTargetWhileTheCameraKeepsIt)
         const Vec3d from = made[0]->GetPosition();
         ExpectNear(Unit(made[0]->m_Velocity), Unit(Vec3d{centre.x - from.x, centre.y - from.y, centre.z - from.z}),
                    0.02f);
+        EXPECT_NEAR(NormalizeAngle(hero->GetHeading() - HeadingFromTo(hero->GetCharActor()->GetPosition(), centre)),
+                    0.0f, 0.05f)
+            << "the hero faces its target";
 
         // The target gone from the list: lock, cursor, camera and display let go.
         level.m_Targets.m_Actor = nullptr;
@@ -454,6 +475,36 @@ TEST_F(MKPlayerShooting, LockedShotFliesAtTheTargetWhileTheCameraKeepsIt)
         EXPECT_EQ(hero->GetFollowCamera()->GetTrackedObject(), nullptr);
         EXPECT_FALSE(hero->GetGameHUD()->HasTargetEnemy());
         EXPECT_FALSE(hero->IsCameraTrackingTarget());
+    }), 0);
+}
+
+TEST_F(MKPlayerShooting, FireHoldsTheHeroFacingItsTargetUntilItIsReleased)
+{
+    WriteHero();
+    ASSERT_EQ(kovotest::RunInChild(m_Folder, [] {
+        ShootLevel level;
+        ASSERT_NE(level.m_Hero, nullptr);
+        CListeningHero* hero = level.m_Hero;
+        hero->GetMkProperties().SetSkills(1);
+        CKovoActor* body = level.PlaceEnemy(-c_Pi * 0.5f);
+        level.m_Targets.m_Actor = body;
+        const Vec3d start = hero->GetPosition();
+
+        // Walking with Fire held: the hero stands, turned to the target.
+        for (int i = 0; i < 30; ++i)
+            level.Step(true, {"MoveForward"});
+        EXPECT_LT(std::hypot(hero->GetPosition().x - start.x, hero->GetPosition().z - start.z), 0.5f);
+        EXPECT_TRUE(hero->IsTargetLocked());
+        const float toTarget = HeadingFromTo(hero->GetCharActor()->GetPosition(), body->GetBoundingBoxCenter());
+        EXPECT_NEAR(NormalizeAngle(hero->GetHeading() - toTarget), 0.0f, 0.05f);
+
+        // Released, and the target out of sight: the lock drops and the hero
+        // walks again.
+        level.m_Targets.m_Actor = nullptr;
+        for (int i = 0; i < 30; ++i)
+            level.Step(false, {"MoveForward"});
+        EXPECT_FALSE(hero->IsTargetLocked());
+        EXPECT_GT(std::hypot(hero->GetPosition().x - start.x, hero->GetPosition().z - start.z), 20.0f);
     }), 0);
 }
 
