@@ -7,6 +7,12 @@
 
 #include "KovoGameState_GS_NONE.h"
 #include "KovoGameState_GS_PAUSE.h"
+#include "KovoSubLevel.h"
+#include "KovoWorld.h"
+
+#include "LevelWriter.h"
+
+#include "Engine/ErrorLog.h"
 
 #include "NaloCompare.h"
 #include "NaloTrace.h"
@@ -17,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -67,17 +74,20 @@ TEST_F(MKGameTest, WithoutTheTuningFileTheHeroGetsItsDefaults)
                                         "batr.act", "ghostg.act", "ghosty.act", "ghostr.act"}));
 }
 
-TEST_F(MKGameTest, BadHeroValuesAreReportedAndGiveTheirDefaultOrAreClamped)
+TEST_F(MKGameTest, BadHeroValuesAndDifficultyAreReportedAndGiveTheirDefaultOrAreClamped)
 {
     kovotest::WriteFile(m_Folder / "Settings" / "GAME.INI",
                         "[Player]\r\nStrafeSpeed=fast\r\nWalkBackwardSpeed=-3\r\nDetectionRange=250\r\n");
+    kovotest::WriteFile(m_Folder / "Settings" / "Player1.ini", "[General]\r\nDifficultyLevel=7\r\n");
     CMKGame game;
+    EXPECT_EQ(game.GetDifficultyLevel(), CMKGame::DIFFICULTY_HARD);
     EXPECT_FLOAT_EQ(game.GetStrafeSpeed(), 25.0f);
     EXPECT_FLOAT_EQ(game.GetWalkBackwardSpeed(), 0.0f);
     EXPECT_FLOAT_EQ(game.GetDetectionRange(), 250.0f);
     const std::string errors = kovotest::ReadFile(GetErrorLogFileName());
     EXPECT_NE(errors.find("Invalid floating point number for setting StrafeSpeed"), std::string::npos) << errors;
     EXPECT_NE(errors.find("for setting WalkBackwardSpeed"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("DifficultyLevel 7 of section General"), std::string::npos) << errors;
 }
 
 TEST_F(MKGameTest, TheStateFactoryMakesEveryIdAndFailsAnyOther)
@@ -128,5 +138,44 @@ TEST_F(MKGameTest, ThirtySevenFactoriesAreRegisteredInByteOrderAndAThirtyEighthF
 
     CTooManyFactories tooMany;
     EXPECT_ASSERTION(tooMany.RegisterGOFactories(), "! exist");
+}
+
+TEST_F(MKGameTest, AnEntityRecordOfAnotherShapeIsReportedByClassAndFieldAndMakesNoObject)
+{
+    // The world entity's origin is a text here, not a point.
+    const char* const level = "room 0 0 0 256 128 256\n"
+                              "start 64 40 128 0\n"
+                              "class World Origin:string Name:string Text:string\n"
+                              "entity World Origin=here Name=Main Text=hello\n";
+    std::vector<uint8_t> bytes;
+    std::string error;
+    ASSERT_TRUE(LevelWriter::CompileLevel(level, ".", bytes, error)) << error;
+    std::filesystem::create_directories("Levels");
+    ASSERT_TRUE(LevelWriter::WriteFileBytes("Levels/Bad.bsp", bytes, error)) << error;
+
+    ErrorLog_Clear();
+    CMKGame game;
+    game.RegisterGOFactories();
+    game.DeclareScriptEnv();
+    CNaloRCPointer<CKovoSubLevel> subLevel(new CKovoSubLevel("SubLevel1_1", "Bad.bsp"));
+    ASSERT_TRUE(subLevel->CreateWorldFromFile());
+    ASSERT_TRUE(subLevel->CreateObjectsFromEntities());
+    int worlds = 0;
+    for (CKovoGOListIterator it = subLevel->GetGameObjectList(); it.IsValid(); it.Next())
+        worlds += dynamic_cast<CKovoWorld*>(it.Get()) != nullptr ? 1 : 0;
+    EXPECT_EQ(worlds, 0);
+    const std::string errors = kovotest::ReadFile(GetErrorLogFileName());
+    EXPECT_NE(errors.find("entities of class World do not have the fields"), std::string::npos) << errors;
+    // The engine's error log names the field.
+    std::string engineLog;
+    for (int i = 0; i < ErrorLog_Count(); ++i)
+    {
+        int32_t number = 0;
+        const char* text = nullptr;
+        if (ErrorLog_Report(i, &number, &text) && text != nullptr)
+            engineLog += std::string(text) + "\n";
+    }
+    EXPECT_NE(engineLog.find("class World: field Origin"), std::string::npos) << engineLog;
+    subLevel->Exit();
 }
 } // namespace

@@ -222,4 +222,18 @@ TEST_F(StartUpTest, TheGamesApplicationStartsThePlayOfTheDemoLevelWithItsStatesA
     });
     EXPECT_EQ(status, 0);
 }
+
+TEST_F(StartUpTest, APlayerNumberOutsideItsRangeIsReportedAndEndsTheRunInOrder)
+{
+    WritePrivateProfileStringA("Run", "PlayerNumber", "11", (m_Folder / "Settings" / "GAME.INI").string().c_str());
+    const int status = kovotest::RunInChild(m_Folder, [] {
+        CKovoEngine::SetDriverFolder(KOVO_SOFTDRV_FOLDER);
+        SetKovoCreateApplication(CreateApplication);
+        EXPECT_EQ(KovoWinMain(nullptr, "-game"), 0);
+        const std::string log = kovotest::ReadFile(GetDebugLogFileName());
+        EXPECT_NE(log.find("playerNr >= 1 && playerNr <= 10"), std::string::npos) << log;
+        EXPECT_NE(log.find("End run "), std::string::npos) << log;
+    });
+    EXPECT_EQ(status, 0);
+}
 } // namespace
