@@ -129,7 +129,9 @@ TEST_F(MKGameTest, ThirtySevenFactoriesAreRegisteredInByteOrderAndAThirtyEighthF
     {
         EXPECT_EQ(game.GetGOFactory(i)->GetEntityName().GetName(), expected[static_cast<size_t>(i)]);
         if (i > 0)
+        {
             EXPECT_EQ(NaloCompareStrings(expected[static_cast<size_t>(i) - 1], expected[static_cast<size_t>(i)]), 0);
+        }
     }
     // Outside the registration the list is locked (the framework's check
     // names its list).
