@@ -10,8 +10,11 @@
 #include "KovoApplication.h"
 #include "KovoGameState.h"
 #include "KovoPlayer.h"
+#include "KovoPlayerProfile.h"
 
 #include "NaloAssert.h"
+#include "NaloFormat.h"
+#include "NaloReportError.h"
 #include "NaloSetting.h"
 
 namespace
@@ -32,6 +35,17 @@ CMKGame::CMKGame()
       m_SJumpMaxTapTime(ReadHeroValue("SJumpMaxTapTime", 0.0f, 100000.0f)),
       m_SJumpHeightFactor(ReadHeroValue("SJumpHeightFactor", 0.0f, 1000.0f))
 {
+    // The difficulty picks the per-difficulty settings files (easy, normal,
+    // hard): a level outside them is reported and the nearest one used.
+    const int difficulty = GetDifficultyLevel();
+    if (difficulty < DIFFICULTY_EASY || difficulty > DIFFICULTY_HARD)
+    {
+        const int used = difficulty < DIFFICULTY_EASY ? DIFFICULTY_EASY : DIFFICULTY_HARD;
+        NaloReportErrorAt(__FILE__, __LINE__,
+                          NaloFormat("DifficultyLevel %d of section General in %s is outside 0..2: %d is used",
+                                     difficulty, GetPlayerIniFileName().c_str(), used));
+        SetDifficultyLevel(used);
+    }
 }
 
 CMKGame::~CMKGame() = default;

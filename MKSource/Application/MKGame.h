@@ -17,6 +17,13 @@
 class CMKGame : public CKovoGame
 {
 public:
+    // The difficulty levels of section General of the player profile.
+    static constexpr int DIFFICULTY_EASY = 0;
+    static constexpr int DIFFICULTY_NORMAL = 1;
+    static constexpr int DIFFICULTY_HARD = 2;
+
+    // Reads the hero's values; a difficulty level outside 0..2 is reported
+    // and the nearest level used.
     CMKGame();
     ~CMKGame() override;
 

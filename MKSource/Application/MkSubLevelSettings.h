@@ -20,7 +20,10 @@ public:
     // Only in game type 0 (GameType of section General of the profile):
     // the framework's values, then MaxHealth, Life, Score, MagicPotion,
     // MaxMagicPotion, MirrorPart, MaxMirrorPart and Skill. Any other game
-    // type writes nothing.
+    // type writes nothing. A key the profile lacks is written with its
+    // default: MaxHealth LimitMaxHealth, Life InitialLifes, Score StartScore,
+    // MagicPotion InitialPotions, MaxMagicPotion LimitMaxPotions, MirrorPart
+    // InitialParts, MaxMirrorPart LimitMaxParts, Skill 0 (GAME.INI Player).
     void Save() override;
 
     // The totals, read at every call; a missing key answers 0, a negative

@@ -9,6 +9,8 @@
 #include "KovoEngine.h"
 #include "KovoGameResources.h"
 #include "LevelWriter.h"
+#include "MKApplication.h"
+#include "MKGame.h"
 #include "NaloFileSystem.h"
 #include "NaloFolderName.h"
 #include "ToolArgs/ToolArgs.h"
@@ -39,7 +41,8 @@ const char* const c_Usage = "usage: kovo_demodata DATA_FOLDER [LEVEL_DESCRIPTION
                             "  writes Levels/Demo.bsp (from the description, by default\n"
                             "  tools/DemoData/DemoLevel.level of the source tree), Levels/Demo.nso,\n"
                             "  Actors/Box.act, Actors/Walker.act, Actors/KeyCard.act (with its\n"
-                            "  KeyCard.ini), the pick-up items' actors (IMoney*.act, IHealth*.act,\n"
+                            "  KeyCard.ini), the nine enemy actors the game keeps preloaded\n"
+                            "  (spiderg.act ... ghostr.act), the pick-up items' actors (IMoney*.act, IHealth*.act,\n"
                             "  hartcontainer.act, ILife.act, IMirror.act, IPotion.act), the hero's\n"
                             "  Actors/Mirkel.act, Sounds/Tone.wav, VoiceNL/harp1.wav, the cut scene's\n"
                             "  VoiceNL/CutLine1.wav and CutLine2.wav with their lines in\n"
@@ -47,7 +50,8 @@ const char* const c_Usage = "usage: kovo_demodata DATA_FOLDER [LEVEL_DESCRIPTION
                             "  bitmap and sound of the game in Bitmaps/ and Sounds/ (and SoundsLow/), the\n"
                             "  loading screen's bar, the pictures the level's objects and the game's\n"
                             "  effects name, and the settings the program reads: the level structure,\n"
-                            "  intro text, follow camera and cut-scene layout in Settings/GAME.INI, the machine's and the\n"
+                            "  intro text, follow camera, cut-scene layout, the hero's values and\n"
+                            "  limits and the sub-level's totals in Settings/GAME.INI, the machine's and the\n"
                             "  player's defaults in Settings/Computer.ini and Settings/Player1.ini, the\n"
                             "  screens' timings in DAREVED.INI, the items' Settings/Items.ini, and the\n"
                             "  communicator's Settings/HUD.ini, the heads-up display's\n"
@@ -134,10 +138,41 @@ ActorWriter::ActorFile BuildKeyCardActor()
     return actor;
 }
 
+// A stand-in for one of the enemy actors the game keeps preloaded: a box
+// in the variant's colour (green, yellow or red) with an "idle" motion.
+ActorWriter::ActorFile BuildEnemyStandIn(uint8_t a_Red, uint8_t a_Green, uint8_t a_Blue)
+{
+    ActorWriter::Body body;
+    const int root = body.AddBone("Body", -1, ActorWriter::XformIdentity());
+    const int skin = body.AddMaterial("Skin", a_Red, a_Green, a_Blue);
+    ActorWriter::AddBox(body, root, {-8, 0, -8}, {8, 16, 8}, skin);
+    body.SetBoundingBox({-8, 0, -8}, {8, 16, 8});
+    ActorWriter::ActorFile actor;
+    actor.SetBody(std::move(body));
+    ActorWriter::Motion idle("idle");
+    ActorWriter::Path path(ActorWriter::TranslationInterpolation::Linear, ActorWriter::RotationInterpolation::Slerp,
+                           true);
+    path.AddTranslationKey(0.0f, {0, 0, 0});
+    path.AddTranslationKey(1.0f, {0, 0, 0});
+    idle.AddPath("Body", path);
+    actor.AddMotion(std::move(idle));
+    return actor;
+}
+
 bool WriteActors(const std::filesystem::path& a_Folder)
 {
     try
     {
+        // The preload list's files end in g, y or r for green, yellow, red.
+        for (const std::string& name : CMKGame::GetPreloadActorFileNames())
+        {
+            const char variant = name.size() > 4 ? name[name.size() - 5] : 'g';
+            const ActorWriter::ActorFile actor = variant == 'r'   ? BuildEnemyStandIn(200, 40, 40)
+                                                 : variant == 'y' ? BuildEnemyStandIn(220, 200, 40)
+                                                                  : BuildEnemyStandIn(40, 180, 60);
+            actor.WriteToPath((a_Folder / name).string());
+            Wrote(a_Folder / name);
+        }
         ActorWriter::BuildBoxActor().WriteToPath((a_Folder / "Box.act").string());
         Wrote(a_Folder / "Box.act");
         ActorWriter::BuildWalkerActor().WriteToPath((a_Folder / "Walker.act").string());
@@ -235,6 +270,8 @@ bool WriteRegisteredResources(const std::filesystem::path& a_Data)
     const size_t gameFiles = GetKovoGameResourceFiles().size();
     volatile KovoCreateApplicationFunc program = CreateKovoDemoApplication;
     (void)program;
+    volatile KovoCreateApplicationFunc game = CreateApplication;
+    (void)game;
     const std::string hideFog = CKovoEngine::GetHideFogBitmapFileName().GetName();
     CNaloFileSystem* system = CNaloFileSystem::Instance();
     int bitmaps = 0;
@@ -406,7 +443,36 @@ bool WriteSettings(const std::filesystem::path& a_Data)
                       {"SubLevel1_1", "NrSubSubLevels", "1"},
                       {"SubLevel1_1", "LevelFileName", "Demo.bsp"},
                       {"SubLevel1_1", "ClockSpeed", "1.0"},
-                      {"SubLevel1_1", "Description", "Welcome to the demo level. A door, a lift and a box."}}) &&
+                      {"SubLevel1_1", "Description", "Welcome to the demo level. A door, a lift and a box."},
+                      // The sub-level's totals the results screen and the HUD compare with.
+                      {"SubLevel1_1", "NrSecrets", "1"},
+                      {"SubLevel1_1", "NrEnemies", "0"},
+                      {"SubLevel1_1", "NrMoneyBags", "0"},
+                      {"SubLevel1_1", "NrPotions", "0"},
+                      {"SubLevel1_1", "StandardSkill", "1"},
+                      // The hero's values and the limits of every player.
+                      {"Player", "StrafeSpeed", "25.0"},
+                      {"Player", "WalkBackwardSpeed", "1.6"},
+                      {"Player", "DetectionRange", "400.0"},
+                      {"Player", "SJumpMinTapTime", "0.1"},
+                      {"Player", "SJumpMaxTapTime", "0.4"},
+                      {"Player", "SJumpHeightFactor", "2.0"},
+                      {"Player", "MaxHealth", "10"},
+                      {"Player", "LimitMaxHealth", "20"},
+                      {"Player", "InitialLifes", "3"},
+                      {"Player", "LimitMaxLifes", "99"},
+                      {"Player", "StartScore", "0"},
+                      {"Player", "LimitMaxScore", "9999"},
+                      {"Player", "InitialPotions", "0"},
+                      {"Player", "LimitMaxPotions", "99"},
+                      {"Player", "InitialParts", "0"},
+                      {"Player", "LimitMaxParts", "5"},
+                      {"Player", "LimitMoneyBags", "999999"},
+                      {"Player", "ReqPotionShot", "0"},
+                      {"Player", "ReqPotionPowerShot", "5"},
+                      {"Player", "ReqPotionSuperShot", "10"},
+                      {"Player", "ReqPotionSuperJump", "5"},
+                      {"Player", "ReqPotionPowerMove", "10"}}) &&
            WriteKeys(settings / "Computer.ini",
                      {{"Display", "AutoSelectDriver", "1"},
                       {"Display", "ForceSelectWindowedMode", "1"},
@@ -428,7 +494,7 @@ bool WriteSettings(const std::filesystem::path& a_Data)
                       {"Player", "SJumpHeightFactor", "1.6"}}) &&
            // The mouse steers the hero, not the view.
            WriteKeys(settings / "Player1.ini",
-                     {{"Display", "Mode", "2"}, {"Display", "Gamma", "1.0"}, {"Mouse", "Look", "0"}}) &&
+                     {{"Display", "Mode", "2"}, {"Display", "Gamma", "1.0"}, {"Mouse", "Look", "0"}, {"General", "GameType", "0"}}) &&
            WriteKeys(a_Data / "DAREVED.INI",
                      {{"Windowed Mode", "Width", "640"},
                       {"Windowed Mode", "Height", "480"},
@@ -589,7 +655,7 @@ int main(int argc, char** argv)
     const std::filesystem::path sounds = data / "Sounds";
     const std::filesystem::path bitmaps = data / "Bitmaps";
     if (!MakeFolder(levels) || !MakeFolder(actors) || !MakeFolder(sounds) || !MakeFolder(bitmaps) ||
-        !MakeFolder(data / "SoundsLow"))
+        !MakeFolder(data / "SoundsLow") || !MakeFolder(data / "VoiceNL"))
         return 1;
     const bool ok = WriteLevel(levels, description) && WriteScript(levels) && WriteActors(actors) &&
                     WriteSound(sounds) && WriteRegisteredResources(data) && WriteCommunicator(data) &&
