@@ -229,7 +229,8 @@ TEST_F(StartUpTest, APlayerNumberOutsideItsRangeIsReportedAndEndsTheRunInOrder)
     const int status = kovotest::RunInChild(m_Folder, [] {
         CKovoEngine::SetDriverFolder(KOVO_SOFTDRV_FOLDER);
         SetKovoCreateApplication(CreateApplication);
-        EXPECT_EQ(KovoWinMain(nullptr, "-game"), 0);
+        // A failed start is reported as a failure, after the run ended in order.
+        EXPECT_EQ(KovoWinMain(nullptr, "-game"), 1);
         const std::string log = kovotest::ReadFile(GetDebugLogFileName());
         EXPECT_NE(log.find("playerNr >= 1 && playerNr <= 10"), std::string::npos) << log;
         EXPECT_NE(log.find("End run "), std::string::npos) << log;
