@@ -5,6 +5,7 @@
 
 #include "KovoChangeLightPositionCell.h"
 #include "KovoEffectCorona.h"
+#include "KovoEntityReference.h"
 
 #include "KovoInterpolator.h"
 #include "KovoSubLevel.h"
@@ -241,6 +242,7 @@ void CKovoLight::DoOnSubLevelChange(CNaloRCPointer<CKovoSubLevel> a_Old, CNaloRC
         GiveBackEngineLight(a_Old->GetEngineWorld());
     if (a_New.IsNotNull())
     {
+        TakeCoronaName(a_New->FindEngineWorld());
         NALO_ASSERT(m_Light == 0);
         if (GivesLight(m_Radius))
         {
@@ -274,6 +276,26 @@ void CKovoLight::DoOnFrameCall(int32_t a_Now, int32_t a_Step)
         UpdateCorona();
     if (m_LifeTime.GetLifeTime() != KOVOTIME_NONE && !m_LifeTime.Update(a_Now))
         Destroy();
+}
+
+void CKovoLight::TakeCoronaName(geWorld* a_World)
+{
+    const KovoEffectCoronaEntity* record = m_CoronaRecord;
+    m_CoronaRecord = nullptr;
+    if (record == nullptr)
+        return;
+    const CEntityLayout* layout = CKovoEffectCorona::GetEntityName().GetLayout();
+    if (a_World == nullptr ||
+        !CKovoEntityReference::HasLayout(a_World, record, layout->Fields, layout->FieldCount, layout->RecordSize))
+    {
+        Error("Corona is not an EffectCoronaEntity");
+        return;
+    }
+    const std::string coronaName = Text(record->NaloName);
+    if (coronaName.empty())
+        Error(NaloFormat("Dynamiclight '%s' cannot update Corona without NaloName", GetNaloName().c_str()));
+    else
+        SetCoronaNaloName(coronaName);
 }
 
 bool CKovoLight::FindCorona(CKovoEffectCorona*& a_Corona)
@@ -449,12 +471,7 @@ void CKovoLight::InitFromEntity(const KovoDynamicLightEntity& a_Entity)
     SetColorRange(a_Entity.ColorA, a_Entity.ColorZ);
     SetRadiusFunction(Text(a_Entity.RadiusFunction), a_Entity.RadiusFunctionTime, a_Entity.RadiusFunctionType);
     SetColorFunction(Text(a_Entity.ColorFunction), a_Entity.ColorFunctionTime, a_Entity.ColorFunctionType);
-    if (a_Entity.Corona != nullptr)
-    {
-        const std::string coronaName = Text(a_Entity.Corona->NaloName);
-        if (coronaName.empty())
-            Error(NaloFormat("Dynamiclight '%s' cannot update Corona without NaloName", GetNaloName().c_str()));
-        else
-            SetCoronaNaloName(coronaName);
-    }
+    // The corona's record is read once the light is in its sub-level, whose
+    // world can tell the record's class.
+    m_CoronaRecord = a_Entity.Corona;
 }

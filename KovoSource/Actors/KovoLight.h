@@ -133,6 +133,9 @@ public:
     // FOLLOW_MODEL_DELAY ms; later calls keep that cell on the current model.
     void StartFollowingModel();
     bool FindCorona(CKovoEffectCorona*& a_Corona);
+    // The name of the corona the level's record links, when that record is
+    // a corona's; reported when not.
+    void TakeCoronaName(geWorld* a_World);
     void UpdateCorona();
 
 protected:
@@ -168,6 +171,8 @@ private:
     float m_RadiusFunctionTime = 0.0f;
     std::string m_RadiusFunction;
     int32_t m_RadiusFunctionType = 0;
+    // The level's corona record until the light joins its sub-level.
+    const KovoEffectCoronaEntity* m_CoronaRecord = nullptr;
     std::string m_CoronaNaloName;
     std::string m_CoronaObjectName;
     bool m_CoronaUpdatePending = true;

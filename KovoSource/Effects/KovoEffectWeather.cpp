@@ -17,8 +17,10 @@
 #include "NaloFormat.h"
 
 #include "Entities/EntitySet.h"
+#include "World/Trace.h"
 #include "Runtime/PlatformRandom.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 
@@ -66,6 +68,7 @@ CKovoEffectWeather::CKovoEffectWeather(const std::string& a_Name, KovoEffectWeat
         drop.Floor = 0.0f;
         drop.Falling = 0;
         drop.MaySplash = 0;
+        drop.Sheltered = 0;
         drop.Ring = 0;
     }
     for (int d = 0; d <= 360; ++d)
@@ -160,6 +163,15 @@ void CKovoEffectWeather::UpdateLightning(int32_t a_Now)
     }
 }
 
+bool CKovoEffectWeather::StartsUnderRoof(const Vec3d& a_Start)
+{
+    const Vec3d point = {0.0f, 0.0f, 0.0f};
+    geContents contents{};
+    return geWorld_GetContents(GetSubLevel()->GetEngineWorld(), &a_Start, &point, &point, GE_COLLIDE_MODELS, 0,
+                               nullptr, nullptr, &contents) != 0 &&
+           (contents.Contents & GE_CONTENTS_SOLID_CLIP) != 0;
+}
+
 void CKovoEffectWeather::PlaceDrop(Drop& a_Drop, int a_Sector, int a_Ring, const Vec3d& a_P, const Vec3d& a_Left,
                                    const Vec3d& a_G0, float a_Q)
 {
@@ -185,6 +197,7 @@ void CKovoEffectWeather::PlaceDrop(Drop& a_Drop, int a_Sector, int a_Ring, const
 
     float floor = m.y;
     bool kept = false;
+    bool sheltered = false;
     Vec3d normal = {0.0f, 1.0f, 0.0f};
     for (const float sign : {1.0f, -1.0f})
     {
@@ -194,6 +207,15 @@ void CKovoEffectWeather::PlaceDrop(Drop& a_Drop, int a_Sector, int a_Ring, const
         query.m_Contents4 = true;
         const Vec3d from = {probe.x, m_Entity->Origin.y, probe.z};
         const Vec3d to = {probe.x, probe.y - 10.0f, probe.z};
+        // The engine's query finds nothing from a start inside solid, which
+        // would let the drop fall through the roof into the room below: a
+        // probe that starts in solid meets that roof at the rain's height.
+        if (StartsUnderRoof(from))
+        {
+            floor = std::max(floor, from.y);
+            sheltered = true;
+            continue;
+        }
         if (query.Check(from, to) && query.m_ImpactPoint.y > floor)
         {
             floor = query.m_ImpactPoint.y;
@@ -204,7 +226,8 @@ void CKovoEffectWeather::PlaceDrop(Drop& a_Drop, int a_Sector, int a_Ring, const
     a_Drop.Floor = floor;
     const int r3 = PlatformRand() % 10000;
     a_Drop.Position = {m.x, floor + (lift + 50.0f) + r3 * (32.0f * lift - (lift + 50.0f)) * 0.0001f, m.z};
-    if (kept && normal.y > 0.7f)
+    a_Drop.Sheltered = sheltered ? 1 : 0;
+    if (kept && !sheltered && normal.y > 0.7f)
     {
         a_Drop.MaySplash = 1;
         a_Drop.HitNormal = normal;
@@ -279,7 +302,7 @@ void CKovoEffectWeather::DoOnRender()
     const Vec3d p = camera->GetPosition();
     for (const Drop& drop : m_Drops)
     {
-        if (drop.Falling == 0)
+        if (drop.Falling == 0 || drop.Sheltered != 0)
             continue;
         const float size = RingSize(drop.Ring);
         CNaloRCPointer<CKovoBitmap> bitmap = m_DropBitmaps[drop.Ring];

@@ -49,6 +49,9 @@ public:
         float Floor;
         uint8_t Falling;
         uint8_t MaySplash;
+        // 1 when a roof lies between the rain's height and the drop: it
+        // lands on the roof and is not drawn.
+        uint8_t Sheltered;
         int32_t Ring;
     };
 
@@ -83,6 +86,8 @@ protected:
 
 private:
     void UpdateLightning(int32_t a_Now);
+    // Whether a ground probe starting there lies inside solid.
+    bool StartsUnderRoof(const Vec3d& a_Start);
     void PlaceDrop(Drop& a_Drop, int a_Sector, int a_Ring, const Vec3d& a_P, const Vec3d& a_Left, const Vec3d& a_G0,
                    float a_Q);
     void MakeSplash(const Drop& a_Drop, int a_Ring);

@@ -2,12 +2,17 @@
 // main; the file names register with the file system as they are built.
 #include "KovoGameResources.h"
 
+#include "KovoGrobberPathPointEntity.h"
+#include "KovoPlayerStartEntity.h"
+
 #include "NaloSetting.h"
 
-const CEntityName g_EntityNameDeathMatchStart("DeathMatchStart");
-const CEntityName g_EntityNamePlayerStart("PlayerStart");
-const CEntityName g_EntityNamePlayerCheckPoint("PlayerCheckPoint");
-const CEntityName g_EntityNameGrobberPathPoint("GrobberPathPoint");
+// With the layouts of their records: a class that lays them out otherwise is
+// reported by class and field and its entities are left out, never misread.
+const CEntityName g_EntityNameDeathMatchStart("DeathMatchStart", &g_DeathMatchStartLayout);
+const CEntityName g_EntityNamePlayerStart("PlayerStart", &g_PlayerStartLayout);
+const CEntityName g_EntityNamePlayerCheckPoint("PlayerCheckPoint", &g_PlayerCheckPointLayout);
+const CEntityName g_EntityNameGrobberPathPoint("GrobberPathPoint", &g_GrobberPathPointLayout);
 const CEntityName g_EntityNameSun("Sun");
 
 const CKovoSoundFileName g_SoundSpark[KOVO_NR_SPARK_SOUNDS] = {

@@ -12,11 +12,19 @@
 #include "NaloTrace.h"
 
 #include <algorithm>
+#include <set>
 
 namespace
 {
-// Each printer's glyph bitmaps have names of their own.
-int g_NextPrinterNumber = 1;
+// The glyph bitmap names of the printers alive. Each printer's pages have
+// names of their own; a new printer takes the lowest number free, so the
+// pages a printer left in the bitmap manager serve the next one (colouring a
+// page clears it) and a run keeps as many pages as printers lived at once.
+std::set<std::string>& PageNamesInUse()
+{
+    static std::set<std::string> s_Names;
+    return s_Names;
+}
 
 const signed char c_Newline = 10;
 const signed char c_Space = 32;
@@ -36,13 +44,19 @@ CKovoTextPrinter::CKovoTextPrinter(const std::string& a_FontName, float a_Size, 
         m_FontHandle = CKovoFont::CreateAlways(a_FontName, GetFontPixelSize(a_Size), 0, a_AntiAliased);
         NALO_ASSERT(m_FontHandle.IsNotNull());
     }
-    m_PageName = NaloFormat("%s's Characters", m_FontHandle.IsNotNull() ? m_FontHandle->GetName().c_str() : "NoFont");
-    m_PageName += NaloFormat(" %d", g_NextPrinterNumber++);
+    const std::string base =
+        NaloFormat("%s's Characters", m_FontHandle.IsNotNull() ? m_FontHandle->GetName().c_str() : "NoFont");
+    for (int number = 1; m_PageName.empty(); ++number)
+        if (PageNamesInUse().insert(base + NaloFormat(" %d", number)).second)
+            m_PageName = base + NaloFormat(" %d", number);
     AddPage();
     AddCharacters(c_Newline, c_Newline);
 }
 
-CKovoTextPrinter::~CKovoTextPrinter() = default;
+CKovoTextPrinter::~CKovoTextPrinter()
+{
+    PageNamesInUse().erase(m_PageName);
+}
 
 void CKovoTextPrinter::AddPage()
 {

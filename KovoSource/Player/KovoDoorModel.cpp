@@ -12,6 +12,8 @@
 #include "NaloTokenizer.h"
 
 #include "EntityName.h"
+#include "KovoEntityReference.h"
+#include "KovoSubLevel.h"
 #include "Entities/EntitySet.h"
 #include "World/World.h"
 
@@ -238,7 +240,15 @@ void CKovoDoorModel::DoOnFrameCall(int32_t a_Now, int32_t a_Step)
     {
         m_FindLinkedDoor = false;
         if (m_DoorEntity != nullptr && m_DoorEntity->LinkedDoor != nullptr)
-            m_LinkedDoor = FromEngineModel(m_DoorEntity->LinkedDoor->Model);
+        {
+            // Read through our layout only when the record is a door's.
+            geWorld* world = TestSubLevel() ? GetSubLevel()->FindEngineWorld() : nullptr;
+            if (world != nullptr && CKovoEntityReference::HasLayout(world, m_DoorEntity->LinkedDoor, c_DoorLayout.Fields,
+                                                                    c_DoorLayout.FieldCount, c_DoorLayout.RecordSize))
+                m_LinkedDoor = FromEngineModel(m_DoorEntity->LinkedDoor->Model);
+            else
+                Error("LinkedDoor is not a DoorModel");
+        }
     }
     switch (m_State)
     {

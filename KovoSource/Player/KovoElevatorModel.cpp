@@ -9,6 +9,8 @@
 #include "NaloFormat.h"
 
 #include "EntityName.h"
+#include "KovoEntityReference.h"
+#include "KovoSubLevel.h"
 #include "Entities/EntitySet.h"
 
 #include <iterator>
@@ -66,15 +68,47 @@ bool CKovoElevatorModel::Init(KovoElevatorModelEntity* a_ElevatorModel)
     m_ElevatorType = a_ElevatorModel->ElevatorType;
     m_StartAtEnd = a_ElevatorModel->StartAtEnd != 0;
     m_WaitMs = static_cast<int32_t>(a_ElevatorModel->WaitSeconds * 1000.0f);
-    NALO_ASSERT(a_ElevatorModel->DoorAtBegin != 0);
-    m_DoorAtBegin = CKovoDoorModel::FromEngineModel(a_ElevatorModel->DoorAtBegin->Model);
-    NALO_ASSERT(m_DoorAtBegin != 0);
-    NALO_ASSERT(a_ElevatorModel->DoorAtEnd != 0);
-    m_DoorAtEnd = CKovoDoorModel::FromEngineModel(a_ElevatorModel->DoorAtEnd->Model);
-    NALO_ASSERT(m_DoorAtEnd != 0);
+    // The station doors are records of the world: they are followed once the
+    // elevator is in its sub-level, whose world can tell their class.
+    if (TestSubLevel())
+        ConnectStationDoors();
+    return result;
+}
+
+CKovoDoorModel* CKovoElevatorModel::FindStationDoor(geWorld* a_World, const KovoDoorModelEntity* a_Record,
+                                                    const char* a_Field)
+{
+    const CEntityLayout* layout = CKovoDoorModel::GetEntityName().GetLayout();
+    const char* problem = nullptr;
+    CKovoDoorModel* door = nullptr;
+    if (a_Record == nullptr)
+        problem = "names no door";
+    else if (a_World == nullptr ||
+             !CKovoEntityReference::HasLayout(a_World, a_Record, layout->Fields, layout->FieldCount, layout->RecordSize))
+        problem = "is not a DoorModel";
+    else if ((door = CKovoDoorModel::FromEngineModel(a_Record->Model)) == nullptr)
+        problem = "has no door made from its model";
+    if (problem != nullptr)
+        Error(NaloFormat("%s %s", a_Field, problem));
+    return door;
+}
+
+void CKovoElevatorModel::ConnectStationDoors()
+{
+    geWorld* world = GetSubLevel()->FindEngineWorld();
+    const KovoElevatorModelEntity* entity = m_ElevatorEntity;
+    m_DoorAtBegin = entity != nullptr ? FindStationDoor(world, entity->DoorAtBegin, "DoorAtBegin") : nullptr;
+    m_DoorAtEnd = entity != nullptr ? FindStationDoor(world, entity->DoorAtEnd, "DoorAtEnd") : nullptr;
+    if (m_DoorAtBegin == nullptr || m_DoorAtEnd == nullptr)
+    {
+        // Without both stations the elevator cannot run: it stays where it is.
+        m_DoorAtBegin = nullptr;
+        m_DoorAtEnd = nullptr;
+        SetActive(false);
+        return;
+    }
     m_DoorAtBegin->SetElevator(this);
     m_DoorAtEnd->SetElevator(this);
-    return result;
 }
 
 CKovoElevatorModel* CKovoElevatorModel::FromEngineModel(World_Model* a_Model)
@@ -116,7 +150,7 @@ void CKovoElevatorModel::StopMoveSound()
 
 void CKovoElevatorModel::DoOnCollide(CKovoGO* a_GO)
 {
-    if (dynamic_cast<CKovoPlayer*>(a_GO) == nullptr)
+    if (dynamic_cast<CKovoPlayer*>(a_GO) == nullptr || m_DoorAtBegin == nullptr)
         return;
     m_PlayerRiding = m_State != ELEVATOR_AT_BEGIN && m_State != ELEVATOR_AT_END;
     if (m_State == ELEVATOR_AT_BEGIN && m_DoorAtBegin->IsClosed())
@@ -125,6 +159,8 @@ void CKovoElevatorModel::DoOnCollide(CKovoGO* a_GO)
 
 void CKovoElevatorModel::DoOnFrameCall(int32_t a_Now, int32_t a_Step)
 {
+    if (m_DoorAtBegin == nullptr || m_DoorAtEnd == nullptr)
+        return;
     switch (m_State)
     {
     case ELEVATOR_AT_BEGIN:
@@ -179,6 +215,8 @@ void CKovoElevatorModel::DoOnSubLevelChange(CNaloRCPointer<CKovoSubLevel> a_Old,
     CKovoGO::DoOnSubLevelChange(a_Old, a_New);
     if (a_Old.IsNotNull())
         StopMoveSound();
+    if (a_New.IsNotNull())
+        ConnectStationDoors();
     if (a_New.IsNotNull() && m_StartAtEnd)
     {
         MoveToTime(m_EndTime);

@@ -15,6 +15,7 @@ class CEntityName;
 class CKovoDoorModel;
 struct KovoDoorModelEntity;
 struct World_Model;
+struct geWorld;
 
 // The "ElevatorModel" record as the entity loader lays it out.
 struct KovoElevatorModelEntity
@@ -66,6 +67,10 @@ protected:
     void DoOnSubLevelChange(CNaloRCPointer<CKovoSubLevel> a_Old, CNaloRCPointer<CKovoSubLevel> a_New) override;
 
 private:
+    // The station doors from the record, each checked to be a door's record;
+    // without both the elevator is reported and left inactive.
+    void ConnectStationDoors();
+    CKovoDoorModel* FindStationDoor(geWorld* a_World, const KovoDoorModelEntity* a_Record, const char* a_Field);
     void StartMoveSound();
     void StopMoveSound();
 

@@ -68,30 +68,6 @@ void ReportError(const std::string& a_Text)
 }
 } // namespace
 
-bool CheckPlayerStartLayout(const geEntitySet* a_Set)
-{
-    static const geEntity_FieldLayout fields[] = {
-        GE_ENTITY_FIELD(KovoPlayerStartEntity, Origin, ENTITY_KIND_POINT),
-        GE_ENTITY_FIELD(KovoPlayerStartEntity, Reserved, ENTITY_KIND_INT),
-        GE_ENTITY_FIELD(KovoPlayerStartEntity, Heading, ENTITY_KIND_FLOAT),
-        GE_ENTITY_FIELD(KovoPlayerStartEntity, Version1011, ENTITY_KIND_INT),
-    };
-    return geEntitySet_CheckClassLayout(a_Set, "PlayerStart", fields,
-                                        static_cast<int32_t>(sizeof fields / sizeof fields[0]),
-                                        sizeof(KovoPlayerStartEntity));
-}
-
-bool CheckDeathMatchStartLayout(const geEntitySet* a_Set)
-{
-    static const geEntity_FieldLayout fields[] = {
-        GE_ENTITY_FIELD(KovoDeathMatchStartEntity, Origin, ENTITY_KIND_POINT),
-        GE_ENTITY_FIELD(KovoDeathMatchStartEntity, Heading, ENTITY_KIND_FLOAT),
-    };
-    return geEntitySet_CheckClassLayout(a_Set, "DeathMatchStart", fields,
-                                        static_cast<int32_t>(sizeof fields / sizeof fields[0]),
-                                        sizeof(KovoDeathMatchStartEntity));
-}
-
 CKovoPlayer::CKovoPlayer() : CKovoGO("Player"), m_BoundingBox(CNaloRCPointer<CKovoSubLevel>())
 {
     CKovoPlayerGameLink* link = CKovoPlayerGameLink::Find();

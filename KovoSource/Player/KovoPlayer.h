@@ -14,6 +14,7 @@
 #include "IKovoTextCommunicator.h"
 #include "KovoPlayerGameProperties.h"
 #include "KovoPlayerInput.h"
+#include "KovoPlayerStartEntity.h"
 #include "KovoWayPointId.h"
 
 #include "KovoBoundingBox.h"
@@ -46,23 +47,6 @@ enum PlayerMoveState : int32_t
 // The move state as the movement trace names it, for every player kind.
 const char* PlayerMoveStateText(PlayerMoveState a_State);
 
-// The "PlayerStart" and "DeathMatchStart" records as the player reads them.
-struct KovoPlayerStartEntity
-{
-    Vec3d Origin;
-    int32_t Reserved;
-    float Heading;
-    int32_t Version1011;
-};
-struct KovoDeathMatchStartEntity
-{
-    Vec3d Origin;
-    float Heading;
-};
-struct geEntitySet;
-// Whether the loaded classes lay their records out as the structs above.
-bool CheckPlayerStartLayout(const geEntitySet* a_Set);
-bool CheckDeathMatchStartLayout(const geEntitySet* a_Set);
 
 // What ClipMoveByHitPlanes met: each plane sets the first flag that applies.
 struct KovoPlayerHitResult

@@ -14,6 +14,7 @@
 #include "KovoGame.h"
 #include "KovoGameObject.h"
 #include "KovoInput.h"
+#include "KovoPlayerStartEntity.h"
 #include "KovoResourceFolderName.h"
 #include "KovoSoundSystem.h"
 #include "KovoSubLevel.h"
@@ -249,13 +250,8 @@ bool DebugCommand_JumpToNextDeathmatchStart(std::string& a_Text)
     g_DeathmatchStart = (g_DeathmatchStart + 1) % count;
     const void* record = subLevel->GetEntity("DeathMatchStart", g_DeathmatchStart);
     NALO_ASSERT_TEXT(record != nullptr, "dmStart != 0", std::string());
-    // The record starts with the origin, then the heading in clock hours.
-    struct DeathMatchStart
-    {
-        Vec3d Origin;
-        float Heading;
-    };
-    const auto* start = static_cast<const DeathMatchStart*>(record);
+    // The sub-level's list holds only records of a class with this layout.
+    const auto* start = static_cast<const KovoDeathMatchStartEntity*>(record);
     if (auto* player = dynamic_cast<IKovoPlayer*>(subLevel->GetPlayer()))
     {
         player->PlaceAt(player->AddEyeHeight(start->Origin), start->Heading);

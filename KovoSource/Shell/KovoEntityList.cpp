@@ -43,13 +43,20 @@ bool LayoutMatches(geEntitySet* a_Set, const CEntityName& a_EntityName)
     const CEntityLayout* layout = a_EntityName.GetLayout();
     if (layout == nullptr || a_Set == nullptr || geEntitySet_GetNextEntity(a_Set, nullptr) == nullptr)
         return true;
-    if (geEntitySet_CheckClassLayout(a_Set, a_EntityName.GetName().c_str(), layout->Fields, layout->FieldCount,
-                                     layout->RecordSize))
+    // Field by field, so that the report names the one that differs.
+    const char* className = a_EntityName.GetName().c_str();
+    const char* mismatch = nullptr;
+    for (int32_t i = 0; i < layout->FieldCount && mismatch == nullptr; ++i)
+        if (!geEntitySet_CheckClassLayout(a_Set, className, &layout->Fields[i], 1, 0))
+            mismatch = layout->Fields[i].Name;
+    if (mismatch == nullptr && !geEntitySet_CheckClassLayout(a_Set, className, nullptr, 0, layout->RecordSize))
+        mismatch = "(the record's size)";
+    if (mismatch == nullptr)
         return true;
     NaloReportErrorAt(__FILE__, __LINE__,
-                      NaloFormat("The world's entities of class %s do not have the fields the game reads; "
-                                 "they are left out",
-                                 a_EntityName.GetName().c_str()));
+                      NaloFormat("The world's entities of class %s do not have the fields the game reads "
+                                 "(field %s differs); they are left out",
+                                 className, mismatch));
     return false;
 }
 } // namespace

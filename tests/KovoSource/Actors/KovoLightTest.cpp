@@ -203,10 +203,11 @@ TEST_F(KovoLightEngine, ALightHoldsAnEngineLightFromRadiusOneLightsTheRoomAndSiz
         EXPECT_EQ(lamp->GetNaloName(), "Lamp");
         EXPECT_EQ(lamp->GetRadius(), 150.0f);
         EXPECT_EQ(lamp->GetColor().g, 255.0f);
-        EXPECT_EQ(lamp->GetCoronaNaloName(), "Glow");
         EXPECT_EQ(lamp->GetEngineLight(), nullptr);
         EXPECT_EQ(CKovoLight::GetLightCount(), 0);
         start.m_SubLevel->AddGameObject(lamp);
+        // The corona's record is followed in the world it lives in.
+        EXPECT_EQ(lamp->GetCoronaNaloName(), "Glow");
         EXPECT_NE(lamp->GetEngineLight(), nullptr);
         EXPECT_EQ(CKovoLight::GetLightCount(), 1);
         start.Run(1, 20);
@@ -351,5 +352,28 @@ TEST_F(KovoLightEngine, AModelBoundLightFollowsItsModelWithOneCell)
         CKovoChangeLightPositionCell cell(0, "Probe", model);
         gametest::CRecordingGO probe("Probe");
         EXPECT_ASSERTION(cell.DoOnFrameCall(0, 0, true, &probe), "light != NULL");
+    });
+}
+
+TEST_F(KovoLightEngine, ACoronaRecordOfAnotherShapeIsReportedAndNeverRead)
+{
+    RunInChild([] {
+        // The level's corona class holds its name as a number: the light's
+        // link reaches a record the corona layout does not fit.
+        std::string rooms = c_DimRooms;
+        const std::string named = "class EffectCoronaEntity NaloName:string";
+        ASSERT_NE(rooms.find(named), std::string::npos);
+        rooms.replace(rooms.find(named), named.size(), "class EffectCoronaEntity NaloName:int");
+        effectstest::Start start("entity EffectCoronaEntity %Name%=Odd NaloName=7 Origin=\"500 64 200\" Enabled=1\n"
+                                 "entity DynamicLightEntity NaloName=Lamp Origin=\"128 64 30\" RadiusA=50 RadiusZ=150 "
+                                 "ActiveAtStart=1 Corona=Odd StartAtZ=1\n",
+                                 rooms.c_str());
+        ASSERT_TRUE(start.m_Ready);
+        CKovoLight* lamp = AddLightFromLevel(start, 0);
+        ASSERT_NE(lamp, nullptr);
+        EXPECT_TRUE(start.HasError("'Lamp': error: Corona is not an EffectCoronaEntity"));
+        EXPECT_EQ(lamp->GetCoronaNaloName(), "");
+        start.Run(2, 20);
+        EXPECT_EQ(lamp->GetRadius(), 150.0f);
     });
 }

@@ -380,3 +380,51 @@ TEST_F(KovoEffectWeather, ThunderDelaysThatAreNoNumberOrTooLongForTheClockAreRep
         }
     });
 }
+
+TEST_F(KovoEffectWeather, UnderARoofBelowTheRainsHeightTheDropsLandOnTheRoof)
+{
+    Run([] {
+        // The rain's height is 250 in a hall 256 high; beside it a room only
+        // 128 high, joined by a corridor: its roof lies below that height.
+        Start start("room 0 0 0 1536 256 1024\n"
+                    "corridor 1536 0 448 1792 128 576\n"
+                    "room 1792 0 0 3328 128 1024\n");
+        g_Decals.clear();
+        IKovoDecal::Seam::Install(MakeDecal);
+        KovoEffectWeatherEntity entity = MakeEntity();
+        auto* weather = static_cast<CKovoEffectWeather*>(CKovoEffectWeather::CreateFromEntity(&entity));
+        start.m_SubLevel->AddGameObject(weather);
+        // In the low room every drop lands on the roof, never splashes and
+        // is not drawn.
+        start.Look(2560.0f, 40.0f, 1000.0f);
+        start.Run(20);
+        for (int i = 0; i < CKovoEffectWeather::NR_DROPS; ++i)
+        {
+            const CKovoEffectWeather::Drop& drop = weather->GetDrop(i);
+            ASSERT_EQ(drop.Falling, 1);
+            EXPECT_EQ(drop.Floor, 250.0f) << i;
+            EXPECT_EQ(drop.MaySplash, 0) << i;
+            EXPECT_EQ(drop.Sheltered, 1) << i;
+        }
+        for (int t = 0; t < 3000; t += 50)
+            start.Run(50);
+        EXPECT_TRUE(g_Decals.empty());
+        start.Render();
+        EXPECT_TRUE(g_Polys.empty()) << "no streak under the roof";
+        // Back in the hall, under the rain's height, the drops reach the floor.
+        start.Look(768.0f, 40.0f, 1000.0f);
+        for (int t = 0; t < 3000; t += 50)
+            start.Run(50);
+        int open = 0;
+        size_t falling = 0;
+        for (int i = 0; i < CKovoEffectWeather::NR_DROPS; ++i)
+        {
+            open += weather->GetDrop(i).Sheltered == 0 && weather->GetDrop(i).Floor < 128.0f;
+            falling += weather->GetDrop(i).Falling;
+        }
+        EXPECT_EQ(open, CKovoEffectWeather::NR_DROPS);
+        start.Render();
+        EXPECT_EQ(g_Polys.size(), falling) << "every falling drop is drawn";
+        IKovoDecal::Seam::Install(nullptr);
+    });
+}

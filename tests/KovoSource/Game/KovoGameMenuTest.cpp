@@ -236,7 +236,7 @@ TEST_F(GameMenu, TheCheatMenuChangesToTheNextSubLevelAndSwitchesFlyingAfterTheMe
         EXPECT_EQ(playing.m_Link.m_Log, std::vector<std::string>{"change next"});
         EXPECT_FALSE(stage.Engine().GetCollisionEnabled());
         EXPECT_EQ(playing.m_Link.m_Texts, std::vector<int>{41});
-        EXPECT_EQ(GetText(41), "Flying through walls is ON.");
+        EXPECT_EQ(GetText(41), "Collision is now turned OFF. You can now fly through walls.");
         stage.Engine().SetCollisionEnabled(true);
     });
 }

@@ -94,6 +94,20 @@ TEST_F(KovoEngineTextScreen, APrinterDrawsThroughTheEngineWrapperIntoTheCurrentW
                                            EXPECT_GT(LitIn(320, 640, 240, 300), 50);
                                            EXPECT_EQ(LitIn(0, 640, 0, 240) + LitIn(0, 320, 240, 480), 0);
                                        }
+                                       // Printers made again and again (a sub-level restart makes
+                                       // its communicator anew) reuse the pages a gone one left.
+                                       const int bitmaps = engine.GetBitmapMgr()->GetCount();
+                                       for (int i = 0; i < 20; ++i)
+                                       {
+                                           CKovoTextPrinter again("Arial", 40.0f / 480.0f, 0, 0, false);
+                                           again.AddCharacters('A', 'Z');
+                                           CKovoTextPrinter beside("Arial", 40.0f / 480.0f, 0, 0, false);
+                                           beside.AddCharacters('a', 'z');
+                                           EXPECT_NE(&again.GetPage(0), &beside.GetPage(0));
+                                       }
+                                       EXPECT_EQ(engine.GetBitmapMgr()->GetCount(), bitmaps + 1)
+                                           << "one page more for the printer beside";
+                                       EXPECT_EQ(subLevel->m_Bitmaps.size(), 2u);
                                        engine.RemoveSubLevel(g_Current);
                                        subLevel->RemoveAllBitmaps();
                                        g_Current.Release();

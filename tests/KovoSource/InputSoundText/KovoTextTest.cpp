@@ -27,6 +27,36 @@ TEST_F(TextTest, DutchTextWithoutFileIsBuiltInAndWrittenThenReadBack)
     EXPECT_EQ(GetText(46), ""); // an empty value stands
 }
 
+TEST_F(TextTest, MenuCaptionsAndCheatConfirmationsAreTheMenusOwn)
+{
+    // Rows that had drifted from the menu's texts, in both languages.
+    struct Row
+    {
+        int Id;
+        const char* English;
+        const char* Dutch;
+    };
+    const Row rows[] = {
+        {41, "Collision is now turned OFF. You can now fly through walls.",
+         "Door muren vliegen is AAN. Je kunt nu door muren vliegen."},
+        {44, "Godmode is now turned OFF. You're mortal like the rest of us.",
+         "Godmodus is nu UIT. Je bent nu net zo stervelijk als iedereen."},
+        {74, "Main menu", "Menu"},
+        {77, "Back to the Menu", "Terug naar Menu"},
+        {91, "Step left", "Stap links"},
+        {100, "Screen size", "Formaat speelscherm"},
+        {105, "Cheats", "Cheats"},
+        {110, "Give all but keys", "Geef alles behalve sleutels"},
+        {114, "1 - Few", "1 - Weinig"},
+        {117, "Strafe", "Ontwijken"},
+    };
+    for (const Row& row : rows)
+    {
+        EXPECT_EQ(GetEnglishText(row.Id), row.English) << row.Id;
+        EXPECT_EQ(GetDutchText(row.Id), row.Dutch) << row.Id;
+    }
+}
+
 TEST_F(TextTest, LanguageSettingChoosesTheFile)
 {
     Write("GAME.INI", "[General]\r\nLanguage=nl\r\n");

@@ -130,3 +130,54 @@ TEST_F(MechanismsTest, ElevatorWaitsAtTheBeginAndResetReturnsToThePathStart)
     EXPECT_EQ(lift->GetStartTime(), 0.5f);
     EXPECT_EQ(lift->GetTime(), 0.5f);
 }
+
+namespace
+{
+// The lift of c_Lift whose classes let the reference fields name a plain
+// target: the loader accepts the records, and only their class tells that
+// they are no doors.
+const char* const c_WrongDoors = R"(
+room 0 0 0 384 192 256
+room 384 -16 0 512 448 256
+room 512 256 0 768 448 256
+class Target Origin:point
+entity Target %Name%=T1 Origin="10 10 10"
+class DoorModel Origin:point NaloName:string GroupName:string Model:model DoorType:int StartOpen:int OpenOnTouch:int CloseDelay:float OpenDistance:float KeyName:string Secret:int Enabled:int Locked:int Debug:int DoorBeforeOpenCommand:string DoorAfterOpenCommand:string DoorBeforeCloseCommand:string DoorAfterCloseCommand:string DoorIsLockedCommand:string Reserved:int ShowMessages:int LinkedDoor:Target
+class ElevatorModel Origin:point NaloName:string GroupName:string DoorAtBegin:Target DoorAtEnd:DoorModel Model:model ElevatorType:int StartAtEnd:int WaitSeconds:float
+door DoorLow 368 0 0 384 192 256  0 -192 0  0.5  DoorType=1 OpenOnTouch=1 CloseDelay=1 LinkedDoor=T1
+door DoorHigh 512 256 0 528 448 256  0 -192 0  0.5  DoorType=1 OpenOnTouch=1 CloseDelay=1
+elevator Lift 384 -16 0 512 0 256  0 256 0  2  ElevatorType=1 WaitSeconds=1 DoorAtBegin=T1 DoorAtEnd=DoorHigh
+start 700 256 128 -1.5707963
+)";
+
+bool HasError(const std::vector<std::string>& a_Errors, const std::string& a_Part)
+{
+    for (const std::string& error : a_Errors)
+        if (error.find(a_Part) != std::string::npos)
+            return true;
+    return false;
+}
+} // namespace
+
+TEST_F(MechanismsTest, ReferenceFieldsThatReachNoDoorAreReportedByFieldAndNeverRead)
+{
+    LoadWithScript(c_WrongDoors, {});
+    auto* lift = Object<CKovoElevatorModel>("Lift");
+    auto* low = Object<CKovoDoorModel>("DoorLow");
+    ASSERT_NE(lift, nullptr);
+    ASSERT_NE(low, nullptr);
+    const std::vector<std::string>& errors = m_Application.m_Errors;
+    EXPECT_TRUE(HasError(errors, "'Lift': error: DoorAtBegin is not a DoorModel"));
+    // Without both stations an elevator stays where it is.
+    EXPECT_FALSE(lift->IsActive());
+    // The door follows its link on its first frame.
+    Step();
+    EXPECT_TRUE(HasError(errors, "'DoorLow': error: LinkedDoor is not a DoorModel"));
+    m_Player->SetPosition(Vec3d{448.0f, c_EyeHeight, 64.0f});
+    for (int i = 0; i < 100; ++i)
+        Step();
+    EXPECT_EQ(lift->GetState(), CKovoElevatorModel::ELEVATOR_AT_BEGIN);
+    // Reset follows the references again and reports again.
+    EXPECT_TRUE(lift->OnCommand("Reset", nullptr, CNSArgList()));
+    EXPECT_FALSE(lift->IsActive());
+}

@@ -251,6 +251,52 @@ TEST_F(KovoPlayerLife, TheStartRecordsMatchTheLoadedClassesAndADeathMatchStartSt
     EXPECT_FLOAT_EQ(m_Player->Input().m_View.y, 1.25f);
 }
 
+TEST_F(KovoPlayerLife, StartAndPathRecordsOfAnotherShapeAreReportedByClassAndFieldAndNeverRead)
+{
+    // Each level lays one record class out otherwise than the game reads it:
+    // its entities are left out with a report naming class and field, and
+    // the player stands at the next choice (x of the eye, 0 for the origin).
+    struct Case
+    {
+        const char* Level;
+        const char* ClassName;
+        const char* Report;
+        float X;
+    };
+    const Case cases[] = {
+        {"class PlayerStart Origin:point Reserved:int Heading:int Version1011:int\n"
+         "entity PlayerStart Origin=\"100 0 100\" Reserved=0 Heading=2 Version1011=1011\n"
+         "class DeathMatchStart Origin:point Heading:float\n"
+         "entity DeathMatchStart Origin=\"200 8 300\" Heading=1.25\n",
+         "PlayerStart", "class PlayerStart do not have the fields the game reads (field Heading differs)", 200.0f},
+        {"class DeathMatchStart Origin:point\nentity DeathMatchStart Origin=\"200 8 300\"\n", "DeathMatchStart",
+         "class DeathMatchStart do not have the fields the game reads (field Heading differs)", 0.0f},
+        {"class PlayerCheckPoint Name:string Origin:point\nentity PlayerCheckPoint Name=a Origin=\"1 2 3\"\n"
+         "start 300 0 300\n",
+         "PlayerCheckPoint", "class PlayerCheckPoint do not have the fields the game reads (field Origin differs)",
+         300.0f},
+        {"class GrobberPathPoint Origin:point Name:string SubSystem:float Kind:int Neighbour1:GrobberPathPoint "
+         "Neighbour2:GrobberPathPoint Neighbour3:GrobberPathPoint Neighbour4:GrobberPathPoint Door:model\n"
+         "entity GrobberPathPoint %Name%=P Origin=\"64 8 64\" Name=P SubSystem=1.5\nstart 300 0 300\n",
+         "GrobberPathPoint",
+         "class GrobberPathPoint do not have the fields the game reads (field SubSystem differs)", 300.0f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.ClassName);
+        Load(std::string("room 0 0 0 512 256 512\n") + c.Level);
+        EXPECT_EQ(m_SubLevel->GetEntityCount(c.ClassName), 0);
+        bool reported = false;
+        for (const std::string& line : ErrorLogLines())
+            reported = reported || line.find(c.Report) != std::string::npos;
+        EXPECT_TRUE(reported) << c.Report;
+        ASSERT_NE(m_Player, nullptr);
+        EXPECT_NEAR(m_Player->GetPosition().x, c.X, 1e-4f);
+        m_SubLevel->Exit();
+        m_SubLevel->ReleaseWorld();
+    }
+}
+
 TEST_F(KovoPlayerLife, AWorldThatHandlesRespawnsGetsTheRespawnEventInsteadOfARestart)
 {
     worldtest::InstallFactories(m_Game);

@@ -103,6 +103,7 @@ TEST_F(KovoEntityList, RecordsOfAnotherShapeAreReportedAndLeftOut)
     EXPECT_EQ(m_List.GetEntityList(twisted)->GetCount(), 0);
     ASSERT_EQ(kovotest::g_Reports.size(), 1u);
     EXPECT_NE(kovotest::g_Reports[0].find("class Twisted do not have the fields"), std::string::npos);
+    EXPECT_NE(kovotest::g_Reports[0].find("(field Origin differs)"), std::string::npos);
     // Checked once: the empty set stays cached.
     m_List.GetEntityList(twisted);
     EXPECT_EQ(kovotest::g_Reports.size(), 1u);

@@ -2,6 +2,8 @@
 // the entity loader lays it out (host sizes, natural alignment).
 #pragma once
 
+#include "EntityName.h"
+
 #include "Engine/Vec3d.h"
 
 #include <cstddef>
@@ -35,6 +37,9 @@ static_assert(sizeof(KovoGrobberPathPointEntity) == 72);
 // The entity class names the way-point system counts.
 inline constexpr const char* KOVO_GROBBER_PATH_POINT_CLASS = "GrobberPathPoint";
 inline constexpr const char* KOVO_SUN_CLASS = "Sun";
+
+// The fields of the struct, for the entity list's check of the loaded class.
+extern const CEntityLayout g_GrobberPathPointLayout;
 
 // Compares the struct with the class as loaded from the level (any set of
 // the world will do); false, with an error entry naming the class and the
