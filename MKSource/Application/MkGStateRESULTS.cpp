@@ -203,7 +203,9 @@ void CMkGStateRESULTS::Update(bool a_FirstFrame)
         m_NewTotal = Add(Add(m_OldTotal, m_Score), m_BonusSum);
         if (gameType == 0)
             properties.AddTotalScore(Add(m_Score, m_BonusSum));
+        // The wait runs from the frame that shows the bonus.
         m_LifeTime = CKovoLifeTime(WAIT_TIME);
+        m_LifeTime.Update(now);
         m_Phase = 3;
         break;
     case 3:
