@@ -32,7 +32,7 @@ constexpr float c_ToY = 0.0020833334f;   // 1 / 480
 
 int WholeNumber(float a_Value)
 {
-    // ReadNumber keeps values far inside int's range.
+    // ReadNumber keeps values (and sums of two) far inside int's range.
     return static_cast<int>(a_Value);
 }
 
@@ -84,18 +84,23 @@ std::string CMkScreenLayout::ReadText(const std::string& a_Key, const std::strin
     return setting.GetValue();
 }
 
-void CMkScreenLayout::CreateFontFromIni(CMkScreenText& a_Text, const std::string& a_Entry, float a_SizeFactor) const
+CMkScreenLayout::TextEntry CMkScreenLayout::ReadTextEntry(const std::string& a_Entry, float a_SizeFactor) const
 {
-    const std::string family = ReadText(a_Entry + ".Font", "Comic Sans MS");
-    const float size = ReadClamped(a_Entry + ".Size", 10.0f, 8.0f, 64.0f) * a_SizeFactor;
-    const float x = ReadNumber(a_Entry + ".X", 0.0f);
-    const float y = ReadNumber(a_Entry + ".Y", 1.0f);
+    TextEntry entry;
+    entry.m_Family = ReadText(a_Entry + ".Font", "Comic Sans MS");
+    entry.m_Size = ReadClamped(a_Entry + ".Size", 10.0f, 8.0f, 64.0f) * a_SizeFactor;
+    entry.m_X = ReadNumber(a_Entry + ".X", 0.0f);
+    entry.m_Y = ReadNumber(a_Entry + ".Y", 1.0f);
+    return entry;
+}
 
-    CKovoEngine& engine = CKovoEngine::Instance();
-    NALO_ASSERT_TEXT(engine.GetInitialized(), "m_Initialized", std::string());
-    const int pixels = static_cast<int>(static_cast<float>(engine.GetScreenHeight()) * c_ToY * size);
-    NaloTrace("%s::CreateFontFromIni(%s)\n", m_Owner.c_str(), family.c_str());
-    a_Text.m_Font = CKovoStatesTextLink::Get().CreateFontAlways(family, pixels, 0, true);
+int CMkScreenLayout::FontPixels(int a_ScreenHeight, float a_Size)
+{
+    return static_cast<int>(static_cast<float>(a_ScreenHeight) * c_ToY * a_Size);
+}
+
+void CMkScreenLayout::PlaceText(CMkScreenText& a_Text, float a_X, float a_Y)
+{
     float width = 0.0f;
     float height = 0.0f;
     if (a_Text.m_Font.IsNotNull())
@@ -103,17 +108,27 @@ void CMkScreenLayout::CreateFontFromIni(CMkScreenText& a_Text, const std::string
         width = a_Text.m_Font->GetTextWidth(a_Text.m_Text);
         height = a_Text.m_Font->GetTextHeight(a_Text.m_Text);
     }
-    a_Text.m_Left = x < 0.0f ? (1.0f - width) * 0.5f : x * c_ToX;
-    a_Text.m_Top = y < 0.0f ? (1.0f - height) * 0.5f : y * c_ToY;
+    a_Text.m_Left = a_X < 0.0f ? (1.0f - width) * 0.5f : a_X * c_ToX;
+    a_Text.m_Top = a_Y < 0.0f ? (1.0f - height) * 0.5f : a_Y * c_ToY;
     a_Text.m_Right = a_Text.m_Left + width;
     a_Text.m_Bottom = a_Text.m_Top + height;
 }
 
-void CMkScreenLayout::LoadScreenImage(CMkScreenImage& a_Image, const std::string& a_Entry, bool a_WithAlpha) const
+void CMkScreenLayout::CreateFontFromIni(CMkScreenText& a_Text, const std::string& a_Entry, float a_SizeFactor) const
 {
+    const TextEntry entry = ReadTextEntry(a_Entry, a_SizeFactor);
     CKovoEngine& engine = CKovoEngine::Instance();
     NALO_ASSERT_TEXT(engine.GetInitialized(), "m_Initialized", std::string());
-    const std::string name = ReadText(a_Entry + ".FileName", "");
+    NaloTrace("%s::CreateFontFromIni(%s)\n", m_Owner.c_str(), entry.m_Family.c_str());
+    a_Text.m_Font = CKovoStatesTextLink::Get().CreateFontAlways(
+        entry.m_Family, FontPixels(engine.GetScreenHeight(), entry.m_Size), 0, true);
+    PlaceText(a_Text, entry.m_X, entry.m_Y);
+}
+
+void CMkScreenLayout::ReadImageEntry(CMkScreenImage& a_Image, const std::string& a_Entry,
+                                     std::string& a_FileName) const
+{
+    a_FileName = ReadText(a_Entry + ".FileName", "");
     float x = ReadNumber(a_Entry + ".X", 0.0f);
     float y = ReadNumber(a_Entry + ".Y", 0.0f);
     const float width = ReadNumber(a_Entry + ".Width", 32.0f);
@@ -135,6 +150,14 @@ void CMkScreenLayout::LoadScreenImage(CMkScreenImage& a_Image, const std::string
     a_Image.m_Right = (x + width) * c_ToX;
     a_Image.m_Top = y * c_ToY;
     a_Image.m_Bottom = (y + height) * c_ToY;
+}
+
+void CMkScreenLayout::LoadScreenImage(CMkScreenImage& a_Image, const std::string& a_Entry, bool a_WithAlpha) const
+{
+    CKovoEngine& engine = CKovoEngine::Instance();
+    NALO_ASSERT_TEXT(engine.GetInitialized(), "m_Initialized", std::string());
+    std::string name;
+    ReadImageEntry(a_Image, a_Entry, name);
 
     a_Image.m_Bitmap.Release();
     // Pictures come from the bitmap folder only; a name that is not plain

@@ -38,6 +38,25 @@ public:
     float ReadClamped(const std::string& a_Key, float a_Default, float a_Minimum, float a_Maximum) const;
     std::string ReadText(const std::string& a_Key, const std::string& a_Default) const;
 
+    // The keys of a text entry: the family, the size (clamped into 8 .. 64,
+    // then times a_SizeFactor) and the place in reference units.
+    struct TextEntry
+    {
+        std::string m_Family;
+        float m_Size = 10.0f;
+        float m_X = 0.0f;
+        float m_Y = 1.0f;
+    };
+    TextEntry ReadTextEntry(const std::string& a_Entry, float a_SizeFactor = 1.0f) const;
+    // The font's height in pixels on a screen of a_ScreenHeight lines.
+    static int FontPixels(int a_ScreenHeight, float a_Size);
+    // The rectangle of a_Text's wording measured with its font (none:
+    // nothing wide); negative places centre.
+    static void PlaceText(CMkScreenText& a_Text, float a_X, float a_Y);
+    // The places of an image entry into a_Image and the picture's name
+    // without extension.
+    void ReadImageEntry(CMkScreenImage& a_Image, const std::string& a_Entry, std::string& a_FileName) const;
+
     // A new font of a text entry (.Font, .Size, .X, .Y) and its rectangle
     // measured for a_Text's wording; a_SizeFactor multiplies the size (the
     // results page's large fonts). The pages call it while the entry's font
