@@ -105,6 +105,15 @@ IKovoHUD* CMKGame::GetPlayerHUD(CKovoGO& a_Player)
     return player != nullptr ? player->GetHUD() : nullptr;
 }
 
+IKovoStateCommunicator* CMKGame::GetPlayerCommunicator(CKovoGO& a_Player)
+{
+    auto* player = dynamic_cast<CKovoPlayer*>(&a_Player);
+    if (player == nullptr)
+        return nullptr;
+    m_StateCommunicator.SetPlayer(player);
+    return &m_StateCommunicator;
+}
+
 CMKGame* GetMKGame()
 {
     static CMKGame* s_Game = nullptr;

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "KovoGame.h"
+#include "MkStateCommunicator.h"
 
 #include <string>
 #include <vector>
@@ -41,6 +42,9 @@ public:
     // The framework player's game properties and HUD.
     IKovoPlayerGameProperties* GetPlayerGameProperties(CKovoGO& a_Player) override;
     IKovoHUD* GetPlayerHUD(CKovoGO& a_Player) override;
+    // The hero's communicator pop-up, for the in-game state; null for an
+    // object that is no player.
+    IKovoStateCommunicator* GetPlayerCommunicator(CKovoGO& a_Player) override;
 
 protected:
     void DoAddPreloadActorFiles(std::vector<std::string>& a_Files) override;
@@ -62,6 +66,7 @@ private:
     float m_SJumpMinTapTime;
     float m_SJumpMaxTapTime;
     float m_SJumpHeightFactor;
+    CMkStateCommunicator m_StateCommunicator;
 };
 
 // The application's game as the game's own; the first call asks the

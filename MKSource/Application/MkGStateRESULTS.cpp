@@ -6,6 +6,7 @@
 #include "MkSubLevelSettings.h"
 
 #include "KovoPlayer.h"
+#include "KovoStatesApplicationLink.h"
 #include "KovoStatesGameLink.h"
 #include "KovoSubLevel.h"
 
@@ -120,6 +121,9 @@ void CMkGStateRESULTS::DoHandle(bool a_FirstFrame)
         HandleOneFrame(a_FirstFrame);
     }
     AddBitmapsToWorld();
+    // Keys reach the input through the window's messages: the waiting page
+    // takes them each frame, as the loading page does.
+    CKovoStatesApplicationLink::Get().ProcessMessages(false);
     Update(a_FirstFrame);
     CKovoEngine& engine = CKovoEngine::Instance();
     engine.BeginFrame();
