@@ -97,6 +97,17 @@ void CMkGStateRESULTS::HandleOneFrame(bool)
     m_ScoreText.m_Text = GetMkScreenText("TotalScoreTXT");
     m_OldTotalText = GetMkScreenText("OldTotalScoreTXT");
     m_NewTotalText = GetMkScreenText("NewTotalScoreTXT");
+    // The table's layout, once per entry: a frame reads no layout keys.
+    m_Table.m_X = m_Layout.ReadNumber("ScoreBar.X", 0.0f);
+    m_Table.m_Y = m_Layout.ReadNumber("ScoreBar.Y", 0.0f);
+    m_Table.m_Pitch = m_Layout.ReadNumber("ScoreBar.Height", 0.0f);
+    m_Layout.ReadNumber("ScoreBar.Width", 0.0f);
+    m_Table.m_TitleX = m_Layout.ReadNumber("ScoreBar.TitleX", 0.0f);
+    m_Table.m_FoundX = m_Layout.ReadNumber("ScoreBar.FoundX", 0.0f);
+    m_Table.m_SlashX = m_Layout.ReadNumber("ScoreBar.SlashX", 0.0f);
+    m_Table.m_TotalX = m_Layout.ReadNumber("ScoreBar.TotalX", 0.0f);
+    m_Table.m_ScoreX = m_Layout.ReadNumber("ScoreBar.ScoreX", 0.0f);
+    m_Table.m_OffsetY = m_Layout.ReadNumber("ScoreBar.OffsetY", 0.0f);
     if (GET_GLOBAL_SETTING_DebugSkipFonts().GetBool() && GET_GLOBAL_SETTING_DebugFont().GetBool())
         NaloTrace("CMkGStateRESULTS::HandleOneFrame(): don't create font");
     // Larger letters in display mode 0.
@@ -235,16 +246,15 @@ void CMkGStateRESULTS::DrawProgressBar(int)
 
 void CMkGStateRESULTS::DrawScoreTable()
 {
-    const float barX = m_Layout.ReadNumber("ScoreBar.X", 0.0f);
-    const float barY = m_Layout.ReadNumber("ScoreBar.Y", 0.0f);
-    const float pitch = m_Layout.ReadNumber("ScoreBar.Height", 0.0f);
-    m_Layout.ReadNumber("ScoreBar.Width", 0.0f);
-    const float titleX = barX + m_Layout.ReadNumber("ScoreBar.TitleX", 0.0f);
-    const float foundX = barX + m_Layout.ReadNumber("ScoreBar.FoundX", 0.0f);
-    const float slashX = barX + m_Layout.ReadNumber("ScoreBar.SlashX", 0.0f);
-    const float totalX = barX + m_Layout.ReadNumber("ScoreBar.TotalX", 0.0f);
-    const float scoreX = barX + m_Layout.ReadNumber("ScoreBar.ScoreX", 0.0f);
-    const float offsetY = m_Layout.ReadNumber("ScoreBar.OffsetY", 0.0f);
+    const float barX = m_Table.m_X;
+    const float barY = m_Table.m_Y;
+    const float pitch = m_Table.m_Pitch;
+    const float titleX = barX + m_Table.m_TitleX;
+    const float foundX = barX + m_Table.m_FoundX;
+    const float slashX = barX + m_Table.m_SlashX;
+    const float totalX = barX + m_Table.m_TotalX;
+    const float scoreX = barX + m_Table.m_ScoreX;
+    const float offsetY = m_Table.m_OffsetY;
 
     for (int r = 0; r < ROWS; ++r)
     {

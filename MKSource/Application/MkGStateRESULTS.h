@@ -31,7 +31,7 @@ public:
     void DoHandle(bool a_FirstFrame) override;
     void DoLeave() override;
     bool IsFinished() override;
-    // Texts and fonts.
+    // Texts, fonts and the table's places.
     void HandleOneFrame(bool a_FirstFrame) override;
     // The title always, the continue text only while waiting.
     void DrawTexts() override;
@@ -64,11 +64,26 @@ private:
         int m_Bonus = 0;
     };
 
+    // The score table's places (ScoreBar.*), reference units.
+    struct Table
+    {
+        float m_X = 0.0f;
+        float m_Y = 0.0f;
+        float m_Pitch = 0.0f;
+        float m_TitleX = 0.0f;
+        float m_FoundX = 0.0f;
+        float m_SlashX = 0.0f;
+        float m_TotalX = 0.0f;
+        float m_ScoreX = 0.0f;
+        float m_OffsetY = 0.0f;
+    };
+
     void Update(bool a_FirstFrame);
     CMkPlayerProperties& GetProperties() const;
     void DrawScoreTable();
 
     CMkScreenLayout m_Layout;
+    Table m_Table;
     CMkSubLevelSettings* m_Settings = nullptr;
     int m_Phase = 0;
     CKovoLifeTime m_LifeTime{0};
