@@ -116,7 +116,9 @@ bool WriteLayouts(const std::filesystem::path& a_Data)
     results.push_back({"General", "ScoreMultiplier", "15"});
     results.push_back({"General", "StartDelay", "1"});
 
+    // The question stands over the frozen game: its background is a panel.
     std::vector<Key> retry = PageKeys();
+    Image(retry, "ImageBgnd", "ScreenBgnd", RETRY_PANEL, 64, 48);
     Image(retry, "ImageYesBtn", "ScreenYes", YES_PLACE, 64, 24);
     Image(retry, "ImageNoBtn", "ScreenNo", NO_PLACE, 64, 24);
     Text(retry, "Title", 28, -1, 110);

@@ -30,6 +30,7 @@ constexpr int LEVEL_PICTURE[4] = {192, 100, 256, 192};
 constexpr int BAR_PLACE[4] = {120, 400, 400, 16};
 constexpr int YES_PLACE[4] = {160, 300, 128, 48};
 constexpr int NO_PLACE[4] = {352, 300, 128, 48};
+constexpr int RETRY_PANEL[4] = {120, 90, 400, 300};
 // The score table: its left edge, first row and row pitch; the icons are
 // 24 x 24.
 constexpr int TABLE_X = 80, TABLE_Y = 110, TABLE_PITCH = 36, ICON_SIZE = 24;

@@ -408,6 +408,9 @@ TEST_F(MkScreensTest, TheRetryQuestionSelectsByStepsAndAnswersWithFire)
         EXPECT_EQ(retry.GetModalCode(), 1);
         EXPECT_TRUE(shows(true));
         EXPECT_TRUE(Near(Stage::Shown(), 320, 46, DemoScreens::LOGO_ROWS[0]));
+        // A panel: the game stays in sight around it.
+        EXPECT_TRUE(Near(Stage::Shown(), 320, 120, DemoScreens::BACKGROUND));
+        EXPECT_FALSE(Near(Stage::Shown(), 60, 470, DemoScreens::BACKGROUND));
 
         // A step right selects No; without a message nothing is read.
         input.m_X = 1.0f;

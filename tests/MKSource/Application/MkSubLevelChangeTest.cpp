@@ -4,7 +4,9 @@
 // demo level runs the results page with the example's counts, books the
 // bonus in game type 0, loads SubLevel1_2 behind the loading page at half
 // clock speed and plays it, with no intro page; in game type 1 the run ends
-// after the results, the profile's total unchanged.
+// after the results, the profile's total unchanged. At 0 lives the retry
+// question stands over the game: a step left and Fire load the sub-level
+// again without results, a step right and Fire end the run.
 //
 // The test drives the clock: every reading of the time moves it 4 ms on,
 // and that reading is also where the test acts, as a player would, between
@@ -52,6 +54,9 @@ bool g_InSink = false;
 DWORD g_Now = 1000;
 int g_Step = 0; // 0 start, 1 long name asked, 2 nextsave asked, 3 Fire pressed, 4 quit pressed
 DWORD g_FireAt = 0;
+// The retry runs: 0 none, 1 answer Yes (a step left), 2 answer No (right).
+int g_Retry = 0;
+bool g_RetryShown = false;
 
 struct Seen
 {
@@ -96,6 +101,25 @@ DWORD Tick()
         return g_Now;
     g_InSink = true;
     CKovoGame& game = CKovoApplication::Instance().GetGame();
+    if (g_Retry != 0)
+    {
+        // The hero at 0 lives asks for the question; once it stands, a step
+        // and Fire answer it.
+        if (g_Step == 1 && game.GetPendingSubLevelChange().empty() && game.GetCurrentState() == GS_GAME)
+        {
+            game.SetRestartRequested(true);
+            g_Step = 2;
+        }
+        else if (g_Step == 2 && game.GetGameState(GS_RESTART)->GetEntered())
+        {
+            g_RetryShown = true;
+            PressKey(g_Retry == 1 ? "Left" : "Right");
+            PressKey("Control");
+            g_Step = 3;
+        }
+        g_InSink = false;
+        return g_Now;
+    }
     if (g_Step == 1 && game.GetPendingSubLevelChange().empty() && game.GetCurrentState() == GS_GAME)
     {
         if (CMkPlayerProperties* properties = HeroProperties())
@@ -238,9 +262,10 @@ protected:
         return value;
     }
     // The run in a child; a_Check looks at what it saw there.
-    void Run(const std::function<void()>& a_Check)
+    void Run(const std::function<void()>& a_Check, int a_Retry = 0)
     {
         const int status = kovotest::RunInChild(m_Folder, [&] {
+            g_Retry = a_Retry;
             WriteMissingGameFiles();
             CKovoEngine::SetDriverFolder(KOVO_SOFTDRV_FOLDER);
             SetKovoCreateApplication(CreateApplication);
@@ -305,4 +330,35 @@ TEST_F(MkSubLevelChangeTest, InGameTypeOneTheRunEndsAfterTheResults)
         EXPECT_EQ(LineIndex("SubLevel1_2"), -1);
     });
     EXPECT_EQ(Profile("Player", "TotalScore"), "1000");
+}
+
+TEST_F(MkSubLevelChangeTest, TheRetryQuestionRestartsTheSubLevelOrEndsTheRun)
+{
+    // Left and Fire: the same sub-level again, without the results page.
+    Run(
+        [] {
+            EXPECT_TRUE(g_RetryShown);
+            ASSERT_EQ(g_Seen.m_PlayStarts, 1);
+            EXPECT_EQ(g_Seen.m_SubLevel, "SubLevel1_1");
+            const int retry = LineIndex("DoHandle( GS_RESTART )");
+            ASSERT_GE(retry, 0);
+            EXPECT_EQ(LineIndex("SetCurrentState( GS_RESULTS )"), -1);
+            EXPECT_GE(LineIndex("SetCurrentState( GS_LOADING )", retry), 0);
+        },
+        1);
+}
+
+TEST_F(MkSubLevelChangeTest, NoOnTheRetryQuestionEndsTheRun)
+{
+    // Right and Fire: the run ends in order.
+    Run(
+        [] {
+            EXPECT_TRUE(g_RetryShown);
+            EXPECT_EQ(g_Seen.m_PlayStarts, 0);
+            const int retry = LineIndex("DoHandle( GS_RESTART )");
+            ASSERT_GE(retry, 0);
+            EXPECT_EQ(LineIndex("SetCurrentState( GS_LOADING )", retry), -1);
+            EXPECT_GT(LineIndex("End run", retry), retry);
+        },
+        2);
 }
