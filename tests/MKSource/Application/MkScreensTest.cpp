@@ -121,7 +121,7 @@ int Px(int a_X)
 }
 
 // The results page's stage: the played sub-level with the player of the
-// Part's example (3 potions, 2 money bags, 10 kills, 1 secret, score 500,
+// usual example (3 potions, 2 money bags, 10 kills, 1 secret, score 500,
 // total 1000) and the scripted input.
 struct ResultsStage
 {

@@ -91,7 +91,7 @@ void PressKey(const char* a_Name)
         PlatformInjectKey(CNaloMainWindow::Instance()->GetWindowHandle(), code, true);
 }
 
-// Between frames: once the long name was refused, the hero of the Part's
+// Between frames: once the long name was refused, the hero of the usual
 // example (3 potions, 2 money bags, 10 kills, 1 of 1 secret, score 500,
 // total 1000) asks for "nextsave"; on the results page Fire goes on.
 DWORD Tick()
