@@ -3,6 +3,11 @@
 
 #include "MKPlayer.h"
 #include "MkGStateGAME.h"
+#include "MkGStateINTRO.h"
+#include "MkGStateLOADING.h"
+#include "MkGStateMENU.h"
+#include "MkGStateRESTART.h"
+#include "MkGStateRESULTS.h"
 #include "MkSubLevelSettings.h"
 
 #include "MkRangedSettings.h"
@@ -82,9 +87,24 @@ std::unique_ptr<CKovoGameState> CMKGame::DoCreateGameState(CKovoStatesGameLink& 
         NALO_ASSERT_TEXT(false, "false", std::string());
         return nullptr;
     }
-    if (a_State == GS_GAME)
+    switch (a_State)
+    {
+    case GS_LOADING:
+        return std::make_unique<CMkGStateLOADING>(a_Game, a_State, a_Name);
+    case GS_INTRO:
+        return std::make_unique<CMkGStateINTRO>(a_Game, a_State, a_Name);
+    case GS_GAME:
         return std::make_unique<CMkGStateGAME>(a_Game, a_State, a_Name);
-    return CreateFrameworkGameState(a_Game, a_State, a_Name);
+    case GS_RESULTS:
+        return std::make_unique<CMkGStateRESULTS>(a_Game, a_State, a_Name);
+    case GS_MENU:
+        return std::make_unique<CMkGStateMENU>(a_Game, a_State, a_Name);
+    case GS_RESTART:
+        return std::make_unique<CMkGStateRESTART>(a_Game, a_State, a_Name);
+    default:
+        // GS_NONE and the pause are the framework's.
+        return CreateFrameworkGameState(a_Game, a_State, a_Name);
+    }
 }
 
 IKovoPlayerGameProperties* CMKGame::GetPlayerGameProperties(CKovoGO& a_Player)
@@ -97,6 +117,15 @@ IKovoHUD* CMKGame::GetPlayerHUD(CKovoGO& a_Player)
 {
     auto* player = dynamic_cast<CKovoPlayer*>(&a_Player);
     return player != nullptr ? player->GetHUD() : nullptr;
+}
+
+IKovoStateCommunicator* CMKGame::GetPlayerCommunicator(CKovoGO& a_Player)
+{
+    auto* player = dynamic_cast<CKovoPlayer*>(&a_Player);
+    if (player == nullptr)
+        return nullptr;
+    m_StateCommunicator.SetPlayer(player);
+    return &m_StateCommunicator;
 }
 
 CMKGame* GetMKGame()

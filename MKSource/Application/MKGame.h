@@ -4,12 +4,14 @@
 // id and the sub-level settings with the game's totals.
 //
 // The kinds of later parts of the game layer take their rows of the factory
-// table (MKGame_Factories.cpp) and their states here; until then a state id
-// other than the in-game state's gets the framework's state, the ButtonModel and KovoAnyActor rows the
-// framework's button and level actor, and the other rows make no objects.
+// table (MKGame_Factories.cpp) here; until then the ButtonModel and
+// KovoAnyActor rows make the framework's button and level actor, and the
+// other rows make no objects. The states are the game's own but for GS_NONE
+// and the pause (the framework's).
 #pragma once
 
 #include "KovoGame.h"
+#include "MkStateCommunicator.h"
 
 #include <string>
 #include <vector>
@@ -38,9 +40,18 @@ public:
     // The nine actor files, green, yellow and red spider, bat and ghost.
     static const std::vector<std::string>& GetPreloadActorFileNames();
 
+    // The framework's sub-level change, with world names of 260 characters
+    // or more refused (reported, false): no file of the game has such a
+    // name, and the request may come from level data or the console.
+    bool ChangeToSubLevel(const std::string& a_Target) override;
+    static constexpr size_t MAX_WORLD_NAME = 259;
+
     // The framework player's game properties and HUD.
     IKovoPlayerGameProperties* GetPlayerGameProperties(CKovoGO& a_Player) override;
     IKovoHUD* GetPlayerHUD(CKovoGO& a_Player) override;
+    // The hero's communicator pop-up, for the in-game state; null for an
+    // object that is no player.
+    IKovoStateCommunicator* GetPlayerCommunicator(CKovoGO& a_Player) override;
 
 protected:
     void DoAddPreloadActorFiles(std::vector<std::string>& a_Files) override;
@@ -49,7 +60,9 @@ protected:
     // The hero, CMKPlayer.
     CKovoGO* DoCreatePlayer() override;
     std::unique_ptr<CKovoSubLevelSettings> DoCreateSubLevelSettings(const std::string& a_SectionName) override;
-    // Ids 0 to 7, the game's in-game state for 3; any other fails the assertion "false" and gives null.
+    // Ids 0 to 7: the game's loading, intro, in-game, results, menu and
+    // retry states, the framework's for 0 and 6; any other fails the
+    // assertion "false" and gives null.
     std::unique_ptr<CKovoGameState> DoCreateGameState(CKovoStatesGameLink& a_Game, int a_State,
                                                       const std::string& a_Name) override;
 
@@ -60,6 +73,7 @@ private:
     float m_SJumpMinTapTime;
     float m_SJumpMaxTapTime;
     float m_SJumpHeightFactor;
+    CMkStateCommunicator m_StateCommunicator;
 };
 
 // The application's game as the game's own; the first call asks the

@@ -19,6 +19,7 @@
 #include "DemoLevelEffects.h"
 #include "DemoProjectiles.h"
 #include "DemoShooting.h"
+#include "DemoScreens.h"
 #include "WavWriter/WavWriter.h"
 
 #include "Runtime/PlatformProfile.h"
@@ -661,6 +662,7 @@ int main(int argc, char** argv)
                     WriteSound(sounds) && WriteRegisteredResources(data) && WriteCommunicator(data) &&
                     WriteLoadingBar(data) && WriteLevelObjectPictures(data) && WriteGameEffectPictures(data) &&
                     WriteSettings(data) && WriteVoices(data) && WriteCutScene(data) && DemoHudIcons::Write(data) &&
-                    WriteProjectileData(data) && WriteLevelEffectData(data) && WriteShootingData(data);
+                    WriteProjectileData(data) && WriteLevelEffectData(data) && WriteShootingData(data) &&
+                    DemoScreens::Write(data);
     return ok ? 0 : 1;
 }

@@ -35,6 +35,11 @@ struct geFont_GlyphBitmap
     int32_t Y;
     // The tallest glyph of the current row: the next row starts below it.
     int32_t RowHeight;
+    // The colour the palette holds (r, g, b, a packed) while Tinted: a
+    // text in the same colour needs no new palette, whose hand-over to the
+    // driver converts the whole bitmap.
+    uint32_t TintKey;
+    bool Tinted;
 };
 
 struct geFont_Cell
@@ -280,6 +285,8 @@ void RenderCharacter(geFont* a_Font, HDC a_Dc, uint8_t a_C, uint8_t* a_Buffer)
     node->X += width;
     node->RowHeight = std::max(node->RowHeight, height);
     CopyGlyph(cell, data, pitch, gray);
+    // The new glyph reaches the driver with the next tint.
+    node->Tinted = false;
 }
 
 void SetTint(geBitmap* a_Bitmap, const geRGBA& a_Color)
@@ -293,6 +300,19 @@ void SetTint(geBitmap* a_Bitmap, const geRGBA& a_Color)
         Palette_SetEntryColor(own.Palette, j, j * r / 255, j * g / 255, j * b / 255, j * a / 255);
     // Hands the change on to the driver copy.
     geBitmap_SetPalette(a_Bitmap, own.Palette);
+}
+
+// SetTint unless the bitmap holds that colour already.
+void TintGlyphBitmap(geFont_GlyphBitmap* a_Node, const geRGBA& a_Color)
+{
+    const uint32_t key = static_cast<uint32_t>(ClampColor(a_Color.r)) << 24 |
+                         static_cast<uint32_t>(ClampColor(a_Color.g)) << 16 |
+                         static_cast<uint32_t>(ClampColor(a_Color.b)) << 8 | static_cast<uint32_t>(ClampColor(a_Color.a));
+    if (a_Node->Tinted && a_Node->TintKey == key)
+        return;
+    SetTint(a_Node->Bitmap, a_Color);
+    a_Node->TintKey = key;
+    a_Node->Tinted = true;
 }
 
 struct Box
@@ -411,7 +431,7 @@ bool DrawRendered(geFont* a_Font, const uint8_t* a_Text, const geRect& a_Rect, c
                 continue;
             if (cell->Node != tinted)
             {
-                SetTint(cell->Node->Bitmap, a_Color);
+                TintGlyphBitmap(cell->Node, a_Color);
                 tinted = cell->Node;
             }
             const Box box = {cell->Left, cell->Top, cell->Right - cell->Left, cell->Bottom - cell->Top,
