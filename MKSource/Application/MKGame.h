@@ -5,14 +5,21 @@
 //
 // The kinds of later parts of the game layer take their rows of the factory
 // table (MKGame_Factories.cpp) and their states here; until then a state id
-// other than the in-game state's gets the framework's state, the ButtonModel and KovoAnyActor rows the
-// framework's button and level actor, and the other rows make no objects.
+// other than the in-game state's gets the framework's state and the rows
+// still pending make no objects.
+//
+// The game makes the one target list of the hero's aims and installs it for
+// as long as it lives.
 #pragma once
 
 #include "KovoGame.h"
 
+#include <memory>
 #include <string>
 #include <vector>
+
+class CMkTargetList;
+class IMkTargetList;
 
 class CMKGame : public CKovoGame
 {
@@ -27,6 +34,8 @@ public:
     float GetSJumpMinTapTime() const { return m_SJumpMinTapTime; }
     float GetSJumpMaxTapTime() const { return m_SJumpMaxTapTime; }
     float GetSJumpHeightFactor() const { return m_SJumpHeightFactor; }
+
+    CMkTargetList& GetTargetList() const { return *m_TargetList; }
 
     // The nine actor files, green, yellow and red spider, bat and ghost.
     static const std::vector<std::string>& GetPreloadActorFileNames();
@@ -53,6 +62,8 @@ private:
     float m_SJumpMinTapTime;
     float m_SJumpMaxTapTime;
     float m_SJumpHeightFactor;
+    std::unique_ptr<CMkTargetList> m_TargetList;
+    IMkTargetList* m_PreviousTargetList = nullptr;
 };
 
 // The application's game as the game's own; the first call asks the
