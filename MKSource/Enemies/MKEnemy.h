@@ -93,8 +93,9 @@ public:
     float GetTargetDistance() const { return m_TargetDistance; }
     float GetTargetHeading() const { return m_TargetHeading; }
     bool IsTargetVisible() const { return m_TargetVisible; }
-    // The facing heading: the actor's yaw less pi/2.
-    float GetFacing();
+    // The facing heading (VectorToHeading convention): the actor's yaw less
+    // pi/2. Walkers, which turn their cursor actor, answer from it.
+    virtual float GetFacing();
 
     // ----- Main state
     // Deletes the current one (if any) and keeps the new one (may be null).
