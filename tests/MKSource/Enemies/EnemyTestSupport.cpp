@@ -2,7 +2,12 @@
 
 #include "KovoBitMapResource.h"
 
+#include "MkAnyActor.h"
+#include "MkButtonModel.h"
+
 #include "NaloIniFileSystem.h"
+
+#include <filesystem>
 
 #include "ActorWriter/DemoActors.h"
 #include "ActorWriter/EnemyActors.h"
@@ -27,7 +32,16 @@ CNaloRCPointer<IKovoEngineSubLevel> g_SubLevel;
 
 void EnemyFactories(gametest::CRecordingGame& a_Game)
 {
-    objectstest::AddFactories(a_Game);
+    objectstest::WriteActors();
+    ActorWriter::BuildBoxActor().WriteToPath("Actors/tree.act");
+    objectstest::WriteText("Actors/tree.ini", "[Actor]\nActorDefName=tree.act\nActorInitialRotationX=0\n");
+    enginetest::WriteBitmap(std::filesystem::current_path(), "bark.bmp", 16, 16, 0x30C030);
+    enginetest::WriteBitmap(std::filesystem::current_path(), "bark_a.bmp", 16, 16, 0xFFFFFF);
+    // Sorted by entity class name, as the game keeps them.
+    a_Game.m_Factories.emplace_back(
+        new CKovoGOFactoryTemplate<CMkButtonModel, KovoButtonModelEntity>(CMkButtonModel::GetEntityName()));
+    a_Game.m_Factories.emplace_back(
+        new CKovoGOFactoryTemplate<CMkAnyActor, MkAnyActorEntity>(CMkAnyActor::GetEntityName()));
     ActorWriter::EnemyActorSpec spec;
     spec.Colour[0] = 40;
     spec.Colour[1] = 200;
@@ -39,6 +53,17 @@ void EnemyFactories(gametest::CRecordingGame& a_Game)
     ActorWriter::BuildHeroActor().WriteToPath("Actors/Mirkel.act");
 }
 } // namespace
+
+const std::string& Rooms()
+{
+    static const std::string rooms =
+        std::string(effectstest::c_Rooms) +
+        "class KovoAnyActor Origin:point NaloName:string GroupName:string ActorName:string MotionName:string "
+        "MotionSpeed:float Scale:float RotateX:float RotateY:float RotateZ:float Unused1:float Unused2:float "
+        "Unused3:float Unused4:float Unused5:float Unused6:float AutoPlace:int Model:model Targetable:int "
+        "TextureName:string AlphaName:string UseTexture:int Red:float Green:float Blue:float\n";
+    return rooms;
+}
 
 void WriteKindSettings(const std::string& a_Normal)
 {
@@ -72,6 +97,8 @@ CTestEnemy::CTestEnemy(const Vec3d& a_Position, float a_Yaw)
     body->RotateY(a_Yaw);
     body->SetActive(true);
     SetBody(body);
+    // Level enemies have names: the script's events reach named objects.
+    SetNaloName(GetName());
     SetActive(true);
 }
 
@@ -135,7 +162,7 @@ void CTestMainState::EnterDefault()
 
 EnemyLevel::EnemyLevel(const std::string& a_Entities, const std::string& a_Normal, const std::string& a_Classes)
     : m_PreviousTargets(IMkTargetList::Install(&m_Targets)),
-      m_Start(a_Entities, objectstest::Rooms() + a_Classes, EnemyFactories)
+      m_Start(a_Entities, Rooms() + a_Classes, EnemyFactories)
 {
     CMkEnemy::ResetMusicState();
     MusicCommands().clear();

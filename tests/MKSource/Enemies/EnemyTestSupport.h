@@ -28,6 +28,12 @@
 
 namespace enemytest
 {
+// The rooms of the level effects with the game's "KovoAnyActor" class
+// (the framework's fields, then targetable, texture, alpha, use texture and
+// colour); the actors "coin" and "tree" (box figures, 56 high, 32 wide)
+// and the pictures "bark.bmp" with "bark_a.bmp".
+const std::string& Rooms();
+
 // The test kind's settings: a small file the test can replace.
 constexpr const char* c_Kind = "testkind";
 void WriteKindSettings(const std::string& a_Normal);

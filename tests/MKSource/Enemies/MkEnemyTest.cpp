@@ -63,3 +63,135 @@ TEST_F(MkEnemy, ItIgnoresTheHeroForThirteenFramesThenSensesItButNeverThroughAWal
         EXPECT_LT(walled->GetTargetDistance(), 2000.0f);
     });
 }
+
+TEST_F(MkEnemy, FightsSwitchTheBattleMusicOnceOnAndOffAfterTheLast)
+{
+    RunInChild([] {
+        EnemyLevel level(std::string(), "TimeToRememberVisual=0.5\n");
+        ASSERT_TRUE(level.m_Start.m_Ready);
+        level.AddMusic();
+        CTestEnemy* first = level.AddEnemy(Beside(40.0f));
+        CTestEnemy* second = level.AddEnemy(Beside(-40.0f));
+        level.Step(80);
+        ASSERT_TRUE(first->GetMainState().IsAttacking());
+        ASSERT_TRUE(second->GetMainState().IsAttacking());
+        EXPECT_EQ(CMkEnemy::GetAttackCounter(), 2);
+        EXPECT_EQ(MusicCommands(), std::vector<std::string>{"PlayAction"});
+        // The hero slips from their minds one after the other.
+        first->SetTarget(CNaloRCPointer<CKovoObjectReference>(), false);
+        level.Step(50);
+        EXPECT_TRUE(first->GetMainState().IsDefault());
+        EXPECT_EQ(CMkEnemy::GetAttackCounter(), 1);
+        EXPECT_EQ(MusicCommands(), std::vector<std::string>{"PlayAction"});
+        second->SetTarget(CNaloRCPointer<CKovoObjectReference>(), false);
+        level.Step(50);
+        EXPECT_EQ(CMkEnemy::GetAttackCounter(), 0);
+        EXPECT_EQ(MusicCommands(), (std::vector<std::string>{"PlayAction", "PlayAmbient"}));
+        // Special music holds through a fight and comes back after it.
+        MusicCommands().clear();
+        first->SetSpecialMusic(true);
+        first->SetTarget(level.HeroActor().GetReference(), true);
+        level.Step(40);
+        ASSERT_TRUE(first->GetMainState().IsAttacking());
+        first->SetTarget(CNaloRCPointer<CKovoObjectReference>(), false);
+        level.Step(50);
+        first->SetSpecialMusic(false);
+        EXPECT_EQ(MusicCommands(), (std::vector<std::string>{"PlaySpecial", "PlaySpecial", "PlayAmbient"}));
+        // Every fight state is gone: the counter is back at none.
+        EXPECT_EQ(CMkEnemy::GetAttackCounter(), 0);
+    });
+}
+
+TEST_F(MkEnemy, DeathCountsForTheHeroStartsTheSmokeTellsTheScriptFadesAndGoes)
+{
+    RunInChild([] {
+        EnemyLevel level(std::string(), "Health=2\nPlayerScore=25\n");
+        ASSERT_TRUE(level.m_Start.m_Ready);
+        CTestEnemy* enemy = level.AddEnemy(Beside(40.0f));
+        CMkActor* body = enemy->Body();
+        level.Step(60);
+        ASSERT_TRUE(enemy->GetMainState().IsAttacking() || enemy->GetMainState().IsHit());
+        EXPECT_TRUE(level.m_Targets.ContainsActor(body));
+        EXPECT_EQ(enemy->GetKindNumber(), 13);
+        EXPECT_FLOAT_EQ(enemy->GetFullHealth(), 2.0f);
+        CMkPlayerProperties& hero = level.Properties();
+        const int kills = hero.GetKills();
+        const int score = hero.GetScore();
+        // Part of a point takes nothing off but is felt; no number is no damage.
+        body->OnDamage(0.5f, &level.HeroActor(), nullptr);
+        EXPECT_EQ(enemy->GetHealth(), 2);
+        body->OnDamage(std::nanf(""), &level.HeroActor(), nullptr);
+        EXPECT_EQ(enemy->GetHealth(), 2);
+        EXPECT_TRUE(level.m_Start.HasError("damage nan ignored"));
+        body->OnDamage(1.0f, &level.HeroActor(), nullptr);
+        EXPECT_EQ(enemy->GetHealth(), 1);
+        EXPECT_FLOAT_EQ(enemy->GetRemainingHealth(), 1.0f);
+        body->OnDamage(1.5f, &level.HeroActor(), nullptr);
+        ASSERT_TRUE(enemy->IsDead());
+        EXPECT_TRUE(enemy->GetMainState().IsDying());
+        EXPECT_EQ(hero.GetKills(), kills + 1);
+        EXPECT_EQ(hero.GetScore(), score + 25);
+        EXPECT_EQ(enemy->m_Sounds.back(), CMkEnemy::SE_DEATH);
+        // A dead enemy is no target, and later hits change nothing.
+        EXPECT_FALSE(level.m_Targets.ContainsActor(body));
+        body->OnDamage(5.0f, &level.HeroActor(), nullptr);
+        EXPECT_EQ(hero.GetKills(), kills + 1);
+        level.Step(1);
+        EXPECT_TRUE(enemy->GetSmokeEffect()->IsActive());
+        // The death motion ends, the script hears of it and the fade begins.
+        int frames = 0;
+        while (objectstest::Events()[objectstest::c_Destroyed] == 0 && frames < 60)
+        {
+            level.Step(1);
+            ++frames;
+        }
+        ASSERT_EQ(objectstest::Events()[objectstest::c_Destroyed], 1);
+        EXPECT_EQ(body->GetUserFlags() & 3u, 0u) << "the body no longer blocks";
+        level.Step(1);
+        EXPECT_FLOAT_EQ(body->m_Alpha, 255.0f);
+        level.Step(125);
+        EXPECT_NEAR(body->m_Alpha, 127.5f, 5.0f);
+        EXPECT_FALSE(enemy->IsDestroyed());
+        level.Step(126);
+        EXPECT_TRUE(enemy->IsDestroyed());
+        EXPECT_TRUE(body->IsDestroyed());
+        EXPECT_FLOAT_EQ(body->m_Alpha, 0.0f);
+        const std::string name = enemy->GetName();
+        level.Step(1);
+        EXPECT_EQ(level.m_Start.m_SubLevel->FindGameObjectByName(name), nullptr);
+        EXPECT_EQ(objectstest::Events()[objectstest::c_Destroyed], 1);
+        EXPECT_EQ(hero.GetKills(), kills + 1);
+    });
+}
+
+TEST_F(MkEnemy, FrozenEnemiesStandStillAndTakeNoDamageInactiveOnesAreLeftAlone)
+{
+    RunInChild([] {
+        EnemyLevel level;
+        ASSERT_TRUE(level.m_Start.m_Ready);
+        CTestEnemy* enemy = level.AddEnemy(Beside(40.0f));
+        CTestEnemy* asleep = level.AddEnemy(Beside(-40.0f));
+        asleep->OnCommand("Disable", nullptr, CNSArgList());
+        EXPECT_FALSE(asleep->IsActive());
+        EXPECT_FALSE(asleep->Body()->IsActive());
+        level.Step(30);
+        const int32_t looked = enemy->GetLastVisionTime();
+        IMkTargetList::Instance()->FreezeEnemies();
+        EXPECT_TRUE(enemy->IsFrozen());
+        EXPECT_TRUE(enemy->Body()->IsFrozen());
+        EXPECT_FALSE(asleep->IsFrozen());
+        level.Step(30);
+        EXPECT_EQ(enemy->GetLastVisionTime(), looked) << "a frozen enemy does not look";
+        enemy->Body()->OnDamage(3.0f, &level.HeroActor(), nullptr);
+        EXPECT_EQ(enemy->GetHealth(), 5);
+        IMkTargetList::Instance()->UnFreezeEnemies();
+        EXPECT_FALSE(enemy->IsFrozen());
+        enemy->Body()->OnDamage(3.0f, &level.HeroActor(), nullptr);
+        EXPECT_EQ(enemy->GetHealth(), 2);
+        level.Step(30);
+        EXPECT_GT(enemy->GetLastVisionTime(), looked);
+        asleep->OnCommand("enable", nullptr, CNSArgList());
+        EXPECT_TRUE(asleep->IsActive());
+        EXPECT_TRUE(asleep->Body()->IsActive());
+    });
+}
