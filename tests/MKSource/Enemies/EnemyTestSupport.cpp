@@ -160,9 +160,9 @@ void CTestMainState::EnterDefault()
     SetSubState(MS_DEFAULT, std::make_unique<CTestDefault>(m_Enemy));
 }
 
-EnemyLevel::EnemyLevel(const std::string& a_Entities, const std::string& a_Normal, const std::string& a_Classes)
+EnemyLevel::EnemyLevel(const std::string& a_Entities, const std::string& a_Normal, bool a_WithHero)
     : m_PreviousTargets(IMkTargetList::Install(&m_Targets)),
-      m_Start(a_Entities, Rooms() + a_Classes, EnemyFactories)
+      m_Start(a_Entities, Rooms(), EnemyFactories)
 {
     CMkEnemy::ResetMusicState();
     MusicCommands().clear();
@@ -175,6 +175,9 @@ EnemyLevel::EnemyLevel(const std::string& a_Entities, const std::string& a_Norma
     m_Game = std::make_unique<CDifficultyGame>();
     m_Game->SetDifficultyLevel(1);
     CKovoGameLink::Install(&m_Start.m_Game);
+    m_Start.Look(128.0f, 60.0f, 240.0f, 0.0f);
+    if (!a_WithHero)
+        return;
     // The hero's text printer finds its pictures in the current sub-level.
     g_SubLevel = CNaloRCPointer<IKovoEngineSubLevel>(m_Start.m_SubLevel.Get());
     CKovoBitMapResource::SetCurrentSubLevelFunc([] { return g_SubLevel; });
@@ -186,8 +189,6 @@ EnemyLevel::EnemyLevel(const std::string& a_Entities, const std::string& a_Norma
     m_Start.m_SubLevel->AddGameObject(player);
     m_Start.m_SubLevel->SetPlayer(player);
     m_Hero = dynamic_cast<CMKPlayer*>(player);
-    // The camera near the hero: everything in these rooms is in range.
-    m_Start.Look(128.0f, 60.0f, 240.0f, 0.0f);
 }
 
 EnemyLevel::~EnemyLevel()

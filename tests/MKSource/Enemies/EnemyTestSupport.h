@@ -94,9 +94,14 @@ public:
 struct EnemyLevel
 {
     explicit EnemyLevel(const std::string& a_Entities = std::string(), const std::string& a_Normal = std::string(),
-                        const std::string& a_Classes = std::string());
+                        bool a_WithHero = true);
     ~EnemyLevel();
 
+    template <class T>
+    T* Object(const char* a_NaloName) const
+    {
+        return dynamic_cast<T*>(m_Start.m_SubLevel->FindGameObjectByNaloName(a_NaloName));
+    }
     CTestEnemy* AddEnemy(const Vec3d& a_Position, float a_Yaw = 0.0f);
     CRecordingMusic* AddMusic();
     CKovoGO& HeroActor() const { return m_Hero->GetActor(); }
