@@ -50,6 +50,11 @@ void EnemyFactories(gametest::CRecordingGame& a_Game)
     ActorWriter::BuildEnemyActor(spec).WriteToPath(std::string("Actors/") + c_Kind + ".act");
     objectstest::WriteText(std::string("Actors/") + c_Kind + ".ini",
                            std::string("[Actor]\nActorDefName=") + c_Kind + ".act\nActorInitialRotationX=0\n");
+    ActorWriter::BuildEnemyActor(spec).WriteToPath("Actors/testbreak.act");
+    objectstest::WriteText("Actors/testbreak.ini",
+                           "[Actor]\nActorDefName=testbreak.act\nActorInitialRotationX=0\nActorNrParticleTypes=2\n"
+                           "[ParticleType1]\nActorDefName=chip.act\nMinNr=3\nMaxNr=3\n"
+                           "[ParticleType2]\nActorDefName=piece.act\nMinNr=2\nMaxNr=2\n");
     ActorWriter::BuildHeroActor().WriteToPath("Actors/Mirkel.act");
 }
 } // namespace
@@ -89,10 +94,10 @@ bool CRecordingMusic::DoOnCommand(const std::string& a_Command, CKovoGO* a_Sende
     return CKovoEffectMusic::DoOnCommand(a_Command, a_Sender, a_Arguments);
 }
 
-CTestEnemy::CTestEnemy(const Vec3d& a_Position, float a_Yaw)
+CTestEnemy::CTestEnemy(const Vec3d& a_Position, float a_Yaw, const std::string& a_Body)
     : CMkEnemy(MakeUniqueName("TestEnemy"), std::string(c_Kind) + ".act", c_Kind), m_Stand(c_Kind)
 {
-    auto* body = new CMkActor(MakeUniqueName("TestEnemyBody"), c_Kind, this);
+    auto* body = new CMkActor(MakeUniqueName("TestEnemyBody"), a_Body, this);
     body->SetPosition(a_Position);
     body->RotateY(a_Yaw);
     body->SetActive(true);
@@ -152,7 +157,10 @@ void CTestMainState::EnterIdle()
 
 void CTestMainState::Kill()
 {
-    SetSubState(MS_DIE, std::make_unique<CMkEnemyDie>(m_Enemy));
+    if (static_cast<CTestEnemy&>(m_Enemy).m_Breaks)
+        SetSubState(MS_DIE, std::make_unique<CMkEnemyBreak>(m_Enemy));
+    else
+        SetSubState(MS_DIE, std::make_unique<CMkEnemyDie>(m_Enemy));
 }
 
 void CTestMainState::EnterDefault()
@@ -206,9 +214,9 @@ EnemyLevel::~EnemyLevel()
     IMkTargetList::Install(m_PreviousTargets);
 }
 
-CTestEnemy* EnemyLevel::AddEnemy(const Vec3d& a_Position, float a_Yaw)
+CTestEnemy* EnemyLevel::AddEnemy(const Vec3d& a_Position, float a_Yaw, const std::string& a_Body)
 {
-    auto* enemy = new CTestEnemy(a_Position, a_Yaw);
+    auto* enemy = new CTestEnemy(a_Position, a_Yaw, a_Body);
     m_Start.m_SubLevel->AddGameObject(enemy);
     return enemy;
 }

@@ -30,7 +30,8 @@ namespace enemytest
 {
 // The rooms of the level effects with the game's "KovoAnyActor" class
 // (the framework's fields, then targetable, texture, alpha, use texture and
-// colour); the actors "coin" and "tree" (box figures, 56 high, 32 wide)
+// colour); the actors "coin" and "tree" (box figures, 56 high, 32 wide),
+// "testbreak" (the test kind's figure with two particle types of chips)
 // and the pictures "bark.bmp" with "bark_a.bmp".
 const std::string& Rooms();
 
@@ -60,7 +61,8 @@ private:
 class CTestEnemy : public CMkEnemy
 {
 public:
-    CTestEnemy(const Vec3d& a_Position, float a_Yaw = 0.0f);
+    // a_Body names the body's actor settings (the kind's own by default).
+    CTestEnemy(const Vec3d& a_Position, float a_Yaw = 0.0f, const std::string& a_Body = c_Kind);
 
     float GetViewAngle() override { return m_Stand.GetViewAngle(); }
     float GetSenseRange() override { return m_Stand.GetSenseRange(); }
@@ -78,6 +80,8 @@ public:
     int m_Type = 13;
     int m_BoxSetups = 0;
     std::vector<int> m_Sounds;
+    // Kill breaks the enemy apart instead of letting it die.
+    bool m_Breaks = false;
 };
 
 class CTestMainState : public CMkEnemyMainState
@@ -102,7 +106,7 @@ struct EnemyLevel
     {
         return dynamic_cast<T*>(m_Start.m_SubLevel->FindGameObjectByNaloName(a_NaloName));
     }
-    CTestEnemy* AddEnemy(const Vec3d& a_Position, float a_Yaw = 0.0f);
+    CTestEnemy* AddEnemy(const Vec3d& a_Position, float a_Yaw = 0.0f, const std::string& a_Body = c_Kind);
     CRecordingMusic* AddMusic();
     CKovoGO& HeroActor() const { return m_Hero->GetActor(); }
     CMkPlayerProperties& Properties() const;

@@ -195,3 +195,81 @@ TEST_F(MkEnemy, FrozenEnemiesStandStillAndTakeNoDamageInactiveOnesAreLeftAlone)
         EXPECT_TRUE(asleep->Body()->IsActive());
     });
 }
+
+TEST_F(MkEnemy, TheStateMachineKeepsItsRules)
+{
+    RunInChild([] {
+        EnemyLevel level;
+        ASSERT_TRUE(level.m_Start.m_Ready);
+        CTestEnemy* enemy = level.AddEnemy(Beside(40.0f));
+        level.Step(60);
+        CMkEnemyMainState& main = enemy->GetMainState();
+        ASSERT_TRUE(main.IsAttacking());
+        // Entering the running id again keeps the running sub-state.
+        CMkEnemyState* running = main.FindSubState();
+        main.EnterAttack();
+        EXPECT_EQ(main.FindSubState(), running);
+        EXPECT_EQ(CMkEnemy::GetAttackCounter(), 1);
+        // A hit interrupts the fight once; a second hit while hit changes nothing.
+        main.EnterHit();
+        ASSERT_TRUE(main.IsHit());
+        CMkEnemyState* hit = main.FindSubState();
+        level.Step(1);
+        main.EnterHit();
+        EXPECT_EQ(main.FindSubState(), hit);
+        EXPECT_EQ(CMkEnemy::GetAttackCounter(), 1) << "the fight ended as the hit began";
+        EXPECT_EQ(enemy->GetActorMotion().GetMotionName(), "hit");
+        // The hit always leads back to the fight.
+        level.Step(40);
+        EXPECT_TRUE(main.IsAttacking());
+        // Idle has a sub-state of its own, which never ends by itself.
+        main.EnterIdle();
+        level.Step(20);
+        EXPECT_TRUE(main.IsIdle());
+        EXPECT_EQ(CMkEnemy::GetAttackCounter(), 0);
+        // The wait: 0 ms ends at the first later frame, no time never.
+        CMkEnemyWait now(*enemy, 0);
+        CMkEnemyWait ever(*enemy, KOVOTIME_NONE);
+        for (CMkEnemyWait* wait : {&now, &ever})
+            wait->OnFrameCall(20, 1000);
+        now.OnFrameCall(20, 1000);
+        EXPECT_FALSE(now.IsFinished());
+        now.OnFrameCall(20, 1001);
+        EXPECT_TRUE(now.IsFinished());
+        for (int32_t t = 1000; t < 100000; t += 9000)
+            ever.OnFrameCall(20, t);
+        EXPECT_FALSE(ever.IsFinished());
+        // The smoke's score image by enemy type.
+        const int images[] = {1, 2, 3, 1, 2, 3, 1, 2, 3, 4, 4, 4, 3, 3, 2, 3, 4, 3, 1, 1, 1};
+        for (int type = 0; type <= 20; ++type)
+            EXPECT_EQ(CMkEnemyDie::GetScoreImage(type), images[type]) << type;
+    });
+}
+
+TEST_F(MkEnemy, OutOfTheCameraRangeTheFightStopsAndABreakingKindGoesAtOnce)
+{
+    RunInChild([] {
+        EnemyLevel level(std::string(), "Health=1\n");
+        ASSERT_TRUE(level.m_Start.m_Ready);
+        CTestEnemy* enemy = level.AddEnemy(Beside(40.0f), 0.0f, "testbreak");
+        enemy->m_Breaks = true;
+        level.Step(60);
+        ASSERT_TRUE(enemy->GetMainState().IsAttacking());
+        // The camera follows the hero: the enemy goes far from both.
+        enemy->SetPosition({5000.0f, 0.0f, 128.0f});
+        level.Step(14);
+        EXPECT_TRUE(enemy->GetMainState().IsDefault());
+        EXPECT_EQ(CMkEnemy::GetAttackCounter(), 0);
+        enemy->SetPosition(Beside(40.0f));
+        level.Step(14);
+        // Breaking apart: smoke, the actor file's particles, the script's event, gone.
+        const size_t before = objectstest::AllOf<CKovoActorParticle>(level.m_Start.m_SubLevel).size();
+        enemy->Body()->OnDamage(1.0f, &level.HeroActor(), nullptr);
+        ASSERT_TRUE(enemy->IsDead());
+        level.Step(1);
+        EXPECT_TRUE(enemy->IsDestroyed());
+        EXPECT_TRUE(enemy->GetSmokeEffect()->IsActive());
+        EXPECT_EQ(objectstest::Events()[objectstest::c_Destroyed], 1);
+        EXPECT_EQ(objectstest::AllOf<CKovoActorParticle>(level.m_Start.m_SubLevel).size(), before + 5);
+    });
+}
