@@ -12,6 +12,7 @@
 #include "NaloFileSystem.h"
 #include "NaloFolderName.h"
 #include "ToolArgs/ToolArgs.h"
+#include "DemoEnemies.h"
 #include "DemoHudIcons.h"
 #include "DemoLevelScript.h"
 #include "DemoLevelEffects.h"
@@ -594,6 +595,6 @@ int main(int argc, char** argv)
                     WriteSound(sounds) && WriteRegisteredResources(data) && WriteCommunicator(data) &&
                     WriteLoadingBar(data) && WriteLevelObjectPictures(data) && WriteGameEffectPictures(data) &&
                     WriteSettings(data) && WriteVoices(data) && WriteCutScene(data) && DemoHudIcons::Write(data) &&
-                    WriteProjectileData(data) && WriteLevelEffectData(data);
+                    WriteProjectileData(data) && WriteLevelEffectData(data) && WriteEnemySpineData(data);
     return ok ? 0 : 1;
 }
