@@ -86,6 +86,13 @@ const char* CMkEnemy::GetMotionName(int a_Type)
     return a_Type >= 0 && a_Type < NR_MOTION ? c_MotionNames[a_Type] : "";
 }
 
+CMkEnemy* CMkEnemy::FromTarget(CKovoGO* a_Object)
+{
+    if (auto* body = dynamic_cast<IMkEnemyBody*>(a_Object))
+        return body->GetOwner();
+    return dynamic_cast<CMkEnemy*>(a_Object);
+}
+
 // ----- Body
 
 void CMkEnemy::SetBody(CKovoActor* a_Body)

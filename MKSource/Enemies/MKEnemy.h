@@ -68,6 +68,10 @@ public:
     ~CMkEnemy() override;
 
     static const char* GetMotionName(int a_Type);
+    // The enemy an aimed-at object belongs to (the hero's shots and its
+    // heads-up display ask): the owner of an enemy body, or an enemy
+    // itself; null for anything else (decoration actors, buttons).
+    static CMkEnemy* FromTarget(CKovoGO* a_Object);
 
     // ----- Settings and state
     const CMkEnemyInfo& GetInfo() const { return m_Info; }

@@ -97,11 +97,15 @@ bool CRecordingMusic::DoOnCommand(const std::string& a_Command, CKovoGO* a_Sende
 CTestEnemy::CTestEnemy(const Vec3d& a_Position, float a_Yaw, const std::string& a_Body)
     : CMkEnemy(MakeUniqueName("TestEnemy"), std::string(c_Kind) + ".act", c_Kind), m_Stand(c_Kind)
 {
-    auto* body = new CMkActor(MakeUniqueName("TestEnemyBody"), a_Body, this);
-    body->SetPosition(a_Position);
-    body->RotateY(a_Yaw);
-    body->SetActive(true);
-    SetBody(body);
+    // Walkers of the test kind bring a body of their own.
+    if (!a_Body.empty())
+    {
+        auto* body = new CMkActor(MakeUniqueName("TestEnemyBody"), a_Body, this);
+        body->SetPosition(a_Position);
+        body->RotateY(a_Yaw);
+        body->SetActive(true);
+        SetBody(body);
+    }
     // Level enemies have names: the script's events reach named objects.
     SetNaloName(GetName());
     SetActive(true);

@@ -61,8 +61,9 @@ private:
 class CTestEnemy : public CMkEnemy
 {
 public:
-    // a_Body names the body's actor settings (the kind's own by default).
-    CTestEnemy(const Vec3d& a_Position, float a_Yaw = 0.0f, const std::string& a_Body = c_Kind);
+    // a_Body names the body's actor settings (the kind's own by default);
+    // empty makes no body (a walker brings its own).
+    explicit CTestEnemy(const Vec3d& a_Position, float a_Yaw = 0.0f, const std::string& a_Body = c_Kind);
 
     float GetViewAngle() override { return m_Stand.GetViewAngle(); }
     float GetSenseRange() override { return m_Stand.GetSenseRange(); }

@@ -112,6 +112,10 @@ TEST_F(MkEnemy, DeathCountsForTheHeroStartsTheSmokeTellsTheScriptFadesAndGoes)
         level.Step(60);
         ASSERT_TRUE(enemy->GetMainState().IsAttacking() || enemy->GetMainState().IsHit());
         EXPECT_TRUE(level.m_Targets.ContainsActor(body));
+        // The hero's aim reaches the enemy from its body.
+        EXPECT_EQ(CMkEnemy::FromTarget(body), enemy);
+        EXPECT_EQ(CMkEnemy::FromTarget(enemy), enemy);
+        EXPECT_EQ(CMkEnemy::FromTarget(&level.HeroActor()), nullptr);
         EXPECT_EQ(enemy->GetKindNumber(), 13);
         EXPECT_FLOAT_EQ(enemy->GetFullHealth(), 2.0f);
         CMkPlayerProperties& hero = level.Properties();
