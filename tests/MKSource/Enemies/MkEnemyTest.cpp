@@ -5,6 +5,8 @@
 
 #include "MkSmokeEffect.h"
 
+#include "KovoScriptNatives.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -180,7 +182,8 @@ TEST_F(MkEnemy, FrozenEnemiesStandStillAndTakeNoDamageInactiveOnesAreLeftAlone)
         EXPECT_FALSE(asleep->Body()->IsActive());
         level.Step(30);
         const int32_t looked = enemy->GetLastVisionTime();
-        IMkTargetList::Instance()->FreezeEnemies();
+        // The level script's natives reach the game's list.
+        NSFreezeEnemies(CNSArgList());
         EXPECT_TRUE(enemy->IsFrozen());
         EXPECT_TRUE(enemy->Body()->IsFrozen());
         EXPECT_FALSE(asleep->IsFrozen());
@@ -188,7 +191,7 @@ TEST_F(MkEnemy, FrozenEnemiesStandStillAndTakeNoDamageInactiveOnesAreLeftAlone)
         EXPECT_EQ(enemy->GetLastVisionTime(), looked) << "a frozen enemy does not look";
         enemy->Body()->OnDamage(3.0f, &level.HeroActor(), nullptr);
         EXPECT_EQ(enemy->GetHealth(), 5);
-        IMkTargetList::Instance()->UnFreezeEnemies();
+        NSUnFreezeEnemies(CNSArgList());
         EXPECT_FALSE(enemy->IsFrozen());
         enemy->Body()->OnDamage(3.0f, &level.HeroActor(), nullptr);
         EXPECT_EQ(enemy->GetHealth(), 2);
