@@ -63,6 +63,15 @@ TEST_F(MkEnemy, ItIgnoresTheHeroForThirteenFramesThenSensesItButNeverThroughAWal
         }
         EXPECT_TRUE(walled->GetMainState().IsDefault());
         EXPECT_LT(walled->GetTargetDistance(), 2000.0f);
+        // A target on its way out counts as none, and so does one that is gone.
+        CTestEnemy* other = level.AddEnemy(Beside(-60.0f));
+        walled->SetTarget(other->Body()->GetReference(), false);
+        other->Remove();
+        EXPECT_EQ(walled->GetTargetObject(), nullptr);
+        level.Step(30);
+        EXPECT_EQ(walled->GetTarget()->GetObject(), nullptr);
+        EXPECT_FALSE(walled->IsTargetVisible());
+        EXPECT_EQ(walled->GetTargetDistance(), FLT_MAX);
     });
 }
 
