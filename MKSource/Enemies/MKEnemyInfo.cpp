@@ -94,7 +94,11 @@ std::string GetDifficultySectionFor(int a_DifficultyLevel)
     static const char* const s_Sections[] = {"Easy", "Normal", "Hard"};
     if (a_DifficultyLevel < 0 || a_DifficultyLevel > 2)
     {
-        Report(__LINE__, NaloFormat("unknown difficulty level %d, the enemies read Normal", a_DifficultyLevel));
+        // Every key asks: one report per bad level is enough.
+        static int s_Reported = 1;
+        if (a_DifficultyLevel != s_Reported)
+            Report(__LINE__, NaloFormat("unknown difficulty level %d, the enemies read Normal", a_DifficultyLevel));
+        s_Reported = a_DifficultyLevel;
         a_DifficultyLevel = 1;
     }
     return s_Sections[a_DifficultyLevel];

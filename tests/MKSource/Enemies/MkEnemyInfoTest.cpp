@@ -51,13 +51,15 @@ TEST_F(EnemyInfoTest, FileAndSectionFollowTheKindAndTheDifficulty)
         int m_Level;
         const char* m_Section;
         bool m_Reported;
-    } rows[] = {{0, "Easy", false}, {1, "Normal", false}, {2, "Hard", false}, {3, "Normal", true}, {-1, "Normal", true}};
+    } rows[] = {{0, "Easy", false},   {1, "Normal", false}, {2, "Hard", false},
+                {3, "Normal", true},  {3, "Normal", false}, {-1, "Normal", true}};
     for (const auto& row : rows)
     {
         SCOPED_TRACE(row.m_Level);
         m_Reports.m_Errors.clear();
         m_Game.SetDifficultyLevel(row.m_Level);
         EXPECT_EQ(GetDifficultySection(), row.m_Section);
+        // Reported once while it stays wrong, not at every key.
         EXPECT_EQ(m_Reports.Has("unknown difficulty level"), row.m_Reported);
     }
     // Difficulty 1 reads the Normal section of the kind's own file.
