@@ -12,6 +12,8 @@
 
 #include "MkRangedSettings.h"
 
+#include "MKTargetList.h"
+
 #include "KovoApplication.h"
 #include "KovoGameState.h"
 #include "KovoPlayer.h"
@@ -21,6 +23,7 @@
 #include "NaloFormat.h"
 #include "NaloReportError.h"
 #include "NaloSetting.h"
+#include "NaloTrace.h"
 
 namespace
 {
@@ -38,7 +41,8 @@ CMKGame::CMKGame()
       m_DetectionRange(ReadHeroValue("DetectionRange", 0.0f, 1000000.0f)),
       m_SJumpMinTapTime(ReadHeroValue("SJumpMinTapTime", 0.0f, 100000.0f)),
       m_SJumpMaxTapTime(ReadHeroValue("SJumpMaxTapTime", 0.0f, 100000.0f)),
-      m_SJumpHeightFactor(ReadHeroValue("SJumpHeightFactor", 0.0f, 1000.0f))
+      m_SJumpHeightFactor(ReadHeroValue("SJumpHeightFactor", 0.0f, 1000.0f)),
+      m_TargetList(std::make_unique<CMkTargetList>())
 {
     // The difficulty picks the per-difficulty settings files (easy, normal,
     // hard): a level outside them is reported and the nearest one used.
@@ -51,9 +55,18 @@ CMKGame::CMKGame()
                                      difficulty, GetPlayerIniFileName().c_str(), used));
         SetDifficultyLevel(used);
     }
+
+    // The enemies, buttons and decoration actors register in it, the hero
+    // aims by it and the script's FreezeEnemies reaches it.
+    m_PreviousTargetList = IMkTargetList::Install(m_TargetList.get());
+    NaloTrace("Start-up installs: %s", "game target list");
 }
 
-CMKGame::~CMKGame() = default;
+CMKGame::~CMKGame()
+{
+    if (IMkTargetList::Instance() == m_TargetList.get())
+        IMkTargetList::Install(m_PreviousTargetList);
+}
 
 const std::vector<std::string>& CMKGame::GetPreloadActorFileNames()
 {

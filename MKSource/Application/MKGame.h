@@ -4,17 +4,23 @@
 // id and the sub-level settings with the game's totals.
 //
 // The kinds of later parts of the game layer take their rows of the factory
-// table (MKGame_Factories.cpp) here; until then the ButtonModel and
-// KovoAnyActor rows make the framework's button and level actor, and the
-// other rows make no objects. The states are the game's own but for GS_NONE
-// and the pause (the framework's).
+// table (MKGame_Factories.cpp) here; until then the rows still pending make
+// no objects. The states are the game's own but for GS_NONE and the pause
+// (the framework's).
+//
+// The game makes the one target list of the hero's aims and installs it for
+// as long as it lives.
 #pragma once
 
 #include "KovoGame.h"
 #include "MkStateCommunicator.h"
 
+#include <memory>
 #include <string>
 #include <vector>
+
+class CMkTargetList;
+class IMkTargetList;
 
 class CMKGame : public CKovoGame
 {
@@ -36,6 +42,8 @@ public:
     float GetSJumpMinTapTime() const { return m_SJumpMinTapTime; }
     float GetSJumpMaxTapTime() const { return m_SJumpMaxTapTime; }
     float GetSJumpHeightFactor() const { return m_SJumpHeightFactor; }
+
+    CMkTargetList& GetTargetList() const { return *m_TargetList; }
 
     // The nine actor files, green, yellow and red spider, bat and ghost.
     static const std::vector<std::string>& GetPreloadActorFileNames();
@@ -74,6 +82,8 @@ private:
     float m_SJumpMaxTapTime;
     float m_SJumpHeightFactor;
     CMkStateCommunicator m_StateCommunicator;
+    std::unique_ptr<CMkTargetList> m_TargetList;
+    IMkTargetList* m_PreviousTargetList = nullptr;
 };
 
 // The application's game as the game's own; the first call asks the

@@ -41,6 +41,9 @@
 #include "KovoTriggerModel.h"
 #include "MkCameraTriggerModel.h"
 
+#include "MkAnyActor.h"
+#include "MkButtonModel.h"
+
 #include "MkFairy.h"
 #include "MkFlashEffect.h"
 #include "MkGameEffects.h"
@@ -59,18 +62,6 @@ CNaloRCPointer<CKovoGOFactory> Make()
 {
     return CNaloRCPointer<CKovoGOFactory>(new CKovoGOFactoryTemplate<T, E>(T::GetEntityName()));
 }
-
-// Level actors: the framework's own class until the game's level actor
-// takes the row.
-class CAnyActorFactory : public CKovoGOFactory
-{
-public:
-    CAnyActorFactory() : CKovoGOFactory(CKovoAnyActor::GetEntityName()) {}
-    CKovoGO* CreateFromEntity(CKovoWayPointSystem*, void* a_Entity) override
-    {
-        return CKovoAnyActor::CreateFromEntity(static_cast<KovoAnyActorEntity*>(a_Entity), CKovoAnyActor::Create);
-    }
-};
 
 // A row whose class comes with a later part of the game layer.
 CNaloRCPointer<CKovoGOFactory> Pending(const char* a_EntityClassName)
@@ -92,7 +83,7 @@ void CMKGame::DoRegisterGOFactories()
         Make<CMkItemHart, MkItemEntity>(),                                           //  7 ItemHart
         Make<CKovoLight, KovoDynamicLightEntity>(),                                  //  8 DynamicLightEntity
         Make<CKovoTriggerModel, KovoTriggerEntity>(),                                //  9 Trigger
-        Make<CKovoButtonModel, KovoButtonModelEntity>(),                             // 10 ButtonModel (CMkButtonModel)
+        Make<CMkButtonModel, KovoButtonModelEntity>(),                               // 10 ButtonModel
         Make<CKovoDoorModel, KovoDoorModelEntity>(),                                 // 11 DoorModel
         Make<CKovoElevatorModel, KovoElevatorModelEntity>(),                         // 12 ElevatorModel
         Make<CKovoModelController, KovoModelControllerEntity>(),                     // 13 ModelController
@@ -114,7 +105,7 @@ void CMKGame::DoRegisterGOFactories()
         Make<CKovoCommandTimer, KovoTimerEntity>(),                                  // 29 KovoTimer
         Pending("StandingEnemy"),                                                    // 30 CMkStandingEnemy
         Pending("MovingEnemy"),                                                      // 31 CMkMovingEnemy (way points)
-        CNaloRCPointer<CKovoGOFactory>(new CAnyActorFactory),                        // 32 KovoAnyActor (CMkAnyActor)
+        Make<CMkAnyActor, MkAnyActorEntity>(),                                       // 32 KovoAnyActor
         Make<CMkCameraTriggerModel, MkCameraTriggerEntity>(),                        // 33 CameraTrigger
         Make<CMkFairy, MkFairyEntity>(),                                             // 34 Fairy
         Make<CMkTeleporterFX, MkTeleporterFXEntity>(),                               // 35 TeleporterFX

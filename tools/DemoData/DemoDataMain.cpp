@@ -14,6 +14,7 @@
 #include "NaloFileSystem.h"
 #include "NaloFolderName.h"
 #include "ToolArgs/ToolArgs.h"
+#include "DemoEnemies.h"
 #include "DemoHudIcons.h"
 #include "DemoLevelScript.h"
 #include "DemoLevelEffects.h"
@@ -663,6 +664,6 @@ int main(int argc, char** argv)
                     WriteLoadingBar(data) && WriteLevelObjectPictures(data) && WriteGameEffectPictures(data) &&
                     WriteSettings(data) && WriteVoices(data) && WriteCutScene(data) && DemoHudIcons::Write(data) &&
                     WriteProjectileData(data) && WriteLevelEffectData(data) && WriteShootingData(data) &&
-                    DemoScreens::Write(data);
+                    DemoScreens::Write(data) && WriteEnemySpineData(data);
     return ok ? 0 : 1;
 }

@@ -6,6 +6,10 @@
 #include "MkItemSettings.h"
 #include "MkNoObjectFactory.h"
 
+#include "MKTargetList.h"
+#include "MkAnyActor.h"
+#include "MkButtonModel.h"
+
 #include "KovoGOFactory.h"
 
 #include "NaloFileSystem.h"
@@ -67,5 +71,31 @@ TEST_F(GameFactoriesTest, TheLevelPlacedEffectRowsMakeTheirEffectsFromCheckedRec
     }
     // The spirit's class is made by nothing a level names.
     EXPECT_TRUE(game.FindGOFactory("EffectSpiritEntity").IsNull());
+}
+
+TEST_F(GameFactoriesTest, TheGameMakesButtonsAndLevelActorsOfItsOwnAndOwnsTheTargetList)
+{
+    IMkTargetList* before = IMkTargetList::Instance();
+    {
+        CMKGame game;
+        // The natives and the hero reach the game's list through the seam.
+        EXPECT_EQ(IMkTargetList::Instance(), &game.GetTargetList());
+        EXPECT_EQ(CMkTargetList::Instance(), &game.GetTargetList());
+        game.RegisterGOFactories();
+        CNaloRCPointer<CKovoGOFactory> actors = game.FindGOFactory("KovoAnyActor");
+        ASSERT_TRUE(actors.IsNotNull());
+        // The level actor's record carries the game's fields after the framework's.
+        EXPECT_EQ(actors->GetEntityName().GetLayout(), &CMkAnyActor::GetLayout());
+        EXPECT_EQ(CMkAnyActor::GetLayout().RecordSize, sizeof(MkAnyActorEntity));
+        CNaloRCPointer<CKovoGOFactory> buttons = game.FindGOFactory("ButtonModel");
+        ASSERT_TRUE(buttons.IsNotNull());
+        EXPECT_EQ(dynamic_cast<CMkNoObjectFactory*>(buttons.Get()), nullptr);
+        EXPECT_EQ(buttons->GetEntityName().GetLayout(), CMkButtonModel::GetEntityName().GetLayout());
+        // The enemies' rows wait for their classes.
+        for (const char* entityClass : {"StandingEnemy", "MovingEnemy"})
+            EXPECT_NE(dynamic_cast<CMkNoObjectFactory*>(game.FindGOFactory(entityClass).Get()), nullptr)
+                << entityClass;
+    }
+    EXPECT_EQ(IMkTargetList::Instance(), before);
 }
 } // namespace

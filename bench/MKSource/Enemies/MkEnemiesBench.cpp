@@ -1,0 +1,258 @@
+// Speed of the enemy spine in the demo level (SoftDrv): one full target
+// search over 100 registered enemy bodies, and one sub-level update of 200
+// enemies of a small standing kind that watch a figure (their vision test
+// with its sight lines runs twice a second each). The engine wrapper, the
+// level and the enemies are made once, outside the timing.
+#include "MKEnemy.h"
+#include "MKTargetList.h"
+#include "MkActor.h"
+#include "MkEnemyState.h"
+
+#include "Kovo3DBitmapFileName.h"
+#include "KovoClock.h"
+#include "KovoEngine.h"
+#include "KovoEngineParts.h"
+#include "KovoGame.h"
+#include "KovoGameLink.h"
+#include "KovoGameState.h"
+#include "KovoSubLevel.h"
+#include "KovoSubLevelSettings.h"
+
+#include "NaloFileSystem.h"
+#include "NaloMainWindow.h"
+
+#include "ActorWriter/DemoActors.h"
+#include "ActorWriter/EnemyActors.h"
+#include "BmpWriter/BmpWriter.h"
+#include "LevelWriter.h"
+#include "NSLinkTable.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace
+{
+// The level's own objects are not measured: the game makes none of them.
+class CBenchGame : public CKovoGameLink
+{
+public:
+    CNSLinkTable& GetScriptEnv() override { return m_ScriptEnv; }
+    CNSLinkTable m_ScriptEnv;
+};
+
+// Only the difficulty the enemies' settings read.
+class CDifficultyGame : public CKovoGame
+{
+protected:
+    void DoAddPreloadActorFiles(std::vector<std::string>&) override {}
+    CKovoGO* DoCreatePlayer() override { return nullptr; }
+    std::unique_ptr<CKovoSubLevelSettings> DoCreateSubLevelSettings(const std::string&) override { return nullptr; }
+    std::unique_ptr<CKovoGameState> DoCreateGameState(CKovoStatesGameLink&, int, const std::string&) override
+    {
+        return nullptr;
+    }
+};
+
+DWORD g_Now = 5000;
+DWORD Now()
+{
+    return g_Now;
+}
+
+class CBenchState : public CMkEnemyState
+{
+public:
+    explicit CBenchState(CMkEnemy& a_Enemy) : CMkEnemyState(a_Enemy) {}
+
+protected:
+    void DoOnFrameCall(int32_t, int32_t) override {}
+    void Start(int32_t) override {}
+};
+
+class CBenchAttack : public CMkEnemyAttack
+{
+public:
+    explicit CBenchAttack(CMkEnemy& a_Enemy) : CMkEnemyAttack(a_Enemy) {}
+
+protected:
+    void DoOnFrameCall(int32_t, int32_t a_Now) override
+    {
+        if (!m_Enemy.IsTargetDetected(a_Now))
+            SetFinished();
+    }
+};
+
+class CBenchMainState : public CMkEnemyMainState
+{
+public:
+    explicit CBenchMainState(CMkEnemy& a_Enemy) : CMkEnemyMainState(a_Enemy) {}
+    void EnterAttack() override { SetSubState(MS_ATTACK, std::make_unique<CBenchAttack>(m_Enemy)); }
+    void EnterIdle() override { SetSubState(MS_IDLE, std::make_unique<CMkEnemyIdle>(m_Enemy)); }
+    void Kill() override { SetSubState(MS_DIE, std::make_unique<CMkEnemyDie>(m_Enemy)); }
+    void EnterDefault() override { SetSubState(MS_DEFAULT, std::make_unique<CBenchState>(m_Enemy)); }
+};
+
+class CBenchEnemy : public CMkEnemy
+{
+public:
+    explicit CBenchEnemy(const Vec3d& a_Position)
+        : CMkEnemy(MakeUniqueName("BenchEnemy"), "benchkind.act", "benchkind"), m_Stand("benchkind")
+    {
+        auto* body = new CMkActor(MakeUniqueName("BenchBody"), "benchkind", this);
+        body->SetPosition(a_Position);
+        body->SetActive(true);
+        SetBody(body);
+        SetActive(true);
+    }
+    float GetViewAngle() override { return m_Stand.GetViewAngle(); }
+    float GetSenseRange() override { return m_Stand.GetSenseRange(); }
+    float GetVisualRange() override { return m_Stand.GetVisualRange(); }
+    void CreateMainState() override { SetMainState(std::make_unique<CBenchMainState>(*this)); }
+    void SetupCollisionBox() override {}
+    int GetEnemyType() override { return 13; }
+    bool HasMotion(int a_Type) override { return ActorHasMotion(GetMotionName(a_Type)); }
+    bool HasSound(int) override { return false; }
+    void PlaySound(int) override {}
+
+    CMkStandInfo m_Stand;
+};
+
+struct Session
+{
+    std::filesystem::path m_Folder;
+    CBenchGame m_Game;
+    CKovoEngineParts m_Parts;
+    CMkTargetList m_Targets;
+    std::unique_ptr<CDifficultyGame> m_Difficulty;
+    CNaloRCPointer<CKovoSubLevel> m_SubLevel;
+    CKovoActor* m_Looker = nullptr;
+    CKovoGO* m_Absent = nullptr;
+    std::vector<CBenchEnemy*> m_Enemies;
+    std::string m_Error;
+
+    Session()
+    {
+        m_Folder = std::filesystem::temp_directory_path() / ("mk_enemies_bench_" + std::to_string(::getpid()));
+        for (const char* sub : {"Levels", "Bitmaps", "Actors", "Settings", "Sounds"})
+            std::filesystem::create_directories(m_Folder / sub);
+        std::filesystem::copy_file(SOFTDRV_LIBRARY, m_Folder / "SoftDrv.so",
+                                   std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::current_path(m_Folder);
+        std::atexit([] { std::filesystem::remove_all(Get().m_Folder); });
+        if (!LevelWriter::CompileLevelFile(KOVO_DEMO_LEVEL, "Levels/Demo.bsp", m_Error))
+            return;
+        ActorWriter::EnemyActorSpec spec;
+        spec.Motions = ActorWriter::StandardEnemyMotions(0.5f);
+        ActorWriter::BuildEnemyActor(spec).WriteToPath("Actors/benchkind.act");
+        ActorWriter::BuildBoxActor().WriteToPath("Actors/looker.act");
+        std::ofstream("Actors/benchkind.ini") << "[Actor]\nActorDefName=benchkind.act\nActorInitialRotationX=0\n";
+        std::ofstream("Actors/looker.ini") << "[Actor]\nActorDefName=looker.act\nActorInitialRotationX=0\n";
+        std::ofstream("Settings/benchkind.ini") << "[Normal]\nSenseRange=100\nVisualRange=400\nViewAngle=3\n";
+        for (int i = 0; i < CNaloFileSystem::Instance()->GetFileNameCount(); ++i)
+            if (const auto* name = dynamic_cast<const CKovo3DBitmapFileName*>(CNaloFileSystem::Instance()->GetFileName(i)))
+                if (!BmpWriter::WriteFile("Bitmaps/" + name->GetName(), BmpWriter::Solid24(8, 8, 0x808080)))
+                {
+                    m_Error = "cannot write Bitmaps/" + name->GetName();
+                    return;
+                }
+        CNaloFileSystem::Instance()->SetBaseFolder(".");
+        CKovoClock::SetTimeSource(Now);
+        m_Difficulty = std::make_unique<CDifficultyGame>();
+        m_Difficulty->SetDifficultyLevel(1);
+        CKovoGameLink::Install(&m_Game);
+        IMkTargetList::Install(&m_Targets);
+        CKovoEngine::SetParts(&m_Parts);
+        CNaloMainWindow& window = CNaloMainWindow::CreateInstance();
+        window.Create(nullptr, "Mirkel", 400, 300, false);
+        bool userAbort = false;
+        if (!CKovoEngine::Instance().Init(nullptr, window, userAbort))
+        {
+            m_Error = "the engine wrapper does not start";
+            return;
+        }
+        m_SubLevel = CNaloRCPointer<CKovoSubLevel>(new CKovoSubLevel("SubLevel1_1", "Demo.bsp"));
+        m_SubLevel->Load();
+        CKovoEngine::Instance().GetCurrentCamera()->SetPosition(256.0f, 60.0f, 256.0f);
+        // The looker in the west hall's middle, the enemies on a grid in front
+        // of it (heading 0 is +x) and round it.
+        m_Looker = new CKovoActor("Looker", "looker");
+        m_Looker->SetPosition({64.0f, 0.0f, 256.0f});
+        m_Looker->SetActive(true);
+        m_SubLevel->AddGameObject(m_Looker);
+        for (int i = 0; i < 200; ++i)
+        {
+            const float x = 40.0f + static_cast<float>(i % 20) * 22.0f;
+            const float z = 40.0f + static_cast<float>(i / 20) * 44.0f;
+            auto* enemy = new CBenchEnemy({x, 0.0f, z});
+            m_SubLevel->AddGameObject(enemy);
+            m_Enemies.push_back(enemy);
+        }
+        // A hundred bodies are targets; the rest stand by for the frame measurement.
+        for (size_t i = 100; i < m_Enemies.size(); ++i)
+            m_Targets.RemoveActor(&m_Enemies[i]->GetActor());
+        m_Absent = m_Looker;
+        // The main states start (after the activity test's first 13 frames)
+        // and take the looker as their target.
+        for (int i = 0; i < 20; ++i)
+        {
+            g_Now += 20;
+            m_SubLevel->OnFrameCall();
+        }
+        for (CBenchEnemy* enemy : m_Enemies)
+            enemy->SetTarget(m_Looker->GetReference(), false);
+    }
+    static Session& Get()
+    {
+        static Session* s_Session = new Session();
+        return *s_Session;
+    }
+};
+
+void BM_FindTargetOver100Bodies(benchmark::State& a_State)
+{
+    Session& session = Session::Get();
+    if (!session.m_Error.empty())
+    {
+        a_State.SkipWithError(session.m_Error.c_str());
+        return;
+    }
+    CKovoGO* actor = nullptr;
+    CKovoGO* button = nullptr;
+    int found = 0;
+    for (auto _ : a_State)
+    {
+        // Removing an object that is not there ends the cache's memory: each search is a full one.
+        session.m_Targets.RemoveActor(session.m_Absent);
+        found += session.m_Targets.FindTarget(*session.m_Looker, 0.0f, 3.1415927f, 1000.0f, actor, button);
+    }
+    benchmark::DoNotOptimize(found);
+    a_State.counters["bodies"] = static_cast<double>(session.m_Targets.GetActorCount());
+}
+
+void BM_SubLevelUpdateWith200Enemies(benchmark::State& a_State)
+{
+    Session& session = Session::Get();
+    if (!session.m_Error.empty())
+    {
+        a_State.SkipWithError(session.m_Error.c_str());
+        return;
+    }
+    for (auto _ : a_State)
+    {
+        g_Now += 20;
+        session.m_SubLevel->OnFrameCall();
+    }
+    a_State.counters["enemies"] = static_cast<double>(session.m_Enemies.size());
+}
+} // namespace
+
+BENCHMARK(BM_FindTargetOver100Bodies)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SubLevelUpdateWith200Enemies)->Unit(benchmark::kMicrosecond);
