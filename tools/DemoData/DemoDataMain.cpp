@@ -16,6 +16,7 @@
 #include "DemoLevelScript.h"
 #include "DemoLevelEffects.h"
 #include "DemoProjectiles.h"
+#include "DemoWalkers.h"
 #include "WavWriter/WavWriter.h"
 
 #include "Runtime/PlatformProfile.h"
@@ -594,6 +595,6 @@ int main(int argc, char** argv)
                     WriteSound(sounds) && WriteRegisteredResources(data) && WriteCommunicator(data) &&
                     WriteLoadingBar(data) && WriteLevelObjectPictures(data) && WriteGameEffectPictures(data) &&
                     WriteSettings(data) && WriteVoices(data) && WriteCutScene(data) && DemoHudIcons::Write(data) &&
-                    WriteProjectileData(data) && WriteLevelEffectData(data);
+                    WriteProjectileData(data) && WriteLevelEffectData(data) && WriteWalkerData(data);
     return ok ? 0 : 1;
 }
