@@ -12,6 +12,7 @@
 #include "MkProjectileSettings.h"
 #include "MkWeaponProjectile.h"
 
+#include "KovoGrobberPathPointEntity.h"
 #include "KovoWayPoint.h"
 #include "KovoWayPointSystem.h"
 
@@ -62,6 +63,14 @@ std::vector<CMkWeaponProjectile*> Poison(const WalkerLevel& a_Level)
 }
 } // namespace
 
+TEST(MkWalkerStates, TheAmbientSoundWaitsFourOrFiveSeconds)
+{
+    // 4 + r x 0.0002 seconds, whole seconds, r the draw mod 10000.
+    const std::pair<uint32_t, int32_t> cases[] = {{0, 4000}, {4999, 4000}, {5000, 5000}, {9999, 5000}, {10000, 4000}};
+    for (const auto& [draw, wait] : cases)
+        EXPECT_EQ(CMkMoveDefault::DrawAmbientTime(draw), wait) << draw;
+}
+
 TEST_F(MkWalkers, TheFactoryMakesTheKindsByTypeAndReportsTheRecordsItCannotMake)
 {
     RunInChild([] {
@@ -109,6 +118,20 @@ TEST_F(MkWalkers, TheFactoryMakesTheKindsByTypeAndReportsTheRecordsItCannotMake)
         EXPECT_TRUE(level.m_Start.HasError("'nothing': Unknown moving enemy type in Entity (11)"));
         EXPECT_TRUE(level.m_Start.HasError("'bat': moving enemy type 2 (sub-type 1) is not in the game yet"));
         EXPECT_TRUE(level.m_Start.HasError("'lost': no StartPoint"));
+        // A start point whose name the graph does not know.
+        auto* point = static_cast<KovoGrobberPathPointEntity*>(
+            level.m_Start.m_SubLevel->GetEntity(KOVO_GROBBER_PATH_POINT_CLASS, 0));
+        ASSERT_NE(point, nullptr);
+        char* const name = point->Name;
+        char nowhere[] = "Nowhere";
+        point->Name = nowhere;
+        MkMovingEnemyEntity record{};
+        record.NaloName = "astray";
+        record.Type = 4;
+        record.StartPoint = point;
+        EXPECT_EQ(CMkMovingEnemy::CreateFromEntity(level.m_Start.m_SubLevel->GetWayPointSystem(), &record), nullptr);
+        EXPECT_TRUE(level.m_Start.HasError("'astray': StartPoint 'Nowhere' names no way point"));
+        point->Name = name;
         // The walkers are the hero's targets.
         level.Step(20);
         EXPECT_TRUE(level.m_Targets.ContainsActor(&frog->GetActor()));
