@@ -43,6 +43,7 @@
 
 #include "MkAnyActor.h"
 #include "MkButtonModel.h"
+#include "MkMovingEnemy.h"
 
 #include "MkFairy.h"
 #include "MkFlashEffect.h"
@@ -61,6 +62,12 @@ template <class T, class E>
 CNaloRCPointer<CKovoGOFactory> Make()
 {
     return CNaloRCPointer<CKovoGOFactory>(new CKovoGOFactoryTemplate<T, E>(T::GetEntityName()));
+}
+
+template <class T, class E>
+CNaloRCPointer<CKovoGOFactory> MakeWP()
+{
+    return CNaloRCPointer<CKovoGOFactory>(new CKovoGOFactoryTemplateWP<T, E>(T::GetEntityName()));
 }
 
 // A row whose class comes with a later part of the game layer.
@@ -104,7 +111,7 @@ void CMKGame::DoRegisterGOFactories()
         Make<CKovoWorld, KovoWorldEntity>(),                                         // 28 World
         Make<CKovoCommandTimer, KovoTimerEntity>(),                                  // 29 KovoTimer
         Pending("StandingEnemy"),                                                    // 30 CMkStandingEnemy
-        Pending("MovingEnemy"),                                                      // 31 CMkMovingEnemy (way points)
+        MakeWP<CMkMovingEnemy, MkMovingEnemyEntity>(),                               // 31 MovingEnemy (way points)
         Make<CMkAnyActor, MkAnyActorEntity>(),                                       // 32 KovoAnyActor
         Make<CMkCameraTriggerModel, MkCameraTriggerEntity>(),                        // 33 CameraTrigger
         Make<CMkFairy, MkFairyEntity>(),                                             // 34 Fairy

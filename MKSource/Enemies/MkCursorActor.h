@@ -9,6 +9,7 @@
 #include "MKEnemyInfo.h"
 
 #include "KovoCursorActor.h"
+#include "MKEnemy.h"
 
 class CMkCursorActor : public CKovoCursorActor, public IMkEnemyBody
 {
@@ -29,6 +30,15 @@ public:
     void ClearOwner() override { m_Owner = nullptr; }
 
     void UpdateBoundingBox() override;
+    // The kinds may set their own collision box (SetupCollisionBox): it is
+    // asked for again after the figure measured itself.
+    void UpdateExtBox() override
+    {
+        CKovoCursorActor::UpdateExtBox();
+        if (m_Owner != nullptr)
+            m_Owner->SetupCollisionBox();
+    }
+    void SetExtBox(const ExtentBox& a_Box) { m_ExtBox = a_Box; }
 
 protected:
     // Only while in range of the camera.

@@ -21,6 +21,7 @@
 #include "DemoProjectiles.h"
 #include "DemoShooting.h"
 #include "DemoScreens.h"
+#include "DemoWalkers.h"
 #include "WavWriter/WavWriter.h"
 
 #include "Runtime/PlatformProfile.h"
@@ -664,6 +665,6 @@ int main(int argc, char** argv)
                     WriteLoadingBar(data) && WriteLevelObjectPictures(data) && WriteGameEffectPictures(data) &&
                     WriteSettings(data) && WriteVoices(data) && WriteCutScene(data) && DemoHudIcons::Write(data) &&
                     WriteProjectileData(data) && WriteLevelEffectData(data) && WriteShootingData(data) &&
-                    DemoScreens::Write(data) && WriteEnemySpineData(data);
+                    DemoScreens::Write(data) && WriteEnemySpineData(data) && WriteWalkerData(data);
     return ok ? 0 : 1;
 }

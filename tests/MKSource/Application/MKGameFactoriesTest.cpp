@@ -5,6 +5,7 @@
 #include "MkItem.h"
 #include "MkItemSettings.h"
 #include "MkNoObjectFactory.h"
+#include "MkMovingEnemy.h"
 
 #include "MKTargetList.h"
 #include "MkAnyActor.h"
@@ -91,10 +92,15 @@ TEST_F(GameFactoriesTest, TheGameMakesButtonsAndLevelActorsOfItsOwnAndOwnsTheTar
         ASSERT_TRUE(buttons.IsNotNull());
         EXPECT_EQ(dynamic_cast<CMkNoObjectFactory*>(buttons.Get()), nullptr);
         EXPECT_EQ(buttons->GetEntityName().GetLayout(), CMkButtonModel::GetEntityName().GetLayout());
-        // The enemies' rows wait for their classes.
-        for (const char* entityClass : {"StandingEnemy", "MovingEnemy"})
-            EXPECT_NE(dynamic_cast<CMkNoObjectFactory*>(game.FindGOFactory(entityClass).Get()), nullptr)
-                << entityClass;
+        // The standing enemies' row waits for its classes; the walkers' row
+        // makes them from records checked against their layout.
+        EXPECT_NE(dynamic_cast<CMkNoObjectFactory*>(game.FindGOFactory("StandingEnemy").Get()), nullptr);
+        CNaloRCPointer<CKovoGOFactory> walkers = game.FindGOFactory("MovingEnemy");
+        ASSERT_TRUE(walkers.IsNotNull());
+        EXPECT_EQ(dynamic_cast<CMkNoObjectFactory*>(walkers.Get()), nullptr);
+        EXPECT_EQ(walkers->GetEntityName().GetLayout(), CMkMovingEnemy::GetEntityName().GetLayout());
+        ASSERT_NE(walkers->GetEntityName().GetLayout(), nullptr);
+        EXPECT_EQ(walkers->GetEntityName().GetLayout()->RecordSize, sizeof(MkMovingEnemyEntity));
     }
     EXPECT_EQ(IMkTargetList::Instance(), before);
 }

@@ -1,0 +1,71 @@
+#include "MkPoisonFrog.h"
+
+#include "MkWeaponProjectile.h"
+#include "MkProjectileSettings.h"
+
+#include "KovoSoundFileName.h"
+
+#include "Runtime/PlatformRandom.h"
+
+namespace
+{
+// Made at start-up, so the files are checked then.
+const CKovoSoundFileName c_Sounds[6] = {CKovoSoundFileName("Kikker1.wav"), CKovoSoundFileName("Kikker2.wav"),
+                                        CKovoSoundFileName("Kikker3.wav"), CKovoSoundFileName("Kikker4.wav"),
+                                        CKovoSoundFileName("Kikker5.wav"), CKovoSoundFileName("Kikker6.wav")};
+} // namespace
+
+CMkPoisonFrog::CMkPoisonFrog(const std::string& a_Name, MkMovingEnemyEntity* a_Entity, CKovoWayPointSystem* a_WayPointSystem)
+    : CMkShootingEnemy(a_Name, "frog.act", a_WayPointSystem, a_Entity, "frog")
+{
+}
+
+bool CMkPoisonFrog::HasMotion(int a_Type)
+{
+    return a_Type == EM_START || a_Type == EM_IDLE || a_Type == EM_WALKFW || a_Type == EM_HIT || a_Type == EM_DEATH || a_Type == EM_SHOOT;
+}
+
+void CMkPoisonFrog::SetupCollisionBox()
+{
+    // The box the figure gives itself.
+}
+
+bool CMkPoisonFrog::HasSound(int a_Event)
+{
+    return a_Event >= SE_CALM && a_Event <= SE_DEATH;
+}
+
+void CMkPoisonFrog::PlaySound(int a_Event)
+{
+    int file = -1;
+    switch (a_Event)
+    {
+    case SE_CALM:
+        file = PlatformRand() % 2 == 0 ? 0 : 1;
+        break;
+    case SE_NOTICED:
+        file = 2;
+        break;
+    case SE_SHOT:
+        file = 3;
+        break;
+    case SE_HIT:
+        file = 4;
+        break;
+    case SE_DEATH:
+        file = 5;
+        break;
+    default:
+        return;
+    }
+    PlaySoundFile(c_Sounds[file], false, 1.0f);
+}
+
+void CMkPoisonFrog::Fire(const Vec3d& a_GunPosition, const Vec3d& a_Direction)
+{
+    if (!TestSubLevel())
+        return;
+    CMkWeaponProjectile* projectile = nullptr;
+    CMkWeaponProjectile::CreateInstance(GetSubLevel(), PROJECTILETYPE_POISON, a_GunPosition, a_Direction, false,
+                                        projectile);
+}
