@@ -2,6 +2,8 @@
 
 #include "MKTargetList.h"
 #include "MkActor.h"
+#include "MkGargoyle.h"
+#include "MkKnight.h"
 #include "MkPlant.h"
 #include "MkStandState.h"
 
@@ -78,7 +80,9 @@ CKovoGO* CMkStandingEnemy::CreateFromEntity(StandingEnemyEntity* a_Entity)
     case TYPE_PLANT:
         return new CMkPlant(name, a_Entity);
     case TYPE_KNIGHT:
+        return new CMkKnight(name, a_Entity);
     case TYPE_GARGOYLE:
+        return new CMkGargoyle(name, a_Entity);
     case TYPE_JESTER_BOSS:
     case TYPE_DUNGEON_BOSS:
         // Kinds that come with later parts of the game: the level loads without them.

@@ -1,5 +1,7 @@
 #include "MkStandingToucher.h"
 
+#include "IMKPlayer.h"
+
 #include "KovoActor.h"
 #include "KovoCollision.h"
 #include "KovoSubLevel.h"
@@ -25,11 +27,22 @@ bool CMkStandingToucher::TouchTest(const Vec3d& a_Start, const Vec3d& a_End)
     query.m_Contents4 = false;
     query.m_Contents64 = false;
     query.m_UserFlagMask = 8;
+    // The hero is met by its player box, as the walls and models are.
+    query.m_TestPlayer = true;
     if (HasActor())
         query.AddIgnoredActor(&GetActor());
     // A blow that meets a wall first hurts nobody: only the target itself
     // takes the damage.
-    if (!query.Check(a_Start, a_End) || query.GetHitActor() != target)
+    if (!query.Check(a_Start, a_End))
+        return false;
+    bool struck = query.GetHitActor() == target;
+    if (!struck && query.m_HitPlayer)
+    {
+        CKovoGO* player = GetSubLevel()->GetPlayer();
+        auto* hero = dynamic_cast<IMKPlayer*>(player);
+        struck = player == target || (hero != nullptr && &hero->GetActor() == target);
+    }
+    if (!struck)
         return false;
     target->OnDamage(m_TouchInfo.GetDamage(), this, nullptr);
     return true;

@@ -96,8 +96,8 @@ TEST_F(MkStanding, TheFactoryMakesThePlantAndRefusesOtherTypesAndBadNumbers)
         EnemyLevel level;
         ASSERT_TRUE(level.m_Start.m_Ready);
         WritePlant(c_PlantSettings);
-        // Unknown kinds and kinds not in the game yet make nothing.
-        for (int type : {0, 6, -1, 2, 3, 4, 5})
+        // Unknown kinds and the bosses (not in the game yet) make nothing.
+        for (int type : {0, 6, -1, 4, 5})
         {
             StandingEnemyEntity record = Record(type, c_Hero);
             EXPECT_EQ(CMkStandingEnemy::CreateFromEntity(&record), nullptr) << type;
