@@ -13,6 +13,7 @@
 #include "NaloFolderName.h"
 #include "ToolArgs/ToolArgs.h"
 #include "DemoEnemies.h"
+#include "DemoStanding.h"
 #include "DemoHudIcons.h"
 #include "DemoLevelScript.h"
 #include "DemoLevelEffects.h"
@@ -595,6 +596,7 @@ int main(int argc, char** argv)
                     WriteSound(sounds) && WriteRegisteredResources(data) && WriteCommunicator(data) &&
                     WriteLoadingBar(data) && WriteLevelObjectPictures(data) && WriteGameEffectPictures(data) &&
                     WriteSettings(data) && WriteVoices(data) && WriteCutScene(data) && DemoHudIcons::Write(data) &&
-                    WriteProjectileData(data) && WriteLevelEffectData(data) && WriteEnemySpineData(data);
+                    WriteProjectileData(data) && WriteLevelEffectData(data) && WriteEnemySpineData(data) &&
+                    WriteStandingEnemyData(data);
     return ok ? 0 : 1;
 }
