@@ -11,6 +11,9 @@
 
 #include "NaloIniFileSystem.h"
 
+#include "KovoActorParticle.h"
+#include "KovoActorSettings.h"
+
 #include "ActorWriter/EnemyActors.h"
 
 #include <gtest/gtest.h>
@@ -63,6 +66,13 @@ StandingEnemyEntity Record(int a_Type, const Vec3d& a_Origin, const char* a_Name
 const char* const c_Settings = "Health=4\nAttackRange=60\nSenseRange=10\nVisualRange=60\nViewAngle=0.1\n"
                                "TimeToRememberVisual=1\nRotationPerSec=20\nDamage=7\nDrawMotionPart=0.5\n"
                                "AverageShotsPerSalvo=1\nWaitTimeAfterSalvo=0.2\nBulletDeviation=0\n";
+
+// The same with sight reaching the hero.
+std::string Seeing(std::string a_Settings)
+{
+    a_Settings.replace(a_Settings.find("SenseRange=10"), 13, "SenseRange=60");
+    return a_Settings;
+}
 } // namespace
 
 TEST_F(MkStatue, AKnightShotWhileStoneWakesSwingsAndHurtsAtMostOnceASwing)
@@ -146,5 +156,95 @@ TEST_F(MkStatue, AGargoyleShotWhileStoneWakesAndItsShotsFlyWithTheBlast)
         // Awake, it takes damage as every enemy.
         gargoyle->GetActor().OnDamage(1.0f, &level.HeroActor(), nullptr);
         EXPECT_EQ(gargoyle->GetHealth(), 3);
+    });
+}
+
+TEST_F(MkStatue, ABlowHurtsOnlyWhenItsSegmentMeetsTheHeroNeverThroughAWall)
+{
+    RunInChild([] {
+        EnemyLevel level;
+        ASSERT_TRUE(level.m_Start.m_Ready);
+        ASSERT_NE(level.m_Hero, nullptr);
+        WriteStatue("knight", "BONE01", {"start", "idle", "hit", "shoot1"}, c_Settings);
+        struct Case
+        {
+            const char* Name;
+            StandingEnemyEntity Record;
+            bool Hurts;
+        };
+        Case cases[] = {
+            {"in the hero's room", Record(CMkStandingEnemy::TYPE_KNIGHT, {164.0f, 0.0f, 128.0f}, "near"), true},
+            // Room B: the segment meets the wall between the rooms first.
+            {"beyond the wall", Record(CMkStandingEnemy::TYPE_KNIGHT, {600.0f, 0.0f, 240.0f}, "walled"), false},
+        };
+        CMkKnight* knights[2] = {};
+        for (int i = 0; i < 2; ++i)
+        {
+            knights[i] = dynamic_cast<CMkKnight*>(CMkStandingEnemy::CreateFromEntity(&cases[i].Record));
+            ASSERT_NE(knights[i], nullptr);
+            level.m_Start.m_SubLevel->AddGameObject(knights[i]);
+        }
+        level.Step(20);
+        for (int i = 0; i < 2; ++i)
+        {
+            ASSERT_NE(knights[i]->GetTargetObject(), nullptr) << cases[i].Name;
+            const float health = level.Properties().GetHealth();
+            const Vec3d centre = knights[i]->GetActor().GetBoundingBoxCenter();
+            // From the knight to a point behind the hero.
+            EXPECT_EQ(knights[i]->TouchTest(centre, {c_Hero.x - 30.0f, 30.0f, c_Hero.z}), cases[i].Hurts)
+                << cases[i].Name;
+            EXPECT_EQ(level.Properties().GetHealth() < health, cases[i].Hurts) << cases[i].Name;
+        }
+    });
+}
+
+TEST_F(MkStatue, AKnightWhoseBlowWindowIsEmptyNeverHurts)
+{
+    RunInChild([] {
+        EnemyLevel level;
+        ASSERT_TRUE(level.m_Start.m_Ready);
+        ASSERT_NE(level.m_Hero, nullptr);
+        WriteStatue("knight", "BONE01", {"start", "idle", "hit", "shoot1"},
+                    Seeing(c_Settings) + "ShootMotionCollisionStart=0.6\nShootMotionCollisionEnd=0.4\n");
+        StandingEnemyEntity record = Record(CMkStandingEnemy::TYPE_KNIGHT, {c_Hero.x + 40.0f, 0.0f, c_Hero.z}, "k");
+        auto* knight = dynamic_cast<CMkKnight*>(CMkStandingEnemy::CreateFromEntity(&record));
+        ASSERT_NE(knight, nullptr);
+        level.m_Start.m_SubLevel->AddGameObject(knight);
+        const float health = level.Properties().GetHealth();
+        level.Step(150);
+        EXPECT_TRUE(knight->IsAwake());
+        EXPECT_EQ(level.Properties().GetHealth(), health);
+    });
+}
+
+TEST_F(MkStatue, ABreakingGargoyleFiresAfterDestroyAndGoesAtOnce)
+{
+    RunInChild([] {
+        EnemyLevel level;
+        ASSERT_TRUE(level.m_Start.m_Ready);
+        ASSERT_NE(level.m_Hero, nullptr);
+        WriteStatue("gargoyle", "BIP01 HEAD", {"idle0", "idle1", "static", "hit", "shoot1"},
+                    Seeing(c_Settings));
+        ActorWriter::EnemyActorSpec chip;
+        chip.Height = 4.0f;
+        chip.Width = 4.0f;
+        ActorWriter::BuildEnemyActor(chip).WriteToPath("Actors/stonechip.act");
+        objectstest::WriteText("Actors/gargoyle.ini",
+                               "[Actor]\nActorDefName=gargoyle.act\nActorInitialRotationX=0\nActorNrParticleTypes=1\n"
+                               "[ParticleType1]\nActorDefName=stonechip.act\nMinNr=4\nMaxNr=4\n");
+        StandingEnemyEntity record = Record(CMkStandingEnemy::TYPE_GARGOYLE, {c_Hero.x + 40.0f, 0.0f, c_Hero.z}, "g");
+        auto* gargoyle = dynamic_cast<CMkGargoyle*>(CMkStandingEnemy::CreateFromEntity(&record));
+        ASSERT_NE(gargoyle, nullptr);
+        level.m_Start.m_SubLevel->AddGameObject(gargoyle);
+        level.Step(40);
+        ASSERT_TRUE(gargoyle->IsAwake());
+        ASSERT_GE(gargoyle->GetActorSettings().GetNrParticleTypes(), 1);
+        const size_t before = objectstest::AllOf<CKovoActorParticle>(level.m_Start.m_SubLevel).size();
+        gargoyle->GetActor().OnDamage(100.0f, &level.HeroActor(), nullptr);
+        ASSERT_TRUE(gargoyle->IsDead());
+        level.Step(1);
+        EXPECT_TRUE(gargoyle->IsDestroyed());
+        EXPECT_EQ(objectstest::Events()[objectstest::c_Destroyed], 1);
+        EXPECT_EQ(objectstest::AllOf<CKovoActorParticle>(level.m_Start.m_SubLevel).size(), before + 4);
     });
 }
