@@ -8,6 +8,7 @@
 #include "MkPlantState.h"
 #include "MkStandingEnemy.h"
 
+#include "KovoGOFactoryTemplate.h"
 #include "KovoScriptNatives.h"
 
 #include "NaloGeometry.h"
@@ -20,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <filesystem>
 #include <memory>
 
 using namespace enemytest;
@@ -218,4 +220,42 @@ TEST_F(MkStanding, AFrozenPlantTakesNoDamageAndAShotPlantDies)
         level.Step(20);
         EXPECT_EQ(level.Properties().GetKills(), kills + 1);
     });
+}
+
+// The level's "StandingEnemy" class is checked against the record's
+// layout: a level whose class spells the fields as the record has them
+// makes the plant; one whose Type is text makes nothing.
+void LoadWithTypeField(const char* a_TypeField, bool a_Made)
+{
+    // The kinds read their settings by the game's difficulty while the level loads.
+    CDifficultyGame game;
+    game.SetDifficultyLevel(1);
+    const std::string rooms = Rooms() +
+                              "class StandingEnemy Origin:point NaloName:string GroupName:string "
+                              "StartHour:float Enabled:int Scale:float " +
+                              a_TypeField + "\n";
+    effectstest::Start start("entity StandingEnemy NaloName=p1 Origin=\"160 0 128\" StartHour=3 Enabled=1 "
+                             "Scale=1 Type=1\n",
+                             rooms, [](gametest::CRecordingGame& a_Game) {
+                                 std::filesystem::create_directories("Actors");
+                                 std::filesystem::create_directories("Settings");
+                                 WritePlant(c_PlantSettings);
+                                 a_Game.m_Factories.emplace_back(
+                                     new CKovoGOFactoryTemplate<CMkStandingEnemy, StandingEnemyEntity>(
+                                         CMkStandingEnemy::GetEntityName()));
+                             });
+    if (!a_Made && !start.m_Ready)
+        return;
+    ASSERT_TRUE(start.m_Ready);
+    EXPECT_EQ(dynamic_cast<CMkPlant*>(start.m_SubLevel->FindGameObjectByNaloName("p1")) != nullptr, a_Made);
+}
+
+TEST_F(MkStanding, ALevelRecordAsLaidOutMakesThePlant)
+{
+    RunInChild([] { LoadWithTypeField("Type:int", true); });
+}
+
+TEST_F(MkStanding, ALevelRecordOfAnotherLayoutMakesNothing)
+{
+    RunInChild([] { LoadWithTypeField("Type:string", false); });
 }
