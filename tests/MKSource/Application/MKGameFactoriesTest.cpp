@@ -8,6 +8,7 @@
 
 #include "MKTargetList.h"
 #include "MkAnyActor.h"
+#include "MkStandingEnemy.h"
 #include "MkButtonModel.h"
 
 #include "KovoGOFactory.h"
@@ -92,7 +93,10 @@ TEST_F(GameFactoriesTest, TheGameMakesButtonsAndLevelActorsOfItsOwnAndOwnsTheTar
         EXPECT_EQ(dynamic_cast<CMkNoObjectFactory*>(buttons.Get()), nullptr);
         EXPECT_EQ(buttons->GetEntityName().GetLayout(), CMkButtonModel::GetEntityName().GetLayout());
         // The enemies' rows wait for their classes.
-        for (const char* entityClass : {"StandingEnemy", "MovingEnemy"})
+        CNaloRCPointer<CKovoGOFactory> standing = game.FindGOFactory("StandingEnemy");
+        ASSERT_TRUE(standing.IsNotNull());
+        EXPECT_EQ(standing->GetEntityName().GetLayout(), &CMkStandingEnemy::GetLayout());
+        for (const char* entityClass : {"MovingEnemy"})
             EXPECT_NE(dynamic_cast<CMkNoObjectFactory*>(game.FindGOFactory(entityClass).Get()), nullptr)
                 << entityClass;
     }
