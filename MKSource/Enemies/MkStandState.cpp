@@ -50,7 +50,15 @@ void CMkStandMainState::EnterDie()
     if (m_Enemy.GetActorSettings().GetNrParticleTypes() >= 1)
         SetSubState(MS_DIE, std::make_unique<CMkEnemyBreak>(m_Enemy));
     else
-        SetSubState(MS_DIE, std::make_unique<CMkEnemyDie>(m_Enemy));
+        SetSubState(MS_DIE, std::make_unique<CMkStandDie>(m_Stand));
+}
+
+void CMkStandDie::PlayDeath()
+{
+    if (m_Enemy.HasMotion(CMkEnemy::EM_DEATH))
+        CMkEnemyDie::PlayDeath();
+    else
+        StartFade();
 }
 
 void CMkStandMainState::EnterWait(int32_t a_WaitTime)

@@ -36,6 +36,14 @@ protected:
     CMkStandingEnemy& m_Stand;
 };
 
+// The fading death; a kind without a death motion (the statues) fades at once.
+class CMkStandDie : public CMkEnemyDie
+{
+public:
+    explicit CMkStandDie(CMkStandingEnemy& a_Enemy) : CMkEnemyDie(a_Enemy) {}
+    void PlayDeath() override;
+};
+
 // Standing by with the idle motion and the ambient sound now and then.
 class CMkStandDefault : public CMkStandState
 {

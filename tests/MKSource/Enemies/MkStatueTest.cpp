@@ -198,7 +198,7 @@ TEST_F(MkStatue, ABlowHurtsOnlyWhenItsSegmentMeetsTheHeroNeverThroughAWall)
     });
 }
 
-TEST_F(MkStatue, AKnightWhoseBlowWindowIsEmptyNeverHurts)
+TEST_F(MkStatue, AKnightWhoseBlowWindowIsEmptyNeverHurtsAndDiesWithoutADeathMotion)
 {
     RunInChild([] {
         EnemyLevel level;
@@ -214,6 +214,13 @@ TEST_F(MkStatue, AKnightWhoseBlowWindowIsEmptyNeverHurts)
         level.Step(150);
         EXPECT_TRUE(knight->IsAwake());
         EXPECT_EQ(level.Properties().GetHealth(), health);
+        // Awake it dies; having no death motion, it fades at once.
+        knight->GetActor().OnDamage(100.0f, &level.HeroActor(), nullptr);
+        ASSERT_TRUE(knight->IsDead());
+        level.Step(2);
+        auto* die = dynamic_cast<CMkEnemyDie*>(knight->GetMainState().FindSubState());
+        ASSERT_NE(die, nullptr);
+        EXPECT_EQ(die->GetPhase(), 1);
     });
 }
 
