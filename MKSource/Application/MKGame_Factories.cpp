@@ -42,6 +42,7 @@
 #include "MkCameraTriggerModel.h"
 
 #include "MkAnyActor.h"
+#include "MkStandingEnemy.h"
 #include "MkButtonModel.h"
 #include "MkMovingEnemy.h"
 
@@ -110,7 +111,7 @@ void CMKGame::DoRegisterGOFactories()
         Make<CKovoEffectPlanetoid, KovoEffectPlanetoidEntity>(),                     // 27 EffectPlanetoid
         Make<CKovoWorld, KovoWorldEntity>(),                                         // 28 World
         Make<CKovoCommandTimer, KovoTimerEntity>(),                                  // 29 KovoTimer
-        Pending("StandingEnemy"),                                                    // 30 CMkStandingEnemy
+        Make<CMkStandingEnemy, StandingEnemyEntity>(),                               // 30 StandingEnemy
         MakeWP<CMkMovingEnemy, MkMovingEnemyEntity>(),                               // 31 MovingEnemy (way points)
         Make<CMkAnyActor, MkAnyActorEntity>(),                                       // 32 KovoAnyActor
         Make<CMkCameraTriggerModel, MkCameraTriggerEntity>(),                        // 33 CameraTrigger

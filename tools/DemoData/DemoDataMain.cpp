@@ -15,6 +15,7 @@
 #include "NaloFolderName.h"
 #include "ToolArgs/ToolArgs.h"
 #include "DemoEnemies.h"
+#include "DemoStanding.h"
 #include "DemoHudIcons.h"
 #include "DemoLevelScript.h"
 #include "DemoLevelEffects.h"
@@ -665,6 +666,6 @@ int main(int argc, char** argv)
                     WriteLoadingBar(data) && WriteLevelObjectPictures(data) && WriteGameEffectPictures(data) &&
                     WriteSettings(data) && WriteVoices(data) && WriteCutScene(data) && DemoHudIcons::Write(data) &&
                     WriteProjectileData(data) && WriteLevelEffectData(data) && WriteShootingData(data) &&
-                    DemoScreens::Write(data) && WriteEnemySpineData(data) && WriteWalkerData(data);
+                    DemoScreens::Write(data) && WriteEnemySpineData(data) && WriteWalkerData(data) && WriteStandingEnemyData(data);
     return ok ? 0 : 1;
 }

@@ -9,6 +9,7 @@
 
 #include "MKTargetList.h"
 #include "MkAnyActor.h"
+#include "MkStandingEnemy.h"
 #include "MkButtonModel.h"
 
 #include "KovoGOFactory.h"
@@ -92,9 +93,10 @@ TEST_F(GameFactoriesTest, TheGameMakesButtonsAndLevelActorsOfItsOwnAndOwnsTheTar
         ASSERT_TRUE(buttons.IsNotNull());
         EXPECT_EQ(dynamic_cast<CMkNoObjectFactory*>(buttons.Get()), nullptr);
         EXPECT_EQ(buttons->GetEntityName().GetLayout(), CMkButtonModel::GetEntityName().GetLayout());
-        // The standing enemies' row waits for its classes; the walkers' row
-        // makes them from records checked against their layout.
-        EXPECT_NE(dynamic_cast<CMkNoObjectFactory*>(game.FindGOFactory("StandingEnemy").Get()), nullptr);
+        // The enemies' rows make them from records checked against their layout.
+        CNaloRCPointer<CKovoGOFactory> standing = game.FindGOFactory("StandingEnemy");
+        ASSERT_TRUE(standing.IsNotNull());
+        EXPECT_EQ(standing->GetEntityName().GetLayout(), &CMkStandingEnemy::GetLayout());
         CNaloRCPointer<CKovoGOFactory> walkers = game.FindGOFactory("MovingEnemy");
         ASSERT_TRUE(walkers.IsNotNull());
         EXPECT_EQ(dynamic_cast<CMkNoObjectFactory*>(walkers.Get()), nullptr);

@@ -1,0 +1,203 @@
+// Speed of the standing enemies in the demo level (SoftDrv): one sub-level
+// update of 30 of them (plants, knights, gargoyles) awake and fighting a
+// figure in reach (salvos, blasts and swings). The engine wrapper, the
+// level and the enemies are made once, outside the timing.
+#include "MkStandingEnemy.h"
+
+#include "KovoActor.h"
+#include "MKTargetList.h"
+
+#include "Kovo3DBitmapFileName.h"
+#include "KovoClock.h"
+#include "KovoEngine.h"
+#include "KovoEngineParts.h"
+#include "KovoGame.h"
+#include "KovoGameLink.h"
+#include "KovoGameState.h"
+#include "KovoSubLevel.h"
+#include "KovoSubLevelSettings.h"
+
+#include "NaloFileSystem.h"
+#include "NaloMainWindow.h"
+
+#include "ActorWriter/DemoActors.h"
+#include "ActorWriter/EnemyActors.h"
+#include "BmpWriter/BmpWriter.h"
+#include "LevelWriter.h"
+#include "NSLinkTable.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <initializer_list>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace
+{
+// The level's own objects are not measured: the game makes none of them.
+class CBenchGame : public CKovoGameLink
+{
+public:
+    CNSLinkTable& GetScriptEnv() override { return m_ScriptEnv; }
+    CNSLinkTable m_ScriptEnv;
+};
+
+// Only the difficulty the enemies' settings read.
+class CDifficultyGame : public CKovoGame
+{
+protected:
+    void DoAddPreloadActorFiles(std::vector<std::string>&) override {}
+    CKovoGO* DoCreatePlayer() override { return nullptr; }
+    std::unique_ptr<CKovoSubLevelSettings> DoCreateSubLevelSettings(const std::string&) override { return nullptr; }
+    std::unique_ptr<CKovoGameState> DoCreateGameState(CKovoStatesGameLink&, int, const std::string&) override
+    {
+        return nullptr;
+    }
+};
+
+DWORD g_Now = 5000;
+DWORD Now()
+{
+    return g_Now;
+}
+
+void WriteKind(const char* a_Kind, const char* a_Bone, std::initializer_list<const char*> a_Motions)
+{
+    ActorWriter::EnemyActorSpec spec;
+    spec.Bones.push_back({a_Bone, 0.5f, 0.0f, -30.0f});
+    for (const char* name : a_Motions)
+        spec.Motions.push_back({name, 0.5f, "", 0.4f});
+    const std::string kind = a_Kind;
+    ActorWriter::BuildEnemyActor(spec).WriteToPath("Actors/" + kind + ".act");
+    std::ofstream("Actors/" + kind + ".ini") << "[Actor]\nActorDefName=" << kind << ".act\nActorInitialRotationX=0\n";
+    std::ofstream("Settings/" + kind + ".ini")
+        << "[Normal]\nSenseRange=300\nVisualRange=400\nViewAngle=3\nAttackRange=400\nTimeToRememberVisual=100\n"
+           "AverageShotsPerSalvo=3\nWaitTimeAfterSalvo=0.5\nDrawMotionPart=0.5\n";
+}
+
+struct Session
+{
+    std::filesystem::path m_Folder;
+    CBenchGame m_Game;
+    CKovoEngineParts m_Parts;
+    CMkTargetList m_Targets;
+    std::unique_ptr<CDifficultyGame> m_Difficulty;
+    CNaloRCPointer<CKovoSubLevel> m_SubLevel;
+    CKovoActor* m_Looker = nullptr;
+    std::vector<StandingEnemyEntity> m_Records;
+    std::vector<std::string> m_Names;
+    std::vector<CMkStandingEnemy*> m_Enemies;
+    std::string m_Error;
+
+    Session()
+    {
+        m_Folder = std::filesystem::temp_directory_path() / ("mk_standing_bench_" + std::to_string(::getpid()));
+        for (const char* sub : {"Levels", "Bitmaps", "Actors", "Settings", "Sounds"})
+            std::filesystem::create_directories(m_Folder / sub);
+        std::filesystem::copy_file(SOFTDRV_LIBRARY, m_Folder / "SoftDrv.so",
+                                   std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::current_path(m_Folder);
+        std::atexit([] { std::filesystem::remove_all(Get().m_Folder); });
+        if (!LevelWriter::CompileLevelFile(KOVO_DEMO_LEVEL, "Levels/Demo.bsp", m_Error))
+            return;
+        WriteKind("plant", "FEP BIP01 PONYTAIL22", {"idle0", "idle1", "idle2", "idle3", "hit", "death", "shoot1"});
+        WriteKind("knight", "BONE01", {"start", "idle", "hit", "shoot1"});
+        WriteKind("gargoyle", "BIP01 HEAD", {"idle0", "idle1", "static", "hit", "shoot1"});
+        ActorWriter::BuildBoxActor().WriteToPath("Actors/looker.act");
+        std::ofstream("Actors/looker.ini") << "[Actor]\nActorDefName=looker.act\nActorInitialRotationX=0\n";
+        for (int i = 0; i < CNaloFileSystem::Instance()->GetFileNameCount(); ++i)
+            if (const auto* name = dynamic_cast<const CKovo3DBitmapFileName*>(CNaloFileSystem::Instance()->GetFileName(i)))
+                if (!BmpWriter::WriteFile("Bitmaps/" + name->GetName(), BmpWriter::Solid24(8, 8, 0x808080)))
+                {
+                    m_Error = "cannot write Bitmaps/" + name->GetName();
+                    return;
+                }
+        CNaloFileSystem::Instance()->SetBaseFolder(".");
+        CKovoClock::SetTimeSource(Now);
+        m_Difficulty = std::make_unique<CDifficultyGame>();
+        m_Difficulty->SetDifficultyLevel(1);
+        CKovoGameLink::Install(&m_Game);
+        IMkTargetList::Install(&m_Targets);
+        CKovoEngine::SetParts(&m_Parts);
+        CNaloMainWindow& window = CNaloMainWindow::CreateInstance();
+        window.Create(nullptr, "Mirkel", 400, 300, false);
+        bool userAbort = false;
+        if (!CKovoEngine::Instance().Init(nullptr, window, userAbort))
+        {
+            m_Error = "the engine wrapper does not start";
+            return;
+        }
+        m_SubLevel = CNaloRCPointer<CKovoSubLevel>(new CKovoSubLevel("SubLevel1_1", "Demo.bsp"));
+        m_SubLevel->Load();
+        CKovoEngine::Instance().GetCurrentCamera()->SetPosition(256.0f, 60.0f, 256.0f);
+        // The looker in the west hall's middle, the enemies on a grid in front
+        // of it (heading 0 is +x) and round it.
+        m_Looker = new CKovoActor("Looker", "looker");
+        m_Looker->SetPosition({64.0f, 0.0f, 256.0f});
+        m_Looker->SetActive(true);
+        m_SubLevel->AddGameObject(m_Looker);
+        // Ten of each kind on a grid in front of the looker, all within reach.
+        m_Records.resize(30);
+        m_Names.reserve(30);
+        for (int i = 0; i < 30; ++i)
+        {
+            StandingEnemyEntity& record = m_Records[static_cast<size_t>(i)];
+            record.Origin = {100.0f + static_cast<float>(i % 10) * 22.0f, 0.0f, 200.0f + static_cast<float>(i / 10) * 40.0f};
+            m_Names.push_back("Standing" + std::to_string(i));
+            record.NaloName = m_Names.back().c_str();
+            record.GroupName = "";
+            record.StartHour = 9.0f;
+            record.Enabled = 1;
+            record.Type = 1 + i % 3;
+        }
+        for (StandingEnemyEntity& record : m_Records)
+            if (auto* enemy = dynamic_cast<CMkStandingEnemy*>(CMkStandingEnemy::CreateFromEntity(&record)))
+            {
+                m_SubLevel->AddGameObject(enemy);
+                m_Enemies.push_back(enemy);
+            }
+        // The main states start (after the activity test's first 13 frames)
+        // and take the looker as their target.
+        for (int i = 0; i < 20; ++i)
+        {
+            g_Now += 20;
+            m_SubLevel->OnFrameCall();
+        }
+        // The statues wake at the looker's shot.
+        for (CMkStandingEnemy* enemy : m_Enemies)
+        {
+            enemy->SetTarget(m_Looker->GetReference(), false);
+            enemy->GetActor().OnDamage(0.0f, m_Looker, nullptr);
+        }
+    }
+    static Session& Get()
+    {
+        static Session* s_Session = new Session();
+        return *s_Session;
+    }
+};
+
+void BM_SubLevelUpdateWith30StandingEnemies(benchmark::State& a_State)
+{
+    Session& session = Session::Get();
+    if (!session.m_Error.empty())
+    {
+        a_State.SkipWithError(session.m_Error.c_str());
+        return;
+    }
+    for (auto _ : a_State)
+    {
+        g_Now += 20;
+        session.m_SubLevel->OnFrameCall();
+    }
+    a_State.counters["enemies"] = static_cast<double>(session.m_Enemies.size());
+}
+} // namespace
+
+BENCHMARK(BM_SubLevelUpdateWith30StandingEnemies)->Unit(benchmark::kMicrosecond);

@@ -1,0 +1,257 @@
+// The waking statues in a generated level with the hero: stone takes no
+// damage and wakes when shot, the knight wakes with its start motion and
+// swings, hurting the hero at most once a swing, and turns back to stone
+// when it has lost the hero; the gargoyle's shots fly with the blast.
+#include "EnemyTestSupport.h"
+
+#include "MkBlastEffect.h"
+#include "MkGargoyle.h"
+#include "MkKnight.h"
+#include "MkKnightState.h"
+
+#include "NaloIniFileSystem.h"
+
+#include "KovoActorParticle.h"
+#include "KovoActorSettings.h"
+
+#include "ActorWriter/EnemyActors.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace enemytest;
+
+namespace
+{
+class MkStatue : public effectstest::CChildTest
+{
+};
+
+constexpr Vec3d c_Hero = {64.0f, 0.0f, 128.0f};
+
+void WriteStatue(const char* a_Kind, const char* a_Bone, std::initializer_list<const char*> a_Motions,
+                 const std::string& a_Normal)
+{
+    ActorWriter::EnemyActorSpec spec;
+    spec.Colour[0] = 150;
+    spec.Colour[1] = 150;
+    spec.Colour[2] = 160;
+    // The weapon reaches 45 along the enemy's facing (the figure's +z).
+    spec.Bones.push_back({a_Bone, 0.5f, 0.0f, -45.0f});
+    for (const char* name : a_Motions)
+        spec.Motions.push_back({name, 0.5f, "", 0.4f});
+    const std::string kind = a_Kind;
+    ActorWriter::BuildEnemyActor(spec).WriteToPath("Actors/" + kind + ".act");
+    objectstest::WriteText("Actors/" + kind + ".ini",
+                           "[Actor]\nActorDefName=" + kind + ".act\nActorInitialRotationX=0\n");
+    objectstest::WriteText("Settings/" + kind + ".ini", "[Normal]\n" + a_Normal);
+    CNaloIniFileSystem::DeleteInstance();
+}
+
+StandingEnemyEntity Record(int a_Type, const Vec3d& a_Origin, const char* a_Name)
+{
+    StandingEnemyEntity record{};
+    record.Origin = a_Origin;
+    record.NaloName = a_Name;
+    record.GroupName = "";
+    // Facing away from the hero: only a shot can wake it.
+    record.StartHour = 3.0f;
+    record.Enabled = 1;
+    record.Type = a_Type;
+    return record;
+}
+
+// Sight reaches 10 units; the hero stands 40 away, within the attack range.
+const char* const c_Settings = "Health=4\nAttackRange=60\nSenseRange=10\nVisualRange=60\nViewAngle=0.1\n"
+                               "TimeToRememberVisual=1\nRotationPerSec=20\nDamage=7\nDrawMotionPart=0.5\n"
+                               "AverageShotsPerSalvo=1\nWaitTimeAfterSalvo=0.2\nBulletDeviation=0\n";
+
+// The same with sight reaching the hero.
+std::string Seeing(std::string a_Settings)
+{
+    a_Settings.replace(a_Settings.find("SenseRange=10"), 13, "SenseRange=60");
+    return a_Settings;
+}
+} // namespace
+
+TEST_F(MkStatue, AKnightShotWhileStoneWakesSwingsAndHurtsAtMostOnceASwing)
+{
+    RunInChild([] {
+        EnemyLevel level;
+        ASSERT_TRUE(level.m_Start.m_Ready);
+        ASSERT_NE(level.m_Hero, nullptr);
+        WriteStatue("knight", "BONE01", {"start", "idle", "hit", "shoot1"}, c_Settings);
+        StandingEnemyEntity record = Record(CMkStandingEnemy::TYPE_KNIGHT, {c_Hero.x + 40.0f, 0.0f, c_Hero.z}, "k");
+        auto* knight = dynamic_cast<CMkKnight*>(CMkStandingEnemy::CreateFromEntity(&record));
+        ASSERT_NE(knight, nullptr);
+        level.m_Start.m_SubLevel->AddGameObject(knight);
+        level.Step(30);
+        ASSERT_TRUE(knight->HasMainState());
+        EXPECT_TRUE(knight->GetMainState().IsDefault());
+        EXPECT_FALSE(knight->IsAwake());
+        // However strong the shot, stone loses nothing; it wakes.
+        knight->GetActor().OnDamage(100.0f, &level.HeroActor(), nullptr);
+        EXPECT_EQ(knight->GetHealth(), 4);
+        EXPECT_FALSE(knight->IsDead());
+        bool woke = false;
+        bool swung = false;
+        float health = level.Properties().GetHealth();
+        int hurts = 0;
+        int swings = 0;
+        std::string last;
+        for (int i = 0; i < 100; ++i)
+        {
+            level.Step(1);
+            auto* alert = dynamic_cast<CMkStonedAlert*>(knight->GetMainState().FindSubState());
+            if (alert != nullptr && alert->GetSubStateId() == CMkStonedAlert::WAKING)
+                woke = knight->GetActorMotion().GetMotionName() == "start";
+            const std::string& name = knight->GetActorMotion().GetMotionName();
+            if (name == "shoot1" && (last != "shoot1" || knight->GetActorMotion().GetPart() < 0.1f))
+                ++swings;
+            swung = swung || name == "shoot1";
+            last = name;
+            if (level.Properties().GetHealth() < health)
+                ++hurts;
+            health = level.Properties().GetHealth();
+        }
+        EXPECT_TRUE(knight->IsAwake());
+        EXPECT_TRUE(woke);
+        EXPECT_TRUE(swung);
+        EXPECT_GE(hurts, 1);
+        EXPECT_LE(hurts, swings);
+        // Moved out of reach and out of sight, it loses the hero: stone again.
+        knight->SetPosition({600.0f, 0.0f, 240.0f});
+        level.Step(150);
+        EXPECT_TRUE(knight->GetMainState().IsDefault());
+        EXPECT_FALSE(knight->IsAwake());
+    });
+}
+
+TEST_F(MkStatue, AGargoyleShotWhileStoneWakesAndItsShotsFlyWithTheBlast)
+{
+    RunInChild([] {
+        EnemyLevel level;
+        ASSERT_TRUE(level.m_Start.m_Ready);
+        ASSERT_NE(level.m_Hero, nullptr);
+        WriteStatue("gargoyle", "BIP01 HEAD", {"idle0", "idle1", "static", "hit", "shoot1"}, c_Settings);
+        StandingEnemyEntity record = Record(CMkStandingEnemy::TYPE_GARGOYLE, {c_Hero.x + 40.0f, 0.0f, c_Hero.z}, "g");
+        auto* gargoyle = dynamic_cast<CMkGargoyle*>(CMkStandingEnemy::CreateFromEntity(&record));
+        ASSERT_NE(gargoyle, nullptr);
+        level.m_Start.m_SubLevel->AddGameObject(gargoyle);
+        ASSERT_NE(gargoyle->GetBlast(), nullptr);
+        EXPECT_TRUE(gargoyle->GetBlast()->TestSubLevel());
+        level.Step(30);
+        EXPECT_FALSE(gargoyle->IsAwake());
+        gargoyle->GetActor().OnDamage(100.0f, &level.HeroActor(), nullptr);
+        EXPECT_EQ(gargoyle->GetHealth(), 4);
+        bool blast = false;
+        for (int i = 0; i < 100 && !blast; ++i)
+        {
+            level.Step(1);
+            blast = gargoyle->GetBlast()->m_LifeTime.IsRunning();
+        }
+        EXPECT_TRUE(gargoyle->IsAwake());
+        EXPECT_TRUE(blast);
+        // Awake, it takes damage as every enemy.
+        gargoyle->GetActor().OnDamage(1.0f, &level.HeroActor(), nullptr);
+        EXPECT_EQ(gargoyle->GetHealth(), 3);
+    });
+}
+
+TEST_F(MkStatue, ABlowHurtsOnlyWhenItsSegmentMeetsTheHeroNeverThroughAWall)
+{
+    RunInChild([] {
+        EnemyLevel level;
+        ASSERT_TRUE(level.m_Start.m_Ready);
+        ASSERT_NE(level.m_Hero, nullptr);
+        WriteStatue("knight", "BONE01", {"start", "idle", "hit", "shoot1"}, c_Settings);
+        struct Case
+        {
+            const char* Name;
+            StandingEnemyEntity Record;
+            bool Hurts;
+        };
+        Case cases[] = {
+            {"in the hero's room", Record(CMkStandingEnemy::TYPE_KNIGHT, {164.0f, 0.0f, 128.0f}, "near"), true},
+            // Room B: the segment meets the wall between the rooms first.
+            {"beyond the wall", Record(CMkStandingEnemy::TYPE_KNIGHT, {600.0f, 0.0f, 240.0f}, "walled"), false},
+        };
+        CMkKnight* knights[2] = {};
+        for (int i = 0; i < 2; ++i)
+        {
+            knights[i] = dynamic_cast<CMkKnight*>(CMkStandingEnemy::CreateFromEntity(&cases[i].Record));
+            ASSERT_NE(knights[i], nullptr);
+            level.m_Start.m_SubLevel->AddGameObject(knights[i]);
+        }
+        level.Step(20);
+        for (int i = 0; i < 2; ++i)
+        {
+            ASSERT_NE(knights[i]->GetTargetObject(), nullptr) << cases[i].Name;
+            const float health = level.Properties().GetHealth();
+            const Vec3d centre = knights[i]->GetActor().GetBoundingBoxCenter();
+            // From the knight to a point behind the hero.
+            EXPECT_EQ(knights[i]->TouchTest(centre, {c_Hero.x - 30.0f, 30.0f, c_Hero.z}), cases[i].Hurts)
+                << cases[i].Name;
+            EXPECT_EQ(level.Properties().GetHealth() < health, cases[i].Hurts) << cases[i].Name;
+        }
+    });
+}
+
+TEST_F(MkStatue, AKnightWhoseBlowWindowIsEmptyNeverHurtsAndDiesWithoutADeathMotion)
+{
+    RunInChild([] {
+        EnemyLevel level;
+        ASSERT_TRUE(level.m_Start.m_Ready);
+        ASSERT_NE(level.m_Hero, nullptr);
+        WriteStatue("knight", "BONE01", {"start", "idle", "hit", "shoot1"},
+                    Seeing(c_Settings) + "ShootMotionCollisionStart=0.6\nShootMotionCollisionEnd=0.4\n");
+        StandingEnemyEntity record = Record(CMkStandingEnemy::TYPE_KNIGHT, {c_Hero.x + 40.0f, 0.0f, c_Hero.z}, "k");
+        auto* knight = dynamic_cast<CMkKnight*>(CMkStandingEnemy::CreateFromEntity(&record));
+        ASSERT_NE(knight, nullptr);
+        level.m_Start.m_SubLevel->AddGameObject(knight);
+        const float health = level.Properties().GetHealth();
+        level.Step(150);
+        EXPECT_TRUE(knight->IsAwake());
+        EXPECT_EQ(level.Properties().GetHealth(), health);
+        // Awake it dies; having no death motion, it fades at once.
+        knight->GetActor().OnDamage(100.0f, &level.HeroActor(), nullptr);
+        ASSERT_TRUE(knight->IsDead());
+        level.Step(2);
+        auto* die = dynamic_cast<CMkEnemyDie*>(knight->GetMainState().FindSubState());
+        ASSERT_NE(die, nullptr);
+        EXPECT_EQ(die->GetPhase(), 1);
+    });
+}
+
+TEST_F(MkStatue, ABreakingGargoyleFiresAfterDestroyAndGoesAtOnce)
+{
+    RunInChild([] {
+        EnemyLevel level;
+        ASSERT_TRUE(level.m_Start.m_Ready);
+        ASSERT_NE(level.m_Hero, nullptr);
+        WriteStatue("gargoyle", "BIP01 HEAD", {"idle0", "idle1", "static", "hit", "shoot1"},
+                    Seeing(c_Settings));
+        ActorWriter::EnemyActorSpec chip;
+        chip.Height = 4.0f;
+        chip.Width = 4.0f;
+        ActorWriter::BuildEnemyActor(chip).WriteToPath("Actors/stonechip.act");
+        objectstest::WriteText("Actors/gargoyle.ini",
+                               "[Actor]\nActorDefName=gargoyle.act\nActorInitialRotationX=0\nActorNrParticleTypes=1\n"
+                               "[ParticleType1]\nActorDefName=stonechip.act\nMinNr=4\nMaxNr=4\n");
+        StandingEnemyEntity record = Record(CMkStandingEnemy::TYPE_GARGOYLE, {c_Hero.x + 40.0f, 0.0f, c_Hero.z}, "g");
+        auto* gargoyle = dynamic_cast<CMkGargoyle*>(CMkStandingEnemy::CreateFromEntity(&record));
+        ASSERT_NE(gargoyle, nullptr);
+        level.m_Start.m_SubLevel->AddGameObject(gargoyle);
+        level.Step(40);
+        ASSERT_TRUE(gargoyle->IsAwake());
+        ASSERT_GE(gargoyle->GetActorSettings().GetNrParticleTypes(), 1);
+        const size_t before = objectstest::AllOf<CKovoActorParticle>(level.m_Start.m_SubLevel).size();
+        gargoyle->GetActor().OnDamage(100.0f, &level.HeroActor(), nullptr);
+        ASSERT_TRUE(gargoyle->IsDead());
+        level.Step(1);
+        EXPECT_TRUE(gargoyle->IsDestroyed());
+        EXPECT_EQ(objectstest::Events()[objectstest::c_Destroyed], 1);
+        EXPECT_EQ(objectstest::AllOf<CKovoActorParticle>(level.m_Start.m_SubLevel).size(), before + 4);
+    });
+}
