@@ -1203,6 +1203,26 @@ SOFT_WIDE inline void MixFog8(const SoftSpanSetup& a_S, const FogConsts& a_F, __
     a_B = Mix255x8(a_B, k, _mm256_set1_epi32(a_S.FogB), f);
 }
 
+// LightOfCellPoly on eight pixels of one cell: Pairs holds fs | ft << 16 and
+// Cross fs * ft in 32-bit lanes; red, green and blue in 32-bit lanes.
+struct Light8
+{
+    __m256i R, G, B;
+};
+SOFT_WIDE inline Light8 LightOfCell8(const LightCell& a_C, __m256i a_Pairs, __m256i a_Cross)
+{
+    __m256i out[3];
+    for (int k = 0; k < 3; ++k)
+    {
+        const __m256i cross = _mm256_mullo_epi32(a_Cross, _mm256_broadcastsi128_si256(a_C.Cross[k]));
+        const __m256i first =
+            _mm256_slli_epi32(_mm256_madd_epi16(a_Pairs, _mm256_broadcastsi128_si256(a_C.Slope[k])), 8);
+        out[k] = _mm256_srli_epi32(
+            _mm256_add_epi32(_mm256_add_epi32(_mm256_broadcastsi128_si256(a_C.Base[k]), first), cross), 16);
+    }
+    return Light8{out[0], out[1], out[2]};
+}
+
 template <bool Fogged>
 SOFT_WIDE void SpanLitWide(const SoftSpanSetup& a_S, const SoftTarget& a_T, int32_t a_Y, int32_t a_X0, int32_t a_X1)
 {
@@ -1252,7 +1272,11 @@ SOFT_WIDE void SpanLitWide(const SoftSpanSetup& a_S, const SoftTarget& a_T, int3
         const int outside = ~_mm256_movemask_ps(_mm256_castsi256_ps(inside)) & 0xFF;
         __m256 pass = _mm256_cmp_ps(iz, _mm256_setzero_ps(), _CMP_GT_OQ);
         if (zTest)
-            pass = _mm256_and_ps(pass, _mm256_cmp_ps(iz, _mm256_maskload_ps(depth + x, inside), _CMP_NLT_UQ));
+        {
+            // A whole group reads its depths plainly (a masked load is slow on some processors).
+            const __m256 under = n == 8 ? _mm256_loadu_ps(depth + x) : _mm256_maskload_ps(depth + x, inside);
+            pass = _mm256_and_ps(pass, _mm256_cmp_ps(iz, under, _CMP_NLT_UQ));
+        }
         bool whole = (_mm256_movemask_ps(pass) | outside) == 0xFF;
         // Every lane's index lies inside the texture, so all eight are read.
         const __m256i texel = _mm256_i32gather_epi32(reinterpret_cast<const int*>(texels), index, 4);
@@ -1273,24 +1297,56 @@ SOFT_WIDE void SpanLitWide(const SoftSpanSetup& a_S, const SoftTarget& a_T, int3
                 LitPixel<Fogged>(a_S, cells, izs[i], indices[i], lss[i], lts[i], color + x + i, depth + x + i);
             continue;
         }
-        // The lightmap's four texels around each pixel, edges clamped.
-        const __m256i si = _mm256_srai_epi32(ls, 8), ti = _mm256_srai_epi32(lt, 8);
-        const __m256i s0 = Clamp8(si, lmMaxS), s1 = Clamp8(_mm256_add_epi32(si, one), lmMaxS);
-        const __m256i row0 = _mm256_mullo_epi32(Clamp8(ti, lmMaxT), lmW);
-        const __m256i row1 = _mm256_mullo_epi32(Clamp8(_mm256_add_epi32(ti, one), lmMaxT), lmW);
-        const __m256i a = GatherTexel(map, MapOffset(row0, s0), lmLast);
-        const __m256i b = GatherTexel(map, MapOffset(row0, s1), lmLast);
-        const __m256i c = GatherTexel(map, MapOffset(row1, s0), lmLast);
-        const __m256i d = GatherTexel(map, MapOffset(row1, s1), lmLast);
         const __m256i fs = _mm256_and_si256(ls, byte), ft = _mm256_and_si256(lt, byte);
-        const __m256 fsf = _mm256_cvtepi32_ps(fs), ftf = _mm256_cvtepi32_ps(ft);
-        const __m256 wsf = _mm256_cvtepi32_ps(_mm256_sub_epi32(k256, fs)),
-                     wtf = _mm256_cvtepi32_ps(_mm256_sub_epi32(k256, ft));
-        const __m256 wa = _mm256_mul_ps(wsf, wtf), wb = _mm256_mul_ps(fsf, wtf), wc = _mm256_mul_ps(wsf, ftf),
-                     wd = _mm256_mul_ps(fsf, ftf);
-        const __m256i lr = Bilinear(a, b, c, d, 0, wa, wb, wc, wd);
-        const __m256i lg = Bilinear(a, b, c, d, 8, wa, wb, wc, wd);
-        const __m256i lb = Bilinear(a, b, c, d, 16, wa, wb, wc, wd);
+        const __m256i si = _mm256_srai_epi32(ls, 8), ti = _mm256_srai_epi32(lt, 8);
+        __m256i lr, lg, lb;
+        // Eight pixels mostly lie in one lightmap cell or two: their light is
+        // the kept cells' polynomial (see LightCell), exactly the bilinear sum.
+        const int32_t s0 = _mm256_cvtsi256_si32(si), t0 = _mm256_cvtsi256_si32(ti);
+        const __m256i inFirst = _mm256_and_si256(_mm256_cmpeq_epi32(si, _mm256_set1_epi32(s0)),
+                                                 _mm256_cmpeq_epi32(ti, _mm256_set1_epi32(t0)));
+        const int firstLanes = _mm256_movemask_ps(_mm256_castsi256_ps(inFirst)) | outside;
+        const __m256i lastLane = _mm256_set1_epi32(n - 1);
+        const __m256i sLast = _mm256_permutevar8x32_epi32(si, lastLane), tLast = _mm256_permutevar8x32_epi32(ti, lastLane);
+        const __m256i inLast = _mm256_and_si256(_mm256_cmpeq_epi32(si, sLast), _mm256_cmpeq_epi32(ti, tLast));
+        if (firstLanes == 0xFF ||
+            ((_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_or_si256(inFirst, inLast))) | outside) == 0xFF))
+        {
+            const __m256i pairs = _mm256_or_si256(fs, _mm256_slli_epi32(ft, 16));
+            const __m256i cross = _mm256_madd_epi16(fs, ft);
+            Light8 light = LightOfCell8(*CellAt(a_S, cells, s0, t0), pairs, cross);
+            if (firstLanes != 0xFF)
+            {
+                // (The second cell may take the first one's slot: its values are in registers by now.)
+                const Light8 other = LightOfCell8(
+                    *CellAt(a_S, cells, _mm256_cvtsi256_si32(sLast), _mm256_cvtsi256_si32(tLast)), pairs, cross);
+                light.R = _mm256_blendv_epi8(other.R, light.R, inFirst);
+                light.G = _mm256_blendv_epi8(other.G, light.G, inFirst);
+                light.B = _mm256_blendv_epi8(other.B, light.B, inFirst);
+            }
+            lr = light.R;
+            lg = light.G;
+            lb = light.B;
+        }
+        else
+        {
+            // Cells smaller than the group: the lightmap's four texels around each pixel, edges clamped.
+            const __m256i s0v = Clamp8(si, lmMaxS), s1v = Clamp8(_mm256_add_epi32(si, one), lmMaxS);
+            const __m256i row0 = _mm256_mullo_epi32(Clamp8(ti, lmMaxT), lmW);
+            const __m256i row1 = _mm256_mullo_epi32(Clamp8(_mm256_add_epi32(ti, one), lmMaxT), lmW);
+            const __m256i a = GatherTexel(map, MapOffset(row0, s0v), lmLast);
+            const __m256i b = GatherTexel(map, MapOffset(row0, s1v), lmLast);
+            const __m256i c = GatherTexel(map, MapOffset(row1, s0v), lmLast);
+            const __m256i d = GatherTexel(map, MapOffset(row1, s1v), lmLast);
+            const __m256 fsf = _mm256_cvtepi32_ps(fs), ftf = _mm256_cvtepi32_ps(ft);
+            const __m256 wsf = _mm256_cvtepi32_ps(_mm256_sub_epi32(k256, fs)),
+                         wtf = _mm256_cvtepi32_ps(_mm256_sub_epi32(k256, ft));
+            const __m256 wa = _mm256_mul_ps(wsf, wtf), wb = _mm256_mul_ps(fsf, wtf), wc = _mm256_mul_ps(wsf, ftf),
+                         wd = _mm256_mul_ps(fsf, ftf);
+            lr = Bilinear(a, b, c, d, 0, wa, wb, wc, wd);
+            lg = Bilinear(a, b, c, d, 8, wa, wb, wc, wd);
+            lb = Bilinear(a, b, c, d, 16, wa, wb, wc, wd);
+        }
         __m256i r = Mul255x8(_mm256_and_si256(_mm256_srli_epi32(texel, 16), byte), lr);
         __m256i g = Mul255x8(_mm256_and_si256(_mm256_srli_epi32(texel, 8), byte), lg);
         __m256i bl = Mul255x8(_mm256_and_si256(texel, byte), lb);
@@ -1298,6 +1354,13 @@ SOFT_WIDE void SpanLitWide(const SoftSpanSetup& a_S, const SoftTarget& a_T, int3
             MixFog8(a_S, fog, z, r, g, bl);
         const __m256i pixels =
             _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi32(r, 16), _mm256_slli_epi32(g, 8)), bl);
+        if (n == 8)
+        {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(color + x), pixels);
+            if (zWrite)
+                _mm256_storeu_ps(depth + x, iz);
+            continue;
+        }
         _mm256_maskstore_epi32(reinterpret_cast<int*>(color + x), inside, pixels);
         if (zWrite)
             _mm256_maskstore_ps(depth + x, inside, iz);
