@@ -229,6 +229,7 @@ void Blits(benchmark::State& a_State, bool a_Fast)
 BENCHMARK_CAPTURE(FillScreen, textured_lightmapped_fast, nullptr, true);
 BENCHMARK_CAPTURE(FillScreen, textured_lightmapped_sse2, nullptr, true, SOFT_SIMD_SSE2);
 BENCHMARK_CAPTURE(FillScreen, textured_lightmapped_avx2, nullptr, true, SOFT_SIMD_AVX2);
+BENCHMARK_CAPTURE(FillScreen, textured_lightmapped_avx512, nullptr, true, SOFT_SIMD_AVX512);
 BENCHMARK_CAPTURE(FillScreen, textured_lightmapped_reference, &SoftSpan_Reference, true);
 BENCHMARK_CAPTURE(FillScreen, textured_fast, nullptr, false);
 BENCHMARK(FillScreenBands)->ArgName("threads")->Arg(1)->Arg(2)->Arg(4)->UseRealTime();
@@ -237,6 +238,7 @@ BENCHMARK_CAPTURE(FillScreen, fogged_lightmapped_fast, nullptr, true, -1, true);
 BENCHMARK_CAPTURE(FillScreen, fogged_lightmapped_sse2, nullptr, true, SOFT_SIMD_SSE2, true);
 BENCHMARK_CAPTURE(FillScreen, fogged_lightmapped_avx, nullptr, true, SOFT_SIMD_AVX, true);
 BENCHMARK_CAPTURE(FillScreen, fogged_lightmapped_avx2, nullptr, true, SOFT_SIMD_AVX2, true);
+BENCHMARK_CAPTURE(FillScreen, fogged_lightmapped_avx512, nullptr, true, SOFT_SIMD_AVX512, true);
 BENCHMARK_CAPTURE(FillScreen, fogged_lightmapped_reference, &SoftSpan_Reference, true, -1, true);
 BENCHMARK_CAPTURE(FillScreen, fogged_textured_fast, nullptr, false, -1, true);
 BENCHMARK_CAPTURE(FillScreen, fogged_textured_sse2, nullptr, false, SOFT_SIMD_SSE2, true);

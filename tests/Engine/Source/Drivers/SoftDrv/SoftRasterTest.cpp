@@ -283,6 +283,74 @@ TEST(SoftRaster, EveryInstructionSetDrawsLitPolygonsLikeTheReference)
     SoftSpan_Use(best);
 }
 
+// The sixteen-pixel form (AVX-512) takes a group's light from up to four
+// lightmap cells and reads the lightmap directly for the rest: triangles of
+// every size, over texels that are all opaque or not, with cells from several
+// groups wide down to less than a pixel, with and without distance fog (also
+// with no range), each drawn again with another lightmap so no cell is kept
+// from the first, must give the reference's pixels.
+TEST(SoftRaster, SixteenPixelFormDrawsLitPolygonsLikeTheReference)
+{
+    const SoftSimd best = SoftSpan_Best();
+    if (SoftSpan_Use(SOFT_SIMD_AVX512) != SOFT_SIMD_AVX512)
+    {
+        SoftSpan_Use(best);
+        GTEST_SKIP() << "the processor lacks AVX-512";
+    }
+    std::mt19937 rng(1616);
+    std::uniform_real_distribution<float> pos(-10.0f, 105.0f), depth(0.5f, 12.0f), world(-300.0f, 300.0f);
+    std::uniform_int_distribution<int> bit(0, 1), side(2, 9), shift(0, 6), scale(0, 4);
+    for (int round = 0; round < 600; ++round)
+    {
+        std::vector<ScreenVertex> v(3);
+        for (ScreenVertex& p : v)
+            p = ScreenVertex{pos(rng), pos(rng), depth(rng), world(rng), world(rng), 255, 255, 255, 255};
+        SoftSpanSetup s;
+        if (!SoftRaster_Setup(v.data(), 3, &s))
+            continue;
+        s.ZTest = bit(rng);
+        s.ZWrite = bit(rng);
+        s.TexW = 1 << shift(rng);
+        s.TexH = 1 << shift(rng);
+        std::vector<uint32_t> texels = Image(rng, s.TexW, s.TexH);
+        if (round % 3 != 0)
+            for (uint32_t& t : texels)
+                t |= 0xFF000000u; // all opaque: the whole-group path
+        s.Texels = texels.data();
+        s.TexUScale = s.TexVScale = 0.25f;
+        s.TexUOffset = 1.5f;
+        s.LmW = side(rng);
+        s.LmH = side(rng);
+        std::vector<uint8_t> light = Map(rng, s.LmW, s.LmH), other = Map(rng, s.LmW, s.LmH);
+        s.Lightmap = light.data();
+        const float scales[] = {1.0f / 64.0f, 1.0f / 16.0f, 1.0f / 4.0f, 1.0f / 2.0f, 2.0f};
+        s.LmUScale = s.LmVScale = scales[scale(rng)];
+        s.LmUOffset = 0.5f;
+        s.LmVOffset = -0.75f;
+        if (bit(rng))
+        {
+            s.Fog = true;
+            s.FogStart = 1.0f;
+            s.FogEnd = round % 5 == 0 ? s.FogStart : 10.0f;
+            s.FogR = 40;
+            s.FogG = 200;
+            s.FogB = 90;
+        }
+        Picture a = Background(rng);
+        Picture b = a;
+        SoftSpanSetup t = s;
+        t.Lightmap = other.data();
+        for (const SoftSpanSetup* p : {&s, &t})
+        {
+            SoftRaster_Scan(a.Target(), v.data(), 3, *p, &SoftSpan_Reference);
+            SoftRaster_Scan(b.Target(), v.data(), 3, *p, SoftSpan_PickFast(*p));
+        }
+        ASSERT_EQ(a.Color, b.Color) << "round " << round;
+        ASSERT_EQ(a.Depth, b.Depth) << "round " << round;
+    }
+    SoftSpan_Use(best);
+}
+
 // The four-pixel forms (SSE2 and its AVX encoding) draw a span's last four
 // pixels over the ones before and keep lightmap cells from span to span:
 // spans of every length from one pixel, ending anywhere up to the picture's
