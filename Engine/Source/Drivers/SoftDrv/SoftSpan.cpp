@@ -1485,6 +1485,15 @@ SOFT_WIDER inline void MixFog16(const SoftSpanSetup& a_S, const FogConsts& a_F, 
     a_B = Mix255x32(a_B, k, _mm512_set1_epi32(a_S.FogB), f);
 }
 
+// CellAt, always in line: a call would have the loop keep its registers in memory.
+SOFT_INLINE LightCell* CellAtInLine(const SoftSpanSetup& a_S, CellCache* a_Cache, int32_t si, int32_t ti)
+{
+    LightCell* c = &a_Cache->Slot[SlotOf(si, ti)];
+    if (si != c->S || ti != c->T) [[unlikely]]
+        RefillCell(a_S, c, si, ti);
+    return c;
+}
+
 // The cells one group of sixteen may take its light from before it reads
 // the lightmap's texels directly (cells of a few pixels).
 constexpr int32_t CELLS_PER_GROUP = 4;
@@ -1565,7 +1574,7 @@ SOFT_WIDER void SpanLitWider(const SoftSpanSetup& a_S, const SoftTarget& a_T, in
             const int32_t s = sis[lane], t = tis[lane];
             const __mmask16 in = todo & _mm512_cmpeq_epi32_mask(si, _mm512_set1_epi32(s)) &
                                  _mm512_cmpeq_epi32_mask(ti, _mm512_set1_epi32(t));
-            const Light16 l = LightOfCell16(*CellAt(a_S, cells, s, t), pairs, cross);
+            const Light16 l = LightOfCell16(*CellAtInLine(a_S, cells, s, t), pairs, cross);
             lr = _mm512_mask_mov_epi32(lr, in, l.R);
             lg = _mm512_mask_mov_epi32(lg, in, l.G);
             lb = _mm512_mask_mov_epi32(lb, in, l.B);
