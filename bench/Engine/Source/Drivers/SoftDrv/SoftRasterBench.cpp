@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <ctime>
 #include <random>
 #include <vector>
 
@@ -182,6 +183,7 @@ void FillScreenBands(benchmark::State& a_State)
     std::vector<SoftSpanSetup> setups(floor.Triangles.size());
     std::vector<SoftSpanFunc> spans(floor.Triangles.size());
     int64_t pixels = 0;
+    const std::clock_t start = std::clock();
     for (auto _ : a_State)
     {
         for (size_t i = 0; i < floor.Triangles.size(); ++i)
@@ -201,8 +203,13 @@ void FillScreenBands(benchmark::State& a_State)
         pixels += static_cast<int64_t>(W) * H;
         benchmark::ClobberMemory();
     }
+    const double cpu = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
     a_State.counters["Mpixels/s"] =
         benchmark::Counter(static_cast<double>(pixels) * 1e-6, benchmark::Counter::kIsRate);
+    // Processor time of all threads per frame: what the bands cost beyond one
+    // thread's work, whatever else shares the cores.
+    a_State.counters["all_threads_cpu_ms"] =
+        a_State.iterations() > 0 ? cpu * 1e3 / static_cast<double>(a_State.iterations()) : 0.0;
 }
 
 void Blits(benchmark::State& a_State, bool a_Fast)
