@@ -2,8 +2,9 @@
 // the plainest way; the fast form is specialised per kind of polygon, hoists
 // what is constant along the row and works out four pixels at a time with
 // SSE2 (part of every x86-64 processor) or in the AVX encoding, for
-// lightmapped world polygons also eight at a time with AVX2 or sixteen with
-// AVX-512, whichever runs best on the processor. Tests hold them all to the same pixels.
+// lightmapped world polygons also eight at a time with AVX2, and lightmapped
+// and plain textured ones sixteen at a time with AVX-512, whichever runs best
+// on the processor. Tests hold them all to the same pixels.
 #include "SoftRaster.h"
 
 #include <algorithm>
@@ -1617,6 +1618,106 @@ SOFT_WIDER void SpanLitWider(const SoftSpanSetup& a_S, const SoftTarget& a_T, in
     }
 }
 
+// SoftClampByte on sixteen values (NaN gives 0, as max returns its second
+// operand then).
+SOFT_WIDER inline __m512i ClampByte16(__m512 a_V)
+{
+    return _mm512_cvttps_epi32(_mm512_min_ps(_mm512_max_ps(a_V, _mm512_setzero_ps()), _mm512_set1_ps(255.0f)));
+}
+
+// SpanTexBody's polygons (textured, no lightmap, a power-of-two texture that
+// repeats or any texture clamped at its edges; shaded or not, fogged or not,
+// blended or not) sixteen pixels at a time, each lane's depth test, hole and
+// blend in a lane mask.
+template <bool Fogged, bool Shaded, bool Clamped>
+SOFT_WIDER void SpanTexWider(const SoftSpanSetup& a_S, const SoftTarget& a_T, int32_t a_Y, int32_t a_X0, int32_t a_X1)
+{
+    PolygonState& state = StateOfPolygon(a_S);
+    [[maybe_unused]] const FogConsts& fog = state.Fog;
+    const float fy = static_cast<float>(a_Y) - a_S.OriginY;
+    const __m512 rowIz = _mm512_set1_ps(SoftPlane_Row(a_S.InvZ, fy));
+    const __m512 rowU = _mm512_set1_ps(SoftPlane_Row(a_S.UZ, fy)), rowV = _mm512_set1_ps(SoftPlane_Row(a_S.VZ, fy));
+    const __m512 originX = _mm512_set1_ps(a_S.OriginX), izDx = _mm512_set1_ps(a_S.InvZ.Dx),
+                 uDx = _mm512_set1_ps(a_S.UZ.Dx), vDx = _mm512_set1_ps(a_S.VZ.Dx);
+    const __m512 texUScale = _mm512_set1_ps(a_S.TexUScale), texUOffset = _mm512_set1_ps(a_S.TexUOffset),
+                 texVScale = _mm512_set1_ps(a_S.TexVScale), texVOffset = _mm512_set1_ps(a_S.TexVOffset);
+    const __m512i maxU = _mm512_set1_epi32(a_S.TexW - 1), maxV = _mm512_set1_epi32(a_S.TexH - 1);
+    [[maybe_unused]] const __m512i texW = _mm512_set1_epi32(a_S.TexW);
+    [[maybe_unused]] const __m128i shiftW = _mm_cvtsi32_si128(Log2(a_S.TexW));
+    [[maybe_unused]] const float rowR = SoftPlane_Row(a_S.R, fy), rowG = SoftPlane_Row(a_S.G, fy),
+                                 rowB = SoftPlane_Row(a_S.B, fy);
+    [[maybe_unused]] const __m512i polyAlpha = _mm512_set1_epi32(a_S.Alpha);
+    const __m512i byte = _mm512_set1_epi32(255), zero = _mm512_setzero_si512();
+    const __m512i steps = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    const uint32_t* texels = a_S.Texels;
+    const bool zTest = a_S.ZTest, zWrite = a_S.ZWrite;
+    uint32_t* color = a_T.Color + static_cast<size_t>(a_Y) * a_T.Width;
+    float* depth = a_T.Depth + static_cast<size_t>(a_Y) * a_T.Width;
+    for (int32_t x = a_X0; x < a_X1; x += 16)
+    {
+        const int32_t n = a_X1 - x < 16 ? a_X1 - x : 16;
+        const __mmask16 inside = static_cast<__mmask16>((1u << n) - 1u);
+        const __m512 fx = _mm512_sub_ps(_mm512_cvtepi32_ps(_mm512_add_epi32(_mm512_set1_epi32(x), steps)), originX);
+        const __m512 iz = _mm512_add_ps(rowIz, _mm512_mul_ps(izDx, fx));
+        const __m512 under = _mm512_maskz_loadu_ps(inside, depth + x);
+        __mmask16 pass = _mm512_mask_cmp_ps_mask(inside, iz, _mm512_setzero_ps(), _CMP_GT_OQ);
+        if (zTest)
+            pass = _mm512_mask_cmp_ps_mask(pass, iz, under, _CMP_NLT_UQ);
+        if (pass == 0)
+            continue;
+        const __m512 z = _mm512_div_ps(_mm512_set1_ps(1.0f), iz);
+        const __m512 u = _mm512_mul_ps(_mm512_add_ps(rowU, _mm512_mul_ps(uDx, fx)), z);
+        const __m512 v = _mm512_mul_ps(_mm512_add_ps(rowV, _mm512_mul_ps(vDx, fx)), z);
+        const __m512i tu = FloorToInt16(_mm512_add_ps(_mm512_mul_ps(u, texUScale), texUOffset));
+        const __m512i tv = FloorToInt16(_mm512_add_ps(_mm512_mul_ps(v, texVScale), texVOffset));
+        __m512i index;
+        if constexpr (Clamped)
+            index = _mm512_add_epi32(_mm512_mullo_epi32(Clamp16(tv, maxV), texW), Clamp16(tu, maxU));
+        else
+            index = _mm512_or_si512(_mm512_sll_epi32(_mm512_and_si512(tv, maxV), shiftW), _mm512_and_si512(tu, maxU));
+        const __m512i texel = _mm512_mask_i32gather_epi32(zero, pass, index, texels, 4);
+        __m512i alpha = _mm512_srli_epi32(texel, 24);
+        __m512i r = _mm512_and_si512(_mm512_srli_epi32(texel, 16), byte);
+        __m512i g = _mm512_and_si512(_mm512_srli_epi32(texel, 8), byte);
+        __m512i b = _mm512_and_si512(texel, byte);
+        if constexpr (Shaded)
+        {
+            alpha = Mul255x32(alpha, polyAlpha);
+            r = Mul255x32(r, ClampByte16(_mm512_add_ps(_mm512_set1_ps(rowR), _mm512_mul_ps(_mm512_set1_ps(a_S.R.Dx), fx))));
+            g = Mul255x32(g, ClampByte16(_mm512_add_ps(_mm512_set1_ps(rowG), _mm512_mul_ps(_mm512_set1_ps(a_S.G.Dx), fx))));
+            b = Mul255x32(b, ClampByte16(_mm512_add_ps(_mm512_set1_ps(rowB), _mm512_mul_ps(_mm512_set1_ps(a_S.B.Dx), fx))));
+        }
+        // A hole takes neither colour nor depth.
+        const __mmask16 draw = _mm512_mask_cmpneq_epi32_mask(pass, alpha, zero);
+        if (draw == 0)
+            continue;
+        if constexpr (Fogged)
+            MixFog16(a_S, fog, z, r, g, b);
+        const __mmask16 blend = _mm512_mask_cmpneq_epi32_mask(draw, alpha, byte);
+        if (blend != 0)
+        {
+            // Blended over the picture (alpha 255 keeps the colour as it is).
+            const __m512i old = _mm512_maskz_loadu_epi32(blend, color + x);
+            const __m512i rest = _mm512_sub_epi32(byte, alpha);
+            r = Mix255x32(r, alpha, _mm512_and_si512(_mm512_srli_epi32(old, 16), byte), rest);
+            g = Mix255x32(g, alpha, _mm512_and_si512(_mm512_srli_epi32(old, 8), byte), rest);
+            b = Mix255x32(b, alpha, _mm512_and_si512(old, byte), rest);
+        }
+        const __m512i pixels = _mm512_or_si512(_mm512_or_si512(_mm512_slli_epi32(r, 16), _mm512_slli_epi32(g, 8)), b);
+        _mm512_mask_storeu_epi32(color + x, draw, pixels);
+        if (zWrite)
+            _mm512_mask_storeu_ps(depth + x, draw, iz);
+    }
+}
+
+template <bool Clamped>
+SoftSpanFunc PickTexWider(bool a_Fog, bool a_Shaded)
+{
+    if (a_Fog)
+        return a_Shaded ? &SpanTexWider<true, true, Clamped> : &SpanTexWider<true, false, Clamped>;
+    return a_Shaded ? &SpanTexWider<false, true, Clamped> : &SpanTexWider<false, false, Clamped>;
+}
+
 SoftSimd Supported()
 {
     static const SoftSimd has =
@@ -1672,6 +1773,8 @@ SoftSpanFunc SoftSpan_PickFast(const SoftSpanSetup& a_S)
     const bool clamped = a_S.Clamp && a_S.TexW <= INT16_MAX && a_S.TexH <= INT16_MAX;
     if (!lit && (pow2 || clamped))
     {
+        if (g_Use == SOFT_SIMD_AVX512)
+            return a_S.Clamp ? PickTexWider<true>(a_S.Fog, shaded) : PickTexWider<false>(a_S.Fog, shaded);
         const bool vex = g_Use >= SOFT_SIMD_AVX;
         return a_S.Clamp ? PickTexKind<true>(a_S.Fog, shaded, vex) : PickTexKind<false>(a_S.Fog, shaded, vex);
     }

@@ -120,10 +120,11 @@ struct Floor
     }
     SoftTarget Target() { return SoftTarget{Screen.Color.data(), Screen.Depth.data(), W, H}; }
     // The set-up of triangle a_I as the driver makes it; false when it covers nothing.
-    bool Setup(size_t a_I, bool a_Lit, bool a_Fog, SoftSpanSetup* a_S)
+    bool Setup(size_t a_I, bool a_Lit, bool a_Fog, SoftSpanSetup* a_S, int32_t a_Alpha = 255)
     {
         if (!SoftRaster_Setup(Triangles[a_I].data(), 3, a_S))
             return false;
+        a_S->Alpha = a_Alpha;
         a_S->Texels = Screen.Texels.data();
         a_S->TexW = a_S->TexH = 64;
         a_S->Lightmap = a_Lit ? Light.data() : nullptr;
@@ -140,7 +141,8 @@ struct Floor
     }
 };
 
-void FillScreen(benchmark::State& a_State, SoftSpanFunc a_Span, bool a_Lit, int a_Simd = -1, bool a_Fog = false)
+void FillScreen(benchmark::State& a_State, SoftSpanFunc a_Span, bool a_Lit, int a_Simd = -1, bool a_Fog = false,
+                int32_t a_Alpha = 255)
 {
     // The forms the processor has but does not pick are measured all the same.
     if (a_Simd >= 0 && SoftSpan_Use(static_cast<SoftSimd>(a_Simd)) != a_Simd)
@@ -157,7 +159,7 @@ void FillScreen(benchmark::State& a_State, SoftSpanFunc a_Span, bool a_Lit, int 
         for (size_t i = 0; i < floor.Triangles.size(); ++i)
         {
             SoftSpanSetup s;
-            if (!floor.Setup(i, a_Lit, a_Fog, &s))
+            if (!floor.Setup(i, a_Lit, a_Fog, &s, a_Alpha))
                 continue;
             SoftRaster_Scan(target, floor.Triangles[i].data(), 3, s, a_Span ? a_Span : SoftSpan_PickFast(s));
             ++drawn;
@@ -239,6 +241,14 @@ BENCHMARK_CAPTURE(FillScreen, textured_lightmapped_avx2, nullptr, true, SOFT_SIM
 BENCHMARK_CAPTURE(FillScreen, textured_lightmapped_avx512, nullptr, true, SOFT_SIMD_AVX512);
 BENCHMARK_CAPTURE(FillScreen, textured_lightmapped_reference, &SoftSpan_Reference, true);
 BENCHMARK_CAPTURE(FillScreen, textured_fast, nullptr, false);
+BENCHMARK_CAPTURE(FillScreen, textured_avx, nullptr, false, SOFT_SIMD_AVX);
+BENCHMARK_CAPTURE(FillScreen, textured_avx512, nullptr, false, SOFT_SIMD_AVX512);
+// Translucent: the whole screen blended at half alpha over the picture, as
+// effects draw their quads.
+BENCHMARK_CAPTURE(FillScreen, translucent_fast, nullptr, false, -1, false, 128);
+BENCHMARK_CAPTURE(FillScreen, translucent_avx, nullptr, false, SOFT_SIMD_AVX, false, 128);
+BENCHMARK_CAPTURE(FillScreen, translucent_avx512, nullptr, false, SOFT_SIMD_AVX512, false, 128);
+BENCHMARK_CAPTURE(FillScreen, translucent_reference, &SoftSpan_Reference, false, -1, false, 128);
 BENCHMARK(FillScreenBands)->ArgName("threads")->Arg(1)->Arg(2)->Arg(4)->UseRealTime();
 // The same with distance fog, as levels are mostly drawn.
 BENCHMARK_CAPTURE(FillScreen, fogged_lightmapped_fast, nullptr, true, -1, true);
