@@ -1261,6 +1261,7 @@ SOFT_WIDE void SpanLitWide(const SoftSpanSetup& a_S, const SoftTarget& a_T, int3
     PolygonState& state = StateOfPolygon(a_S);
     CellCache* cells = &state.Cells;
     [[maybe_unused]] const FogConsts& fog = state.Fog;
+    PrefetchRowsAhead(a_T, a_Y, a_X0, a_X1);
     for (int32_t x = a_X0; x < a_X1; x += 8)
     {
         const __m256i xs = _mm256_add_epi32(_mm256_set1_epi32(x), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
@@ -1524,6 +1525,7 @@ SOFT_WIDER void SpanLitWider(const SoftSpanSetup& a_S, const SoftTarget& a_T, in
     PolygonState& state = StateOfPolygon(a_S);
     CellCache* cells = &state.Cells;
     [[maybe_unused]] const FogConsts& fog = state.Fog;
+    PrefetchRowsAhead(a_T, a_Y, a_X0, a_X1);
     for (int32_t x = a_X0; x < a_X1; x += 16)
     {
         const __m512 fx = _mm512_sub_ps(_mm512_cvtepi32_ps(_mm512_add_epi32(_mm512_set1_epi32(x), steps)), originX);
@@ -1653,6 +1655,7 @@ SOFT_WIDER void SpanTexWider(const SoftSpanSetup& a_S, const SoftTarget& a_T, in
     const bool zTest = a_S.ZTest, zWrite = a_S.ZWrite;
     uint32_t* color = a_T.Color + static_cast<size_t>(a_Y) * a_T.Width;
     float* depth = a_T.Depth + static_cast<size_t>(a_Y) * a_T.Width;
+    PrefetchRowsAhead(a_T, a_Y, a_X0, a_X1);
     for (int32_t x = a_X0; x < a_X1; x += 16)
     {
         const int32_t n = a_X1 - x < 16 ? a_X1 - x : 16;
