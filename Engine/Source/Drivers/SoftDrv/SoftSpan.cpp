@@ -1318,7 +1318,8 @@ SOFT_WIDE void SpanLitWide(const SoftSpanSetup& a_S, const SoftTarget& a_T, int3
                                                  _mm256_cmpeq_epi32(ti, _mm256_set1_epi32(t0)));
         const int firstLanes = _mm256_movemask_ps(_mm256_castsi256_ps(inFirst)) | outside;
         const __m256i lastLane = _mm256_set1_epi32(n - 1);
-        const __m256i sLast = _mm256_permutevar8x32_epi32(si, lastLane), tLast = _mm256_permutevar8x32_epi32(ti, lastLane);
+        const __m256i sLast = _mm256_permutevar8x32_epi32(si, lastLane),
+                      tLast = _mm256_permutevar8x32_epi32(ti, lastLane);
         const __m256i inLast = _mm256_and_si256(_mm256_cmpeq_epi32(si, sLast), _mm256_cmpeq_epi32(ti, tLast));
         if (firstLanes == 0xFF ||
             ((_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_or_si256(inFirst, inLast))) | outside) == 0xFF))
@@ -1547,19 +1548,12 @@ SOFT_WIDER void SpanLitWider(const SoftSpanSetup& a_S, const SoftTarget& a_T, in
             pass &= _mm512_cmp_ps_mask(iz, _mm512_maskz_loadu_ps(inside, depth + x), _CMP_NLT_UQ);
         // Every lane's index lies inside the texture, so all sixteen are read.
         const __m512i texel = _mm512_i32gather_epi32(index, texels, 4);
+        // A hole takes neither colour nor depth; a texel that is not opaque
+        // blends over the picture, as LitPixel does.
         const __mmask16 opaque = _mm512_cmpeq_epi32_mask(_mm512_and_si512(texel, alphaMask), alphaMask);
-        if (((pass & opaque) | static_cast<__mmask16>(~inside)) != 0xFFFF)
-        {
-            alignas(64) float izs[16];
-            alignas(64) int32_t indices[16], lss[16], lts[16];
-            _mm512_store_ps(izs, iz);
-            _mm512_store_si512(indices, index);
-            _mm512_store_si512(lss, ls);
-            _mm512_store_si512(lts, lt);
-            for (int32_t i = 0; i < n; ++i)
-                LitPixel<Fogged>(a_S, cells, izs[i], indices[i], lss[i], lts[i], color + x + i, depth + x + i);
+        const __mmask16 draw = pass & inside & _mm512_test_epi32_mask(texel, alphaMask);
+        if (draw == 0)
             continue;
-        }
         const __m512i fs = _mm512_and_si512(ls, byte), ft = _mm512_and_si512(lt, byte);
         const __m512i si = _mm512_srai_epi32(ls, 8), ti = _mm512_srai_epi32(lt, 8);
         // The light of the lanes in each of the first few cells met, from the
@@ -1570,7 +1564,9 @@ SOFT_WIDER void SpanLitWider(const SoftSpanSetup& a_S, const SoftTarget& a_T, in
         _mm512_store_si512(sis, si);
         _mm512_store_si512(tis, ti);
         __m512i lr = _mm512_setzero_si512(), lg = lr, lb = lr;
-        __mmask16 todo = inside;
+        // (The lanes that pass, whatever their texels: the light need not
+        // wait for the texel reads.)
+        __mmask16 todo = pass & inside;
         for (int32_t k = 0; k < CELLS_PER_GROUP && todo != 0; ++k)
         {
             const int lane = __builtin_ctz(todo);
@@ -1613,10 +1609,20 @@ SOFT_WIDER void SpanLitWider(const SoftSpanSetup& a_S, const SoftTarget& a_T, in
         __m512i bl = Mul255x32(_mm512_and_si512(texel, byte), lb);
         if constexpr (Fogged)
             MixFog16(a_S, fog, z, r, g, bl);
+        if (const __mmask16 blend = draw & static_cast<__mmask16>(~opaque))
+        {
+            const __m512i old = _mm512_maskz_loadu_epi32(blend, color + x);
+            const __m512i alpha = _mm512_srli_epi32(texel, 24), rest = _mm512_sub_epi32(byte, alpha);
+            const __m512i oldR = _mm512_and_si512(_mm512_srli_epi32(old, 16), byte),
+                          oldG = _mm512_and_si512(_mm512_srli_epi32(old, 8), byte), oldB = _mm512_and_si512(old, byte);
+            r = _mm512_mask_mov_epi32(r, blend, Mix255x32(r, alpha, oldR, rest));
+            g = _mm512_mask_mov_epi32(g, blend, Mix255x32(g, alpha, oldG, rest));
+            bl = _mm512_mask_mov_epi32(bl, blend, Mix255x32(bl, alpha, oldB, rest));
+        }
         const __m512i pixels = _mm512_or_si512(_mm512_or_si512(_mm512_slli_epi32(r, 16), _mm512_slli_epi32(g, 8)), bl);
-        _mm512_mask_storeu_epi32(color + x, inside, pixels);
+        _mm512_mask_storeu_epi32(color + x, draw, pixels);
         if (zWrite)
-            _mm512_mask_storeu_ps(depth + x, inside, iz);
+            _mm512_mask_storeu_ps(depth + x, draw, iz);
     }
 }
 
@@ -1625,6 +1631,12 @@ SOFT_WIDER void SpanLitWider(const SoftSpanSetup& a_S, const SoftTarget& a_T, in
 SOFT_WIDER inline __m512i ClampByte16(__m512 a_V)
 {
     return _mm512_cvttps_epi32(_mm512_min_ps(_mm512_max_ps(a_V, _mm512_setzero_ps()), _mm512_set1_ps(255.0f)));
+}
+
+// A vertex colour channel at sixteen pixels, clamped to a byte.
+SOFT_WIDER inline __m512i Shade16(float a_Row, float a_Dx, __m512 a_Fx)
+{
+    return ClampByte16(_mm512_add_ps(_mm512_set1_ps(a_Row), _mm512_mul_ps(_mm512_set1_ps(a_Dx), a_Fx)));
 }
 
 // SpanTexBody's polygons (textured, no lightmap, a power-of-two texture that
@@ -1686,9 +1698,9 @@ SOFT_WIDER void SpanTexWider(const SoftSpanSetup& a_S, const SoftTarget& a_T, in
         if constexpr (Shaded)
         {
             alpha = Mul255x32(alpha, polyAlpha);
-            r = Mul255x32(r, ClampByte16(_mm512_add_ps(_mm512_set1_ps(rowR), _mm512_mul_ps(_mm512_set1_ps(a_S.R.Dx), fx))));
-            g = Mul255x32(g, ClampByte16(_mm512_add_ps(_mm512_set1_ps(rowG), _mm512_mul_ps(_mm512_set1_ps(a_S.G.Dx), fx))));
-            b = Mul255x32(b, ClampByte16(_mm512_add_ps(_mm512_set1_ps(rowB), _mm512_mul_ps(_mm512_set1_ps(a_S.B.Dx), fx))));
+            r = Mul255x32(r, Shade16(rowR, a_S.R.Dx, fx));
+            g = Mul255x32(g, Shade16(rowG, a_S.G.Dx, fx));
+            b = Mul255x32(b, Shade16(rowB, a_S.B.Dx, fx));
         }
         // A hole takes neither colour nor depth.
         const __mmask16 draw = _mm512_mask_cmpneq_epi32_mask(pass, alpha, zero);
