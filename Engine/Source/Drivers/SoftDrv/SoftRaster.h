@@ -86,7 +86,8 @@ enum SoftSimd
 {
     SOFT_SIMD_SSE2 = 0, // four pixels at a time
     SOFT_SIMD_AVX = 1,  // four pixels at a time in the AVX encoding (on AVX2 processors)
-    SOFT_SIMD_AVX2 = 2  // eight pixels with gathers
+    SOFT_SIMD_AVX2 = 2,  // eight pixels with gathers
+    SOFT_SIMD_AVX512 = 3 // sixteen pixels with lane masks (AVX-512 F, BW, DQ and VL)
 };
 SoftSimd SoftSpan_Use(SoftSimd Wanted);
 SoftSimd SoftSpan_Best();

@@ -2,14 +2,24 @@
 // the plainest way; the fast form is specialised per kind of polygon, hoists
 // what is constant along the row and works out four pixels at a time with
 // SSE2 (part of every x86-64 processor) or in the AVX encoding, for
-// lightmapped world polygons also eight at a time with AVX2, whichever runs
-// best on the processor. Tests hold them all to the same pixels.
+// lightmapped world polygons also eight at a time with AVX2, and lightmapped
+// and plain textured ones sixteen at a time with AVX-512, whichever runs best
+// on the processor. Tests hold them all to the same pixels.
 #include "SoftRaster.h"
 
 #include <algorithm>
 #include <climits>
 
+// GCC 12 takes the AVX-512 intrinsics' deliberately undefined start values for
+// uninitialised ones once they are inlined (fixed in later versions).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <immintrin.h>
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 namespace
 {
@@ -1203,6 +1213,26 @@ SOFT_WIDE inline void MixFog8(const SoftSpanSetup& a_S, const FogConsts& a_F, __
     a_B = Mix255x8(a_B, k, _mm256_set1_epi32(a_S.FogB), f);
 }
 
+// LightOfCellPoly on eight pixels of one cell: Pairs holds fs | ft << 16 and
+// Cross fs * ft in 32-bit lanes; red, green and blue in 32-bit lanes.
+struct Light8
+{
+    __m256i R, G, B;
+};
+SOFT_WIDE inline Light8 LightOfCell8(const LightCell& a_C, __m256i a_Pairs, __m256i a_Cross)
+{
+    __m256i out[3];
+    for (int k = 0; k < 3; ++k)
+    {
+        const __m256i cross = _mm256_mullo_epi32(a_Cross, _mm256_broadcastsi128_si256(a_C.Cross[k]));
+        const __m256i first =
+            _mm256_slli_epi32(_mm256_madd_epi16(a_Pairs, _mm256_broadcastsi128_si256(a_C.Slope[k])), 8);
+        out[k] = _mm256_srli_epi32(
+            _mm256_add_epi32(_mm256_add_epi32(_mm256_broadcastsi128_si256(a_C.Base[k]), first), cross), 16);
+    }
+    return Light8{out[0], out[1], out[2]};
+}
+
 template <bool Fogged>
 SOFT_WIDE void SpanLitWide(const SoftSpanSetup& a_S, const SoftTarget& a_T, int32_t a_Y, int32_t a_X0, int32_t a_X1)
 {
@@ -1231,6 +1261,7 @@ SOFT_WIDE void SpanLitWide(const SoftSpanSetup& a_S, const SoftTarget& a_T, int3
     PolygonState& state = StateOfPolygon(a_S);
     CellCache* cells = &state.Cells;
     [[maybe_unused]] const FogConsts& fog = state.Fog;
+    PrefetchRowsAhead(a_T, a_Y, a_X0, a_X1);
     for (int32_t x = a_X0; x < a_X1; x += 8)
     {
         const __m256i xs = _mm256_add_epi32(_mm256_set1_epi32(x), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
@@ -1252,7 +1283,11 @@ SOFT_WIDE void SpanLitWide(const SoftSpanSetup& a_S, const SoftTarget& a_T, int3
         const int outside = ~_mm256_movemask_ps(_mm256_castsi256_ps(inside)) & 0xFF;
         __m256 pass = _mm256_cmp_ps(iz, _mm256_setzero_ps(), _CMP_GT_OQ);
         if (zTest)
-            pass = _mm256_and_ps(pass, _mm256_cmp_ps(iz, _mm256_maskload_ps(depth + x, inside), _CMP_NLT_UQ));
+        {
+            // A whole group reads its depths plainly (a masked load is slow on some processors).
+            const __m256 under = n == 8 ? _mm256_loadu_ps(depth + x) : _mm256_maskload_ps(depth + x, inside);
+            pass = _mm256_and_ps(pass, _mm256_cmp_ps(iz, under, _CMP_NLT_UQ));
+        }
         bool whole = (_mm256_movemask_ps(pass) | outside) == 0xFF;
         // Every lane's index lies inside the texture, so all eight are read.
         const __m256i texel = _mm256_i32gather_epi32(reinterpret_cast<const int*>(texels), index, 4);
@@ -1273,24 +1308,57 @@ SOFT_WIDE void SpanLitWide(const SoftSpanSetup& a_S, const SoftTarget& a_T, int3
                 LitPixel<Fogged>(a_S, cells, izs[i], indices[i], lss[i], lts[i], color + x + i, depth + x + i);
             continue;
         }
-        // The lightmap's four texels around each pixel, edges clamped.
-        const __m256i si = _mm256_srai_epi32(ls, 8), ti = _mm256_srai_epi32(lt, 8);
-        const __m256i s0 = Clamp8(si, lmMaxS), s1 = Clamp8(_mm256_add_epi32(si, one), lmMaxS);
-        const __m256i row0 = _mm256_mullo_epi32(Clamp8(ti, lmMaxT), lmW);
-        const __m256i row1 = _mm256_mullo_epi32(Clamp8(_mm256_add_epi32(ti, one), lmMaxT), lmW);
-        const __m256i a = GatherTexel(map, MapOffset(row0, s0), lmLast);
-        const __m256i b = GatherTexel(map, MapOffset(row0, s1), lmLast);
-        const __m256i c = GatherTexel(map, MapOffset(row1, s0), lmLast);
-        const __m256i d = GatherTexel(map, MapOffset(row1, s1), lmLast);
         const __m256i fs = _mm256_and_si256(ls, byte), ft = _mm256_and_si256(lt, byte);
-        const __m256 fsf = _mm256_cvtepi32_ps(fs), ftf = _mm256_cvtepi32_ps(ft);
-        const __m256 wsf = _mm256_cvtepi32_ps(_mm256_sub_epi32(k256, fs)),
-                     wtf = _mm256_cvtepi32_ps(_mm256_sub_epi32(k256, ft));
-        const __m256 wa = _mm256_mul_ps(wsf, wtf), wb = _mm256_mul_ps(fsf, wtf), wc = _mm256_mul_ps(wsf, ftf),
-                     wd = _mm256_mul_ps(fsf, ftf);
-        const __m256i lr = Bilinear(a, b, c, d, 0, wa, wb, wc, wd);
-        const __m256i lg = Bilinear(a, b, c, d, 8, wa, wb, wc, wd);
-        const __m256i lb = Bilinear(a, b, c, d, 16, wa, wb, wc, wd);
+        const __m256i si = _mm256_srai_epi32(ls, 8), ti = _mm256_srai_epi32(lt, 8);
+        __m256i lr, lg, lb;
+        // Eight pixels mostly lie in one lightmap cell or two: their light is
+        // the kept cells' polynomial (see LightCell), exactly the bilinear sum.
+        const int32_t s0 = _mm256_cvtsi256_si32(si), t0 = _mm256_cvtsi256_si32(ti);
+        const __m256i inFirst = _mm256_and_si256(_mm256_cmpeq_epi32(si, _mm256_set1_epi32(s0)),
+                                                 _mm256_cmpeq_epi32(ti, _mm256_set1_epi32(t0)));
+        const int firstLanes = _mm256_movemask_ps(_mm256_castsi256_ps(inFirst)) | outside;
+        const __m256i lastLane = _mm256_set1_epi32(n - 1);
+        const __m256i sLast = _mm256_permutevar8x32_epi32(si, lastLane),
+                      tLast = _mm256_permutevar8x32_epi32(ti, lastLane);
+        const __m256i inLast = _mm256_and_si256(_mm256_cmpeq_epi32(si, sLast), _mm256_cmpeq_epi32(ti, tLast));
+        if (firstLanes == 0xFF ||
+            ((_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_or_si256(inFirst, inLast))) | outside) == 0xFF))
+        {
+            const __m256i pairs = _mm256_or_si256(fs, _mm256_slli_epi32(ft, 16));
+            const __m256i cross = _mm256_madd_epi16(fs, ft);
+            Light8 light = LightOfCell8(*CellAt(a_S, cells, s0, t0), pairs, cross);
+            if (firstLanes != 0xFF)
+            {
+                // (The second cell may take the first one's slot: its values are in registers by now.)
+                const Light8 other = LightOfCell8(
+                    *CellAt(a_S, cells, _mm256_cvtsi256_si32(sLast), _mm256_cvtsi256_si32(tLast)), pairs, cross);
+                light.R = _mm256_blendv_epi8(other.R, light.R, inFirst);
+                light.G = _mm256_blendv_epi8(other.G, light.G, inFirst);
+                light.B = _mm256_blendv_epi8(other.B, light.B, inFirst);
+            }
+            lr = light.R;
+            lg = light.G;
+            lb = light.B;
+        }
+        else
+        {
+            // Cells smaller than the group: the lightmap's four texels around each pixel, edges clamped.
+            const __m256i s0v = Clamp8(si, lmMaxS), s1v = Clamp8(_mm256_add_epi32(si, one), lmMaxS);
+            const __m256i row0 = _mm256_mullo_epi32(Clamp8(ti, lmMaxT), lmW);
+            const __m256i row1 = _mm256_mullo_epi32(Clamp8(_mm256_add_epi32(ti, one), lmMaxT), lmW);
+            const __m256i a = GatherTexel(map, MapOffset(row0, s0v), lmLast);
+            const __m256i b = GatherTexel(map, MapOffset(row0, s1v), lmLast);
+            const __m256i c = GatherTexel(map, MapOffset(row1, s0v), lmLast);
+            const __m256i d = GatherTexel(map, MapOffset(row1, s1v), lmLast);
+            const __m256 fsf = _mm256_cvtepi32_ps(fs), ftf = _mm256_cvtepi32_ps(ft);
+            const __m256 wsf = _mm256_cvtepi32_ps(_mm256_sub_epi32(k256, fs)),
+                         wtf = _mm256_cvtepi32_ps(_mm256_sub_epi32(k256, ft));
+            const __m256 wa = _mm256_mul_ps(wsf, wtf), wb = _mm256_mul_ps(fsf, wtf), wc = _mm256_mul_ps(wsf, ftf),
+                         wd = _mm256_mul_ps(fsf, ftf);
+            lr = Bilinear(a, b, c, d, 0, wa, wb, wc, wd);
+            lg = Bilinear(a, b, c, d, 8, wa, wb, wc, wd);
+            lb = Bilinear(a, b, c, d, 16, wa, wb, wc, wd);
+        }
         __m256i r = Mul255x8(_mm256_and_si256(_mm256_srli_epi32(texel, 16), byte), lr);
         __m256i g = Mul255x8(_mm256_and_si256(_mm256_srli_epi32(texel, 8), byte), lg);
         __m256i bl = Mul255x8(_mm256_and_si256(texel, byte), lb);
@@ -1298,15 +1366,380 @@ SOFT_WIDE void SpanLitWide(const SoftSpanSetup& a_S, const SoftTarget& a_T, int3
             MixFog8(a_S, fog, z, r, g, bl);
         const __m256i pixels =
             _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi32(r, 16), _mm256_slli_epi32(g, 8)), bl);
+        if (n == 8)
+        {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(color + x), pixels);
+            if (zWrite)
+                _mm256_storeu_ps(depth + x, iz);
+            continue;
+        }
         _mm256_maskstore_epi32(reinterpret_cast<int*>(color + x), inside, pixels);
         if (zWrite)
             _mm256_maskstore_ps(depth + x, inside, iz);
     }
 }
 
+// ---- sixteen pixels at a time (AVX-512) ----
+// The eight-pixel form's polygons sixteen pixels at a time, one division per
+// sixteen, with lane masks for the span's ends (masked reads and writes are
+// cheap here) and the floor taken by the conversion's rounding. Same
+// operations as the reference, built without FMA like the rest.
+#define SOFT_WIDER __attribute__((target("avx512f,avx512bw,avx512dq,avx512vl")))
+
+// Soft_FloorToInt on sixteen values: after the clamp (NaN takes the lower
+// bound, as max returns its second operand then) the values convert exactly
+// rounding down.
+SOFT_WIDER inline __m512i FloorToInt16(__m512 a_V)
+{
+    a_V = _mm512_min_ps(_mm512_max_ps(a_V, _mm512_set1_ps(-1.0e9f)), _mm512_set1_ps(1.0e9f));
+    return _mm512_cvt_roundps_epi32(a_V, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
+}
+
+struct Light16
+{
+    __m512i R, G, B;
+};
+
+// LightOfCell8 on sixteen pixels.
+SOFT_WIDER inline Light16 LightOfCell16(const LightCell& a_C, __m512i a_Pairs, __m512i a_Cross)
+{
+    __m512i out[3];
+    for (int k = 0; k < 3; ++k)
+    {
+        const __m512i cross = _mm512_mullo_epi32(a_Cross, _mm512_broadcast_i32x4(a_C.Cross[k]));
+        const __m512i first = _mm512_slli_epi32(_mm512_madd_epi16(a_Pairs, _mm512_broadcast_i32x4(a_C.Slope[k])), 8);
+        out[k] = _mm512_srli_epi32(
+            _mm512_add_epi32(_mm512_add_epi32(_mm512_broadcast_i32x4(a_C.Base[k]), first), cross), 16);
+    }
+    return Light16{out[0], out[1], out[2]};
+}
+
+// Clamp8, GatherTexel, MapOffset and Bilinear on sixteen pixels.
+SOFT_WIDER inline __m512i Clamp16(__m512i a_V, __m512i a_Max)
+{
+    return _mm512_min_epi32(_mm512_max_epi32(a_V, _mm512_setzero_si512()), a_Max);
+}
+
+SOFT_WIDER inline __m512i GatherTexel16(const uint8_t* a_Map, __m512i a_Offset, __m512i a_Last)
+{
+    const __m512i at = _mm512_min_epi32(a_Offset, a_Last);
+    const __m512i v = _mm512_i32gather_epi32(at, a_Map, 1);
+    return _mm512_srlv_epi32(v, _mm512_slli_epi32(_mm512_sub_epi32(a_Offset, at), 3));
+}
+
+SOFT_WIDER inline __m512i MapOffset16(__m512i a_Row, __m512i a_S)
+{
+    const __m512i t = _mm512_add_epi32(a_Row, a_S);
+    return _mm512_add_epi32(t, _mm512_add_epi32(t, t));
+}
+
+SOFT_WIDER inline __m512 Channel16(__m512i a_V, int a_Shift)
+{
+    return _mm512_cvtepi32_ps(_mm512_and_si512(_mm512_srli_epi32(a_V, a_Shift), _mm512_set1_epi32(255)));
+}
+
+SOFT_WIDER inline __m512i Bilinear16(__m512i a_A, __m512i a_B, __m512i a_C, __m512i a_D, int a_Shift, __m512 a_WA,
+                                     __m512 a_WB, __m512 a_WC, __m512 a_WD)
+{
+    __m512 sum = _mm512_mul_ps(Channel16(a_A, a_Shift), a_WA);
+    sum = _mm512_add_ps(sum, _mm512_mul_ps(Channel16(a_B, a_Shift), a_WB));
+    sum = _mm512_add_ps(sum, _mm512_mul_ps(Channel16(a_C, a_Shift), a_WC));
+    sum = _mm512_add_ps(sum, _mm512_mul_ps(Channel16(a_D, a_Shift), a_WD));
+    sum = _mm512_add_ps(sum, _mm512_set1_ps(32768.0f));
+    return _mm512_cvttps_epi32(_mm512_mul_ps(sum, _mm512_set1_ps(1.0f / 65536.0f)));
+}
+
+// Soft_Mul255 and the mix of Mix255x8 on 32-bit lanes of values 0..255.
+SOFT_WIDER inline __m512i Div255x32(__m512i a_V)
+{
+    return _mm512_srli_epi32(_mm512_add_epi32(_mm512_add_epi32(a_V, _mm512_set1_epi32(1)), _mm512_srli_epi32(a_V, 8)),
+                             8);
+}
+SOFT_WIDER inline __m512i Mul255x32(__m512i a_A, __m512i a_B)
+{
+    return Div255x32(_mm512_add_epi32(_mm512_mullo_epi16(a_A, a_B), _mm512_set1_epi32(127)));
+}
+SOFT_WIDER inline __m512i Mix255x32(__m512i a_A, __m512i a_Ka, __m512i a_B, __m512i a_Kb)
+{
+    return Div255x32(_mm512_add_epi32(_mm512_add_epi32(_mm512_mullo_epi16(a_A, a_Ka), _mm512_mullo_epi16(a_B, a_Kb)),
+                                      _mm512_set1_epi32(127)));
+}
+
+// MixFog8 on sixteen pixels.
+SOFT_WIDER inline void MixFog16(const SoftSpanSetup& a_S, const FogConsts& a_F, __m512 a_Z, __m512i& a_R,
+                                __m512i& a_G, __m512i& a_B)
+{
+    if (_mm512_cmp_ps_mask(a_Z, _mm512_set1_ps(_mm_cvtss_f32(a_F.Clear)), _CMP_LT_OQ) == 0xFFFF)
+        return;
+    __m512i f;
+    if (a_F.Ranged)
+    {
+        __m512 t = _mm512_div_ps(_mm512_sub_ps(a_Z, _mm512_set1_ps(a_S.FogStart)),
+                                 _mm512_set1_ps(_mm_cvtss_f32(a_F.Range)));
+        t = _mm512_add_ps(_mm512_mul_ps(t, _mm512_set1_ps(255.0f)), _mm512_set1_ps(0.5f));
+        f = _mm512_cvttps_epi32(_mm512_min_ps(_mm512_max_ps(t, _mm512_setzero_ps()), _mm512_set1_ps(255.0f)));
+    }
+    else
+        f = _mm512_maskz_mov_epi32(_mm512_cmp_ps_mask(a_Z, _mm512_set1_ps(a_S.FogEnd), _CMP_GE_OQ),
+                                   _mm512_set1_epi32(255));
+    const __m512i k = _mm512_sub_epi32(_mm512_set1_epi32(255), f);
+    a_R = Mix255x32(a_R, k, _mm512_set1_epi32(a_S.FogR), f);
+    a_G = Mix255x32(a_G, k, _mm512_set1_epi32(a_S.FogG), f);
+    a_B = Mix255x32(a_B, k, _mm512_set1_epi32(a_S.FogB), f);
+}
+
+// CellAt, always in line: a call would have the loop keep its registers in memory.
+SOFT_INLINE LightCell* CellAtInLine(const SoftSpanSetup& a_S, CellCache* a_Cache, int32_t si, int32_t ti)
+{
+    LightCell* c = &a_Cache->Slot[SlotOf(si, ti)];
+    if (si != c->S || ti != c->T) [[unlikely]]
+        RefillCell(a_S, c, si, ti);
+    return c;
+}
+
+// The cells one group of sixteen may take its light from before it reads
+// the lightmap's texels directly (cells of a few pixels).
+constexpr int32_t CELLS_PER_GROUP = 4;
+
+template <bool Fogged>
+SOFT_WIDER void SpanLitWider(const SoftSpanSetup& a_S, const SoftTarget& a_T, int32_t a_Y, int32_t a_X0, int32_t a_X1)
+{
+    const float fy = static_cast<float>(a_Y) - a_S.OriginY;
+    const __m512 rowIz = _mm512_set1_ps(SoftPlane_Row(a_S.InvZ, fy));
+    const __m512 rowU = _mm512_set1_ps(SoftPlane_Row(a_S.UZ, fy)), rowV = _mm512_set1_ps(SoftPlane_Row(a_S.VZ, fy));
+    const __m512 originX = _mm512_set1_ps(a_S.OriginX), izDx = _mm512_set1_ps(a_S.InvZ.Dx),
+                 uDx = _mm512_set1_ps(a_S.UZ.Dx), vDx = _mm512_set1_ps(a_S.VZ.Dx);
+    const __m512 texUScale = _mm512_set1_ps(a_S.TexUScale), texUOffset = _mm512_set1_ps(a_S.TexUOffset),
+                 texVScale = _mm512_set1_ps(a_S.TexVScale), texVOffset = _mm512_set1_ps(a_S.TexVOffset);
+    const __m512 lmUScale = _mm512_set1_ps(a_S.LmUScale), lmUOffset = _mm512_set1_ps(a_S.LmUOffset),
+                 lmVScale = _mm512_set1_ps(a_S.LmVScale), lmVOffset = _mm512_set1_ps(a_S.LmVOffset);
+    const __m512i maskU = _mm512_set1_epi32(a_S.TexW - 1), maskV = _mm512_set1_epi32(a_S.TexH - 1);
+    const __m128i shiftW = _mm_cvtsi32_si128(Log2(a_S.TexW));
+    const __m512i byte = _mm512_set1_epi32(255);
+    const __m512i alphaMask = _mm512_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m512 kLm = _mm512_set1_ps(256.0f);
+    const __m512i steps = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    const uint32_t* texels = a_S.Texels;
+    const bool zTest = a_S.ZTest, zWrite = a_S.ZWrite;
+    uint32_t* color = a_T.Color + static_cast<size_t>(a_Y) * a_T.Width;
+    float* depth = a_T.Depth + static_cast<size_t>(a_Y) * a_T.Width;
+    PolygonState& state = StateOfPolygon(a_S);
+    CellCache* cells = &state.Cells;
+    [[maybe_unused]] const FogConsts& fog = state.Fog;
+    PrefetchRowsAhead(a_T, a_Y, a_X0, a_X1);
+    for (int32_t x = a_X0; x < a_X1; x += 16)
+    {
+        const __m512 fx = _mm512_sub_ps(_mm512_cvtepi32_ps(_mm512_add_epi32(_mm512_set1_epi32(x), steps)), originX);
+        const __m512 iz = _mm512_add_ps(rowIz, _mm512_mul_ps(izDx, fx));
+        const __m512 z = _mm512_div_ps(_mm512_set1_ps(1.0f), iz);
+        const __m512 u = _mm512_mul_ps(_mm512_add_ps(rowU, _mm512_mul_ps(uDx, fx)), z);
+        const __m512 v = _mm512_mul_ps(_mm512_add_ps(rowV, _mm512_mul_ps(vDx, fx)), z);
+        const __m512i tu = FloorToInt16(_mm512_add_ps(_mm512_mul_ps(u, texUScale), texUOffset));
+        const __m512i tv = FloorToInt16(_mm512_add_ps(_mm512_mul_ps(v, texVScale), texVOffset));
+        const __m512i index =
+            _mm512_or_si512(_mm512_sll_epi32(_mm512_and_si512(tv, maskV), shiftW), _mm512_and_si512(tu, maskU));
+        const __m512i ls = FloorToInt16(_mm512_mul_ps(_mm512_add_ps(_mm512_mul_ps(u, lmUScale), lmUOffset), kLm));
+        const __m512i lt = FloorToInt16(_mm512_mul_ps(_mm512_add_ps(_mm512_mul_ps(v, lmVScale), lmVOffset), kLm));
+        // The lanes inside the span; the memory beyond it is neither read nor written.
+        const int32_t n = a_X1 - x < 16 ? a_X1 - x : 16;
+        const __mmask16 inside = static_cast<__mmask16>((1u << n) - 1u);
+        __mmask16 pass = _mm512_cmp_ps_mask(iz, _mm512_setzero_ps(), _CMP_GT_OQ);
+        if (zTest)
+            pass &= _mm512_cmp_ps_mask(iz, _mm512_maskz_loadu_ps(inside, depth + x), _CMP_NLT_UQ);
+        // Every lane's index lies inside the texture, so all sixteen are read.
+        const __m512i texel = _mm512_i32gather_epi32(index, texels, 4);
+        // A hole takes neither colour nor depth; a texel that is not opaque
+        // blends over the picture, as LitPixel does.
+        const __mmask16 opaque = _mm512_cmpeq_epi32_mask(_mm512_and_si512(texel, alphaMask), alphaMask);
+        const __mmask16 draw = pass & inside & _mm512_test_epi32_mask(texel, alphaMask);
+        if (draw == 0)
+            continue;
+        const __m512i fs = _mm512_and_si512(ls, byte), ft = _mm512_and_si512(lt, byte);
+        const __m512i si = _mm512_srai_epi32(ls, 8), ti = _mm512_srai_epi32(lt, 8);
+        // The light of the lanes in each of the first few cells met, from the
+        // kept cells' polynomial (see LightCell).
+        const __m512i pairs = _mm512_or_si512(fs, _mm512_slli_epi32(ft, 16));
+        const __m512i cross = _mm512_madd_epi16(fs, ft);
+        alignas(64) int32_t sis[16], tis[16];
+        _mm512_store_si512(sis, si);
+        _mm512_store_si512(tis, ti);
+        __m512i lr = _mm512_setzero_si512(), lg = lr, lb = lr;
+        // (The lanes that pass, whatever their texels: the light need not
+        // wait for the texel reads.)
+        __mmask16 todo = pass & inside;
+        for (int32_t k = 0; k < CELLS_PER_GROUP && todo != 0; ++k)
+        {
+            const int lane = __builtin_ctz(todo);
+            const int32_t s = sis[lane], t = tis[lane];
+            const __mmask16 in = todo & _mm512_cmpeq_epi32_mask(si, _mm512_set1_epi32(s)) &
+                                 _mm512_cmpeq_epi32_mask(ti, _mm512_set1_epi32(t));
+            const Light16 l = LightOfCell16(*CellAtInLine(a_S, cells, s, t), pairs, cross);
+            lr = _mm512_mask_mov_epi32(lr, in, l.R);
+            lg = _mm512_mask_mov_epi32(lg, in, l.G);
+            lb = _mm512_mask_mov_epi32(lb, in, l.B);
+            todo &= static_cast<__mmask16>(~in);
+        }
+        if (todo != 0)
+        {
+            // Cells of a few pixels: the lightmap's four texels around each
+            // pixel left, edges clamped.
+            const __m512i one = _mm512_set1_epi32(1), k256 = _mm512_set1_epi32(256);
+            const __m512i lmMaxS = _mm512_set1_epi32(a_S.LmW - 1), lmMaxT = _mm512_set1_epi32(a_S.LmH - 1),
+                          lmW = _mm512_set1_epi32(a_S.LmW);
+            const __m512i lmLast = _mm512_set1_epi32(a_S.LmW * a_S.LmH * 3 - 4);
+            const __m512i s0 = Clamp16(si, lmMaxS), s1 = Clamp16(_mm512_add_epi32(si, one), lmMaxS);
+            const __m512i row0 = _mm512_mullo_epi32(Clamp16(ti, lmMaxT), lmW);
+            const __m512i row1 = _mm512_mullo_epi32(Clamp16(_mm512_add_epi32(ti, one), lmMaxT), lmW);
+            const uint8_t* map = a_S.Lightmap;
+            const __m512i a = GatherTexel16(map, MapOffset16(row0, s0), lmLast);
+            const __m512i b = GatherTexel16(map, MapOffset16(row0, s1), lmLast);
+            const __m512i c = GatherTexel16(map, MapOffset16(row1, s0), lmLast);
+            const __m512i d = GatherTexel16(map, MapOffset16(row1, s1), lmLast);
+            const __m512 fsf = _mm512_cvtepi32_ps(fs), ftf = _mm512_cvtepi32_ps(ft);
+            const __m512 wsf = _mm512_cvtepi32_ps(_mm512_sub_epi32(k256, fs)),
+                         wtf = _mm512_cvtepi32_ps(_mm512_sub_epi32(k256, ft));
+            const __m512 wa = _mm512_mul_ps(wsf, wtf), wb = _mm512_mul_ps(fsf, wtf), wc = _mm512_mul_ps(wsf, ftf),
+                         wd = _mm512_mul_ps(fsf, ftf);
+            lr = _mm512_mask_mov_epi32(lr, todo, Bilinear16(a, b, c, d, 0, wa, wb, wc, wd));
+            lg = _mm512_mask_mov_epi32(lg, todo, Bilinear16(a, b, c, d, 8, wa, wb, wc, wd));
+            lb = _mm512_mask_mov_epi32(lb, todo, Bilinear16(a, b, c, d, 16, wa, wb, wc, wd));
+        }
+        __m512i r = Mul255x32(_mm512_and_si512(_mm512_srli_epi32(texel, 16), byte), lr);
+        __m512i g = Mul255x32(_mm512_and_si512(_mm512_srli_epi32(texel, 8), byte), lg);
+        __m512i bl = Mul255x32(_mm512_and_si512(texel, byte), lb);
+        if constexpr (Fogged)
+            MixFog16(a_S, fog, z, r, g, bl);
+        if (const __mmask16 blend = draw & static_cast<__mmask16>(~opaque))
+        {
+            const __m512i old = _mm512_maskz_loadu_epi32(blend, color + x);
+            const __m512i alpha = _mm512_srli_epi32(texel, 24), rest = _mm512_sub_epi32(byte, alpha);
+            const __m512i oldR = _mm512_and_si512(_mm512_srli_epi32(old, 16), byte),
+                          oldG = _mm512_and_si512(_mm512_srli_epi32(old, 8), byte), oldB = _mm512_and_si512(old, byte);
+            r = _mm512_mask_mov_epi32(r, blend, Mix255x32(r, alpha, oldR, rest));
+            g = _mm512_mask_mov_epi32(g, blend, Mix255x32(g, alpha, oldG, rest));
+            bl = _mm512_mask_mov_epi32(bl, blend, Mix255x32(bl, alpha, oldB, rest));
+        }
+        const __m512i pixels = _mm512_or_si512(_mm512_or_si512(_mm512_slli_epi32(r, 16), _mm512_slli_epi32(g, 8)), bl);
+        _mm512_mask_storeu_epi32(color + x, draw, pixels);
+        if (zWrite)
+            _mm512_mask_storeu_ps(depth + x, draw, iz);
+    }
+}
+
+// SoftClampByte on sixteen values (NaN gives 0, as max returns its second
+// operand then).
+SOFT_WIDER inline __m512i ClampByte16(__m512 a_V)
+{
+    return _mm512_cvttps_epi32(_mm512_min_ps(_mm512_max_ps(a_V, _mm512_setzero_ps()), _mm512_set1_ps(255.0f)));
+}
+
+// A vertex colour channel at sixteen pixels, clamped to a byte.
+SOFT_WIDER inline __m512i Shade16(float a_Row, float a_Dx, __m512 a_Fx)
+{
+    return ClampByte16(_mm512_add_ps(_mm512_set1_ps(a_Row), _mm512_mul_ps(_mm512_set1_ps(a_Dx), a_Fx)));
+}
+
+// SpanTexBody's polygons (textured, no lightmap, a power-of-two texture that
+// repeats or any texture clamped at its edges; shaded or not, fogged or not,
+// blended or not) sixteen pixels at a time, each lane's depth test, hole and
+// blend in a lane mask.
+template <bool Fogged, bool Shaded, bool Clamped>
+SOFT_WIDER void SpanTexWider(const SoftSpanSetup& a_S, const SoftTarget& a_T, int32_t a_Y, int32_t a_X0, int32_t a_X1)
+{
+    PolygonState& state = StateOfPolygon(a_S);
+    [[maybe_unused]] const FogConsts& fog = state.Fog;
+    const float fy = static_cast<float>(a_Y) - a_S.OriginY;
+    const __m512 rowIz = _mm512_set1_ps(SoftPlane_Row(a_S.InvZ, fy));
+    const __m512 rowU = _mm512_set1_ps(SoftPlane_Row(a_S.UZ, fy)), rowV = _mm512_set1_ps(SoftPlane_Row(a_S.VZ, fy));
+    const __m512 originX = _mm512_set1_ps(a_S.OriginX), izDx = _mm512_set1_ps(a_S.InvZ.Dx),
+                 uDx = _mm512_set1_ps(a_S.UZ.Dx), vDx = _mm512_set1_ps(a_S.VZ.Dx);
+    const __m512 texUScale = _mm512_set1_ps(a_S.TexUScale), texUOffset = _mm512_set1_ps(a_S.TexUOffset),
+                 texVScale = _mm512_set1_ps(a_S.TexVScale), texVOffset = _mm512_set1_ps(a_S.TexVOffset);
+    const __m512i maxU = _mm512_set1_epi32(a_S.TexW - 1), maxV = _mm512_set1_epi32(a_S.TexH - 1);
+    [[maybe_unused]] const __m512i texW = _mm512_set1_epi32(a_S.TexW);
+    [[maybe_unused]] const __m128i shiftW = _mm_cvtsi32_si128(Log2(a_S.TexW));
+    [[maybe_unused]] const float rowR = SoftPlane_Row(a_S.R, fy), rowG = SoftPlane_Row(a_S.G, fy),
+                                 rowB = SoftPlane_Row(a_S.B, fy);
+    [[maybe_unused]] const __m512i polyAlpha = _mm512_set1_epi32(a_S.Alpha);
+    const __m512i byte = _mm512_set1_epi32(255), zero = _mm512_setzero_si512();
+    const __m512i steps = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    const uint32_t* texels = a_S.Texels;
+    const bool zTest = a_S.ZTest, zWrite = a_S.ZWrite;
+    uint32_t* color = a_T.Color + static_cast<size_t>(a_Y) * a_T.Width;
+    float* depth = a_T.Depth + static_cast<size_t>(a_Y) * a_T.Width;
+    PrefetchRowsAhead(a_T, a_Y, a_X0, a_X1);
+    for (int32_t x = a_X0; x < a_X1; x += 16)
+    {
+        const int32_t n = a_X1 - x < 16 ? a_X1 - x : 16;
+        const __mmask16 inside = static_cast<__mmask16>((1u << n) - 1u);
+        const __m512 fx = _mm512_sub_ps(_mm512_cvtepi32_ps(_mm512_add_epi32(_mm512_set1_epi32(x), steps)), originX);
+        const __m512 iz = _mm512_add_ps(rowIz, _mm512_mul_ps(izDx, fx));
+        const __m512 under = _mm512_maskz_loadu_ps(inside, depth + x);
+        __mmask16 pass = _mm512_mask_cmp_ps_mask(inside, iz, _mm512_setzero_ps(), _CMP_GT_OQ);
+        if (zTest)
+            pass = _mm512_mask_cmp_ps_mask(pass, iz, under, _CMP_NLT_UQ);
+        if (pass == 0)
+            continue;
+        const __m512 z = _mm512_div_ps(_mm512_set1_ps(1.0f), iz);
+        const __m512 u = _mm512_mul_ps(_mm512_add_ps(rowU, _mm512_mul_ps(uDx, fx)), z);
+        const __m512 v = _mm512_mul_ps(_mm512_add_ps(rowV, _mm512_mul_ps(vDx, fx)), z);
+        const __m512i tu = FloorToInt16(_mm512_add_ps(_mm512_mul_ps(u, texUScale), texUOffset));
+        const __m512i tv = FloorToInt16(_mm512_add_ps(_mm512_mul_ps(v, texVScale), texVOffset));
+        __m512i index;
+        if constexpr (Clamped)
+            index = _mm512_add_epi32(_mm512_mullo_epi32(Clamp16(tv, maxV), texW), Clamp16(tu, maxU));
+        else
+            index = _mm512_or_si512(_mm512_sll_epi32(_mm512_and_si512(tv, maxV), shiftW), _mm512_and_si512(tu, maxU));
+        const __m512i texel = _mm512_mask_i32gather_epi32(zero, pass, index, texels, 4);
+        __m512i alpha = _mm512_srli_epi32(texel, 24);
+        __m512i r = _mm512_and_si512(_mm512_srli_epi32(texel, 16), byte);
+        __m512i g = _mm512_and_si512(_mm512_srli_epi32(texel, 8), byte);
+        __m512i b = _mm512_and_si512(texel, byte);
+        if constexpr (Shaded)
+        {
+            alpha = Mul255x32(alpha, polyAlpha);
+            r = Mul255x32(r, Shade16(rowR, a_S.R.Dx, fx));
+            g = Mul255x32(g, Shade16(rowG, a_S.G.Dx, fx));
+            b = Mul255x32(b, Shade16(rowB, a_S.B.Dx, fx));
+        }
+        // A hole takes neither colour nor depth.
+        const __mmask16 draw = _mm512_mask_cmpneq_epi32_mask(pass, alpha, zero);
+        if (draw == 0)
+            continue;
+        if constexpr (Fogged)
+            MixFog16(a_S, fog, z, r, g, b);
+        const __mmask16 blend = _mm512_mask_cmpneq_epi32_mask(draw, alpha, byte);
+        if (blend != 0)
+        {
+            // Blended over the picture (alpha 255 keeps the colour as it is).
+            const __m512i old = _mm512_maskz_loadu_epi32(blend, color + x);
+            const __m512i rest = _mm512_sub_epi32(byte, alpha);
+            r = Mix255x32(r, alpha, _mm512_and_si512(_mm512_srli_epi32(old, 16), byte), rest);
+            g = Mix255x32(g, alpha, _mm512_and_si512(_mm512_srli_epi32(old, 8), byte), rest);
+            b = Mix255x32(b, alpha, _mm512_and_si512(old, byte), rest);
+        }
+        const __m512i pixels = _mm512_or_si512(_mm512_or_si512(_mm512_slli_epi32(r, 16), _mm512_slli_epi32(g, 8)), b);
+        _mm512_mask_storeu_epi32(color + x, draw, pixels);
+        if (zWrite)
+            _mm512_mask_storeu_ps(depth + x, draw, iz);
+    }
+}
+
+template <bool Clamped>
+SoftSpanFunc PickTexWider(bool a_Fog, bool a_Shaded)
+{
+    if (a_Fog)
+        return a_Shaded ? &SpanTexWider<true, true, Clamped> : &SpanTexWider<true, false, Clamped>;
+    return a_Shaded ? &SpanTexWider<false, true, Clamped> : &SpanTexWider<false, false, Clamped>;
+}
+
 SoftSimd Supported()
 {
-    static const SoftSimd has = __builtin_cpu_supports("avx2") ? SOFT_SIMD_AVX2 : SOFT_SIMD_SSE2;
+    static const SoftSimd has =
+        __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512vl")
+            ? SOFT_SIMD_AVX512
+            : (__builtin_cpu_supports("avx2") ? SOFT_SIMD_AVX2 : SOFT_SIMD_SSE2);
     return has;
 }
 // The widest routines the processor runs well: the first AMD processors with
@@ -1343,6 +1776,8 @@ SoftSpanFunc SoftSpan_PickFast(const SoftSpanSetup& a_S)
     {
         // Distance fog is mixed in after the light, as many pixels at a time.
         const SoftSimd level = g_Use;
+        if (level == SOFT_SIMD_AVX512 && a_S.LmW * a_S.LmH >= 2)
+            return a_S.Fog ? &SpanLitWider<true> : &SpanLitWider<false>;
         if (level == SOFT_SIMD_AVX2 && a_S.LmW * a_S.LmH >= 2)
             return a_S.Fog ? &SpanLitWide<true> : &SpanLitWide<false>;
         if (a_S.Fog)
@@ -1353,6 +1788,8 @@ SoftSpanFunc SoftSpan_PickFast(const SoftSpanSetup& a_S)
     const bool clamped = a_S.Clamp && a_S.TexW <= INT16_MAX && a_S.TexH <= INT16_MAX;
     if (!lit && (pow2 || clamped))
     {
+        if (g_Use == SOFT_SIMD_AVX512)
+            return a_S.Clamp ? PickTexWider<true>(a_S.Fog, shaded) : PickTexWider<false>(a_S.Fog, shaded);
         const bool vex = g_Use >= SOFT_SIMD_AVX;
         return a_S.Clamp ? PickTexKind<true>(a_S.Fog, shaded, vex) : PickTexKind<false>(a_S.Fog, shaded, vex);
     }

@@ -1,12 +1,17 @@
 #!/usr/bin/env bash
-# SoftDrv's fill rate against Mesa's llvmpipe on the same work, one thread
-# each, pinned to one core, in turns: prints both rates and their ratio.
+# SoftDrv's fill rate against Mesa's llvmpipe on the same work, with the same
+# number of threads each, pinned to the same cores, in turns: prints both
+# rates and their ratio.
 #
-#   FillVsLlvmpipe.sh BENCH_SOFTDRV_RASTER GL_FILL [CORE=3] [ROUNDS=3] [SECONDS=1]
+#   FillVsLlvmpipe.sh BENCH_SOFTDRV_RASTER GL_FILL [CORES=3] [ROUNDS=3] [SECONDS=1] [THREADS=1]
 #   FillVsLlvmpipe.sh --skip WHY     (exits 77: nothing to compare with)
 #
+# e.g. four threads on cores 0-3: FillVsLlvmpipe.sh BENCH GL_FILL 0-3 5 1 4
+#
 # The machines are shared, so only the ratio of one run counts; each side's
-# figure is the best of its rounds, in pixels per second of processor time.
+# figure is the best of its rounds. One thread counts pixels per second of
+# processor time; several count them per second of wall time (SoftDrv's
+# FillScreenBands, llvmpipe's LP_NUM_THREADS), which is what more threads buy.
 set -euo pipefail
 
 if [ "${1:-}" = --skip ]; then
@@ -18,22 +23,32 @@ glfill=$2
 core=${3:-3}
 rounds=${4:-3}
 seconds=${5:-1}
+threads=${6:-1}
+if [ "$threads" -gt 1 ]; then
+  filter="^FillScreenBands/threads:$threads/real_time\$"
+  glrate=' \([0-9.]*\) Mpixel/s (.*'
+  what="$threads threads on cores $core"
+else
+  filter='^FillScreen/textured_lightmapped_fast$'
+  # By processor time, as the benchmark counts, so a core shared with other
+  # programs does not count against either.
+  glrate='.* cpu \([0-9.]*\) Mpixel/s.*'
+  what="one thread on core $core"
+fi
 
 soft_best=0
 gl_best=0
 max() { awk -v a="$1" -v b="$2" 'BEGIN { print (a + 0 > b + 0) ? a : b }'; }
 for ((i = 1; i <= rounds; ++i)); do
-  soft=$(taskset -c "$core" "$bench" --benchmark_filter='^FillScreen/textured_lightmapped_fast$' \
+  soft=$(taskset -c "$core" "$bench" --benchmark_filter="$filter" \
            --benchmark_min_time="$seconds" 2>/dev/null |
          sed -n 's/.*Mpixels\/s=\([0-9.]*\).*/\1/p')
-  if ! gl=$(EGL_PLATFORM=surfaceless GALLIUM_DRIVER=llvmpipe LP_NUM_THREADS=1 \
+  if ! gl=$(EGL_PLATFORM=surfaceless GALLIUM_DRIVER=llvmpipe LP_NUM_THREADS=$threads \
               taskset -c "$core" "$glfill" 1 "$seconds" 2>/dev/null); then
     echo "FillVsLlvmpipe: skipped: gl_fill found no llvmpipe (EGL surfaceless) here"
     exit 77
   fi
-  # By processor time, as the benchmark counts, so a core shared with other
-  # programs does not count against either.
-  gl=$(sed -n 's/.* cpu \([0-9.]*\) Mpixel\/s.*/\1/p' <<<"$gl")
+  gl=$(sed -n "s|.*$glrate|\\1|p" <<<"$gl" | head -1)
   if [ -z "$soft" ] || [ -z "$gl" ]; then
     echo "FillVsLlvmpipe: a program gave no figure (SoftDrv '$soft', llvmpipe '$gl')" >&2
     exit 1
@@ -42,5 +57,5 @@ for ((i = 1; i <= rounds; ++i)); do
   soft_best=$(max "$soft" "$soft_best")
   gl_best=$(max "$gl" "$gl_best")
 done
-awk -v s="$soft_best" -v g="$gl_best" -v c="$core" 'BEGIN {
-  printf "FillScreen textured+lightmapped 640x480, one thread on core %s: SoftDrv %.1f Mpixel/s, llvmpipe %.1f Mpixel/s, ratio %.2f\n", c, s, g, s / g }'
+awk -v s="$soft_best" -v g="$gl_best" -v w="$what" 'BEGIN {
+  printf "FillScreen textured+lightmapped 640x480, %s: SoftDrv %.1f Mpixel/s, llvmpipe %.1f Mpixel/s, ratio %.2f\n", w, s, g, s / g }'

@@ -1,14 +1,17 @@
 // Rasterizer speed: the whole 640x480 screen filled with textured, lightmapped
 // triangles (megapixels and triangles per second on one core; "fast" is what
-// the processor picks, the four- and eight-pixel forms also apart); triangles per
+// the processor picks, the four- and eight-pixel forms also apart; the same
+// drawn in bands of rows on 1, 2 and 4 threads, by wall time); triangles per
 // second for each kind of polygon, with the fast spans and, for comparison,
 // the reference ones; and bitmap blits.
+#include "SoftBands.h"
 #include "SoftRaster.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <array>
+#include <ctime>
 #include <random>
 #include <vector>
 
@@ -90,7 +93,56 @@ void Triangles(benchmark::State& a_State, Kind a_Kind, SoftSpanFunc a_Span)
 // triangles each, depth growing towards the top, texture coordinates in world
 // units (a 64x64 texture repeating every 64 units), one lightmap texel per 16
 // units, as world polygons arrive from the driver record.
-void FillScreen(benchmark::State& a_State, SoftSpanFunc a_Span, bool a_Lit, int a_Simd = -1, bool a_Fog = false)
+struct Floor
+{
+    static constexpr int32_t CELL = 32, LMW = 64, LMH = 64;
+    Scene Screen;
+    std::vector<uint8_t> Light = std::vector<uint8_t>(LMW * LMH * 3);
+    std::vector<std::array<ScreenVertex, 3>> Triangles;
+
+    Floor()
+    {
+        std::mt19937 rng(11);
+        for (uint8_t& b : Light)
+            b = static_cast<uint8_t>(96 + rng() % 160);
+        auto vertex = [](float a_X, float a_Y) {
+            const float z = 2.0f + 6.0f * (1.0f - a_Y / H); // 8 at the top, 2 at the bottom
+            return ScreenVertex{a_X, a_Y, z, a_X * 1.5f, z * 40.0f, 255, 255, 255, 255};
+        };
+        for (int32_t y = 0; y < H; y += CELL)
+            for (int32_t x = 0; x < W; x += CELL)
+            {
+                const float x0 = static_cast<float>(x), y0 = static_cast<float>(y);
+                const float x1 = std::min<float>(x0 + CELL, W - 1), y1 = std::min<float>(y0 + CELL, H - 1);
+                Triangles.push_back({vertex(x0, y0), vertex(x1, y0), vertex(x1, y1)});
+                Triangles.push_back({vertex(x0, y0), vertex(x1, y1), vertex(x0, y1)});
+            }
+    }
+    SoftTarget Target() { return SoftTarget{Screen.Color.data(), Screen.Depth.data(), W, H}; }
+    // The set-up of triangle a_I as the driver makes it; false when it covers nothing.
+    bool Setup(size_t a_I, bool a_Lit, bool a_Fog, SoftSpanSetup* a_S, int32_t a_Alpha = 255)
+    {
+        if (!SoftRaster_Setup(Triangles[a_I].data(), 3, a_S))
+            return false;
+        a_S->Alpha = a_Alpha;
+        a_S->Texels = Screen.Texels.data();
+        a_S->TexW = a_S->TexH = 64;
+        a_S->Lightmap = a_Lit ? Light.data() : nullptr;
+        a_S->LmW = LMW;
+        a_S->LmH = LMH;
+        a_S->LmUScale = a_S->LmVScale = 1.0f / 16.0f;
+        a_S->Fog = a_Fog;
+        a_S->FogStart = 1.0f;
+        a_S->FogEnd = 10.0f;
+        a_S->FogR = 40;
+        a_S->FogG = 60;
+        a_S->FogB = 80;
+        return true;
+    }
+};
+
+void FillScreen(benchmark::State& a_State, SoftSpanFunc a_Span, bool a_Lit, int a_Simd = -1, bool a_Fog = false,
+                int32_t a_Alpha = 255)
 {
     // The forms the processor has but does not pick are measured all the same.
     if (a_Simd >= 0 && SoftSpan_Use(static_cast<SoftSimd>(a_Simd)) != a_Simd)
@@ -99,47 +151,17 @@ void FillScreen(benchmark::State& a_State, SoftSpanFunc a_Span, bool a_Lit, int 
         SoftSpan_Use(SoftSpan_Best());
         return;
     }
-    Scene scene;
-    constexpr int32_t CELL = 32, LMW = 64, LMH = 64;
-    std::vector<uint8_t> light(LMW * LMH * 3);
-    std::mt19937 rng(11);
-    for (uint8_t& b : light)
-        b = static_cast<uint8_t>(96 + rng() % 160);
-    SoftTarget target{scene.Color.data(), scene.Depth.data(), W, H};
-    auto vertex = [](float a_X, float a_Y) {
-        const float z = 2.0f + 6.0f * (1.0f - a_Y / H); // 8 at the top, 2 at the bottom
-        return ScreenVertex{a_X, a_Y, z, a_X * 1.5f, z * 40.0f, 255, 255, 255, 255};
-    };
-    std::vector<std::array<ScreenVertex, 3>> triangles;
-    for (int32_t y = 0; y < H; y += CELL)
-        for (int32_t x = 0; x < W; x += CELL)
-        {
-            const float x0 = static_cast<float>(x), y0 = static_cast<float>(y);
-            const float x1 = std::min<float>(x0 + CELL, W - 1), y1 = std::min<float>(y0 + CELL, H - 1);
-            triangles.push_back({vertex(x0, y0), vertex(x1, y0), vertex(x1, y1)});
-            triangles.push_back({vertex(x0, y0), vertex(x1, y1), vertex(x0, y1)});
-        }
+    Floor floor;
+    const SoftTarget target = floor.Target();
     int64_t drawn = 0, pixels = 0;
     for (auto _ : a_State)
     {
-        for (auto& t : triangles)
+        for (size_t i = 0; i < floor.Triangles.size(); ++i)
         {
             SoftSpanSetup s;
-            if (!SoftRaster_Setup(t.data(), 3, &s))
+            if (!floor.Setup(i, a_Lit, a_Fog, &s, a_Alpha))
                 continue;
-            s.Texels = scene.Texels.data();
-            s.TexW = s.TexH = 64;
-            s.Lightmap = a_Lit ? light.data() : nullptr;
-            s.LmW = LMW;
-            s.LmH = LMH;
-            s.LmUScale = s.LmVScale = 1.0f / 16.0f;
-            s.Fog = a_Fog;
-            s.FogStart = 1.0f;
-            s.FogEnd = 10.0f;
-            s.FogR = 40;
-            s.FogG = 60;
-            s.FogB = 80;
-            SoftRaster_Scan(target, t.data(), 3, s, a_Span ? a_Span : SoftSpan_PickFast(s));
+            SoftRaster_Scan(target, floor.Triangles[i].data(), 3, s, a_Span ? a_Span : SoftSpan_PickFast(s));
             ++drawn;
         }
         pixels += static_cast<int64_t>(W) * H;
@@ -149,6 +171,47 @@ void FillScreen(benchmark::State& a_State, SoftSpanFunc a_Span, bool a_Lit, int 
     a_State.counters["Mpixels/s"] =
         benchmark::Counter(static_cast<double>(pixels) * 1e-6, benchmark::Counter::kIsRate);
     a_State.counters["triangles/s"] = benchmark::Counter(static_cast<double>(drawn), benchmark::Counter::kIsRate);
+}
+
+// FillScreen's textured, lightmapped floor on several threads as the driver
+// draws a frame with them: the set-ups made once a frame, then every band of
+// rows draws the triangles that reach it (by wall time; pin the cores).
+void FillScreenBands(benchmark::State& a_State)
+{
+    Floor floor;
+    const SoftTarget target = floor.Target();
+    SoftBands bands;
+    bands.SetThreads(static_cast<int32_t>(a_State.range(0)));
+    std::vector<SoftSpanSetup> setups(floor.Triangles.size());
+    std::vector<SoftSpanFunc> spans(floor.Triangles.size());
+    int64_t pixels = 0;
+    const std::clock_t start = std::clock();
+    for (auto _ : a_State)
+    {
+        for (size_t i = 0; i < floor.Triangles.size(); ++i)
+            spans[i] = floor.Setup(i, true, false, &setups[i]) ? SoftSpan_PickFast(setups[i]) : nullptr;
+        bands.Run(H, [&](int32_t a_Top, int32_t a_Bottom) {
+            SoftTarget band = target;
+            band.BandTop = a_Top;
+            band.BandBottom = a_Bottom;
+            for (size_t i = 0; i < floor.Triangles.size(); ++i)
+            {
+                const auto& t = floor.Triangles[i];
+                const float top = std::min({t[0].y, t[1].y, t[2].y}), bottom = std::max({t[0].y, t[1].y, t[2].y});
+                if (spans[i] && bottom >= static_cast<float>(a_Top) - 1.0f && top < static_cast<float>(a_Bottom))
+                    SoftRaster_Scan(band, t.data(), 3, setups[i], spans[i]);
+            }
+        });
+        pixels += static_cast<int64_t>(W) * H;
+        benchmark::ClobberMemory();
+    }
+    const double cpu = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+    a_State.counters["Mpixels/s"] =
+        benchmark::Counter(static_cast<double>(pixels) * 1e-6, benchmark::Counter::kIsRate);
+    // Processor time of all threads per frame: what the bands cost beyond one
+    // thread's work, whatever else shares the cores.
+    a_State.counters["all_threads_cpu_ms"] =
+        a_State.iterations() > 0 ? cpu * 1e3 / static_cast<double>(a_State.iterations()) : 0.0;
 }
 
 void Blits(benchmark::State& a_State, bool a_Fast)
@@ -175,13 +238,24 @@ void Blits(benchmark::State& a_State, bool a_Fast)
 BENCHMARK_CAPTURE(FillScreen, textured_lightmapped_fast, nullptr, true);
 BENCHMARK_CAPTURE(FillScreen, textured_lightmapped_sse2, nullptr, true, SOFT_SIMD_SSE2);
 BENCHMARK_CAPTURE(FillScreen, textured_lightmapped_avx2, nullptr, true, SOFT_SIMD_AVX2);
+BENCHMARK_CAPTURE(FillScreen, textured_lightmapped_avx512, nullptr, true, SOFT_SIMD_AVX512);
 BENCHMARK_CAPTURE(FillScreen, textured_lightmapped_reference, &SoftSpan_Reference, true);
 BENCHMARK_CAPTURE(FillScreen, textured_fast, nullptr, false);
+BENCHMARK_CAPTURE(FillScreen, textured_avx, nullptr, false, SOFT_SIMD_AVX);
+BENCHMARK_CAPTURE(FillScreen, textured_avx512, nullptr, false, SOFT_SIMD_AVX512);
+// Translucent: the whole screen blended at half alpha over the picture, as
+// effects draw their quads.
+BENCHMARK_CAPTURE(FillScreen, translucent_fast, nullptr, false, -1, false, 128);
+BENCHMARK_CAPTURE(FillScreen, translucent_avx, nullptr, false, SOFT_SIMD_AVX, false, 128);
+BENCHMARK_CAPTURE(FillScreen, translucent_avx512, nullptr, false, SOFT_SIMD_AVX512, false, 128);
+BENCHMARK_CAPTURE(FillScreen, translucent_reference, &SoftSpan_Reference, false, -1, false, 128);
+BENCHMARK(FillScreenBands)->ArgName("threads")->Arg(1)->Arg(2)->Arg(4)->UseRealTime();
 // The same with distance fog, as levels are mostly drawn.
 BENCHMARK_CAPTURE(FillScreen, fogged_lightmapped_fast, nullptr, true, -1, true);
 BENCHMARK_CAPTURE(FillScreen, fogged_lightmapped_sse2, nullptr, true, SOFT_SIMD_SSE2, true);
 BENCHMARK_CAPTURE(FillScreen, fogged_lightmapped_avx, nullptr, true, SOFT_SIMD_AVX, true);
 BENCHMARK_CAPTURE(FillScreen, fogged_lightmapped_avx2, nullptr, true, SOFT_SIMD_AVX2, true);
+BENCHMARK_CAPTURE(FillScreen, fogged_lightmapped_avx512, nullptr, true, SOFT_SIMD_AVX512, true);
 BENCHMARK_CAPTURE(FillScreen, fogged_lightmapped_reference, &SoftSpan_Reference, true, -1, true);
 BENCHMARK_CAPTURE(FillScreen, fogged_textured_fast, nullptr, false, -1, true);
 BENCHMARK_CAPTURE(FillScreen, fogged_textured_sse2, nullptr, false, SOFT_SIMD_SSE2, true);

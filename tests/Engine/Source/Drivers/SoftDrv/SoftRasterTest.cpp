@@ -283,6 +283,152 @@ TEST(SoftRaster, EveryInstructionSetDrawsLitPolygonsLikeTheReference)
     SoftSpan_Use(best);
 }
 
+// The sixteen-pixel form (AVX-512) takes a group's light from up to four
+// lightmap cells and reads the lightmap directly for the rest: triangles of
+// every size, over texels that are all opaque or not, with cells from several
+// groups wide down to less than a pixel, with and without distance fog (also
+// with no range), each drawn again with another lightmap so no cell is kept
+// from the first, must give the reference's pixels.
+TEST(SoftRaster, SixteenPixelFormDrawsLitPolygonsLikeTheReference)
+{
+    const SoftSimd best = SoftSpan_Best();
+    if (SoftSpan_Use(SOFT_SIMD_AVX512) != SOFT_SIMD_AVX512)
+    {
+        SoftSpan_Use(best);
+        GTEST_SKIP() << "the processor lacks AVX-512";
+    }
+    std::mt19937 rng(1616);
+    std::uniform_real_distribution<float> pos(-10.0f, 105.0f), depth(0.5f, 12.0f), world(-300.0f, 300.0f);
+    std::uniform_int_distribution<int> bit(0, 1), side(2, 9), shift(0, 6), scale(0, 4);
+    for (int round = 0; round < 600; ++round)
+    {
+        std::vector<ScreenVertex> v(3);
+        for (ScreenVertex& p : v)
+            p = ScreenVertex{pos(rng), pos(rng), depth(rng), world(rng), world(rng), 255, 255, 255, 255};
+        SoftSpanSetup s;
+        if (!SoftRaster_Setup(v.data(), 3, &s))
+            continue;
+        s.ZTest = bit(rng);
+        s.ZWrite = bit(rng);
+        s.TexW = 1 << shift(rng);
+        s.TexH = 1 << shift(rng);
+        std::vector<uint32_t> texels = Image(rng, s.TexW, s.TexH);
+        if (round % 3 != 0)
+            for (uint32_t& t : texels)
+                t |= 0xFF000000u; // all opaque: the whole-group path
+        s.Texels = texels.data();
+        s.TexUScale = s.TexVScale = 0.25f;
+        s.TexUOffset = 1.5f;
+        s.LmW = side(rng);
+        s.LmH = side(rng);
+        std::vector<uint8_t> light = Map(rng, s.LmW, s.LmH), other = Map(rng, s.LmW, s.LmH);
+        s.Lightmap = light.data();
+        const float scales[] = {1.0f / 64.0f, 1.0f / 16.0f, 1.0f / 4.0f, 1.0f / 2.0f, 2.0f};
+        s.LmUScale = s.LmVScale = scales[scale(rng)];
+        s.LmUOffset = 0.5f;
+        s.LmVOffset = -0.75f;
+        if (bit(rng))
+        {
+            s.Fog = true;
+            s.FogStart = 1.0f;
+            s.FogEnd = round % 5 == 0 ? s.FogStart : 10.0f;
+            s.FogR = 40;
+            s.FogG = 200;
+            s.FogB = 90;
+        }
+        Picture a = Background(rng);
+        Picture b = a;
+        SoftSpanSetup t = s;
+        t.Lightmap = other.data();
+        for (const SoftSpanSetup* p : {&s, &t})
+        {
+            SoftRaster_Scan(a.Target(), v.data(), 3, *p, &SoftSpan_Reference);
+            SoftRaster_Scan(b.Target(), v.data(), 3, *p, SoftSpan_PickFast(*p));
+        }
+        ASSERT_EQ(a.Color, b.Color) << "round " << round;
+        ASSERT_EQ(a.Depth, b.Depth) << "round " << round;
+    }
+    SoftSpan_Use(best);
+}
+
+// The sixteen-pixel form of textured polygons without a lightmap (AVX-512),
+// for every kind the four-pixel forms take: spans from one pixel to a few
+// groups long, ending anywhere up to the picture's last column, over texels
+// that are holes, blend or are opaque, must give the reference's pixels.
+TEST(SoftRaster, SixteenPixelFormDrawsTexturedSpansLikeTheReference)
+{
+    const SoftSimd best = SoftSpan_Best();
+    if (SoftSpan_Use(SOFT_SIMD_AVX512) != SOFT_SIMD_AVX512)
+    {
+        SoftSpan_Use(best);
+        GTEST_SKIP() << "the processor lacks AVX-512";
+    }
+    for (const bool fogged : {false, true})
+        for (const bool shaded : {false, true})
+            for (const bool clamped : {false, true})
+            {
+                std::mt19937 rng(161 + (fogged ? 10 : 0) + (shaded ? 20 : 0) + (clamped ? 40 : 0));
+                std::uniform_real_distribution<float> depth(0.5f, 12.0f), uv(-4.0f, 4.0f), start(-3.0f, W + 2.0f),
+                    colour(-40.0f, 300.0f), alpha(0.0f, 255.0f);
+                std::uniform_int_distribution<int> bit(0, 1), shift(0, 6), length(1, 40), size(1, 40);
+                auto point = [&](float a_X, float a_Y) {
+                    return ScreenVertex{a_X,
+                                        a_Y,
+                                        depth(rng),
+                                        uv(rng),
+                                        uv(rng),
+                                        shaded ? colour(rng) : 255,
+                                        shaded ? colour(rng) : 255,
+                                        shaded ? colour(rng) : 255,
+                                        255};
+                };
+                for (int round = 0; round < 200; ++round)
+                {
+                    const float x0 = start(rng), len = static_cast<float>(length(rng)),
+                                y0 = static_cast<float>(round % (H - 4));
+                    std::vector<ScreenVertex> v = {point(x0, y0), point(x0 + len, y0),
+                                                   point(x0 + len + 1.5f, y0 + 3.0f), point(x0 - 0.5f, y0 + 3.0f)};
+                    if (bit(rng))
+                        v[1].x = v[2].x = W - 1;
+                    if (shaded && bit(rng))
+                        v[0].a = alpha(rng);
+                    SoftSpanSetup s;
+                    if (!SoftRaster_Setup(v.data(), 4, &s))
+                        continue;
+                    s.ZTest = bit(rng);
+                    s.ZWrite = bit(rng);
+                    s.TexW = clamped ? size(rng) : 1 << shift(rng);
+                    s.TexH = clamped ? size(rng) : 1 << shift(rng);
+                    s.Clamp = clamped;
+                    std::vector<uint32_t> texels = Image(rng, s.TexW, s.TexH);
+                    if (bit(rng))
+                        for (uint32_t& t : texels)
+                            t |= 0xFF000000u;
+                    s.Texels = texels.data();
+                    s.TexUScale = static_cast<float>(s.TexW);
+                    s.TexVScale = static_cast<float>(s.TexH);
+                    if (fogged)
+                    {
+                        s.Fog = true;
+                        s.FogStart = 1.0f;
+                        s.FogEnd = round % 7 == 0 ? s.FogStart : 10.0f;
+                        s.FogR = 40;
+                        s.FogG = 200;
+                        s.FogB = 90;
+                    }
+                    Picture a = Background(rng);
+                    Picture b = a;
+                    SoftRaster_Scan(a.Target(), v.data(), 4, s, &SoftSpan_Reference);
+                    SoftRaster_Scan(b.Target(), v.data(), 4, s, SoftSpan_PickFast(s));
+                    ASSERT_EQ(a.Color, b.Color) << "fog " << fogged << ", shaded " << shaded << ", clamped " << clamped
+                                                << ", round " << round;
+                    ASSERT_EQ(a.Depth, b.Depth) << "fog " << fogged << ", shaded " << shaded << ", clamped " << clamped
+                                                << ", round " << round;
+                }
+            }
+    SoftSpan_Use(best);
+}
+
 // The four-pixel forms (SSE2 and its AVX encoding) draw a span's last four
 // pixels over the ones before and keep lightmap cells from span to span:
 // spans of every length from one pixel, ending anywhere up to the picture's
