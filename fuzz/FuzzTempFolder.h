@@ -33,11 +33,20 @@ inline void RemoveAtExit(const std::string& a_Path)
     FuzzPathsToRemove().push_back(a_Path);
 }
 
+// The folder for a process's temporary files: memory-backed where the
+// machine has one, so the settings writes' syncs cost no disk round trip per
+// input.
+inline std::filesystem::path FuzzTempRoot()
+{
+    if (::access("/dev/shm", W_OK) == 0)
+        return "/dev/shm";
+    return std::filesystem::temp_directory_path();
+}
+
 // "<temp>/kovo_<a_Tag>_fuzz_<pid>", made now and removed at exit.
 inline std::filesystem::path FuzzTempFolder(const std::string& a_Tag)
 {
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("kovo_" + a_Tag + "_fuzz_" + std::to_string(::getpid()));
+    const std::filesystem::path folder = FuzzTempRoot() / ("kovo_" + a_Tag + "_fuzz_" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     RemoveAtExit(folder.string());
     return folder;

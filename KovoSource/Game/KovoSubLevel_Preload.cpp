@@ -131,7 +131,9 @@ bool CKovoSubLevel::PreLoadActorByFileName(const std::string& a_FileName)
     std::string name;
     SplitPath(a_FileName, nullptr, nullptr, &name, nullptr);
     CNaloRCPointer<CKovoActorDef> actorDef = GetActorDefMgr().FindActorDef(name + ".ACT");
-    if (actorDef.IsNull())
+    // A file the engine could not read fails like a missing one: there is
+    // nothing to hold loaded, and the caller reports the file by name.
+    if (actorDef.IsNull() || !actorDef->HasDefinition())
         return false;
     PreloadActor(actorDef);
     return true;

@@ -32,7 +32,7 @@ const CEntityName c_TriggerEntityName("Trigger", &c_TriggerLayout);
 
 } // namespace
 
-CKovoTriggerModel::CKovoTriggerModel(const std::string& a_Name) : CKovoTriggerModelBase(a_Name) {}
+CKovoTriggerModel::CKovoTriggerModel(const std::string& a_Name) : CKovoRecordTriggerModel(a_Name) {}
 
 CKovoTriggerModel::~CKovoTriggerModel() = default;
 
@@ -47,41 +47,6 @@ CKovoGO* CKovoTriggerModel::CreateFromEntity(KovoTriggerEntity* a_Trigger)
     auto* trigger = new CKovoTriggerModel(CKovoGO::MakeObjectName(a_Trigger->NaloName, "Trigger"));
     NALO_ASSERT(trigger != 0);
     trigger->SetGroupName(a_Trigger->GroupName != nullptr ? a_Trigger->GroupName : "");
-    trigger->SetNaloName(a_Trigger->NaloName != nullptr ? a_Trigger->NaloName : "");
-    trigger->SetDebugFlag(a_Trigger->Debug != 0);
-    if (trigger->Init(a_Trigger))
-        trigger->SetActive(a_Trigger->Enabled != 0);
-    else
-    {
-        trigger->SetActive(false);
-        trigger->Error("Init() failed");
-    }
+    trigger->StartFromRecord(a_Trigger);
     return trigger;
-}
-
-bool CKovoTriggerModel::Init(KovoTriggerEntity* a_Trigger)
-{
-    NALO_ASSERT_TEXT(a_Trigger != NULL, "a_Trigger != NULL", "CKovoTriggerModel::Init, a_Trigger== NULL");
-    const bool result = InitModel(a_Trigger->Model, &a_Trigger->Origin);
-    m_TriggerEntity = a_Trigger;
-    if (a_Trigger->Secret != 0)
-        SetIsSecret(true);
-    return result;
-}
-
-const KovoTriggerEntity* CKovoTriggerModel::GetTriggerEntity() const
-{
-    NALO_ASSERT(m_TriggerEntity != 0);
-    return m_TriggerEntity;
-}
-
-Vec3d CKovoTriggerModel::GetPosition()
-{
-    return GetTriggerEntity()->Origin;
-}
-
-void CKovoTriggerModel::Reset()
-{
-    ResetTrigger();
-    Init(m_TriggerEntity);
 }

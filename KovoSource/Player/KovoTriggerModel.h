@@ -6,7 +6,7 @@
 // machine is the one all triggers share; this kind reads the "Trigger" record.
 #pragma once
 
-#include "KovoTriggerModelBase.h"
+#include "KovoRecordTriggerModel.h"
 
 #include <cstdint>
 #include <string>
@@ -36,7 +36,7 @@ struct KovoTriggerEntity
 
 class CEntityName;
 
-class CKovoTriggerModel : public CKovoTriggerModelBase
+class CKovoTriggerModel : public CKovoRecordTriggerModel<KovoTriggerEntity>
 {
 public:
     explicit CKovoTriggerModel(const std::string& a_Name);
@@ -44,21 +44,9 @@ public:
 
     static const CEntityName& GetEntityName();
     static CKovoGO* CreateFromEntity(KovoTriggerEntity* a_Trigger);
-    bool Init(KovoTriggerEntity* a_Trigger);
-
-    const KovoTriggerEntity* GetTriggerEntity() const;
-
-    Vec3d GetPosition() override;
-    bool SetPosition(const Vec3d&) override { return true; }
-    void Reset() override;
 
 protected:
-    Vec3d GetPushVector() const override { return GetTriggerEntity()->PushVelocity; }
-    const char* GetSubLevelName() const override { return GetTriggerEntity()->SubLevel; }
-    int32_t GetMaxTriggerTimes() const override { return GetTriggerEntity()->MaxTriggerTimes; }
-    int32_t GetMinTriggerTimes() const override { return GetTriggerEntity()->MinTriggerTimes; }
-    float GetDamagePerSecond() const override { return GetTriggerEntity()->DamagePerSecond; }
-
-private:
-    KovoTriggerEntity* m_TriggerEntity = nullptr;
+    Vec3d GetRecordPush(const KovoTriggerEntity& a_Trigger) const override { return a_Trigger.PushVelocity; }
+    int32_t GetRecordSecret(const KovoTriggerEntity& a_Trigger) const override { return a_Trigger.Secret; }
+    int32_t GetRecordDebug(const KovoTriggerEntity& a_Trigger) const override { return a_Trigger.Debug; }
 };

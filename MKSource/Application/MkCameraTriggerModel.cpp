@@ -66,7 +66,7 @@ constexpr int32_t c_ModeFixedTracking = 8;
 constexpr int32_t c_ModePath = 10;
 } // namespace
 
-CMkCameraTriggerModel::CMkCameraTriggerModel(const std::string& a_Name) : CKovoTriggerModelBase(a_Name) {}
+CMkCameraTriggerModel::CMkCameraTriggerModel(const std::string& a_Name) : CKovoRecordTriggerModel(a_Name) {}
 
 CMkCameraTriggerModel::~CMkCameraTriggerModel() = default;
 
@@ -80,47 +80,13 @@ CKovoGO* CMkCameraTriggerModel::CreateFromEntity(MkCameraTriggerEntity* a_Trigge
     NALO_ASSERT(a_Trigger != 0);
     auto* trigger = new CMkCameraTriggerModel(CKovoGO::MakeObjectName(a_Trigger->NaloName, "CameraTrigger"));
     NALO_ASSERT(trigger != 0);
-    trigger->SetNaloName(a_Trigger->NaloName != nullptr ? a_Trigger->NaloName : "");
-    trigger->SetDebugFlag(a_Trigger->DebugTrace != 0);
+    // The events carry fixed names: the commands are made present.
     if (a_Trigger->CommandOnEnter == nullptr)
         a_Trigger->CommandOnEnter = "";
     if (a_Trigger->CommandOnLeave == nullptr)
         a_Trigger->CommandOnLeave = "";
-    if (trigger->Init(a_Trigger))
-        trigger->SetActive(a_Trigger->Enabled != 0);
-    else
-    {
-        trigger->SetActive(false);
-        trigger->Error("Init() failed");
-    }
+    trigger->StartFromRecord(a_Trigger);
     return trigger;
-}
-
-bool CMkCameraTriggerModel::Init(MkCameraTriggerEntity* a_Trigger)
-{
-    NALO_ASSERT_TEXT(a_Trigger != 0, "a_Trigger != 0", std::string());
-    const bool result = InitModel(a_Trigger->Model, &a_Trigger->Origin);
-    m_TriggerEntity = a_Trigger;
-    if (a_Trigger->ModelFlag != 0)
-        SetIsSecret(true);
-    return result;
-}
-
-const MkCameraTriggerEntity* CMkCameraTriggerModel::GetTriggerEntity() const
-{
-    NALO_ASSERT(m_TriggerEntity != 0);
-    return m_TriggerEntity;
-}
-
-Vec3d CMkCameraTriggerModel::GetPosition()
-{
-    return GetTriggerEntity()->Origin;
-}
-
-void CMkCameraTriggerModel::Reset()
-{
-    ResetTrigger();
-    Init(m_TriggerEntity);
 }
 
 void CMkCameraTriggerModel::OnStartTriggering()

@@ -5,7 +5,7 @@
 // (script events, push, damage, secret, sub-level request, counts, codes).
 #pragma once
 
-#include "KovoTriggerModelBase.h"
+#include "KovoRecordTriggerModel.h"
 
 #include <cstdint>
 
@@ -58,7 +58,7 @@ struct MkCameraTriggerEntity
     int32_t ActivateOnEnable;   // "enable" also starts a triggering
 };
 
-class CMkCameraTriggerModel : public CKovoTriggerModelBase
+class CMkCameraTriggerModel : public CKovoRecordTriggerModel<MkCameraTriggerEntity>
 {
 public:
     explicit CMkCameraTriggerModel(const std::string& a_Name);
@@ -66,24 +66,15 @@ public:
 
     static const CEntityName& GetEntityName();
     static CKovoGO* CreateFromEntity(MkCameraTriggerEntity* a_Trigger);
-    bool Init(MkCameraTriggerEntity* a_Trigger);
 
     // Puts the hero's follow camera into the entity's camera mode; errors
     // are reported and fall back to the follow mode (5).
     void ActivateCamera();
 
-    const MkCameraTriggerEntity* GetTriggerEntity() const;
-
-    Vec3d GetPosition() override;
-    bool SetPosition(const Vec3d&) override { return true; }
-    void Reset() override;
-
 protected:
-    Vec3d GetPushVector() const override { return GetTriggerEntity()->PushVector; }
-    const char* GetSubLevelName() const override { return GetTriggerEntity()->SubLevel; }
-    int32_t GetMaxTriggerTimes() const override { return GetTriggerEntity()->MaxTriggerTimes; }
-    int32_t GetMinTriggerTimes() const override { return GetTriggerEntity()->MinTriggerTimes; }
-    float GetDamagePerSecond() const override { return GetTriggerEntity()->DamagePerSecond; }
+    Vec3d GetRecordPush(const MkCameraTriggerEntity& a_Trigger) const override { return a_Trigger.PushVector; }
+    int32_t GetRecordSecret(const MkCameraTriggerEntity& a_Trigger) const override { return a_Trigger.ModelFlag; }
+    int32_t GetRecordDebug(const MkCameraTriggerEntity& a_Trigger) const override { return a_Trigger.DebugTrace; }
     void OnEnabledByCommand() override;
     void OnStartTriggering() override;
 
@@ -92,6 +83,4 @@ private:
     // or reaches a record without a position (reported).
     bool ReferencePosition(const void* a_Record, const char* a_Field, Vec3d& a_Position);
     CMkDop* FindCamera() const;
-
-    MkCameraTriggerEntity* m_TriggerEntity = nullptr;
 };

@@ -49,18 +49,10 @@ enum
     SOUND_END = 1,
     SOUND_IDLE = 2
 };
-
-// Durations are seconds from the level; kept to a day before x 1000.
-float SafeSeconds(float a_Seconds)
-{
-    if (!(a_Seconds > 0.0f))
-        return 0.0f;
-    return a_Seconds < 86400.0f ? a_Seconds : 86400.0f;
-}
 } // namespace
 
 CMkFairy::CMkFairy(const std::string& a_Name, MkFairyEntity* a_Entity)
-    : CMkEffectObject(a_Name), m_Entity(a_Entity), m_Head(a_Name, this)
+    : CMkPlacedEffect(a_Name, a_Entity), m_Head(a_Name, this)
 {
     for (int i = 0; i < 6; ++i)
         m_Sounds[i].SetFileName(c_SoundFiles[i]);
@@ -71,16 +63,7 @@ CMkFairy::CMkFairy(const std::string& a_Name, MkFairyEntity* a_Entity)
     for (CMkParticle& orbiter : m_Orbiters)
         orbiter.SetOwner(a_Name, this);
     NALO_ASSERT(m_DynamicLight == 0);
-    auto* light = new CKovoLight(CKovoGO::MakeUniqueName("Fairylight"));
-    light->SetLifeTime(KOVOTIME_NONE);
-    light->SetActiveTime(0);
-    light->SetRadius(0.0f);
-    light->SetColor(geRGBA{255.0f, 255.0f, 25.0f, 255.0f});
-    light->SetRotateWithModel(false);
-    light->SetModel(nullptr);
-    light->SetCastShadow(false);
-    light->SetActive(false);
-    AddChild(light, &m_DynamicLight);
+    AddChild(MkMakeEffectLight("Fairylight"), &m_DynamicLight);
     for (auto& trail : m_Trails)
     {
         trail = IKovoEffectTexturedTrail::Seam::Make("FairyTrail");
@@ -121,21 +104,9 @@ CKovoGO* CMkFairy::CreateFromEntity(MkFairyEntity* a_Entity)
     fairy->m_GlowBitmap = fairy->KeepBitmapPair("fleurL8.bmp", "fleurL8_A.bmp");
     fairy->m_PetalBitmap = fairy->KeepBitmapPair("fleurL7.bmp", "fleurL7_a.bmp");
     fairy->m_SparkBitmap = fairy->KeepBitmapPair("star.bmp", "star_a.bmp");
-    fairy->SetNaloName(a_Entity->NaloName != nullptr ? a_Entity->NaloName : "");
-    fairy->SetGroupName(a_Entity->GroupName != nullptr ? a_Entity->GroupName : "");
+    fairy->TakeEntityNames();
     fairy->SetActive(a_Entity->Active != 0);
     return fairy;
-}
-
-Vec3d CMkFairy::GetPosition()
-{
-    return m_Entity->Origin;
-}
-
-bool CMkFairy::SetPosition(const Vec3d& a_Position)
-{
-    m_Entity->Origin = a_Position;
-    return true;
 }
 
 CKovoLight* CMkFairy::GetLight() const
@@ -175,7 +146,7 @@ void CMkFairy::DoOnSubLevelChange(CNaloRCPointer<CKovoSubLevel> a_Old, CNaloRCPo
 void CMkFairy::InitParticles()
 {
     const Vec3d origin = m_Entity->Origin;
-    const float duration = SafeSeconds(m_Entity->Duration);
+    const float duration = MkSafeSeconds(m_Entity->Duration);
     CMkParticle::CLaunch launch;
     launch.m_Position = origin;
     launch.m_LifeSeconds = duration;
@@ -284,7 +255,7 @@ void CMkFairy::Start()
         {
             light->SetActive(true);
             light->SetRadius(0.0f);
-            light->SetActiveTime(static_cast<int32_t>(SafeSeconds(m_Entity->Duration) * 1000.0f));
+            light->SetActiveTime(static_cast<int32_t>(MkSafeSeconds(m_Entity->Duration) * 1000.0f));
             light->SetPosition(m_Entity->Origin);
         }
         m_TrailsOn = true;

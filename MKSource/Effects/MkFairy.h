@@ -5,8 +5,8 @@
 // keeps only the body. The body and the drawing are in MkFairyBody.cpp.
 #pragma once
 
-#include "MkEffectObject.h"
 #include "MkParticle.h"
+#include "MkPlacedEffect.h"
 #include "MkSoundSlot.h"
 
 #include "EntityName.h"
@@ -39,7 +39,7 @@ struct MkFairyEntity
     void* Points[c_MaxPoints];
 };
 
-class CMkFairy : public CMkEffectObject
+class CMkFairy : public CMkPlacedEffect<MkFairyEntity>
 {
 public:
     static constexpr int c_SparkleCount = 50;
@@ -50,9 +50,6 @@ public:
 
     static const CEntityName& GetEntityName();
     static CKovoGO* CreateFromEntity(MkFairyEntity* a_Entity);
-
-    Vec3d GetPosition() override;
-    bool SetPosition(const Vec3d& a_Position) override;
 
     // The eased step of the pulse: fastest half-way between lo and hi.
     static float PulseStep(float a_Hi, float a_Lo, float a_Rate, float a_Seconds, float a_Value);
@@ -88,7 +85,6 @@ private:
     void RenderBody();
     void RenderParticle(const CMkParticle& a_Particle, const Vec3d& a_Camera);
 
-    MkFairyEntity* m_Entity;
     CNaloRCPointer<CKovoBitmap> m_CoreBitmap;
     CNaloRCPointer<CKovoBitmap> m_GlowBitmap;
     CNaloRCPointer<CKovoBitmap> m_PetalBitmap;

@@ -2,7 +2,6 @@
 
 #include "MkEffectGeometry.h"
 
-#include "KovoCollision.h"
 #include "KovoSubLevel.h"
 
 #include "NaloAssert.h"
@@ -31,7 +30,7 @@ Vec3d Offset(const Vec3d& a_P, float a_X, float a_Y, float a_Z)
 } // namespace
 
 CMkSavePoint::CMkSavePoint(const std::string& a_Name, MkSavePointEntity* a_Entity)
-    : CMkEffectObject(a_Name), m_Entity(a_Entity)
+    : CMkPlacedEffect(a_Name, a_Entity)
 {
     const float u[4] = {0.0f, 1.0f, 1.0f, 0.0f};
     for (CBeam& beam : m_Beams)
@@ -58,25 +57,13 @@ CKovoGO* CMkSavePoint::CreateFromEntity(MkSavePointEntity* a_Entity)
     auto* point = new CMkSavePoint(CKovoGO::MakeObjectName(a_Entity->NaloName, "SavePoint"), a_Entity);
     point->m_EnergyBitmap = point->KeepBitmapPair("energybeam.bmp", "energybeam_a.bmp");
     point->m_CoreBitmap = point->KeepBitmapPair("Coreff.bmp", "Coreff_A.bmp");
-    point->SetNaloName(a_Entity->NaloName != nullptr ? a_Entity->NaloName : "");
-    point->SetGroupName(a_Entity->GroupName != nullptr ? a_Entity->GroupName : "");
+    point->TakeEntityNames();
     // A save point placed active builds at once (an active one would
     // otherwise show nothing until it is disabled and enabled again).
     point->SetActive(false);
     if (a_Entity->Active != 0)
         point->Restart();
     return point;
-}
-
-Vec3d CMkSavePoint::GetPosition()
-{
-    return m_Entity->Origin;
-}
-
-bool CMkSavePoint::SetPosition(const Vec3d& a_Position)
-{
-    m_Entity->Origin = a_Position;
-    return true;
 }
 
 void CMkSavePoint::Restart()
@@ -104,20 +91,7 @@ void CMkSavePoint::LayoutBeams()
 {
     const Vec3d origin = m_Entity->Origin;
     m_TopPoint = Offset(origin, 0.0f, 200.0f, 0.0f);
-    if (GetSubLevel().IsNotNull())
-    {
-        CKovoCollision query(GetSubLevel());
-        query.m_ImpactOffset = 2.0f;
-        query.m_TestActors = false;
-        query.m_TestModels = true;
-        query.m_Contents1 = true;
-        query.m_Contents64 = false;
-        query.m_Contents2 = true;
-        query.m_Contents4 = false;
-        query.m_TestPlayer = false;
-        if (query.Check(origin, Offset(origin, 0.0f, 10000.0f, 0.0f)))
-            m_TopPoint = query.m_ImpactPoint;
-    }
+    MkTraceToSurface(GetSubLevel(), origin, 10000.0f, m_TopPoint);
     m_CorePoint = Offset(origin, 0.0f, -0.5f, 0.0f);
     m_BaseCentre = Offset(origin, 0.0f, -23.5f, 0.0f);
     for (int k = 0; k < 6; ++k)

@@ -4,7 +4,7 @@
 // each beam with its sound. It does not react to the hero.
 #pragma once
 
-#include "MkEffectObject.h"
+#include "MkPlacedEffect.h"
 #include "MkSoundSlot.h"
 
 #include "EntityName.h"
@@ -24,7 +24,7 @@ struct MkSavePointEntity
     int32_t Active;
 };
 
-class CMkSavePoint : public CMkEffectObject
+class CMkSavePoint : public CMkPlacedEffect<MkSavePointEntity>
 {
 public:
     static constexpr int c_BeamCount = 7;
@@ -38,8 +38,6 @@ public:
     static const CEntityName& GetEntityName();
     static CKovoGO* CreateFromEntity(MkSavePointEntity* a_Entity);
 
-    Vec3d GetPosition() override;
-    bool SetPosition(const Vec3d& a_Position) override;
 
     // Starts the build from no beam; nothing while active.
     void Restart();
@@ -72,7 +70,6 @@ private:
     void UpdateBeamQuad(CBeam& a_Beam, const Vec3d& a_Camera);
     void UpdateCore(int32_t a_Now, const Vec3d& a_Camera);
 
-    MkSavePointEntity* m_Entity;
     CBeam m_Beams[c_BeamCount];
     geUserPolyVertex m_Core[4];
     CMkSoundSlot m_Sound{"Magiev10.wav"};

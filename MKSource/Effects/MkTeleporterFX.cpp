@@ -5,7 +5,6 @@
 #include "MkVectorMath.h"
 
 #include "KovoClock.h"
-#include "KovoCollision.h"
 #include "KovoEntityReference.h"
 #include "KovoLight.h"
 #include "KovoSubLevel.h"
@@ -59,14 +58,6 @@ constexpr int c_FlashTime = 300;
 constexpr float c_OrbiterLifeSeconds = 6.8f;
 constexpr float c_OrbitSeconds = 2.1f;
 
-// Durations are seconds from the level; kept to a day before x 1000.
-float SafeSeconds(float a_Seconds)
-{
-    if (!(a_Seconds > 0.0f))
-        return 0.0f;
-    return a_Seconds < 86400.0f ? a_Seconds : 86400.0f;
-}
-
 bool SameText(const std::string& a_A, const char* a_B)
 {
     const std::string b(a_B);
@@ -107,7 +98,7 @@ void MakeQuad(geUserPolyVertex (&a_Quad)[4], const Vec3d& a_Centre, const Vec3d&
 } // namespace
 
 CMkTeleporterFX::CMkTeleporterFX(const std::string& a_Name, MkTeleporterFXEntity* a_Entity)
-    : CMkEffectObject(a_Name), m_Entity(a_Entity)
+    : CMkPlacedEffect(a_Name, a_Entity)
 {
     const float u[4] = {1.0f, 0.0f, 0.0f, 1.0f};
     const float v[4] = {0.0f, 0.0f, 1.0f, 1.0f};
@@ -120,16 +111,7 @@ CMkTeleporterFX::CMkTeleporterFX(const std::string& a_Name, MkTeleporterFXEntity
     for (CMkParticle& particle : m_Orbiters)
         particle.SetOwner(a_Name, this);
     NALO_ASSERT(m_DynamicLight == 0);
-    auto* light = new CKovoLight(CKovoGO::MakeUniqueName("TeleporterFXlight"));
-    light->SetLifeTime(KOVOTIME_NONE);
-    light->SetActiveTime(0);
-    light->SetRadius(0.0f);
-    light->SetColor(geRGBA{255.0f, 255.0f, 25.0f, 255.0f});
-    light->SetRotateWithModel(false);
-    light->SetModel(nullptr);
-    light->SetCastShadow(false);
-    light->SetActive(false);
-    AddChild(light, &m_DynamicLight);
+    AddChild(MkMakeEffectLight("TeleporterFXlight"), &m_DynamicLight);
 }
 
 CMkTeleporterFX::~CMkTeleporterFX() = default;
@@ -147,21 +129,9 @@ CKovoGO* CMkTeleporterFX::CreateFromEntity(MkTeleporterFXEntity* a_Entity)
     fx->m_FlashBitmap = fx->KeepBitmapPair("fleuri.bmp", "fleuri_a.bmp");
     fx->m_BeamBitmap = fx->KeepBitmapPair("EnergyBeam.bmp", "EnergyBeam_a.bmp");
     fx->m_SparkBitmap = fx->KeepBitmapPair("spark8.bmp", "spark8_a.bmp");
-    fx->SetNaloName(a_Entity->NaloName != nullptr ? a_Entity->NaloName : "");
-    fx->SetGroupName(a_Entity->GroupName != nullptr ? a_Entity->GroupName : "");
+    fx->TakeEntityNames();
     fx->SetActive(a_Entity->Active != 0);
     return fx;
-}
-
-Vec3d CMkTeleporterFX::GetPosition()
-{
-    return m_Entity->Origin;
-}
-
-bool CMkTeleporterFX::SetPosition(const Vec3d& a_Position)
-{
-    m_Entity->Origin = a_Position;
-    return true;
 }
 
 CKovoLight* CMkTeleporterFX::GetLight() const
@@ -212,25 +182,8 @@ void CMkTeleporterFX::InitParticles()
     m_TopPoint = Make(origin.x, origin.y + 200.0f, origin.z);
     m_FloorPoint = Make(origin.x, origin.y - 200.0f, origin.z);
     m_FloorNormal.y = 1.0f;
-    if (GetSubLevel().IsNotNull())
-    {
-        CKovoCollision query(GetSubLevel());
-        query.m_ImpactOffset = 2.0f;
-        query.m_TestActors = false;
-        query.m_TestModels = true;
-        query.m_Contents1 = true;
-        query.m_Contents64 = false;
-        query.m_Contents2 = true;
-        query.m_Contents4 = false;
-        query.m_TestPlayer = false;
-        if (query.Check(origin, Make(origin.x, origin.y + 10000.0f, origin.z)))
-            m_TopPoint = query.m_ImpactPoint;
-        if (query.Check(origin, Make(origin.x, origin.y - 10000.0f, origin.z)))
-        {
-            m_FloorPoint = query.m_ImpactPoint;
-            m_FloorNormal = query.m_Collision.Plane.Normal;
-        }
-    }
+    MkTraceToSurface(GetSubLevel(), origin, 10000.0f, m_TopPoint);
+    MkTraceToSurface(GetSubLevel(), origin, -10000.0f, m_FloorPoint, &m_FloorNormal);
     m_SwarmRising = true;
     m_SwarmCentreA = m_FloorPoint;
     m_SwarmTop = m_FloorPoint.y + 75.0f;
@@ -238,7 +191,7 @@ void CMkTeleporterFX::InitParticles()
     m_BeamBottom = m_TopPoint;
     SetSpawnPointsFromEntity();
 
-    const float duration = SafeSeconds(m_Entity->Duration);
+    const float duration = MkSafeSeconds(m_Entity->Duration);
     CMkParticle::CLaunch launch;
     launch.m_Position = origin;
     launch.m_LifeSeconds = 3.0f;
@@ -332,7 +285,7 @@ void CMkTeleporterFX::StartShow()
     {
         light->SetActive(true);
         light->SetRadius(0.0f);
-        light->SetActiveTime(static_cast<int32_t>(SafeSeconds(m_Entity->Duration) * 1000.0f));
+        light->SetActiveTime(static_cast<int32_t>(MkSafeSeconds(m_Entity->Duration) * 1000.0f));
         light->SetPosition(m_Entity->Origin);
     }
     m_Sounds[SOUND_LOOP].Play(true, c_ShowVolume, 0.075f);

@@ -4,8 +4,8 @@
 // a flash rushes toward the camera and the sparks scatter (about 7.1 s).
 #pragma once
 
-#include "MkEffectObject.h"
 #include "MkParticle.h"
+#include "MkPlacedEffect.h"
 #include "MkSoundSlot.h"
 
 #include "EntityName.h"
@@ -33,7 +33,7 @@ struct MkTeleporterFXEntity
     void* SpawnPoints[c_MaxSpawnPoints];
 };
 
-class CMkTeleporterFX : public CMkEffectObject
+class CMkTeleporterFX : public CMkPlacedEffect<MkTeleporterFXEntity>
 {
 public:
     static constexpr int c_SwarmCount = 250;
@@ -46,9 +46,6 @@ public:
 
     static const CEntityName& GetEntityName();
     static CKovoGO* CreateFromEntity(MkTeleporterFXEntity* a_Entity);
-
-    Vec3d GetPosition() override;
-    bool SetPosition(const Vec3d& a_Position) override;
 
     bool IsShowing() const { return m_Phase == 1; }
     bool GetBeamsDown() const { return m_BeamsDown; }
@@ -80,7 +77,6 @@ private:
     void RenderSwarm(const Vec3d& a_Camera);
     void RenderBeams(const Vec3d& a_Camera);
 
-    MkTeleporterFXEntity* m_Entity;
     CNaloRCPointer<CKovoBitmap> m_RingBitmap;
     CNaloRCPointer<CKovoBitmap> m_FlashBitmap;
     CNaloRCPointer<CKovoBitmap> m_BeamBitmap;

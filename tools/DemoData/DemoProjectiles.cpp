@@ -115,9 +115,10 @@ bool WritePictures(const std::filesystem::path& a_Bitmaps)
                 return false;
             }
         }
-    // The mushroom's trail (loaded by plain name) and its preloaded picture.
-    const std::pair<const char*, uint32_t> plain[] = {
-        {"STrail.bmp", 0xFFFFFF}, {"STrail_a.bmp", 0xC0C0C0}, {"mshTrailA.bmp", 0xFF8080}, {"mshTrail.bmp", 0xFFFFFF}};
+    // The mushroom's preloaded picture. Its trail, "STrail.bmp" to the game,
+    // is the effects' "strail.bmp": names are looked up without case, so a
+    // second file that differs only in case would make the choice arbitrary.
+    const std::pair<const char*, uint32_t> plain[] = {{"mshTrailA.bmp", 0xFF8080}, {"mshTrail.bmp", 0xFFFFFF}};
     for (const auto& [name, colour] : plain)
         if (!BmpWriter::WriteFile((a_Bitmaps / name).string(), BmpWriter::Solid24(16, 16, colour)))
             return false;

@@ -23,6 +23,12 @@ struct PlainFile
     char* FullPath;
     const char* Name; // inside FullPath
     bool IsFolder;
+    // Where the handle stands, kept by every read, write and seek, so that
+    // a reader asking for it (each size check of the actor and bitmap
+    // readers does) costs no call. Zero at open; asked of the handle again
+    // only after a step back that failed.
+    int64_t Offset;
+    bool OffsetUnknown;
 };
 
 struct PlainFinder
@@ -192,19 +198,23 @@ void* OpenPlain(PlainFile* a_Folder, const char* a_Name, uint32_t a_Flags)
     return file;
 }
 
-bool Position(PlainFile* a_File, int32_t* a_Position)
+// Moves the handle and keeps its place; false when it could not move.
+bool MoveTo(PlainFile* a_File, LONG a_Distance, DWORD a_Method)
 {
-    const DWORD position = SetFilePointer(a_File->Handle, 0, nullptr, FILE_CURRENT);
-    if (position == INVALID_SET_FILE_POINTER || position > INT32_MAX)
-        return false;
-    *a_Position = static_cast<int32_t>(position);
-    return true;
+    const DWORD position = SetFilePointer(a_File->Handle, a_Distance, nullptr, a_Method);
+    a_File->OffsetUnknown = position == INVALID_SET_FILE_POINTER;
+    a_File->Offset = a_File->OffsetUnknown ? 0 : static_cast<int64_t>(position);
+    return !a_File->OffsetUnknown;
 }
 
-bool SeekTo(PlainFile* a_File, int32_t a_Position)
+bool Position(PlainFile* a_File, int32_t* a_Position)
 {
-    return SetFilePointer(a_File->Handle, a_Position, nullptr, FILE_BEGIN) !=
-           INVALID_SET_FILE_POINTER;
+    if (a_File->OffsetUnknown && !MoveTo(a_File, 0, FILE_CURRENT))
+        return false;
+    if (a_File->Offset > INT32_MAX)
+        return false;
+    *a_Position = static_cast<int32_t>(a_File->Offset);
+    return true;
 }
 
 void* FinderCreate(geVFile*, void* a_Own, const char* a_Pattern)
@@ -341,14 +351,20 @@ int ReadLine(void* a_Own, char* a_Buffer, int32_t a_BufferSize)
         return 0;
     DWORD got = 0;
     int32_t taken = -1;
-    if (ReadFile(file->Handle, bytes.Data(), static_cast<DWORD>(a_BufferSize), &got, nullptr))
+    const bool read = ReadFile(file->Handle, bytes.Data(), static_cast<DWORD>(a_BufferSize), &got, nullptr);
+    if (read)
         taken = VFile_ScanLine(bytes.Data(), static_cast<int32_t>(got), a_BufferSize, true, a_Buffer);
     if (taken < 0)
     {
-        SeekTo(file, start);
+        MoveTo(file, start, FILE_BEGIN);
         return 0;
     }
-    return SeekTo(file, start + taken) ? 1 : 0;
+    // Only the line stays read; a line that took all that was read needs
+    // no move.
+    file->Offset = static_cast<int64_t>(start) + got;
+    if (static_cast<DWORD>(taken) == got)
+        return 1;
+    return MoveTo(file, start + taken, FILE_BEGIN) ? 1 : 0;
 }
 
 int Read(void* a_Own, void* a_Buffer, int32_t a_Count)
@@ -360,9 +376,12 @@ int Read(void* a_Own, void* a_Buffer, int32_t a_Count)
     DWORD got = 0;
     if (ReadFile(file->Handle, a_Buffer, static_cast<DWORD>(a_Count), &got, nullptr) &&
         got == static_cast<DWORD>(a_Count))
+    {
+        file->Offset = static_cast<int64_t>(start) + got;
         return 1;
+    }
     // A short read is a failure: the callers rely on getting every byte.
-    SeekTo(file, start);
+    MoveTo(file, start, FILE_BEGIN);
     return 0;
 }
 
@@ -372,10 +391,10 @@ int Write(void* a_Own, const void* a_Buffer, int32_t a_Count)
     if (file == nullptr || a_Count < 0)
         return 0;
     DWORD written = 0;
-    return (WriteFile(file->Handle, a_Buffer, static_cast<DWORD>(a_Count), &written, nullptr) &&
-            written == static_cast<DWORD>(a_Count))
-               ? 1
-               : 0;
+    const bool whole = WriteFile(file->Handle, a_Buffer, static_cast<DWORD>(a_Count), &written, nullptr) &&
+                       written == static_cast<DWORD>(a_Count);
+    file->Offset += static_cast<int64_t>(written);
+    return whole ? 1 : 0;
 }
 
 int Seek(void* a_Own, int32_t a_Offset, int a_Origin)
@@ -398,9 +417,7 @@ int Seek(void* a_Own, int32_t a_Offset, int a_Origin)
     default:
         return 0;
     }
-    return SetFilePointer(file->Handle, a_Offset, nullptr, method) != INVALID_SET_FILE_POINTER
-               ? 1
-               : 0;
+    return MoveTo(file, a_Offset, method) ? 1 : 0;
 }
 
 int Tell(void* a_Own, int32_t* a_Position)
@@ -457,7 +474,7 @@ int GetProperties(void* a_Own, VFile_FileInfo* a_Info)
 int SetSize(void* a_Own, int32_t)
 {
     if (PlainFile* file = AsOpenFile(a_Own))
-        SetFilePointer(file->Handle, 0, nullptr, FILE_END);
+        MoveTo(file, 0, FILE_END);
     return 0;
 }
 

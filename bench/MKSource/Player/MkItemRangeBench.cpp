@@ -20,6 +20,8 @@
 #include "LevelWriter.h"
 #include "NSLinkTable.h"
 
+#include "BenchEngine.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -29,61 +31,27 @@
 
 namespace
 {
-// The level's own objects are not measured: the game makes none of them.
-class CBenchGame : public CKovoGameLink
-{
-public:
-    CNSLinkTable& GetScriptEnv() override { return m_ScriptEnv; }
-    CNSLinkTable m_ScriptEnv;
-};
-
-DWORD g_Now = 5000;
-DWORD Now()
-{
-    return g_Now;
-}
+using benchengine::g_Now;
 
 constexpr int c_Items = 500;
 
 struct Session
 {
-    std::filesystem::path m_Folder;
-    CBenchGame m_Game;
+    benchengine::CBenchGame m_Game;
     CKovoEngineParts m_Parts;
     CNaloRCPointer<CKovoSubLevel> m_SubLevel;
     std::string m_Error;
 
     Session()
     {
-        m_Folder = std::filesystem::temp_directory_path() / ("mk_items_bench_" + std::to_string(::getpid()));
-        for (const char* sub : {"Levels", "Bitmaps", "Actors", "Settings", "Sounds"})
-            std::filesystem::create_directories(m_Folder / sub);
-        std::filesystem::copy_file(SOFTDRV_LIBRARY, m_Folder / "SoftDrv.so",
-                                   std::filesystem::copy_options::overwrite_existing);
-        std::filesystem::current_path(m_Folder);
-        std::atexit([] { std::filesystem::remove_all(Get().m_Folder); });
+        g_Now = 5000;
+        benchengine::EnterBenchFolder("mk_items_bench");
         if (!LevelWriter::CompileLevelFile(KOVO_DEMO_LEVEL, "Levels/Demo.bsp", m_Error))
             return;
         ActorWriter::BuildBoxActor().WriteToPath("Actors/IMoneyM.act");
-        for (int i = 0; i < CNaloFileSystem::Instance()->GetFileNameCount(); ++i)
-            if (const auto* name = dynamic_cast<const CKovo3DBitmapFileName*>(CNaloFileSystem::Instance()->GetFileName(i)))
-                if (!BmpWriter::WriteFile("Bitmaps/" + name->GetName(), BmpWriter::Solid24(8, 8, 0x808080)))
-                {
-                    m_Error = "cannot write Bitmaps/" + name->GetName();
-                    return;
-                }
-        CNaloFileSystem::Instance()->SetBaseFolder(".");
-        CKovoClock::SetTimeSource(Now);
-        CKovoGameLink::Install(&m_Game);
-        CKovoEngine::SetParts(&m_Parts);
-        CNaloMainWindow& window = CNaloMainWindow::CreateInstance();
-        window.Create(nullptr, "Mirkel", 400, 300, false);
-        bool userAbort = false;
-        if (!CKovoEngine::Instance().Init(nullptr, window, userAbort))
-        {
-            m_Error = "the engine wrapper does not start";
+        if (!benchengine::WriteWorldBitmaps(m_Error) ||
+            !benchengine::StartEngine(m_Parts, m_Game, 400, 300, m_Error))
             return;
-        }
         m_SubLevel = CNaloRCPointer<CKovoSubLevel>(new CKovoSubLevel("SubLevel1_1", "Demo.bsp"));
         m_SubLevel->Load();
         CKovoEngine::Instance().GetCurrentCamera()->SetPosition(128.0f, 40.0f, 256.0f);

@@ -16,8 +16,8 @@
 // (".ini"); what is made under it is removed at exit.
 inline std::string FuzzInputFileName(const char* a_Tag, const char* a_Extension)
 {
-    const char* dir = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-    std::string name = std::string(dir) + "/kovo_" + a_Tag + "_fuzz_" + std::to_string(::getpid()) + a_Extension;
+    std::string name =
+        (FuzzTempRoot() / ("kovo_" + std::string(a_Tag) + "_fuzz_" + std::to_string(::getpid()) + a_Extension)).string();
     RemoveAtExit(name);
     return name;
 }

@@ -11,11 +11,16 @@
 #include "NaloFileSystem.h"
 #include "NaloIniFileSystem.h"
 
+#include "Runtime/PlatformProfile.h"
+
 #include <cstdint>
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_Data, size_t a_Size)
 {
+    // What the input makes the settings write back reaches the file once, at
+    // its end, as at the end of a start-up step.
+    CPlatformProfileBurst settingsBurst;
     static const bool s_Entered = [] {
         EnterQuietFuzzFolder("mkitems", "Settings");
         CNaloFileSystem::Instance()->SetBaseFolder(".");

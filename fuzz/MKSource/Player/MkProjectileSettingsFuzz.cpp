@@ -14,6 +14,8 @@
 #include "NaloFileSystem.h"
 #include "NaloIniFileSystem.h"
 
+#include "Runtime/PlatformProfile.h"
+
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -45,6 +47,9 @@ void CheckShot(const CMkShotProperties& a_Shot)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_Data, size_t a_Size)
 {
+    // What the input makes the settings write back reaches the file once, at
+    // its end, as at the end of a start-up step.
+    CPlatformProfileBurst settingsBurst;
     static const bool s_Entered = [] {
         EnterQuietFuzzFolder("projectiles", "Settings");
         CNaloFileSystem::Instance()->SetBaseFolder(".");
@@ -56,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_Data, size_t a_Size)
     try
     {
         // One section of each record kind: every key missing from the input
-        // is written back (to disk at once), which is what makes a run slow.
+        // is written back.
         CMkShotProperties shot;
         shot.Load(c_File, "MkBone");
         CheckShot(shot);

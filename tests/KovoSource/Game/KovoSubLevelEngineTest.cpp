@@ -240,3 +240,27 @@ TEST_F(KovoSubLevelEngine, TheEmptyWorldHoldsTheHideFogBitmap)
                                    }),
               0);
 }
+
+// An actor file the engine cannot read is not held loaded: its preload fails
+// by name, as for a missing file, and the rest of the level loads.
+TEST_F(KovoSubLevelEngine, ABrokenActorFileIsReportedNotPreloaded)
+{
+    PutDrivers(enginetest::SOFTWARE);
+    ASSERT_EQ(kovotest::RunInChild(m_Folder,
+                                   [] {
+                                       Start start;
+                                       ASSERT_TRUE(start.m_Ready);
+                                       kovotest::WriteFile(std::filesystem::path("Actors") / "box.act",
+                                                           "not an actor file");
+                                       start.m_Game.m_PreloadActorFiles = {"*.act"};
+                                       CNaloRCPointer<CKovoSubLevel> subLevel(new CKovoSubLevel("SubLevel1_1", "Test.bsp"));
+                                       subLevel->Load();
+                                       EXPECT_EQ(subLevel->FindGameObjectByName("preloaded-box.ACT"), nullptr);
+                                       EXPECT_NE(subLevel->FindGameObjectByName("preloaded-walker.ACT"), nullptr);
+                                       EXPECT_TRUE(start.HasError("PreLoadActorByFileName( box.act ) fails (specified by INI file box.INI, section ActorDefName)"));
+                                       EXPECT_TRUE(start.HasError("PreLoadActorByFileName( box.act ) fails (specified by INI for actor walker.ACT, section ParticleType1)"));
+                                       subLevel->Exit();
+                                       start.End();
+                                   }),
+              0);
+}

@@ -1,0 +1,144 @@
+// The sub-level's preload scan over an actors folder the input fills: the
+// game's preload patterns (the first text, one a line, "*.act" first), then
+// up to eight actors, each a name, the text of its settings file and one
+// byte for its actor file (none, a box, a walker or the settings text as a
+// broken actor file). The scan reads the settings files of the names the
+// patterns match and the particle types of every definition held; it ends
+// without a failed check, and no definition gets two placeholders. The
+// engine wrapper starts once, on the software driver.
+#include "FuzzInputFile.h"
+#include "FuzzQuietLinks.h"
+#include "FuzzReader.h"
+
+#include "IKovoPreLoadedActor.h"
+#include "KovoActorDefMgr.h"
+#include "KovoActorSettings.h"
+#include "KovoEngine.h"
+#include "KovoEngineParts.h"
+#include "KovoGameLink.h"
+#include "KovoPreLoadedActor.h"
+#include "KovoSubLevel.h"
+
+#include "NaloAssert.h"
+#include "NaloException.h"
+#include "NaloFileSystem.h"
+#include "NaloIniFileSystem.h"
+#include "NaloMainWindow.h"
+#include "NaloSetting.h"
+
+#include "ActorWriter/DemoActors.h"
+#include "BmpWriter/BmpWriter.h"
+#include "Runtime/PlatformProfile.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+class CPreloadGame : public CKovoGameLink
+{
+public:
+    CNSLinkTable& GetScriptEnv() override { return m_ScriptEnv; }
+    std::vector<std::string> GetPreloadActorFiles() override { return m_Patterns; }
+    CNSLinkTable m_ScriptEnv;
+    std::vector<std::string> m_Patterns;
+};
+
+CPreloadGame g_Game;
+CKovoEngineParts g_Parts;
+
+[[noreturn]] void Fail(const char*, const char*, int, const std::string&)
+{
+    std::abort();
+}
+
+bool Start()
+{
+    EnterQuietFuzzFolder("preload", "Actors");
+    std::filesystem::create_directories("Bitmaps");
+    std::filesystem::copy_file(SOFTDRV_LIBRARY, "SoftDrv.so");
+    if (!BmpWriter::WriteFile("Bitmaps/hidefog.bmp", BmpWriter::Solid24(8, 8, 0x808080)))
+        return false;
+    CNaloFileSystem::Instance()->SetBaseFolder(".");
+    CKovoGameLink::Install(&g_Game);
+    CKovoActorSettings::InstallPreloadHook();
+    CKovoPreLoadedActor::InstallFactory();
+    CKovoEngine::SetParts(&g_Parts);
+    CNaloMainWindow& window = CNaloMainWindow::CreateInstance();
+    window.Create(nullptr, "Mirkel", 400, 300, false);
+    bool userAbort = false;
+    const bool ready = CKovoEngine::Instance().Init(nullptr, window, userAbort);
+    // From here on a failed check is a finding.
+    SetNaloAssertHandler(&Fail);
+    return ready;
+}
+
+// A name the folder can hold as one file.
+bool FileName(const std::string& a_Name)
+{
+    return !a_Name.empty() && a_Name.size() < 100 && a_Name != "." && a_Name != ".." &&
+           a_Name.find_first_of("/\\") == std::string::npos;
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_Data, size_t a_Size)
+{
+    static const bool s_Ready = Start();
+    if (!s_Ready)
+        std::abort();
+    CPlatformProfileBurst settingsBurst;
+    CFuzzReader input(a_Data, a_Size);
+    std::filesystem::remove_all("Actors");
+    std::filesystem::create_directories("Actors");
+    g_Game.m_Patterns = {"*.act"};
+    std::istringstream patterns(input.Text());
+    for (std::string line; std::getline(patterns, line) && g_Game.m_Patterns.size() < 4;)
+        if (FileName(line))
+            g_Game.m_Patterns.push_back(line);
+    for (int i = 0; i < 8; ++i)
+    {
+        const std::string name = input.Text();
+        const std::string settings = input.Text();
+        const uint8_t kind = input.Next<uint8_t>() % 4;
+        if (!FileName(name))
+            continue;
+        const std::string base = CKovoActorSettings::BaseName(name);
+        if (FileName(base))
+            WriteFuzzInputFile("Actors/" + base + ".ini", reinterpret_cast<const uint8_t*>(settings.data()),
+                               settings.size());
+        const std::string actor = "Actors/" + name;
+        if (kind == 1)
+            ActorWriter::BuildBoxActor().WriteToPath(actor);
+        else if (kind == 2)
+            ActorWriter::BuildWalkerActor().WriteToPath(actor);
+        else if (kind == 3)
+            WriteFuzzInputFile(actor, reinterpret_cast<const uint8_t*>(settings.data()), settings.size());
+    }
+    CKovoActorSettings::DeleteAll();
+    CNaloIniFileSystem::DeleteInstance();
+    try
+    {
+        // The placeholders go into a world: an empty one serves.
+        CNaloRCPointer<CKovoSubLevel> subLevel(new CKovoSubLevel("SubLevel1_1", "Fuzz.bsp"));
+        subLevel->CreateEmptyWorld();
+        subLevel->PreloadDataAfterGameObjects();
+        std::set<const CKovoActorDef*> held;
+        for (CKovoGOListIterator it = subLevel->GetGameObjectList(); it.IsValid(); it.Next())
+            if (const auto* placeholder = dynamic_cast<const IKovoPreLoadedActor*>(it.Get()))
+                if (!held.insert(placeholder->GetPreloadedActorDef().Get()).second)
+                    std::abort();
+        subLevel->Exit();
+    }
+    catch (const CNaloException&)
+    {
+        std::abort();
+    }
+    CKovoActorSettings::DeleteAll();
+    CNaloIniFileSystem::DeleteInstance();
+    return 0;
+}
