@@ -70,13 +70,6 @@ CNaloRCPointer<CKovoGOFactory> MakeWP()
 {
     return CNaloRCPointer<CKovoGOFactory>(new CKovoGOFactoryTemplateWP<T, E>(T::GetEntityName()));
 }
-
-// A row whose class comes with a later part of the game layer.
-CNaloRCPointer<CKovoGOFactory> Pending(const char* a_EntityClassName)
-{
-    // The factory copies the name; the name itself lives as long as the program.
-    return CNaloRCPointer<CKovoGOFactory>(new CMkNoObjectFactory(CEntityName(a_EntityClassName)));
-}
 } // namespace
 
 void CMKGame::DoRegisterGOFactories()
