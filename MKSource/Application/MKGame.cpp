@@ -10,12 +10,29 @@
 #include "KovoApplication.h"
 #include "KovoGameState.h"
 #include "KovoPlayer.h"
+#include "IKovoStateCommunicator.h"
+#include "KovoCommunicator.h"
+#include "KovoPlayerMechanismsLink.h"
 
 #include "NaloAssert.h"
 #include "NaloSetting.h"
 
 namespace
 {
+// The play state's communicator: the current player's, drawn when it is one
+// of the framework's.
+class CPlayerStateCommunicator : public IKovoStateCommunicator
+{
+public:
+    void Draw(CKovoEngine& a_Engine) override
+    {
+        CKovoPlayer* player = CKovoPlayerMechanismsLink::GetCurrentPlayer();
+        if (auto* communicator = player != nullptr ? dynamic_cast<CKovoCommunicator*>(player->GetCommunicator())
+                                                   : nullptr)
+            communicator->Draw(a_Engine);
+    }
+};
+
 // Generous bounds: they only keep a broken file from giving the hero
 // negative or absurd speeds and ranges.
 float ReadHeroValue(const char* a_Key, float a_Default, float a_Maximum)
@@ -30,7 +47,8 @@ CMKGame::CMKGame()
       m_DetectionRange(ReadHeroValue("DetectionRange", 0.0f, 1000000.0f)),
       m_SJumpMinTapTime(ReadHeroValue("SJumpMinTapTime", 0.0f, 100000.0f)),
       m_SJumpMaxTapTime(ReadHeroValue("SJumpMaxTapTime", 0.0f, 100000.0f)),
-      m_SJumpHeightFactor(ReadHeroValue("SJumpHeightFactor", 0.0f, 1000.0f))
+      m_SJumpHeightFactor(ReadHeroValue("SJumpHeightFactor", 0.0f, 1000.0f)),
+      m_Communicator(std::make_unique<CPlayerStateCommunicator>())
 {
 }
 
@@ -83,6 +101,11 @@ IKovoHUD* CMKGame::GetPlayerHUD(CKovoGO& a_Player)
 {
     auto* player = dynamic_cast<CKovoPlayer*>(&a_Player);
     return player != nullptr ? player->GetHUD() : nullptr;
+}
+
+IKovoStateCommunicator* CMKGame::GetPlayerCommunicator(CKovoGO& a_Player)
+{
+    return dynamic_cast<CKovoPlayer*>(&a_Player) != nullptr ? m_Communicator.get() : nullptr;
 }
 
 CMKGame* GetMKGame()

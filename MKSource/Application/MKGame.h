@@ -11,8 +11,11 @@
 
 #include "KovoGame.h"
 
+#include <memory>
 #include <string>
 #include <vector>
+
+class IKovoStateCommunicator;
 
 class CMKGame : public CKovoGame
 {
@@ -34,6 +37,8 @@ public:
     // The framework player's game properties and HUD.
     IKovoPlayerGameProperties* GetPlayerGameProperties(CKovoGO& a_Player) override;
     IKovoHUD* GetPlayerHUD(CKovoGO& a_Player) override;
+    // The current player's communicator, for a framework player.
+    IKovoStateCommunicator* GetPlayerCommunicator(CKovoGO& a_Player) override;
 
 protected:
     void DoAddPreloadActorFiles(std::vector<std::string>& a_Files) override;
@@ -53,6 +58,7 @@ private:
     float m_SJumpMinTapTime;
     float m_SJumpMaxTapTime;
     float m_SJumpHeightFactor;
+    std::unique_ptr<IKovoStateCommunicator> m_Communicator;
 };
 
 // The application's game as the game's own; the first call asks the

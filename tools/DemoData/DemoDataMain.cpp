@@ -5,7 +5,7 @@
 #include "ActorWriter/DemoActors.h"
 #include "BmpWriter/BmpWriter.h"
 #include "KovoBitmapFileName.h"
-#include "KovoDemoApplication.h"
+#include "MKApplication.h"
 #include "KovoEngine.h"
 #include "KovoGameResources.h"
 #include "LevelWriter.h"
@@ -13,6 +13,7 @@
 #include "NaloFolderName.h"
 #include "ToolArgs/ToolArgs.h"
 #include "DemoHudIcons.h"
+#include "DemoPreloadActors.h"
 #include "DemoLevelScript.h"
 #include "DemoLevelEffects.h"
 #include "DemoProjectiles.h"
@@ -232,7 +233,7 @@ bool WriteRegisteredResources(const std::filesystem::path& a_Data)
     // Named here so their units, and so their registrations, are linked in:
     // the program's application brings everything the program registers.
     const size_t gameFiles = GetKovoGameResourceFiles().size();
-    volatile KovoCreateApplicationFunc program = CreateKovoDemoApplication;
+    volatile KovoCreateApplicationFunc program = CreateApplication;
     (void)program;
     const std::string hideFog = CKovoEngine::GetHideFogBitmapFileName().GetName();
     CNaloFileSystem* system = CNaloFileSystem::Instance();
@@ -594,6 +595,6 @@ int main(int argc, char** argv)
                     WriteSound(sounds) && WriteRegisteredResources(data) && WriteCommunicator(data) &&
                     WriteLoadingBar(data) && WriteLevelObjectPictures(data) && WriteGameEffectPictures(data) &&
                     WriteSettings(data) && WriteVoices(data) && WriteCutScene(data) && DemoHudIcons::Write(data) &&
-                    WriteProjectileData(data) && WriteLevelEffectData(data);
+                    WriteProjectileData(data) && WriteLevelEffectData(data) && WriteDemoPreloadActors(data);
     return ok ? 0 : 1;
 }

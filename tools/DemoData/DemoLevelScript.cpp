@@ -67,12 +67,12 @@ bool BuildDemoLevelScript(CUnitBuilder& a_Builder)
     a_Builder.SetBody(onFlash,
                       Body(Update(Var(flashes), NSBOP_ADD, Int(1)), Eval(CallMethod(enable, Get(wire))), Return(Int(1))));
     CNSEventHandler* onEnter = a_Builder.AddEventHandler(object, "CommandOnEnter", NST_INT);
-    a_Builder.SetBody(onEnter, Body(Eval(Call(say, Args(Str(c_DemoEnterMessage)))), Return(Int(1))));
+    a_Builder.SetBody(onEnter, Body(Eval(Call(say, Args(Str(c_DemoEnterMessage)))),
+                                    Eval(Call(giveKey, Args(Str("DemoKey")))),
+                                    Eval(Call(completeMission, Args(Int(1)))),
+                                    Eval(Call(showMission, Args(Int(1)))), Return(Int(1))));
     CNSEventHandler* onPickup = a_Builder.AddEventHandler(object, "PickupCommand", NST_INT);
-    a_Builder.SetBody(onPickup, Body(Update(Var(pickups), NSBOP_ADD, Int(1)),
-                                     Eval(Call(giveKey, Args(Str("DemoKey")))),
-                                     Eval(Call(completeMission, Args(Int(1)))),
-                                     Eval(Call(showMission, Args(Int(1)))), Return(Int(1))));
+    a_Builder.SetBody(onPickup, Body(Update(Var(pickups), NSBOP_ADD, Int(1)), Return(Int(1))));
 
     // Leaving a trigger, and a level actor's start, ask nothing of the script.
     for (const char* event : {"CommandOnLeave", "RotateCommands"})

@@ -9,16 +9,12 @@
 //   OnHitCommand   (Double amount, Int value) Hits += 1; on the third hit the
 //                                             object is opened and Hits starts
 //                                             again at 0
-//   CommandOnEnter (the player enters a trigger: KeyGate, then Sting and
-//                  Wind)                      Say(c_DemoEnterMessage); the
-//                                             game drops the same text while
-//                                             it is still on screen, so the
-//                                             route shows it once, at KeyGate
-//   PickupCommand  (the player takes the key card, the item KeyCard)
-//                                             Pickups += 1;
+//   CommandOnEnter (the player enters the trigger KeyGate, which alone asks
+//                  for it)                    Say(c_DemoEnterMessage);
 //                                             GivePlayerKeyItem("DemoKey"),
 //                                             the key the passage's door asks;
 //                                             CompleteMission(1); ShowMission(1)
+//   PickupCommand  (the player takes an item) Pickups += 1
 //   SwitchOnCommand (a button switches on)    Switches += 1
 // Globals Int "Ticks", "Flashes", "Hits" and "Pickups" start at 0 in "OnLoad",
 // which also adds mission 1 (AddMission(1, c_DemoMissionMessage, "default", -1)).
@@ -27,9 +23,9 @@
 #include "UnitBuilder/UnitBuilder.h"
 
 // The text entering a trigger shows.
-inline constexpr const char* c_DemoEnterMessage = "The door ahead opens for the key card";
-// The one mission's message: done once the key card is taken.
-inline constexpr const char* c_DemoMissionMessage = "Find the key card";
+inline constexpr const char* c_DemoEnterMessage = "Take the key: the door ahead opens for it";
+// The one mission's message: done once the door key is given.
+inline constexpr const char* c_DemoMissionMessage = "Find the door key";
 
 // Answers the builder's Finish.
 bool BuildDemoLevelScript(UnitBuilder::CUnitBuilder& a_Builder);

@@ -31,7 +31,7 @@ expect '^Script: linked Levels\\Demo\.nso; OnHitCommand fired 3 times at handle 
 expect '^Actor: read Actors\\Box\.act: 3 bones, motions Idle, Walk, Turn; posed by "Walk" .*Head at 0\.00 s \('
 expect '^Actor: read Actors\\Walker\.act: 7 bones, motions Idle, Walk$'
 expect '^Sound: .*played Sounds\\Tone\.wav into the null sink: 1\.0 s mixed, peak level [1-9][0-9]*, about 4[34][0-9] Hz$'
-expect '^Render: Levels\\Demo\.bsp drawn by SoftDrv\.dll from the player start \(128, 40, 256\), heading 0, with Actors\\Box\.act walking in front: 640 x 480, [0-9]+ colours, saved as /.*/ScreenDump0\.bmp$'
+expect '^Render: Levels\\Demo\.bsp drawn by SoftDrv\.dll from the player start \(128, 40, 256\), heading 3, with Actors\\Box\.act walking in front: 640 x 480, [0-9]+ colours, saved as /.*/ScreenDump0\.bmp$'
 expect '^Demo: 0 of 5 steps failed$'
 # Only the three run-wide settings outlive the run's objects.
 expect '^  3    object\(s\) of type CNaloSetting still exist$'
