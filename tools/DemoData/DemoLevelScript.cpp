@@ -17,6 +17,7 @@ bool BuildDemoLevelScript(CUnitBuilder& a_Builder)
     CNSConstObject* lamp = a_Builder.AddConstObject("Lamp", object);
     CNSConstObject* wire = a_Builder.AddConstObject("Wire", object);
     CNSConstObject* music = a_Builder.AddConstObject("muziek", object);
+    CNSConstObject* keyGate = a_Builder.AddConstObject("KeyGate", object);
     CNSVariable* ticks = a_Builder.AddGlobal("Ticks", NST_INT);
     CNSVariable* flashes = a_Builder.AddGlobal("Flashes", NST_INT);
     CNSVariable* hits = a_Builder.AddGlobal("Hits", NST_INT);
@@ -66,11 +67,14 @@ bool BuildDemoLevelScript(CUnitBuilder& a_Builder)
     CNSEventHandler* onFlash = a_Builder.AddEventHandler(object, "OnFlashCommand", NST_INT);
     a_Builder.SetBody(onFlash,
                       Body(Update(Var(flashes), NSBOP_ADD, Int(1)), Eval(CallMethod(enable, Get(wire))), Return(Int(1))));
+    // Entering a trigger asks nothing of the script but at KeyGate.
     CNSEventHandler* onEnter = a_Builder.AddEventHandler(object, "CommandOnEnter", NST_INT);
-    a_Builder.SetBody(onEnter, Body(Eval(Call(say, Args(Str(c_DemoEnterMessage)))),
-                                    Eval(Call(giveKey, Args(Str("DemoKey")))),
-                                    Eval(Call(completeMission, Args(Int(1)))),
-                                    Eval(Call(showMission, Args(Int(1)))), Return(Int(1))));
+    a_Builder.SetBody(onEnter, Body(Return(Int(1))));
+    CNSObjectEventHandler* onEnterKeyGate = a_Builder.AddOverride(onEnter, keyGate);
+    a_Builder.SetBody(onEnterKeyGate, Body(Eval(Call(say, Args(Str(c_DemoEnterMessage)))),
+                                           Eval(Call(giveKey, Args(Str("DemoKey")))),
+                                           Eval(Call(completeMission, Args(Int(1)))),
+                                           Eval(Call(showMission, Args(Int(1)))), Return(Int(1))));
     CNSEventHandler* onPickup = a_Builder.AddEventHandler(object, "PickupCommand", NST_INT);
     a_Builder.SetBody(onPickup, Body(Update(Var(pickups), NSBOP_ADD, Int(1)), Return(Int(1))));
 

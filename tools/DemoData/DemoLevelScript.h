@@ -9,8 +9,8 @@
 //   OnHitCommand   (Double amount, Int value) Hits += 1; on the third hit the
 //                                             object is opened and Hits starts
 //                                             again at 0
-//   CommandOnEnter (the player enters the trigger KeyGate, which alone asks
-//                  for it)                    Say(c_DemoEnterMessage);
+//   CommandOnEnter (the player enters a trigger) nothing; for KeyGate (its
+//                  override)                  Say(c_DemoEnterMessage);
 //                                             GivePlayerKeyItem("DemoKey"),
 //                                             the key the passage's door asks;
 //                                             CompleteMission(1); ShowMission(1)

@@ -73,7 +73,7 @@ bool DemoRunScript()
     for (const char* method : {"enable", "disable", "PlayAmbient"})
         table.AddMethod(c_ObjectClass, method, Ignore);
     uint32_t other = 1000;
-    for (const char* name : {"Lamp", "Wire", "muziek"})
+    for (const char* name : {"Lamp", "Wire", "muziek", "KeyGate"})
         table.AddConstObject(name, NSHandle{other++});
     for (const char* function : {"GivePlayerKeyItem", "Say", "AddMission", "CompleteMission", "ShowMission"})
         table.AddFunction(function, IgnoreFunction);

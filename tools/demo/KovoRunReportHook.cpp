@@ -3,6 +3,7 @@
 
 #include "KovoDemoShots.h"
 
+#include "KovoActor.h"
 #include "KovoGame.h"
 #include "KovoItem.h"
 #include "KovoMissions.h"
@@ -98,6 +99,7 @@ void CKovoRunReportHook::OnCreateGame()
     m_MovedFrames = m_KeyItems = m_ItemsTaken = m_Missions = m_MissionsDone = 0;
     m_Health = 0.0f;
     m_ItemStates.clear();
+    m_BodyMotion.clear();
 }
 
 void CKovoRunReportHook::OnPlayFrameBegin(int a_FramesDone)
@@ -146,6 +148,17 @@ void CKovoRunReportHook::OnPlayFrameEnd(int a_FramesDone)
         ++m_MovedFrames;
     m_Seen = true;
     m_Position = position;
+    // The motion of the player's body (a child actor), each time it changes.
+    for (int32_t i = 0; i < player->GetChildCount(); ++i)
+        if (auto* body = dynamic_cast<CKovoActor*>(player->GetChild(i)))
+        {
+            const std::string& motion = body->GetMotionPlayer().GetMotionName();
+            if (motion != m_BodyMotion)
+                NaloTrace("Frame %d of play: the player's body plays %s", a_FramesDone + 1,
+                          motion.empty() ? "nothing" : motion.c_str());
+            m_BodyMotion = motion;
+            break;
+        }
     if (CKovoPlayerGameProperties* properties = player->GetGameProperties())
     {
         m_Health = properties->GetHealth();

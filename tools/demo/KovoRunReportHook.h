@@ -1,6 +1,7 @@
 // The program's hook that reports a run in the debug log, for tests and for
 // a look: the time to the first frame of play, the level's game objects by
-// class and its way points; every 25 frames where the player is; pictures of
+// class and its way points; every 25 frames where the player is, and each
+// motion its body starts; pictures of
 // chosen frames (KovoDemoShots.h); and at the game's end the frames played,
 // where the player ends with its health, key items and items taken, and the
 // sub-level's missions.
@@ -46,4 +47,5 @@ private:
     int m_MissionsDone = 0;
     // Each item's state at the last look, by object name.
     std::map<std::string, int> m_ItemStates;
+    std::string m_BodyMotion;
 };
