@@ -18,6 +18,10 @@ bool BuildDemoLevelScript(CUnitBuilder& a_Builder)
     CNSConstObject* wire = a_Builder.AddConstObject("Wire", object);
     CNSConstObject* music = a_Builder.AddConstObject("muziek", object);
     CNSConstObject* keyGate = a_Builder.AddConstObject("KeyGate", object);
+    CNSConstObject* highView = a_Builder.AddConstObject("HighView", object);
+    CNSConstObject* potion = a_Builder.AddConstObject("Potion", object);
+    CNSMethod* resetCode = a_Builder.AddMethod(object, "ResetCode", NST_INT, {{"code", NST_STRING}});
+    CNSMethod* addCode = a_Builder.AddMethod(object, "AddCode", NST_INT, {{"code", NST_STRING}});
     CNSVariable* ticks = a_Builder.AddGlobal("Ticks", NST_INT);
     CNSVariable* flashes = a_Builder.AddGlobal("Flashes", NST_INT);
     CNSVariable* hits = a_Builder.AddGlobal("Hits", NST_INT);
@@ -37,7 +41,8 @@ bool BuildDemoLevelScript(CUnitBuilder& a_Builder)
     a_Builder.SetBody(onLoad, Body(Assign(Var(ticks), Int(0)), Assign(Var(flashes), Int(0)), Assign(Var(hits), Int(0)),
                                    Assign(Var(pickups), Int(0)),
                                    Eval(Call(addMission, Args(Int(1), Str(c_DemoMissionMessage), Str("default"),
-                                                              Int(-1))))));
+                                                              Int(-1)))),
+                                   Eval(CallMethod(resetCode, Get(highView), Args(Str(c_DemoHighViewCode))))));
 
     CNSEventHandler* onHit =
         a_Builder.AddEventHandler(object, "OnHitCommand", NST_INT, {{"amount", NST_DOUBLE}, {"value", NST_INT}});
@@ -72,14 +77,21 @@ bool BuildDemoLevelScript(CUnitBuilder& a_Builder)
     a_Builder.SetBody(onEnter, Body(Return(Int(1))));
     CNSObjectEventHandler* onEnterKeyGate = a_Builder.AddOverride(onEnter, keyGate);
     a_Builder.SetBody(onEnterKeyGate, Body(Eval(Call(say, Args(Str(c_DemoEnterMessage)))),
+                                           Eval(CallMethod(addCode, Get(highView), Args(Str("high")))),
                                            Eval(Call(giveKey, Args(Str("DemoKey")))),
                                            Eval(Call(completeMission, Args(Int(1)))),
                                            Eval(Call(showMission, Args(Int(1)))), Return(Int(1))));
     CNSEventHandler* onPickup = a_Builder.AddEventHandler(object, "PickupCommand", NST_INT);
     a_Builder.SetBody(onPickup, Body(Update(Var(pickups), NSBOP_ADD, Int(1)), Return(Int(1))));
+    CNSObjectEventHandler* onPickupPotion = a_Builder.AddOverride(onPickup, potion);
+    a_Builder.SetBody(onPickupPotion, Body(Update(Var(pickups), NSBOP_ADD, Int(1)),
+                                           Eval(CallMethod(addCode, Get(highView), Args(Str("VIEW")))),
+                                           Return(Int(1))));
 
-    // Leaving a trigger, and a level actor's start, ask nothing of the script.
-    for (const char* event : {"CommandOnLeave", "RotateCommands"})
+    // Leaving a trigger, a level actor's start and a button's other moments ask
+    // nothing of the script.
+    for (const char* event : {"CommandOnLeave", "RotateCommands", "AfterSwitchOnCommand", "SwitchOffCommand",
+                              "AfterSwitchOffCommand"})
         a_Builder.SetBody(a_Builder.AddEventHandler(object, event, NST_INT), Body(Return(Int(1))));
 
     CNSEventHandler* onSwitch = a_Builder.AddEventHandler(object, "SwitchOnCommand", NST_INT);

@@ -13,17 +13,22 @@
 //                  override)                  Say(c_DemoEnterMessage);
 //                                             GivePlayerKeyItem("DemoKey"),
 //                                             the key the passage's door asks;
+//                                             HighView.AddCode("high");
 //                                             CompleteMission(1); ShowMission(1)
-//   PickupCommand  (the player takes an item) Pickups += 1
+//   PickupCommand  (the player takes an item) Pickups += 1; for the potion
+//                  (its override)             also HighView.AddCode("VIEW")
 //   SwitchOnCommand (a button switches on)    Switches += 1
 // Globals Int "Ticks", "Flashes", "Hits" and "Pickups" start at 0 in "OnLoad",
-// which also adds mission 1 (AddMission(1, c_DemoMissionMessage, "default", -1)).
+// which also adds mission 1 (AddMission(1, c_DemoMissionMessage, "default", -1))
+// and sets the camera trigger HighView's code (HighView.ResetCode(c_DemoHighViewCode)).
 #pragma once
 
 #include "UnitBuilder/UnitBuilder.h"
 
 // The text entering a trigger shows.
 inline constexpr const char* c_DemoEnterMessage = "Take the key: the door ahead opens for it";
+// The code that opens the camera trigger HighView, added in two pieces.
+inline constexpr const char* c_DemoHighViewCode = "HighView";
 // The one mission's message: done once the door key is given.
 inline constexpr const char* c_DemoMissionMessage = "Find the door key";
 

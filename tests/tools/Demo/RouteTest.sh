@@ -108,7 +108,7 @@ if [ "$mode" != second ]; then
     CKovoTextureTextScrollAnimator CKovoCommandTimer CKovoEffectDripOoze CKovoEffectSpark CKovoEffectPlanetoid \
     CKovoDoorModel CKovoElevatorModel CKovoButtonModel CKovoTriggerModel CKovoModelController CKovoAnyActor \
     CKovoEffectBeam CMKPlayer CCharAnimActor CMkDop CMkItemCoin CMkItemHealth CMkItemHart CMkItemLife \
-    CMkItemMirror CMkItemPotion; do
+    CMkItemMirror CMkItemPotion CMkCameraTriggerModel; do
     grep -qE "^  $object: [1-9]" "$work/first.log" || fail "the level holds no $object"
   done
   grep -qE '^The way-point graph holds [1-9][0-9]* way points$' "$work/first.log" || fail "no way-point graph"
@@ -127,6 +127,10 @@ if [ "$mode" != second ]; then
   awk -v x="${x:-0}" -v y="${y:-0}" -v m="${moved:-0}" 'BEGIN { exit !(x > 1400 && y > 230 && m > 400) }' ||
     fail "the player is not on the ledge: $end_first"
   grep -q '^Key script: F12 down (game frame 800)$' "$work/first.log" || fail "the route did not end at frame 800"
+  # The level script set the code of the camera trigger HighView and added
+  # its two pieces, at KeyGate and when the potion was taken.
+  grep -qE "^Trigger HighView#[0-9]+ added 'VIEW' to code-so-far 'highVIEW' \(code HighView\)$" "$work/first.log" ||
+    fail "the level script did not open the camera trigger HighView by its code"
   # The level script added its mission at load, completed and showed it when
   # KeyGate gave the key.
   grep -q '^The sub-level holds 1 missions, 1 of them done$' "$work/first.log" || fail "the mission was not done"
