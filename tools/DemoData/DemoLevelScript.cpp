@@ -20,6 +20,8 @@ bool BuildDemoLevelScript(CUnitBuilder& a_Builder)
     CNSConstObject* keyGate = a_Builder.AddConstObject("KeyGate", object);
     CNSConstObject* highView = a_Builder.AddConstObject("HighView", object);
     CNSConstObject* potion = a_Builder.AddConstObject("Potion", object);
+    CNSConstObject* teleporter = a_Builder.AddConstObject("Tele", object);
+    CNSMethod* show = a_Builder.AddMethod(object, "Show", NST_INT);
     CNSMethod* resetCode = a_Builder.AddMethod(object, "ResetCode", NST_INT, {{"code", NST_STRING}});
     CNSMethod* addCode = a_Builder.AddMethod(object, "AddCode", NST_INT, {{"code", NST_STRING}});
     CNSVariable* ticks = a_Builder.AddGlobal("Ticks", NST_INT);
@@ -78,6 +80,7 @@ bool BuildDemoLevelScript(CUnitBuilder& a_Builder)
     CNSObjectEventHandler* onEnterKeyGate = a_Builder.AddOverride(onEnter, keyGate);
     a_Builder.SetBody(onEnterKeyGate, Body(Eval(Call(say, Args(Str(c_DemoEnterMessage)))),
                                            Eval(CallMethod(addCode, Get(highView), Args(Str("high")))),
+                                           Eval(CallMethod(show, Get(teleporter))),
                                            Eval(Call(giveKey, Args(Str("DemoKey")))),
                                            Eval(Call(completeMission, Args(Int(1)))),
                                            Eval(Call(showMission, Args(Int(1)))), Return(Int(1))));

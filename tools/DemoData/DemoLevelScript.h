@@ -14,6 +14,7 @@
 //                                             GivePlayerKeyItem("DemoKey"),
 //                                             the key the passage's door asks;
 //                                             HighView.AddCode("high");
+//                                             Tele.Show(), the teleporter's show;
 //                                             CompleteMission(1); ShowMission(1)
 //   PickupCommand  (the player takes an item) Pickups += 1; for the potion
 //                  (its override)             also HighView.AddCode("VIEW")

@@ -70,10 +70,10 @@ bool DemoRunScript()
     table.SetNil(NSHandle{0});
     table.AddMethod(c_ObjectClass, "open", Open);
     // The level's other objects and methods, which only the game acts on.
-    for (const char* method : {"enable", "disable", "PlayAmbient", "ResetCode", "AddCode"})
+    for (const char* method : {"enable", "disable", "PlayAmbient", "ResetCode", "AddCode", "Show"})
         table.AddMethod(c_ObjectClass, method, Ignore);
     uint32_t other = 1000;
-    for (const char* name : {"Lamp", "Wire", "muziek", "KeyGate", "HighView", "Potion"})
+    for (const char* name : {"Lamp", "Wire", "muziek", "KeyGate", "HighView", "Potion", "Tele"})
         table.AddConstObject(name, NSHandle{other++});
     for (const char* function : {"GivePlayerKeyItem", "Say", "AddMission", "CompleteMission", "ShowMission"})
         table.AddFunction(function, IgnoreFunction);

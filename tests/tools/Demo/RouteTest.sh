@@ -76,6 +76,8 @@ count_row() {
       END { for (p = x0; p < x1; p++) { b = v[3*p]; g = v[3*p+1]; r = v[3*p+2];
             if ((test == "rain" && b > r + 40) || (test == "brick" && r > b + 30) ||
                 (test == "wood" && r > g && g > b) || (test == "hero" && b > r + 40 && b > g + 40 && r < 60 && g < 60) ||
+                (test == "spark" && g > r + 60 && g > b + 30) ||
+                (test == "green" && g >= 200 && r < 60 && b < 60) || (test == "red" && r >= 200 && g < 60 && b < 60) ||
                 (test == "white" && r >= 200 && g >= 200 && b >= 200)) n++ } print n }'
 }
 
@@ -108,12 +110,15 @@ if [ "$mode" != second ]; then
     CKovoTextureTextScrollAnimator CKovoCommandTimer CKovoEffectDripOoze CKovoEffectSpark CKovoEffectPlanetoid \
     CKovoDoorModel CKovoElevatorModel CKovoButtonModel CKovoTriggerModel CKovoModelController CKovoAnyActor \
     CKovoEffectBeam CMKPlayer CCharAnimActor CMkDop CMkItemCoin CMkItemHealth CMkItemHart CMkItemLife \
-    CMkItemMirror CMkItemPotion CMkCameraTriggerModel; do
+    CMkItemMirror CMkItemPotion CMkCameraTriggerModel CMkParticleSystem CMkFairy CMkFlashEffect CMkTeleporterFX \
+    CMkSavePoint; do
     grep -qE "^  $object: [1-9]" "$work/first.log" || fail "the level holds no $object"
   done
   grep -qE '^The way-point graph holds [1-9][0-9]* way points$' "$work/first.log" || fail "no way-point graph"
   # The level's script links (a failed link is reported as "Can't link").
   grep -qiE "link error|Can't link|Item not found|invalid eventname" "$work/first.log" && fail "the level script did not link or answer"
+  # The spirit's record makes nothing: the game has no factory for it.
+  grep -q '^  CMKEffectSpirit: ' "$work/first.log" && fail "the level made a spirit"
 
   # The end state: the hero took the eight items on the route, was given the
   # door's key by the trigger KeyGate (through the level script), passed the
@@ -145,6 +150,13 @@ if [ "$mode" != second ]; then
   [ "$(count_row "$work/first-50.bmp" 240 rain)" -gt 0 ] || fail "no rain in view after frame 50"
   [ "$(count_row "$work/first-50.bmp" 330 brick)" -gt 20 ] || fail "no brick passage in view after frame 50"
   [ "$(count_row "$work/first-50.bmp" 330 hero 220 420)" -gt 40 ] || fail "no hero low in the middle after frame 50"
+  # The heads-up display: the lives icon (green) and the health bar (red) at
+  # their places in the top left corner.
+  [ "$(count_row "$work/first-50.bmp" 15 green 10 30)" -gt 10 ] || fail "no lives icon after frame 50"
+  [ "$(count_row "$work/first-50.bmp" 45 red 10 110)" -gt 30 ] || fail "no health bar after frame 50"
+  # The teleporter's show the level script started at KeyGate: its green
+  # sparks low on the right, in the east hall.
+  [ "$(count_row "$work/first-150.bmp" 320 spark 440 640)" -gt 10 ] || fail "no teleporter show after frame 150"
   [ "$(count_row "$work/first-150.bmp" 240 wood)" -lt 400 ] || fail "the door still fills the view after frame 150"
   [ "$(count_row "$work/first-150.bmp" 264 white)" -gt 20 ] || fail "no message from KeyGate after frame 150"
   [ "$(count_row "$work/first-650.bmp" 264 white)" = 0 ] || fail "the message is still shown after frame 650"
