@@ -22,6 +22,12 @@ bool BuildDemoLevelScript(CUnitBuilder& a_Builder)
     CNSConstObject* potion = a_Builder.AddConstObject("Potion", object);
     CNSConstObject* teleporter = a_Builder.AddConstObject("Tele", object);
     CNSMethod* show = a_Builder.AddMethod(object, "Show", NST_INT);
+    CNSConstObject* cutGate = a_Builder.AddConstObject("CutGate", object);
+    CNSConstObject* cutTimer = a_Builder.AddConstObject("CutTimer", object);
+    CNSNativeFunction* startCutScene =
+        a_Builder.AddNativeFunction("StartCutScene", NST_VOID, {{"fade", NST_DOUBLE}});
+    CNSNativeFunction* stopCutScene = a_Builder.AddNativeFunction("StopCutScene", NST_VOID, {{"fade", NST_DOUBLE}});
+    CNSNativeFunction* cutSceneSay = a_Builder.AddNativeFunction("CutSceneSay", NST_VOID, {{"key", NST_STRING}});
     CNSMethod* resetCode = a_Builder.AddMethod(object, "ResetCode", NST_INT, {{"code", NST_STRING}});
     CNSMethod* addCode = a_Builder.AddMethod(object, "AddCode", NST_INT, {{"code", NST_STRING}});
     CNSVariable* ticks = a_Builder.AddGlobal("Ticks", NST_INT);
@@ -59,6 +65,8 @@ bool BuildDemoLevelScript(CUnitBuilder& a_Builder)
 
     CNSEventHandler* onStart = a_Builder.AddEventHandler(object, "StartCommand", NST_INT);
     a_Builder.SetBody(onStart, Body(Eval(CallMethod(playAmbient, Get(music))), Return(Int(1))));
+    CNSObjectEventHandler* onStartCutTimer = a_Builder.AddOverride(onStart, cutTimer);
+    a_Builder.SetBody(onStartCutTimer, Body(Eval(Call(stopCutScene, Args(Dbl(0.5)))), Return(Int(1))));
 
     CNSEventHandler* onTick = a_Builder.AddEventHandler(object, "RepeatCommand", NST_INT);
     a_Builder.SetBody(
@@ -84,6 +92,11 @@ bool BuildDemoLevelScript(CUnitBuilder& a_Builder)
                                            Eval(Call(giveKey, Args(Str("DemoKey")))),
                                            Eval(Call(completeMission, Args(Int(1)))),
                                            Eval(Call(showMission, Args(Int(1)))), Return(Int(1))));
+    CNSObjectEventHandler* onEnterCutGate = a_Builder.AddOverride(onEnter, cutGate);
+    a_Builder.SetBody(onEnterCutGate, Body(Eval(Call(startCutScene, Args(Dbl(0.5)))),
+                                           Eval(Call(cutSceneSay, Args(Str("CutLine1")))),
+                                           Eval(Call(cutSceneSay, Args(Str("CutLine2")))),
+                                           Eval(CallMethod(enable, Get(cutTimer))), Return(Int(1))));
     CNSEventHandler* onPickup = a_Builder.AddEventHandler(object, "PickupCommand", NST_INT);
     a_Builder.SetBody(onPickup, Body(Update(Var(pickups), NSBOP_ADD, Int(1)), Return(Int(1))));
     CNSObjectEventHandler* onPickupPotion = a_Builder.AddOverride(onPickup, potion);

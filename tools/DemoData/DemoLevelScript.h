@@ -1,7 +1,8 @@
 // The demo level's script (Levels/Demo.nso), built with the script unit
 // builder. Handlers of class "CKovoScriptGameObject":
 //   OnInitCommand  (the world starts)         Greeting = "Welcome"
-//   StartCommand   (the timer Ticker starts)  muziek.PlayAmbient()
+//   StartCommand   (the timer Ticker starts)  muziek.PlayAmbient(); for the
+//                  timer CutTimer             StopCutScene(0.5)
 //   RepeatCommand  (every tick of Ticker)     Ticks += 1; the lamp goes off on
 //                                             every fourth tick, on again on
 //                                             the next one
@@ -16,6 +17,10 @@
 //                                             HighView.AddCode("high");
 //                                             Tele.Show(), the teleporter's show;
 //                                             CompleteMission(1); ShowMission(1)
+//                  for CutGate (override)     StartCutScene(0.5);
+//                                             CutSceneSay("CutLine1");
+//                                             CutSceneSay("CutLine2");
+//                                             CutTimer.enable()
 //   PickupCommand  (the player takes an item) Pickups += 1; for the potion
 //                  (its override)             also HighView.AddCode("VIEW")
 //   SwitchOnCommand (a button switches on)    Switches += 1

@@ -73,9 +73,10 @@ bool DemoRunScript()
     for (const char* method : {"enable", "disable", "PlayAmbient", "ResetCode", "AddCode", "Show"})
         table.AddMethod(c_ObjectClass, method, Ignore);
     uint32_t other = 1000;
-    for (const char* name : {"Lamp", "Wire", "muziek", "KeyGate", "HighView", "Potion", "Tele"})
+    for (const char* name : {"Lamp", "Wire", "muziek", "KeyGate", "HighView", "Potion", "Tele", "CutGate", "CutTimer"})
         table.AddConstObject(name, NSHandle{other++});
-    for (const char* function : {"GivePlayerKeyItem", "Say", "AddMission", "CompleteMission", "ShowMission"})
+    for (const char* function : {"GivePlayerKeyItem", "Say", "AddMission", "CompleteMission", "ShowMission",
+                                 "StartCutScene", "StopCutScene", "CutSceneSay"})
         table.AddFunction(function, IgnoreFunction);
 
     DemoObject door = {"DoorWest", 0};

@@ -31,9 +31,9 @@ fi
 
 cp -R "$data/." "$work/"
 "$demodata" "$work" >"$work/demodata.out" 2>&1 || { echo "FAIL: kovo_demodata exited $?"; exit 1; }
-# Frames of play after which a picture is kept: in the west hall, at the
-# door, on the ledge, the last.
-shots=(50 150 650 799)
+# Frames of play after which a picture is kept: in the west hall, in the
+# east hall, on the ledge, in the cut scene, the last.
+shots=(50 150 650 730 799)
 logof() { tr -d '\r' <"$work/KovoDebug0$(tr -d '\r' <"$work/DAREVED.INI" | sed -n 's/^DebugFileNumber=//p').log"; }
 
 run() { # NAME [VIDEO]: one run of the route; pictures NAME-FRAME.bmp, log NAME.log
@@ -76,7 +76,7 @@ count_row() {
       END { for (p = x0; p < x1; p++) { b = v[3*p]; g = v[3*p+1]; r = v[3*p+2];
             if ((test == "rain" && b > r + 40) || (test == "brick" && r > b + 30) ||
                 (test == "wood" && r > g && g > b) || (test == "hero" && b > r + 40 && b > g + 40 && r < 60 && g < 60) ||
-                (test == "spark" && g > r + 60 && g > b + 30) ||
+                (test == "spark" && g > r + 60 && g > b + 30) || (test == "dark" && r < 24 && g < 24 && b < 24) ||
                 (test == "green" && g >= 200 && r < 60 && b < 60) || (test == "red" && r >= 200 && g < 60 && b < 60) ||
                 (test == "white" && r >= 200 && g >= 200 && b >= 200)) n++ } print n }'
 }
@@ -161,6 +161,13 @@ if [ "$mode" != second ]; then
   [ "$(count_row "$work/first-150.bmp" 264 white)" -gt 20 ] || fail "no message from KeyGate after frame 150"
   [ "$(count_row "$work/first-650.bmp" 264 white)" = 0 ] || fail "the message is still shown after frame 650"
   [ "$(count_row "$work/first-799.bmp" 400 brick)" -gt 300 ] || fail "no ledge floor in view at the end"
+  # The cut scene CutGate's script started on the ledge: black bars at the
+  # top and the bottom, no heads-up display; a second later it stopped and
+  # gave the display back.
+  [ "$(count_row "$work/first-730.bmp" 10 dark)" = 640 ] || fail "no bar at the top in the cut scene"
+  [ "$(count_row "$work/first-730.bmp" 470 dark)" = 640 ] || fail "no bar at the bottom in the cut scene"
+  [ "$(count_row "$work/first-730.bmp" 15 green 10 30)" = 0 ] || fail "the heads-up display is shown in the cut scene"
+  [ "$(count_row "$work/first-799.bmp" 15 green 10 30)" -gt 10 ] || fail "the heads-up display is not back after the cut scene"
   echo "at the end the middle pixel is $(pixel "$work/first-799.bmp" 320 240)"
 fi
 
