@@ -1,6 +1,7 @@
 // The framework's one start-up step and its census.
 #include "KovoFrameworkStartup.h"
 
+#include "IKovoProgramHook.h"
 #include "KovoScriptEnv.h"
 #include "KovoSubLevel.h"
 
@@ -119,6 +120,13 @@ CKovoFrameworkStartup::CKovoFrameworkStartup(CKovoGame& a_Game, CKovoInput* a_In
     Record("sound listener");
     IKovoNavigationSubLevel::SetCurrentSource(&CurrentNavigationSubLevel);
     Record("navigation current sub-level");
+    // What the program installed around the run (its key script, clock,
+    // pictures, end report) is listed with the rest.
+    for (IKovoProgramHook* hook : KovoGetProgramHooks())
+    {
+        m_ProgramHooks.push_back(std::string("program hook: ") + hook->GetHookName());
+        Record(m_ProgramHooks.back().c_str());
+    }
     CheckCensus();
 }
 
@@ -147,13 +155,15 @@ void CKovoFrameworkStartup::Record(const char* a_Name)
 std::vector<std::string> CKovoFrameworkStartup::CheckCensus() const
 {
     std::vector<std::string> missing;
-    for (const std::string& name : c_ExpectedCensus)
+    std::vector<std::string> expected = c_ExpectedCensus;
+    expected.insert(expected.end(), m_ProgramHooks.begin(), m_ProgramHooks.end());
+    for (const std::string& name : expected)
         if (std::find(m_Census.begin(), m_Census.end(), name) == m_Census.end())
         {
             missing.push_back(name);
             NaloTrace("Start-up census: %s is missing", name.c_str());
         }
-    NaloTrace("Start-up census: %d of %d installed", static_cast<int>(c_ExpectedCensus.size() - missing.size()),
-              static_cast<int>(c_ExpectedCensus.size()));
+    NaloTrace("Start-up census: %d of %d installed", static_cast<int>(expected.size() - missing.size()),
+              static_cast<int>(expected.size()));
     return missing;
 }

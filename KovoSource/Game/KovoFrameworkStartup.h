@@ -31,7 +31,8 @@ public:
     CKovoFrameworkStartup(const CKovoFrameworkStartup&) = delete;
     CKovoFrameworkStartup& operator=(const CKovoFrameworkStartup&) = delete;
 
-    // The names of what start-up installs, in order.
+    // The names of what start-up installs, in order; the program's hooks
+    // (IKovoProgramHook) follow as "program hook: NAME".
     static const std::vector<std::string>& GetExpectedCensus();
     const std::vector<std::string>& GetCensus() const { return m_Census; }
     // The expected names not installed, each reported as an error; empty
@@ -42,6 +43,7 @@ private:
     void Record(const char* a_Name);
 
     std::vector<std::string> m_Census;
+    std::vector<std::string> m_ProgramHooks;
     std::unique_ptr<CKovoPlayerGameLink> m_PlayerGameLink;
     CKovoPlayerGameLink* m_PreviousPlayerGameLink = nullptr;
     std::unique_ptr<CKovoPlayerMechanismsLink> m_Mechanisms;

@@ -1,6 +1,7 @@
 // The in-game state's frame, overlay and debug figures.
 #include "KovoGameState_GS_GAME.h"
 
+#include "IKovoProgramHook.h"
 #include "IKovoStateCommunicator.h"
 #include "IKovoHUD.h"
 #include "KovoStatesApplicationLink.h"
@@ -28,6 +29,7 @@ CKovoGameState_GS_GAME::~CKovoGameState_GS_GAME() = default;
 
 void CKovoGameState_GS_GAME::DoHandle(bool a_FirstFrame)
 {
+    KovoProgramHooksPlayFrameBegin();
     if (a_FirstFrame)
     {
         m_Info = std::make_unique<CKovoFrameInfo>();
@@ -69,6 +71,7 @@ void CKovoGameState_GS_GAME::DoHandle(bool a_FirstFrame)
         NALO_ASSERT(m_Info);
         m_Info->Update();
     }
+    KovoProgramHooksPlayFrameEnd();
 }
 
 void CKovoGameState_GS_GAME::DoRenderOverlay()

@@ -3,6 +3,8 @@
 // the clean-up, the four report functions and the activation handler.
 #include "KovoApplication.h"
 
+#include "IKovoProgramHook.h"
+
 #include "KovoActorSettings.h"
 #include "KovoClock.h"
 #include "KovoDebugSwitches.h"
@@ -201,6 +203,7 @@ CKovoApplication::~CKovoApplication()
 
 void CKovoApplication::Initialize()
 {
+    KovoProgramHooksCreateGame();
     m_Game.reset(DoCreateGame());
     NALO_ASSERT_TEXT(m_Game != nullptr, "m_Game!=0", std::string());
     MODULE_Clock.SetClockSpeed(m_ClockSpeed.GetFloat());
@@ -393,6 +396,8 @@ void CKovoApplication::Cleanup()
             NaloTrace("m_Engine.RemoveAllSubLevels()");
         CKovoEngine::Instance().RemoveAllSubLevels();
     }
+    if (m_Game != nullptr)
+        KovoProgramHooksGameEnd();
     m_Game.reset();
     m_FrameworkStartup.reset();
     if (CKovoEngine::Exists())

@@ -1,6 +1,8 @@
 // The run loop and the message processing it shares with the game states.
 #include "KovoApplication.h"
 
+#include "IKovoProgramHook.h"
+
 #include "KovoCamera.h"
 #include "KovoDebugCommands.h"
 #include "KovoDebugSwitches.h"
@@ -65,7 +67,10 @@ void CKovoApplication::ProcessMessages(bool a_HandleKeys, std::string& a_Message
         m_MainWindow->UpdateMouse();
         CKovoInput& input = GetInput();
         bool quitNow = false;
-        if (input.IsQuitPressed())
+        // The program's hooks see every pass first (a key script presses
+        // its keys here, a stop signal asks to quit).
+        const bool hookQuit = KovoProgramHooksMessagePass();
+        if (hookQuit || input.IsQuitPressed())
         {
             SetQuit(true);
             a_Message = "Quitting...";

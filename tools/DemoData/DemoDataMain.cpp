@@ -5,7 +5,7 @@
 #include "ActorWriter/DemoActors.h"
 #include "BmpWriter/BmpWriter.h"
 #include "KovoBitmapFileName.h"
-#include "KovoDemoApplication.h"
+#include "MKApplication.h"
 #include "KovoEngine.h"
 #include "KovoGameResources.h"
 #include "LevelWriter.h"
@@ -17,6 +17,7 @@
 #include "DemoEnemies.h"
 #include "DemoStanding.h"
 #include "DemoHudIcons.h"
+#include "DemoPreloadActors.h"
 #include "DemoLevelScript.h"
 #include "DemoLevelEffects.h"
 #include "DemoProjectiles.h"
@@ -272,10 +273,8 @@ bool WriteRegisteredResources(const std::filesystem::path& a_Data)
     // Named here so their units, and so their registrations, are linked in:
     // the program's application brings everything the program registers.
     const size_t gameFiles = GetKovoGameResourceFiles().size();
-    volatile KovoCreateApplicationFunc program = CreateKovoDemoApplication;
+    volatile KovoCreateApplicationFunc program = CreateApplication;
     (void)program;
-    volatile KovoCreateApplicationFunc game = CreateApplication;
-    (void)game;
     const std::string hideFog = CKovoEngine::GetHideFogBitmapFileName().GetName();
     CNaloFileSystem* system = CNaloFileSystem::Instance();
     int bitmaps = 0;
@@ -666,6 +665,6 @@ int main(int argc, char** argv)
                     WriteLoadingBar(data) && WriteLevelObjectPictures(data) && WriteGameEffectPictures(data) &&
                     WriteSettings(data) && WriteVoices(data) && WriteCutScene(data) && DemoHudIcons::Write(data) &&
                     WriteProjectileData(data) && WriteLevelEffectData(data) && WriteShootingData(data) &&
-                    DemoScreens::Write(data) && WriteEnemySpineData(data) && WriteWalkerData(data) && WriteStandingEnemyData(data);
+                    DemoScreens::Write(data) && WriteEnemySpineData(data) && WriteWalkerData(data) && WriteStandingEnemyData(data) && WriteDemoPreloadActors(data);
     return ok ? 0 : 1;
 }

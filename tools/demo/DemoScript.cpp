@@ -70,12 +70,13 @@ bool DemoRunScript()
     table.SetNil(NSHandle{0});
     table.AddMethod(c_ObjectClass, "open", Open);
     // The level's other objects and methods, which only the game acts on.
-    for (const char* method : {"enable", "disable", "PlayAmbient"})
+    for (const char* method : {"enable", "disable", "PlayAmbient", "ResetCode", "AddCode", "Show"})
         table.AddMethod(c_ObjectClass, method, Ignore);
     uint32_t other = 1000;
-    for (const char* name : {"Lamp", "Wire", "muziek"})
+    for (const char* name : {"Lamp", "Wire", "muziek", "KeyGate", "HighView", "Potion", "Tele", "CutGate", "CutTimer"})
         table.AddConstObject(name, NSHandle{other++});
-    for (const char* function : {"GivePlayerKeyItem", "Say", "AddMission", "CompleteMission", "ShowMission"})
+    for (const char* function : {"GivePlayerKeyItem", "Say", "AddMission", "CompleteMission", "ShowMission",
+                                 "StartCutScene", "StopCutScene", "CutSceneSay"})
         table.AddFunction(function, IgnoreFunction);
 
     DemoObject door = {"DoorWest", 0};

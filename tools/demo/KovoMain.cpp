@@ -1,10 +1,14 @@
 // kovo: the program. Runs the start-up, the run loop and the shut-down of
-// the framework's application, with the smallest game and input front, in a
-// data folder; headless unless SDL is given a display.
-#include "KovoDemoApplication.h"
-#include "KovoDemoGame.h"
+// the game's application (CreateApplication) in a data folder; headless
+// unless SDL is given a display. What the program adds around the game (a
+// key script, a fixed clock step, pictures, the end report, a failing game
+// factory, stop signals) goes in through the framework's program hooks.
 #include "KovoDemoShots.h"
+#include "KovoFailingGameHook.h"
+#include "KovoKeyScriptHook.h"
 #include "KovoProgramOptions.h"
+#include "KovoRunReportHook.h"
+#include "MKApplication.h"
 #include "KovoClock.h"
 #include "KovoEngine.h"
 #include "KovoWinMain.h"
@@ -27,7 +31,7 @@ namespace
 // The key script, read in the data folder (the input's key table may write
 // its settings there). Its faults end the program before the run, naming
 // the file and the line; false then, with the report in a_Error.
-bool ReadKeys(const std::string& a_Path, std::string& a_Error)
+bool ReadKeys(const std::string& a_Path, CKovoKeyScriptHook& a_Hook, std::string& a_Error)
 {
     try
     {
@@ -36,7 +40,7 @@ bool ReadKeys(const std::string& a_Path, std::string& a_Error)
         if (!ReadKeyScriptFile(a_Path, script, error))
             a_Error = "key script '" + a_Path + "', " + error;
         else
-            CKovoDemoApplication::SetKeyScript(std::move(script));
+            a_Hook.SetKeys(std::move(script));
     }
     catch (const std::exception& e)
     {
@@ -111,21 +115,21 @@ const char* const c_HeadlessScriptNotice =
 
 int main(int argc, char** argv)
 {
-    CKovoDemoGame::SetStartTime(static_cast<uint32_t>(CKovoClock::GetSystemTime()));
+    CKovoRunReportHook report(static_cast<uint32_t>(CKovoClock::GetSystemTime()));
+    CKovoKeyScriptHook keyScript;
     KovoProgramOptions options;
     options.m_Drivers = KOVO_DEMO_DRIVERS;
     if (const int status = ReadKovoProgramOptions(argc, argv, options); status >= 0)
         return status;
-    CKovoDemoInput::CatchStopSignals();
+    CKovoKeyScriptHook::CatchStopSignals();
     if (options.m_Step > 0)
     {
-        CKovoDemoInput::SetFixedStep(options.m_Step);
-        CKovoDemoGame::SetStartTime(static_cast<uint32_t>(CKovoClock::GetSystemTime()));
+        CKovoKeyScriptHook::SetFixedStep(options.m_Step);
+        report.SetStartTime(static_cast<uint32_t>(CKovoClock::GetSystemTime()));
     }
     for (const auto& [frame, file] : options.m_Shots)
         KovoDemoAddShot(frame, file);
-    if (options.m_FailGameFactory)
-        CKovoDemoApplication::SetGameFactoryFailure(options.m_FailGameFactoryText);
+    CKovoFailingGameHook failingGame(options.m_FailGameFactoryText);
 
     std::error_code ec;
     const std::string drivers = std::filesystem::absolute(options.m_Drivers, ec).string();
@@ -150,19 +154,26 @@ int main(int argc, char** argv)
     if (!keys.empty())
     {
         std::string error;
-        if (!ReadKeys(keys, error))
+        if (!ReadKeys(keys, keyScript, error))
         {
             std::fprintf(stderr, "kovo: %s\n", error.c_str());
             return 2;
         }
     }
     // A signal before the start ends the program before anything was written.
-    if (CKovoDemoInput::GetStopSignal() != 0)
-        return 128 + CKovoDemoInput::GetStopSignal();
+    if (CKovoKeyScriptHook::GetStopSignal() != 0)
+        return 128 + CKovoKeyScriptHook::GetStopSignal();
     CKovoEngine::SetDriverFolder(drivers);
-    SetKovoCreateApplication(CreateKovoDemoApplication);
-    CKovoDemoInput::SetHeadlessNotice(keys.empty() ? c_HeadlessNotice : c_HeadlessScriptNotice);
+    SetKovoCreateApplication(CreateApplication);
+    keyScript.SetHeadlessNotice(keys.empty() ? c_HeadlessNotice : c_HeadlessScriptNotice);
+    KovoAddProgramHook(&keyScript);
+    KovoAddProgramHook(&report);
+    if (options.m_FailGameFactory)
+        KovoAddProgramHook(&failingGame);
     const int status = KovoWinMain(GetModuleHandleA(nullptr), options.m_CommandLine);
+    KovoRemoveProgramHook(&failingGame);
+    KovoRemoveProgramHook(&report);
+    KovoRemoveProgramHook(&keyScript);
     // The full logs stay in their files; the terminal gets where they are.
     const std::string number = GetDebugLogFileName().substr(9, 2);
     if (status != 0)
@@ -177,10 +188,10 @@ int main(int argc, char** argv)
                     OneLine(first).c_str());
     std::printf("kovo: %s; logs: %s/KovoDebug%s.log, %s/KovoError%s.log\n",
                 status != 0                            ? "ended after a failure"
-                : CKovoDemoInput::GetStopSignal() != 0 ? "ended in order after a signal"
+                : CKovoKeyScriptHook::GetStopSignal() != 0 ? "ended in order after a signal"
                                                        : "ended in order",
                 folder.c_str(), number.c_str(), folder.c_str(), number.c_str());
-    if (status == 0 && CKovoDemoInput::GetStopSignal() != 0)
-        return 128 + CKovoDemoInput::GetStopSignal();
+    if (status == 0 && CKovoKeyScriptHook::GetStopSignal() != 0)
+        return 128 + CKovoKeyScriptHook::GetStopSignal();
     return status;
 }

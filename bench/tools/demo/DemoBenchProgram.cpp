@@ -18,6 +18,7 @@
 namespace
 {
 std::filesystem::path g_Folder;
+CKovoKeyScriptHook g_KeyScript;
 void RemoveFolder()
 {
     std::error_code ec;
@@ -38,6 +39,16 @@ bool CDemoBenchApplication::StartToPlay()
     GetGame().RunIntro();
     GetGame().SetCurrentState(GS_GAME);
     return GetGame().GetCurrentState() == GS_GAME;
+}
+
+CKovoKeyScriptHook& DemoBenchKeyScript()
+{
+    return g_KeyScript;
+}
+
+int CDemoBenchApplication::GetGameFrames() const
+{
+    return KovoProgramHooksPlayFrames();
 }
 
 void CDemoBenchApplication::Pass()
@@ -65,6 +76,7 @@ CDemoBenchApplication* StartDemoBenchProgram(const std::string& a_Name, std::str
     std::filesystem::current_path(folder);
     CNaloSetting::SetDefaultIniFileName(".\\DAREVED.INI");
     CKovoEngine::SetDriverFolder(KOVO_DRIVERS);
+    KovoAddProgramHook(&g_KeyScript);
     if (a_InData && !a_InData(a_Error))
         return nullptr;
     // As the program's entry does before it makes the application.

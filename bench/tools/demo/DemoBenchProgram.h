@@ -1,30 +1,37 @@
 // The program kovo started for a benchmark, up to its first frame of play,
 // in a temporary copy of the demo data that kovo_demodata writes; the run
-// loop is left to the benchmark.
+// loop is left to the benchmark. The game's application, as the program
+// makes it, with the program's key-script hook installed.
 #pragma once
 
-#include "KovoDemoApplication.h"
+#include "KovoKeyScriptHook.h"
+#include "MKApplication.h"
 
 #include <functional>
 #include <string>
 
-class CDemoBenchApplication : public CKovoDemoApplication
+class CDemoBenchApplication : public CMKApplication
 {
 public:
-    CDemoBenchApplication() : CKovoDemoApplication("Kovo") {}
     using CKovoApplication::Initialize;
     // The start-up steps of the run up to GS_GAME; false when it is not reached.
     bool StartToPlay();
     // One pass of the run loop: message processing (which plays a key script
     // and steps a fixed clock), then the current state's frame.
     void Pass();
+    // GS_GAME frames begun so far.
+    int GetGameFrames() const;
 };
+
+// The key script and clock step the program's hook plays; installed by
+// StartDemoBenchProgram.
+CKovoKeyScriptHook& DemoBenchKeyScript();
 
 // Null, with the reason in a_Error, when the program could not be started;
 // the folder is named after a_Name and removed at exit. a_InData runs once the
 // data folder is the working folder, before the program starts (a key script
-// and a fixed clock step are set there, through CKovoDemoApplication and
-// CKovoDemoInput: reading key names reads the game's settings, which must be
-// the copy's); false, with a_Error, stops the start.
+// and a fixed clock step are set there, through DemoBenchKeyScript: reading
+// key names reads the game's settings, which must be the copy's); false, with
+// a_Error, stops the start.
 CDemoBenchApplication* StartDemoBenchProgram(const std::string& a_Name, std::string& a_Error,
                                              const std::function<bool(std::string&)>& a_InData = {});

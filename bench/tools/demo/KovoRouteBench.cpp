@@ -6,7 +6,6 @@
 // route. The program is started once, up to its first frame of play, in a
 // temporary copy of the demo data.
 #include "DemoBenchProgram.h"
-#include "KovoDemoInput.h"
 
 #include "KovoEngine.h"
 
@@ -37,8 +36,8 @@ CDemoBenchApplication* StartProgram(std::string& a_Error)
             a_InError = "cannot read the route " + std::string(KOVO_ROUTE_KEYS) + " " + a_InError;
             return false;
         }
-        CKovoDemoInput::SetFixedStep(20);
-        CKovoDemoApplication::SetKeyScript(std::move(keys));
+        CKovoKeyScriptHook::SetFixedStep(20);
+        DemoBenchKeyScript().SetKeys(std::move(keys));
         return true;
     });
 }

@@ -1,6 +1,6 @@
 // The program's key script: any text gives a list within its limits or a
 // refusal with a reason, never a crash or a key outside the rules.
-#include "KovoDemoInput.h"
+#include "KovoKeyScript.h"
 
 #include "FuzzTempFolder.h"
 

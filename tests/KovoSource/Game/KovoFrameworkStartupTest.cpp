@@ -4,6 +4,7 @@
 // the step ends.
 #include "GameClassTestSupport.h"
 
+#include "IKovoProgramHook.h"
 #include "KovoFrameworkStartup.h"
 #include "KovoMissions.h"
 #include "KovoPlayerGameLink.h"
@@ -60,6 +61,67 @@ TEST_F(KovoFrameworkStartup, TheCensusListsEveryInstallAndTheStepTakesThemAwayAg
     EXPECT_EQ(CKovoPlayerGameLink::Find(), nullptr);
     EXPECT_EQ(IKovoNavigationSubLevel::GetCurrent(), nullptr);
     EXPECT_EQ(gametest::FailedCheck([] { CKovoMissions::GetMissions(); }), "missions != NULL | CKovoMissions::GetMissions : Couldn't get missions.");
+}
+
+namespace
+{
+// A program's hook that records what the framework calls.
+class CRecordingHook : public IKovoProgramHook
+{
+public:
+    const char* GetHookName() const override { return "recorder"; }
+    bool OnMessagePass() override
+    {
+        m_Calls.push_back("pass");
+        return m_Quit;
+    }
+    void OnCreateGame() override { m_Calls.push_back("game"); }
+    void OnPlayFrameBegin(int a_Done) override { m_Calls.push_back("begin " + std::to_string(a_Done)); }
+    void OnPlayFrameEnd(int a_Done) override { m_Calls.push_back("end " + std::to_string(a_Done)); }
+    void OnGameEnd() override { m_Calls.push_back("game end"); }
+    std::vector<std::string> m_Calls;
+    bool m_Quit = false;
+};
+} // namespace
+
+TEST_F(KovoFrameworkStartup, TheProgramsHooksAreInTheCensusAndSeeEveryCallInOrder)
+{
+    CRecordingHook first;
+    CRecordingHook second;
+    KovoAddProgramHook(&first);
+    KovoAddProgramHook(&second);
+    KovoAddProgramHook(&first);
+    KovoAddProgramHook(nullptr);
+    {
+        CKovoFrameworkStartup startup(*m_Game, nullptr);
+        EXPECT_TRUE(startup.CheckCensus().empty());
+        std::vector<std::string> expected = CKovoFrameworkStartup::GetExpectedCensus();
+        expected.insert(expected.end(), {"program hook: recorder", "program hook: recorder"});
+        EXPECT_EQ(startup.GetCensus(), expected);
+        bool counted = false;
+        for (const std::string& line : TraceLines())
+            counted = counted || line == "Start-up census: 11 of 11 installed";
+        EXPECT_TRUE(counted);
+    }
+    // A quit asked by one hook: every hook still sees the pass.
+    second.m_Quit = true;
+    EXPECT_TRUE(KovoProgramHooksMessagePass());
+    second.m_Quit = false;
+    EXPECT_FALSE(KovoProgramHooksMessagePass());
+    KovoProgramHooksCreateGame();
+    KovoProgramHooksPlayFrameBegin();
+    KovoProgramHooksPlayFrameEnd();
+    KovoProgramHooksPlayFrameBegin();
+    EXPECT_EQ(KovoProgramHooksPlayFrames(), 2);
+    KovoProgramHooksGameEnd();
+    KovoRemoveProgramHook(&first);
+    KovoRemoveProgramHook(&second);
+    KovoProgramHooksMessagePass();
+    const std::vector<std::string> calls = {"pass", "pass", "game", "begin 0", "end 0", "begin 1", "game end"};
+    EXPECT_EQ(first.m_Calls, calls);
+    EXPECT_EQ(second.m_Calls, calls);
+    KovoProgramHooksCreateGame();
+    EXPECT_EQ(KovoProgramHooksPlayFrames(), 0);
 }
 
 TEST_F(KovoFrameworkStartup, MissionsNavigationAndListenerFollowTheGamesCurrentSubLevel)

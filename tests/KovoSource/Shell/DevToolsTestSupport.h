@@ -8,7 +8,8 @@
 #include "IKovoPlayerGameProperties.h"
 #include "IMkPlayerProperties.h"
 #include "KovoApplication.h"
-#include "KovoDemoGame.h"
+#include "ShellTestGame.h"
+#include "PlayerTestSupport.h"
 #include "KovoEngine.h"
 #include "KovoInput.h"
 
@@ -90,10 +91,12 @@ public:
     float m_Radius = 5.0f;
 };
 
-// The smallest game, handing out the recording player parts.
-class CTestGame : public CKovoDemoGame
+// The smallest game, handing out the recording player parts; a level it
+// loads makes the framework player of the player tests.
+class CTestGame : public CShellTestGame
 {
 public:
+    CKovoGO* DoCreatePlayer() override { return new playertest::CTestPlayer; }
     IKovoPlayerGameProperties* GetPlayerGameProperties(CKovoGO&) override { return &m_Properties; }
     IKovoHUD* GetPlayerHUD(CKovoGO&) override { return &m_HUD; }
 

@@ -3,7 +3,7 @@
 // failure and shut-down paths (in children: the entry makes the single
 // application of its process).
 #include "KovoApplication.h"
-#include "KovoDemoGame.h"
+#include "ShellTestGame.h"
 #include "KovoGameState.h"
 #include "KovoInput.h"
 #include "KovoQuitException.h"
@@ -78,7 +78,7 @@ protected:
         ++s_Games;
         if (s_GameThrows)
             throw std::runtime_error("no game today");
-        return new CKovoDemoGame;
+        return new CShellTestGame;
     }
     CKovoInput* DoCreateInput() override { return new CTestInput; }
 
@@ -241,7 +241,7 @@ TEST_F(ApplicationTest, AQuitInTheRunLoopEndsItAndWritesTheConsoleSetting)
         EXPECT_TRUE(application->GetQuit());
         EXPECT_EQ(application->Input().m_Passes, 3);
         // The window never became active: no game state ran.
-        EXPECT_EQ(static_cast<CKovoDemoGame&>(application->GetGame()).GetGameFrames(), 0);
+        EXPECT_EQ(static_cast<CShellTestGame&>(application->GetGame()).GetGameFrames(), 0);
         CKovoApplication::FreeInstance(*application);
         EXPECT_NE(kovotest::ReadFile("DAREVED.INI").find("Console=0"), std::string::npos);
     });

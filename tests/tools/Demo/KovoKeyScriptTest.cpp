@@ -1,7 +1,5 @@
-// The program's key script (held keys, mouse movement, their faults) and the
-// demo player's health.
-#include "KovoDemoInput.h"
-#include "KovoDemoPlayerProperties.h"
+// The program's key script (held keys, mouse movement, their faults).
+#include "KovoKeyScript.h"
 
 #include <gtest/gtest.h>
 
@@ -91,18 +89,4 @@ TEST_F(KovoKeyScript, RefusesFaultyLinesWithTheirNumber)
     EXPECT_EQ(error, "line 1001: more than 1000 events");
 }
 
-TEST(KovoDemoPlayerProperties, HealthStaysWithinItsRangeAndGodModeRefusesLoss)
-{
-    CKovoDemoPlayerProperties properties;
-    EXPECT_FALSE(properties.AddHealth(10.0f, false, false)); // full already
-    EXPECT_TRUE(properties.AddHealth(-30.0f, false, false));
-    EXPECT_FLOAT_EQ(properties.GetHealth(), 70.0f);
-    properties.SetGodMode(true);
-    EXPECT_FALSE(properties.AddHealth(-30.0f, false, false));
-    EXPECT_TRUE(properties.AddHealth(-500.0f, false, true));
-    EXPECT_FLOAT_EQ(properties.GetHealth(), 0.0f);
-    EXPECT_TRUE(properties.IsDead());
-    properties.RestoreHealth();
-    EXPECT_FLOAT_EQ(properties.GetHealth(), CKovoDemoPlayerProperties::FULL_HEALTH);
-}
 } // namespace

@@ -32,11 +32,13 @@ ini() { # FILE SECTION KEY: the value
   tr -d '\r' <"$work/$1" | awk -v s="[$2]" -v k="$3" '$0==s{f=1;next} /^\[/{f=0} f&&index($0,k"=")==1{print substr($0,length(k)+2)}'
 }
 
-# 1. The census: every hook, maker and link start-up installs is listed.
+# 1. The census: every hook, maker and link start-up installs is listed,
+#    with the hooks the program kovo installs around the game.
 printf 'game 10 F12 3\n' >"$work/quit.keys"
 run first --keys "$work/quit.keys" -game
 for name in "script environment" "player game link" "player mechanisms link" "way-point builder" \
-  "effect hooks" "bitmap scroll cell maker" "missions source" "sound listener" "navigation current sub-level"; do
+  "effect hooks" "bitmap scroll cell maker" "missions source" "sound listener" "navigation current sub-level" \
+  "program hook: key script, clock step and stop signals" "program hook: run report and pictures"; do
   expect first "^Start-up installs: $name$"
 done
 expect first '^Start-up census: ([0-9]+) of \1 installed$'
@@ -88,8 +90,8 @@ expect path '^Path rendering: [1-9][0-9]* polygons of the way points near the pl
 sed -i 's/^DebugLoading=0\r\?$/DebugLoading=1/' "$work/DAREVED.INI"
 run preload --keys "$work/quit.keys" -game
 sed -i 's/^DebugLoading=1\r\?$/DebugLoading=0/' "$work/DAREVED.INI"
-expect preload '^CKovoSubLevel::AddGameObject\(\) actor def KeyCard\.act has not been preloaded$'
-[ "$(grep -c '^Preload Actor KeyCard\.act$' "$work/preload.log")" = 1 ] || fail "preload: KeyCard.act not preloaded once"
+expect preload '^CKovoSubLevel::AddGameObject\(\) actor def IPotion\.act has not been preloaded$'
+[ "$(grep -c '^Preload Actor IPotion\.act$' "$work/preload.log")" = 1 ] || fail "preload: IPotion.act (the potion item's) not preloaded once"
 expect preload '^  CKovoPreLoadedActor: [1-9]'
 
 if [ "$failures" != 0 ]; then

@@ -32,11 +32,11 @@ run() { # NAME ARGS...: runs kovo in the data folder, keeps its log as NAME.log;
   [ "$(cat "$work/$name.status")" = "$status" ] || fail "$name: kovo exited $(cat "$work/$name.status"), not $status"
 }
 
-# 1. Played: loading screen, intro, play (the player camera's view) made
-#    smaller to its least, 60 %, then the quit key. The run loop polls the
-#    size keys once or more a frame, so each is held for several frames and
-#    the view ends at its bound however many polls saw it.
-printf '%s\n' '# the view, then quit' 'game 10 Minus 10' 'game 40 F12 3' >"$work/quit.keys"
+# 1. Played: loading screen, intro, play (the view of the level camera, which
+#    the hero's follow camera drives) made smaller to its least, 60 %, then
+#    the quit key. The game's input reads the size keys with key repeat, so
+#    each is held long enough for four steps whatever the repeat interval.
+printf '%s\n' '# the view, then quit' 'game 10 Minus 60' 'game 80 F12 3' >"$work/quit.keys"
 number_before=$(tr -d '\r' <"$work/DAREVED.INI" | sed -n 's/^DebugFileNumber=//p')
 # On the fixed clock step: the view keys act at most once per repeat interval of the game clock.
 run played --keys "$work/quit.keys" --step 20 -game
@@ -49,20 +49,20 @@ expect played '^Engine Mode 640 X 480$'
 expect played 'SetCurrentState\( GS_LOADING \)$'
 expect played '^HandleCurrentState\(\) : about to change from GS_LOADING to GS_INTRO$'
 expect played '^HandleCurrentState\(\) : about to change from GS_INTRO to GS_GAME$'
-expect played '^Key script: F12 down \(game frame 40\)$'
-expect played '^The game ends after ([4-9][0-9]|[0-9]{3,}) frames of play$'
+expect played '^Key script: F12 down \(game frame 80\)$'
+expect played '^The game ends after ([8-9][0-9]|[0-9]{3,}) frames of play$'
 expect played '^\*\* WinMain\(\) cleanup finished \*\*$'
 expect played '^End run '
 grep -q 'caught' "$work/played.log" && fail "played: an exception was caught"
 grep -q 'MessageBox' "$work/played.out" && fail "played: a message box was shown"
 tr -d '\r' <"$work/DAREVED.INI" | grep -q '^Console=0$' || fail "played: Application/Console was not written"
-view() { tr -d '\r' <"$work/DAREVED.INI" | grep -A2 '^\[Camera-PlayerCamera\]' | sed -n 's/^RenderRectPercentage=//p'; }
+view() { tr -d '\r' <"$work/DAREVED.INI" | grep -A2 '^\[Camera-LevelCamera\]' | sed -n 's/^RenderRectPercentage=//p'; }
 [ "$(view)" = 60.000000 ] || fail "played: the view is at $(view) %, not 60 %, after SizeDown held"
 # Display/Mode 2 of the player file: not a low-end computer.
 tr -d '\r' <"$work/Settings/GAME.INI" | grep -q '^IsLowEndPC=0$' || fail "played: Run/IsLowEndPC is not 0"
 
 # 1b. The view made larger again, to its full size.
-printf '%s\n' 'game 5 Plus 30' 'game 45 F12 3' >"$work/larger.keys"
+printf '%s\n' 'game 5 Plus 60' 'game 75 F12 3' >"$work/larger.keys"
 run larger --keys "$work/larger.keys" --step 20 -game
 [ "$(view)" = 100.000000 ] || fail "larger: the view is at $(view) %, not 100 %, after SizeUp held"
 
@@ -95,23 +95,22 @@ run map --keys "$work/view.keys" -map Demo
 expect map '^HandleCurrentState\(\) : about to change from GS_INTRO to GS_GAME$'
 expect map '^The game ends after ([5-9]|[1-9][0-9]+) frames of play$'
 
-# 6. The demo's items named by level data: one names an actor outside the
-#    actors folder, one names none; each is refused with an error naming its
-#    place, and the level plays on without them.
+# 6. The game's coins in level data whose record does not have the fields
+#    the game reads (Size a text): they are refused with an error naming
+#    their class, and the level plays on without them, its other items in.
 source=$data/..
 mkdir -p "$work/level/DemoData" "$work/level/LevelWriter/examples"
 cp "$source/tools/LevelWriter/examples/brick.bmp" "$work/level/LevelWriter/examples/"
-sed 's|^entity KovoDemoItem .*$|entity KovoDemoItem Origin="410 0 256" NaloName=Escape ActorName=../Box.act Respawns=0\
-entity KovoDemoItem Origin="420 0 250" NaloName=Nameless Respawns=0|' \
+sed 's|^class ItemCoin .*$|class ItemCoin Origin:point NaloName:string Text:string Size:string Secret:int ItemText:string Model:model|' \
   "$source/tools/DemoData/DemoLevel.level" >"$work/level/DemoData/Items.level"
-grep -q 'NaloName=Nameless' "$work/level/DemoData/Items.level" || fail "items: the level holds no item to change"
+grep -q 'Size:string' "$work/level/DemoData/Items.level" || fail "items: the level holds no item class to change"
 if "$demodata" "$work" "$work/level/DemoData/Items.level" >"$work/items-data.out" 2>&1; then
   run items --keys "$work/view.keys" -game
-  expect items 'Item at position \(410,0,256\) has an invalid actor name$'
-  expect items 'Item at position \(420,0,250\) has no actor name$'
+  expect items 'The world.s entities of class ItemCoin do not have the fields the game reads; they are left out$'
   expect items '^The game ends after ([5-9]|[1-9][0-9]+) frames of play$'
   expect items '^End run '
-  grep -q '^  CKovoDemoItem: ' "$work/items.log" && fail "items: a refused item is in the level"
+  grep -q '^  CMkItemCoin: ' "$work/items.log" && fail "items: a refused coin is in the level"
+  grep -q '^  CMkItemPotion: 1$' "$work/items.log" || fail "items: the other items are not in the level"
 else
   fail "items: kovo_demodata exited $? on the changed level"
 fi
@@ -124,4 +123,4 @@ if [ "$failures" != 0 ]; then
   done
   exit 1
 fi
-echo "kovo end to end: played, quit while loading, failed factory, level viewer, refused items"
+echo "kovo end to end: played, quit while loading, failed factory, level viewer, refused coins"

@@ -29,7 +29,7 @@ captured=1
 checked=1
 for _ in 1 2 3 4 5; do
   sleep 1
-  "$xwd" -silent -name Kovo -out "$work/window.xwd" || continue
+  "$xwd" -silent -name Mirkel -out "$work/window.xwd" || continue
   captured=0
   "$check" "$work/window.xwd" 640 480 >"$work/check.out" 2>&1 && { checked=0; break; }
 done
@@ -37,7 +37,7 @@ wait "$pid"
 status=$?
 
 failures=0
-[ "$captured" = 0 ] || { echo "FAIL: xwd could not capture the window 'Kovo'"; failures=1; }
+[ "$captured" = 0 ] || { echo "FAIL: xwd could not capture the window 'Mirkel'"; failures=1; }
 [ "$status" = 0 ] || { echo "FAIL: kovo exited $status"; failures=1; }
 grep -q '^End run ' <(tr -d '\r' <"$log") || { echo "FAIL: the run did not end in order"; failures=1; }
 if [ "$captured" = 0 ] && [ "$checked" != 0 ]; then

@@ -31,9 +31,9 @@ fi
 
 cp -R "$data/." "$work/"
 "$demodata" "$work" >"$work/demodata.out" 2>&1 || { echo "FAIL: kovo_demodata exited $?"; exit 1; }
-# Frames of play after which a picture is kept: in the west hall, past the
-# door, on the ledge, the last.
-shots=(50 150 650 799)
+# Frames of play after which a picture is kept: in the west hall, in the
+# east hall, on the ledge, in the cut scene, the last.
+shots=(50 150 650 730 799)
 logof() { tr -d '\r' <"$work/KovoDebug0$(tr -d '\r' <"$work/DAREVED.INI" | sed -n 's/^DebugFileNumber=//p').log"; }
 
 run() { # NAME [VIDEO]: one run of the route; pictures NAME-FRAME.bmp, log NAME.log
@@ -49,7 +49,7 @@ run() { # NAME [VIDEO]: one run of the route; pictures NAME-FRAME.bmp, log NAME.
       kill -0 "$pid" 2>/dev/null || break
       sleep 0.1
     done
-    "$xwd" -silent -name Kovo -out "$work/window.xwd" || fail "$name: xwd could not capture the window 'Kovo'"
+    "$xwd" -silent -name Mirkel -out "$work/window.xwd" || fail "$name: xwd could not capture the window 'Mirkel'"
     wait "$pid"
   else
     SDL_VIDEODRIVER=offscreen "$kovo" --data "$work" --keys "$keys" --step 20 "${args[@]}" -game >"$work/$name.out" 2>&1
@@ -68,13 +68,16 @@ run() { # NAME [VIDEO]: one run of the route; pictures NAME-FRAME.bmp, log NAME.
 pixel() {
   od -An -tu1 -j $((54 + (479 - $3) * 1920 + $2 * 3)) -N3 "$1" | awk '{print $3, $2, $1}'
 }
-# Pixels of row y whose colour passes the awk test on r, g and b.
+# Pixels of row y (from x0 up to x1, the whole row by default) whose colour
+# passes the awk test on r, g and b.
 count_row() {
   od -An -tu1 -v -j $((54 + (479 - $2) * 1920)) -N1920 "$1" |
-    awk -v test="$3" 'BEGIN { n = 0 } { for (i = 1; i <= NF; i++) v[c++] = $i }
-      END { for (p = 0; p < 640; p++) { b = v[3*p]; g = v[3*p+1]; r = v[3*p+2];
+    awk -v test="$3" -v x0="${4:-0}" -v x1="${5:-640}" 'BEGIN { n = 0 } { for (i = 1; i <= NF; i++) v[c++] = $i }
+      END { for (p = x0; p < x1; p++) { b = v[3*p]; g = v[3*p+1]; r = v[3*p+2];
             if ((test == "rain" && b > r + 40) || (test == "brick" && r > b + 30) ||
-                (test == "wood" && r > g && g > b) || (test == "card" && r > g && b > g + 30) ||
+                (test == "wood" && r > g && g > b) || (test == "hero" && b > r + 40 && b > g + 40 && r < 60 && g < 60) ||
+                (test == "spark" && g > r + 60 && g > b + 30) || (test == "dark" && r < 24 && g < 24 && b < 24) ||
+                (test == "green" && g >= 200 && r < 60 && b < 60) || (test == "red" && r >= 200 && g < 60 && b < 60) ||
                 (test == "white" && r >= 200 && g >= 200 && b >= 200)) n++ } print n }'
 }
 
@@ -100,47 +103,71 @@ fi
 
 # The checks of one run, made once, on the first.
 if [ "$mode" != second ]; then
-  # The level's objects, one of each framework class the level names.
+  # The level's objects, one of each framework class the level names, the
+  # hero with its body and follow camera, and the game's pick-up items.
   for object in CKovoWorld CKovoLight CKovoEffectCorona CKovoEffectSound CKovoEffectMusic CKovoEffectWeather \
     CKovoDecal CKovoEffectBolt CKovoEffectFog CKovoEffectLiquid CKovoTextureBitmapScrollAnimator \
     CKovoTextureTextScrollAnimator CKovoCommandTimer CKovoEffectDripOoze CKovoEffectSpark CKovoEffectPlanetoid \
     CKovoDoorModel CKovoElevatorModel CKovoButtonModel CKovoTriggerModel CKovoModelController CKovoAnyActor \
-    CKovoEffectBeam CKovoDemoPlayer CKovoDemoItem; do
+    CKovoEffectBeam CMKPlayer CCharAnimActor CMkDop CMkItemCoin CMkItemHealth CMkItemHart CMkItemLife \
+    CMkItemMirror CMkItemPotion CMkCameraTriggerModel CMkParticleSystem CMkFairy CMkFlashEffect CMkTeleporterFX \
+    CMkSavePoint; do
     grep -qE "^  $object: [1-9]" "$work/first.log" || fail "the level holds no $object"
   done
   grep -qE '^The way-point graph holds [1-9][0-9]* way points$' "$work/first.log" || fail "no way-point graph"
   # The level's script links (a failed link is reported as "Can't link").
   grep -qiE "link error|Can't link|Item not found|invalid eventname" "$work/first.log" && fail "the level script did not link or answer"
+  # The spirit's record makes nothing: the game has no factory for it.
+  grep -q '^  CMKEffectSpirit: ' "$work/first.log" && fail "the level made a spirit"
 
-  # The end state: the player picked up the key card (the one item on the
-  # route; the level script gives the door's key for it), passed the door that
-  # asks for the key, was stung by the trigger Sting, rode the lift and stands
-  # on the ledge at its height.
+  # The end state: the hero took the eight items on the route, was given the
+  # door's key by the trigger KeyGate (through the level script), passed the
+  # door that asks for it, was stung by the trigger Sting (its health below
+  # the full 10), rode the lift and stands on the ledge at its height.
   read -r x y z moved health keys items <<<"$(echo "$end_first" |
     sed -n 's/^The player ends at \([-0-9.]*\) \([-0-9.]*\) \([-0-9.]*\), moved in \([0-9]*\) frames, health \([0-9]*\), \([0-9]*\) key items, \([0-9]*\) items taken$/\1 \2 \3 \4 \5 \6 \7/p')"
-  [ "${items:-}" = 1 ] || fail "the player took '${items:-}' items, not 1: $end_first"
+  [ "${items:-}" = 8 ] || fail "the player took '${items:-}' items, not 8: $end_first"
   [ "${keys:-}" = 1 ] || fail "the player holds '${keys:-}' key items, not 1: $end_first"
-  awk -v h="${health:-100}" 'BEGIN { exit !(h > 50 && h < 100) }' || fail "the trigger Sting did not sting: $end_first"
+  awk -v h="${health:-10}" 'BEGIN { exit !(h > 0 && h < 10) }' || fail "the trigger Sting did not sting: $end_first"
   awk -v x="${x:-0}" -v y="${y:-0}" -v m="${moved:-0}" 'BEGIN { exit !(x > 1400 && y > 230 && m > 400) }' ||
     fail "the player is not on the ledge: $end_first"
   grep -q '^Key script: F12 down (game frame 800)$' "$work/first.log" || fail "the route did not end at frame 800"
+  # The level script set the code of the camera trigger HighView and added
+  # its two pieces, at KeyGate and when the potion was taken.
+  grep -qE "^Trigger HighView#[0-9]+ added 'VIEW' to code-so-far 'highVIEW' \(code HighView\)$" "$work/first.log" ||
+    fail "the level script did not open the camera trigger HighView by its code"
   # The level script added its mission at load, completed and showed it when
-  # the key card was taken.
+  # KeyGate gave the key.
   grep -q '^The sub-level holds 1 missions, 1 of them done$' "$work/first.log" || fail "the mission was not done"
   grep -q 'not loaded!' "$work/first.log" && fail "the mission's message was not said"
 
   # Chosen pixels: in the west hall the rain falls before the brick passage,
-  # and the magenta key card stands ahead on the route; past the door its wood
-  # no longer fills the view (it stood open), and the message the trigger
-  # KeyGate had the level script show is still on screen, white across the
-  # middle; on the ledge its brick floor is underfoot.
+  # and the hero's blue clothes stand low in the middle, the camera behind
+  # it; past the door its wood no longer fills the view (it stood open), and
+  # the message the trigger KeyGate had the level script show is still on
+  # screen, white across the middle; on the ledge its brick floor is
+  # underfoot.
   [ "$(count_row "$work/first-50.bmp" 240 rain)" -gt 0 ] || fail "no rain in view after frame 50"
-  [ "$(count_row "$work/first-50.bmp" 350 brick)" -gt 20 ] || fail "no brick passage in view after frame 50"
-  [ "$(count_row "$work/first-50.bmp" 330 card)" -gt 40 ] || fail "no key card in view after frame 50"
+  [ "$(count_row "$work/first-50.bmp" 330 brick)" -gt 20 ] || fail "no brick passage in view after frame 50"
+  [ "$(count_row "$work/first-50.bmp" 330 hero 220 420)" -gt 40 ] || fail "no hero low in the middle after frame 50"
+  # The heads-up display: the lives icon (green) and the health bar (red) at
+  # their places in the top left corner.
+  [ "$(count_row "$work/first-50.bmp" 15 green 10 30)" -gt 10 ] || fail "no lives icon after frame 50"
+  [ "$(count_row "$work/first-50.bmp" 45 red 10 110)" -gt 30 ] || fail "no health bar after frame 50"
+  # The teleporter's show the level script started at KeyGate: its green
+  # sparks low on the right, in the east hall.
+  [ "$(count_row "$work/first-150.bmp" 320 spark 440 640)" -gt 10 ] || fail "no teleporter show after frame 150"
   [ "$(count_row "$work/first-150.bmp" 240 wood)" -lt 400 ] || fail "the door still fills the view after frame 150"
   [ "$(count_row "$work/first-150.bmp" 264 white)" -gt 20 ] || fail "no message from KeyGate after frame 150"
   [ "$(count_row "$work/first-650.bmp" 264 white)" = 0 ] || fail "the message is still shown after frame 650"
   [ "$(count_row "$work/first-799.bmp" 400 brick)" -gt 300 ] || fail "no ledge floor in view at the end"
+  # The cut scene CutGate's script started on the ledge: black bars at the
+  # top and the bottom, no heads-up display; a second later it stopped and
+  # gave the display back.
+  [ "$(count_row "$work/first-730.bmp" 10 dark)" = 640 ] || fail "no bar at the top in the cut scene"
+  [ "$(count_row "$work/first-730.bmp" 470 dark)" = 640 ] || fail "no bar at the bottom in the cut scene"
+  [ "$(count_row "$work/first-730.bmp" 15 green 10 30)" = 0 ] || fail "the heads-up display is shown in the cut scene"
+  [ "$(count_row "$work/first-799.bmp" 15 green 10 30)" -gt 10 ] || fail "the heads-up display is not back after the cut scene"
   echo "at the end the middle pixel is $(pixel "$work/first-799.bmp" 320 240)"
 fi
 

@@ -1,23 +1,15 @@
-// The smallest input front and its key script.
-#include "KovoDemoInput.h"
+// The program's key script reader.
+#include "KovoKeyScript.h"
 
-#include "KovoClock.h"
 #include "KovoKeyName.h"
-
-#include "NaloMainWindow.h"
-#include "NaloTrace.h"
-
-#include "Window/PlatformWindow.h"
-#include "Window/PlatformWindowTesting.h"
 
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
-
 #include <sstream>
 
 namespace
@@ -27,15 +19,6 @@ constexpr long MAX_COUNT = 1000000;
 constexpr long MAX_MOUSE = 10000;
 // A script of 1000 events is a few tens of kilobytes.
 constexpr long long MAX_SCRIPT_BYTES = 1024 * 1024;
-CKovoDemoInput* g_Current = nullptr;
-int g_FixedStep = 0;
-DWORD g_FixedTime = 1000;
-
-DWORD FixedTime()
-{
-    return g_FixedTime;
-}
-
 // A whole decimal number from a_Min to a_Max.
 bool ReadNumber(const std::string& a_Text, long a_Min, long a_Max, int& a_Value)
 {
@@ -153,144 +136,4 @@ bool ReadKeyScriptFile(const std::string& a_Path, std::vector<KovoScriptedKey>& 
         return false;
     }
     return ReadKeyScript(text, a_Keys, a_Error);
-}
-
-CKovoDemoInput::CKovoDemoInput(std::vector<KovoScriptedKey> a_Keys, std::function<int()> a_GameFrames)
-    : m_Keys(std::move(a_Keys)), m_GameFrames(std::move(a_GameFrames))
-{
-    g_Current = this;
-}
-
-CKovoDemoInput::~CKovoDemoInput()
-{
-    if (g_Current == this)
-        g_Current = nullptr;
-}
-
-CKovoDemoInput* CKovoDemoInput::GetCurrent()
-{
-    return g_Current;
-}
-
-void CKovoDemoInput::SetFixedStep(int a_Step)
-{
-    g_FixedStep = a_Step;
-    g_FixedTime = 1000;
-    CKovoClock::SetTimeSource(a_Step > 0 ? FixedTime : nullptr);
-}
-
-int CKovoDemoInput::TakeScriptedMouseDx()
-{
-    const int dx = m_MouseDx;
-    m_MouseDx = 0;
-    return dx;
-}
-
-Vec3d CKovoDemoInput::GetMovement(bool& a_Moving)
-{
-    a_Moving = false;
-    return Vec3d{0.0f, 0.0f, 0.0f};
-}
-
-Vec3d CKovoDemoInput::GetExtraVector()
-{
-    return Vec3d{0.0f, 0.0f, 0.0f};
-}
-
-void CKovoDemoInput::PlayScript()
-{
-    ++m_Passes;
-    if (g_FixedStep > 0)
-        g_FixedTime += static_cast<DWORD>(g_FixedStep);
-    if (m_Keys.empty())
-        return;
-    const int frames = m_GameFrames ? m_GameFrames() : 0;
-    CNaloMainWindow* window = CNaloMainWindow::Instance();
-    const HWND handle = window != nullptr ? window->GetWindowHandle() : nullptr;
-    for (KovoScriptedKey& key : m_Keys)
-    {
-        if (key.m_Done)
-            continue;
-        const int count = key.m_Kind == KovoScriptedKey::PASS ? m_Passes : frames;
-        if (key.m_Mouse)
-        {
-            if (count >= key.m_At)
-            {
-                NaloTrace("Key script: mouse %+d (game frame %d)", key.m_MouseDx, count);
-                m_MouseDx += key.m_MouseDx;
-                key.m_Done = true;
-            }
-            continue;
-        }
-        if (!key.m_Down && count >= key.m_At)
-        {
-            NaloTrace("Key script: %s down (%s %d)", key.m_Name.c_str(),
-                      key.m_Kind == KovoScriptedKey::PASS ? "pass" : "game frame", count);
-            PlatformInjectKey(handle, key.m_Code, true);
-            key.m_Down = true;
-        }
-        else if (key.m_Down && count >= key.m_At + key.m_Hold)
-        {
-            PlatformInjectKey(handle, key.m_Code, false);
-            key.m_Done = true;
-        }
-    }
-}
-
-namespace
-{
-volatile std::sig_atomic_t g_StopSignal = 0;
-bool g_StopTraced = false;
-const char* g_HeadlessNotice = nullptr;
-bool g_NoticeShown = false;
-
-extern "C" void OnStopSignal(int a_Signal)
-{
-    g_StopSignal = a_Signal;
-}
-} // namespace
-
-void CKovoDemoInput::CatchStopSignals()
-{
-    struct sigaction action = {};
-    action.sa_handler = OnStopSignal;
-    sigemptyset(&action.sa_mask);
-    // The first signal asks for the ordered end; a second one, while that
-    // hangs, ends the program as the signal does by default.
-    action.sa_flags = SA_RESETHAND;
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
-}
-
-int CKovoDemoInput::GetStopSignal()
-{
-    return g_StopSignal;
-}
-
-void CKovoDemoInput::SetHeadlessNotice(const char* a_Text)
-{
-    g_HeadlessNotice = a_Text;
-    g_NoticeShown = false;
-}
-
-bool CKovoDemoInput::IsQuitPressed()
-{
-    if (g_HeadlessNotice != nullptr && !g_NoticeShown)
-    {
-        g_NoticeShown = true;
-        if (PlatformIsHeadless())
-        {
-            std::fputs(g_HeadlessNotice, stdout);
-            std::fflush(stdout);
-        }
-    }
-    PlayScript();
-    if (const int signal = g_StopSignal; signal != 0)
-    {
-        if (!g_StopTraced)
-            NaloTrace("Signal %d (%s): quitting", signal, signal == SIGINT ? "SIGINT" : "SIGTERM");
-        g_StopTraced = true;
-        return true;
-    }
-    return IsActionActive("Quit", false, -1);
 }

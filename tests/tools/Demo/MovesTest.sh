@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# The hero's moves off the route (tools/demo/DemoMoves.keys) played twice
+# with a fixed clock step on the demo data: both runs must give the same
+# motions and the same end. The hero side-steps into the yard, climbs the
+# 16-unit step, falls off the terrace's edge, jumps, dies in the pit and
+# comes back at the respawn point.
+#   MovesTest.sh KOVO_DEMODATA KOVO DATA_FOLDER KEYS
+set -uo pipefail
+demodata=$1 kovo=$2 data=$3 keys=$4
+work=$(mktemp -d "${TMPDIR:-/tmp}/kovo-moves-test.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+cp -R "$data/." "$work/"
+"$demodata" "$work" >"$work/demodata.out" 2>&1 || { echo "FAIL: kovo_demodata exited $?"; exit 1; }
+logof() { tr -d '\r' <"$work/KovoDebug0$(tr -d '\r' <"$work/DAREVED.INI" | sed -n 's/^DebugFileNumber=//p').log"; }
+run() { # NAME: one run of the moves, its log NAME.log
+  "$kovo" --data "$work" --keys "$keys" --step 20 -game >"$work/$1.out" 2>&1
+  local status=$?
+  logof >"$work/$1.log"
+  [ "$status" = 0 ] || fail "$1: kovo exited $status"
+  grep -qiE 'caught|Assertion fails' "$work/$1.log" && fail "$1: an exception or assertion"
+}
+run first
+run second
+
+# The body's motions and the end, alike in both runs.
+motions() { grep -E "^Frame [0-9]+ of play: the player's body plays |^The player ends at " "$work/$1.log"; }
+[ -n "$(motions first)" ] || fail "no motions traced"
+[ "$(motions first)" = "$(motions second)" ] || fail "the runs differ: $(diff <(motions first) <(motions second) | head -5)"
+
+# In order: side steps, the fall off the edge, the jump, the death in the
+# pit and the respawn.
+order=$(motions first | sed -n "s/^Frame [0-9]* of play: the player's body plays //p" | tr '\n' ' ')
+echo "$order" | grep -qE '^idle strafer .*jump1 .*fall1 .*death re-spawn' ||
+  fail "the motions are not strafer, jump1, fall1, death, re-spawn in turn: $order"
+# The step: the hero's feet 16 units higher on the terrace than in the yard.
+at() { grep "^Frame $2 of play: the player is at " "$work/$1.log" | awk '{print $'"$3"'}'; }
+awk -v a="$(at first 125 10)" -v b="$(at first 150 10)" 'BEGIN { d = b - a; exit !(d > 15.9 && d < 16.1) }' ||
+  fail "the hero did not climb the 16-unit step: y $(at first 125 10) then $(at first 150 10)"
+# Back at the respawn point, the player start, alive.
+end=$(grep '^The player ends at ' "$work/first.log")
+echo "$end" | grep -qE '^The player ends at 128\.00 [0-9.]+ 256\.00, moved in [0-9]+ frames, health 10,' ||
+  fail "the hero did not come back at the respawn point: $end"
+
+if [ "$failures" != 0 ]; then
+  tail -40 "$work/first.log"
+  exit 1
+fi
+echo "the moves: $order; both runs alike"

@@ -1,0 +1,47 @@
+// The program's hook that plays a key script: at each pass of message
+// processing the script's keys go down and up through the main window's
+// input, as a player's would; the hook also steps a fixed game clock, turns
+// SIGINT and SIGTERM into an ordered quit, and says once how a run without a
+// display ends.
+#pragma once
+
+#include "IKovoProgramHook.h"
+#include "KovoKeyScript.h"
+
+#include <vector>
+
+class CKovoKeyScriptHook : public IKovoProgramHook
+{
+public:
+    explicit CKovoKeyScriptHook(std::vector<KovoScriptedKey> a_Keys = {});
+    ~CKovoKeyScriptHook() override;
+
+    const char* GetHookName() const override { return "key script, clock step and stop signals"; }
+    // Plays the script, steps the fixed clock; true after a stop signal.
+    bool OnMessagePass() override;
+
+    void SetKeys(std::vector<KovoScriptedKey> a_Keys) { m_Keys = std::move(a_Keys); }
+    // Makes the game clock a counter from 1000 ms that advances a_Step ms at
+    // every pass of message processing, so a run with the same key script
+    // plays the same frames; 0 gives the clock back to the system time.
+    static void SetFixedStep(int a_Step);
+    // Catches SIGINT and SIGTERM: the next pass of message processing sees
+    // the quit, so the run ends in order (the shut-down writes the settings
+    // and "End run"), also while loading. A second signal is not caught.
+    static void CatchStopSignals();
+    // The signal that ended the run; 0 when none came.
+    static int GetStopSignal();
+    // Printed on stdout at the first pass of message processing when the
+    // program runs without a display, so that a person knows how it ends;
+    // null (the default) prints nothing.
+    void SetHeadlessNotice(const char* a_Text) { m_HeadlessNotice = a_Text; }
+
+private:
+    void PlayScript();
+
+    std::vector<KovoScriptedKey> m_Keys;
+    int m_Passes = 0;
+    const char* m_HeadlessNotice = nullptr;
+    bool m_NoticeShown = false;
+    bool m_StopTraced = false;
+};

@@ -1,0 +1,195 @@
+// The run's report in the debug log.
+#include "KovoRunReportHook.h"
+
+#include "KovoDemoShots.h"
+
+#include "KovoActor.h"
+#include "KovoGame.h"
+#include "KovoItem.h"
+#include "KovoMissions.h"
+#include "KovoPlayer.h"
+#include "KovoPlayerGameProperties.h"
+#include "KovoPlayerMechanismsLink.h"
+#include "KovoSubLevel.h"
+#include "KovoWayPointSystem.h"
+
+#include "KovoCamera.h"
+#include "KovoClock.h"
+#include "KovoEngine.h"
+
+#include "NaloTrace.h"
+
+#include "Entities/Entity.h"
+#include "Entities/EntitySet.h"
+#include "World/World.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cxxabi.h>
+#include <typeinfo>
+
+namespace
+{
+constexpr int PLAYER_TRACE_FRAMES = 25;
+
+// Without a player the level camera looks from the world's player start
+// (its origin, and its heading in degrees about the up axis), as a level
+// viewer would; false when the world has no usable one.
+bool LookFromPlayerStart(CKovoSubLevel& a_SubLevel)
+{
+    geWorld* world = a_SubLevel.GetEngineWorld();
+    geEntitySet* set = world != nullptr ? geWorld_GetEntitySet(world, "PlayerStart") : nullptr;
+    geEntity* start = set != nullptr ? geEntitySet_GetNextEntity(set, nullptr) : nullptr;
+    const char* origin = start != nullptr ? geEntity_GetValue(start, "Origin") : nullptr;
+    Vec3d position{};
+    if (origin == nullptr || std::sscanf(origin, "%f %f %f", &position.x, &position.y, &position.z) != 3 ||
+        !std::isfinite(position.x) || !std::isfinite(position.y) || !std::isfinite(position.z))
+        return false;
+    const char* heading = geEntity_GetValue(start, "Heading");
+    const float yaw = heading != nullptr ? std::strtof(heading, nullptr) : 0.0f;
+    const CNaloRCPointer<CKovoCamera> camera = CKovoEngine::Instance().GetCurrentCamera();
+    if (camera.IsNull() || !std::isfinite(yaw))
+        return false;
+    camera->SetPosition(position);
+    camera->SetRotation(Vec3d{0.0f, yaw * 3.14159265f / 180.0f, 0.0f});
+    return camera->UpdateTransform();
+}
+
+std::string ClassName(const CKovoGO& a_Object)
+{
+    const char* mangled = typeid(a_Object).name();
+    int status = 0;
+    char* name = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    std::string result = status == 0 && name != nullptr ? name : mangled;
+    std::free(name);
+    return result;
+}
+
+// The game objects of the sub-level by class, in the order of their names:
+// "The sub-level holds N game objects", then a line "  CKovoDecal: 1" a class.
+void TraceGameObjects(const CKovoSubLevel& a_SubLevel)
+{
+    std::map<std::string, int> classes;
+    int count = 0;
+    for (CKovoGOListIterator it = a_SubLevel.GetGameObjectList(); it.IsValid(); it.Next())
+    {
+        ++classes[ClassName(*it.Get())];
+        ++count;
+    }
+    NaloTrace("The sub-level holds %d game objects", count);
+    for (const auto& [name, number] : classes)
+        NaloTrace("  %s: %d", name.c_str(), number);
+}
+
+CKovoGame* Game()
+{
+    return CKovoGame::Find();
+}
+} // namespace
+
+CKovoRunReportHook::CKovoRunReportHook(uint32_t a_StartTime) : m_StartTime(a_StartTime) {}
+
+CKovoRunReportHook::~CKovoRunReportHook() = default;
+
+void CKovoRunReportHook::OnCreateGame()
+{
+    m_Seen = false;
+    m_Position = Vec3d{0.0f, 0.0f, 0.0f};
+    m_MovedFrames = m_KeyItems = m_ItemsTaken = m_Missions = m_MissionsDone = 0;
+    m_Health = 0.0f;
+    m_ItemStates.clear();
+    m_BodyMotion.clear();
+}
+
+void CKovoRunReportHook::OnPlayFrameBegin(int a_FramesDone)
+{
+    // The picture on show now is the one the last frame drew.
+    KovoDemoTakeShots(a_FramesDone);
+    if (a_FramesDone != 0)
+        return;
+    NaloTrace("First frame of play %u ms after the start",
+              static_cast<unsigned>(CKovoClock::GetSystemTime() - m_StartTime));
+    CKovoGame* game = Game();
+    const CNaloRCPointer<CKovoSubLevel> subLevel = game != nullptr ? game->GetCurrentSubLevel()
+                                                                   : CNaloRCPointer<CKovoSubLevel>();
+    if (subLevel.IsNull())
+        return;
+    if (subLevel->GetPlayer() == nullptr && LookFromPlayerStart(*subLevel))
+        NaloTrace("No player: the camera looks from the player start");
+    TraceGameObjects(*subLevel);
+    const CKovoWayPointSystem* wayPoints = subLevel->GetWayPointSystem();
+    NaloTrace("The way-point graph holds %d way points", wayPoints != nullptr ? wayPoints->GetNrWayPoints() : 0);
+    CountItemsTaken(*subLevel);
+}
+
+void CKovoRunReportHook::CountItemsTaken(const CKovoSubLevel& a_SubLevel)
+{
+    for (CKovoGOListIterator it = a_SubLevel.GetGameObjectList(); it.IsValid(); it.Next())
+    {
+        const auto* item = dynamic_cast<const CKovoItem*>(it.Get());
+        if (item == nullptr)
+            continue;
+        const int state = item->GetState();
+        const auto [known, added] = m_ItemStates.emplace(item->GetName(), state);
+        if (!added && known->second != state && state == CKovoItem::PickedUp)
+            ++m_ItemsTaken;
+        known->second = state;
+    }
+}
+
+void CKovoRunReportHook::OnPlayFrameEnd(int a_FramesDone)
+{
+    CKovoPlayer* player = CKovoPlayerMechanismsLink::GetCurrentPlayer();
+    if (player == nullptr)
+        return;
+    const Vec3d position = player->GetPosition();
+    if (m_Seen && (position.x != m_Position.x || position.y != m_Position.y || position.z != m_Position.z))
+        ++m_MovedFrames;
+    m_Seen = true;
+    m_Position = position;
+    // The motion of the player's body (a child actor), each time it changes.
+    for (int32_t i = 0; i < player->GetChildCount(); ++i)
+        if (auto* body = dynamic_cast<CKovoActor*>(player->GetChild(i)))
+        {
+            const std::string& motion = body->GetMotionPlayer().GetMotionName();
+            if (motion != m_BodyMotion)
+                NaloTrace("Frame %d of play: the player's body plays %s", a_FramesDone + 1,
+                          motion.empty() ? "nothing" : motion.c_str());
+            m_BodyMotion = motion;
+            break;
+        }
+    if (CKovoPlayerGameProperties* properties = player->GetGameProperties())
+    {
+        m_Health = properties->GetHealth();
+        m_KeyItems = properties->GetKeyItemCount();
+    }
+    CKovoGame* game = Game();
+    const CNaloRCPointer<CKovoSubLevel> subLevel = game != nullptr ? game->GetCurrentSubLevel()
+                                                                   : CNaloRCPointer<CKovoSubLevel>();
+    if (subLevel.IsNotNull())
+    {
+        CountItemsTaken(*subLevel);
+        if (auto* missions = dynamic_cast<CKovoMissions*>(subLevel->GetMissions()))
+        {
+            m_Missions = missions->GetCount();
+            m_MissionsDone = 0;
+            for (int i = 0; i < missions->GetCount(); ++i)
+                m_MissionsDone += missions->GetMission(i).GetDone() ? 1 : 0;
+        }
+    }
+    const int frames = a_FramesDone + 1;
+    if (frames % PLAYER_TRACE_FRAMES == 0)
+        NaloTrace("Frame %d of play: the player is at %.2f %.2f %.2f", frames, m_Position.x, m_Position.y,
+                  m_Position.z);
+}
+
+void CKovoRunReportHook::OnGameEnd()
+{
+    NaloTrace("The game ends after %d frames of play", KovoProgramHooksPlayFrames());
+    if (!m_Seen)
+        return;
+    NaloTrace("The player ends at %.2f %.2f %.2f, moved in %d frames, health %.0f, %d key items, %d items taken",
+              m_Position.x, m_Position.y, m_Position.z, m_MovedFrames, m_Health, m_KeyItems, m_ItemsTaken);
+    NaloTrace("The sub-level holds %d missions, %d of them done", m_Missions, m_MissionsDone);
+}

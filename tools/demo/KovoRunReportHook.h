@@ -1,0 +1,51 @@
+// The program's hook that reports a run in the debug log, for tests and for
+// a look: the time to the first frame of play, the level's game objects by
+// class and its way points; every 25 frames where the player is, and each
+// motion its body starts; pictures of
+// chosen frames (KovoDemoShots.h); and at the game's end the frames played,
+// where the player ends with its health, key items and items taken, and the
+// sub-level's missions.
+#pragma once
+
+#include "IKovoProgramHook.h"
+
+#include "Engine/Vec3d.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+class CKovoSubLevel;
+
+class CKovoRunReportHook : public IKovoProgramHook
+{
+public:
+    // a_StartTime: the system time the program started at.
+    explicit CKovoRunReportHook(uint32_t a_StartTime);
+    ~CKovoRunReportHook() override;
+
+    const char* GetHookName() const override { return "run report and pictures"; }
+    void OnCreateGame() override;
+    void OnPlayFrameBegin(int a_FramesDone) override;
+    void OnPlayFrameEnd(int a_FramesDone) override;
+    void OnGameEnd() override;
+
+    void SetStartTime(uint32_t a_Time) { m_StartTime = a_Time; }
+
+private:
+    // Counts the items of the sub-level that were taken since the last look.
+    void CountItemsTaken(const CKovoSubLevel& a_SubLevel);
+
+    uint32_t m_StartTime;
+    bool m_Seen = false;
+    Vec3d m_Position{0.0f, 0.0f, 0.0f};
+    int m_MovedFrames = 0;
+    float m_Health = 0.0f;
+    int m_KeyItems = 0;
+    int m_ItemsTaken = 0;
+    int m_Missions = 0;
+    int m_MissionsDone = 0;
+    // Each item's state at the last look, by object name.
+    std::map<std::string, int> m_ItemStates;
+    std::string m_BodyMotion;
+};
