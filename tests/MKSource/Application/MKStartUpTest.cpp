@@ -14,8 +14,8 @@
 #include "KovoSubLevel.h"
 #include "KovoWinMain.h"
 
-#include "KovoAnyActor.h"
-#include "KovoButtonModel.h"
+#include "MkAnyActor.h"
+#include "MkButtonModel.h"
 #include "KovoCommandTimer.h"
 #include "KovoDecal.h"
 #include "KovoDoorModel.h"
@@ -81,7 +81,7 @@ const std::unordered_map<std::type_index, std::string>& EntityClasses()
         {typeid(CKovoDecal), "EffectDecalEntity"},
         {typeid(CKovoLight), "DynamicLightEntity"},
         {typeid(CKovoTriggerModel), "Trigger"},
-        {typeid(CKovoButtonModel), "ButtonModel"},
+        {typeid(CMkButtonModel), "ButtonModel"},
         {typeid(CKovoDoorModel), "DoorModel"},
         {typeid(CKovoElevatorModel), "ElevatorModel"},
         {typeid(CKovoModelController), "ModelController"},
@@ -100,7 +100,7 @@ const std::unordered_map<std::type_index, std::string>& EntityClasses()
         {typeid(CKovoEffectPlanetoid), "EffectPlanetoid"},
         {typeid(CKovoWorld), "World"},
         {typeid(CKovoCommandTimer), "KovoTimer"},
-        {typeid(CKovoAnyActor), "KovoAnyActor"},
+        {typeid(CMkAnyActor), "KovoAnyActor"},
     };
     return s_Classes;
 }

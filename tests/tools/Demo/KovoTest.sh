@@ -106,7 +106,7 @@ sed 's|^class ItemCoin .*$|class ItemCoin Origin:point NaloName:string Text:stri
 grep -q 'Size:string' "$work/level/DemoData/Items.level" || fail "items: the level holds no item class to change"
 if "$demodata" "$work" "$work/level/DemoData/Items.level" >"$work/items-data.out" 2>&1; then
   run items --keys "$work/view.keys" -game
-  expect items 'The world.s entities of class ItemCoin do not have the fields the game reads; they are left out$'
+  expect items 'The world.s entities of class ItemCoin do not have the fields the game reads \(field Size differs\); they are left out$'
   expect items '^The game ends after ([5-9]|[1-9][0-9]+) frames of play$'
   expect items '^End run '
   grep -q '^  CMkItemCoin: ' "$work/items.log" && fail "items: a refused coin is in the level"

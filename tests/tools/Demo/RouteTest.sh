@@ -108,7 +108,7 @@ if [ "$mode" != second ]; then
   for object in CKovoWorld CKovoLight CKovoEffectCorona CKovoEffectSound CKovoEffectMusic CKovoEffectWeather \
     CKovoDecal CKovoEffectBolt CKovoEffectFog CKovoEffectLiquid CKovoTextureBitmapScrollAnimator \
     CKovoTextureTextScrollAnimator CKovoCommandTimer CKovoEffectDripOoze CKovoEffectSpark CKovoEffectPlanetoid \
-    CKovoDoorModel CKovoElevatorModel CKovoButtonModel CKovoTriggerModel CKovoModelController CKovoAnyActor \
+    CKovoDoorModel CKovoElevatorModel CMkButtonModel CKovoTriggerModel CKovoModelController CMkAnyActor \
     CKovoEffectBeam CMKPlayer CCharAnimActor CMkDop CMkItemCoin CMkItemHealth CMkItemHart CMkItemLife \
     CMkItemMirror CMkItemPotion CMkCameraTriggerModel CMkParticleSystem CMkFairy CMkFlashEffect CMkTeleporterFX \
     CMkSavePoint; do
