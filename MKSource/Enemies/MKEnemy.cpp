@@ -469,6 +469,14 @@ void CMkEnemy::PlayMotion(int a_Type, bool a_Loop, float a_Speed)
     GetActorMotion().Play(c_MotionNames[a_Type], a_Loop, a_Speed);
 }
 
+void CMkEnemy::PlayEventSound(const CKovoSoundFileName (&a_Files)[6], int a_Event)
+{
+    if (a_Event < SE_CALM || a_Event > SE_DEATH)
+        return;
+    const int file = a_Event == SE_CALM ? (PlatformRand() % 2 == 0 ? 0 : 1) : a_Event + 1;
+    PlaySoundFile(a_Files[file], false, 1.0f);
+}
+
 void CMkEnemy::PlaySoundFile(const CKovoSoundFileName& a_File, bool a_Loop, float a_Volume)
 {
     if (m_Sound.IsNotNull() && m_Sound->IsPlaying())

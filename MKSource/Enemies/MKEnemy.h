@@ -117,6 +117,9 @@ public:
     // same looping sound is not restarted, another looping one is stopped.
     // Sound off (no sound returned) plays nothing and is no fault.
     void PlaySoundFile(const CKovoSoundFileName& a_File, bool a_Loop, float a_Volume);
+    // A kind's six sounds for its sound events: two calm ones (one drawn at
+    // random), then noticed, shot, hit and death; other events play nothing.
+    void PlayEventSound(const CKovoSoundFileName (&a_Files)[6], int a_Event);
     CKovoSound* GetSound() const { return m_Sound.Get(); }
     // Whether the body's definition has the motion of that name.
     bool ActorHasMotion(const char* a_Name);

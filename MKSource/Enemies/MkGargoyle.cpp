@@ -73,11 +73,8 @@ void CMkGargoyle::PlayMotion(int a_Type, bool a_Loop, float a_Speed)
 
 void CMkGargoyle::PlaySound(int a_Event)
 {
-    if (a_Event < SE_CALM || a_Event > SE_DEATH)
-        return;
-    const int file = a_Event == SE_CALM ? (PlatformRand() % 2 == 0 ? 0 : 1) : a_Event + 1;
     // Noticing plays at full volume like the others: no sound goes above it.
-    PlaySoundFile(c_Sounds[file], false, 1.0f);
+    PlayEventSound(c_Sounds, a_Event);
 }
 
 void CMkGargoyle::DoOnDamage(float a_Amount, CKovoGO* a_By, const Vec3d* a_Position)

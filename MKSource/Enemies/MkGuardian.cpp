@@ -2,7 +2,6 @@
 
 #include "KovoSoundFileName.h"
 
-#include "Runtime/PlatformRandom.h"
 
 namespace
 {
@@ -34,26 +33,5 @@ bool CMkGuardian::HasSound(int a_Event)
 
 void CMkGuardian::PlaySound(int a_Event)
 {
-    int file = -1;
-    switch (a_Event)
-    {
-    case SE_CALM:
-        file = PlatformRand() % 2 == 0 ? 0 : 1;
-        break;
-    case SE_NOTICED:
-        file = 2;
-        break;
-    case SE_SHOT:
-        file = 3;
-        break;
-    case SE_HIT:
-        file = 4;
-        break;
-    case SE_DEATH:
-        file = 5;
-        break;
-    default:
-        return;
-    }
-    PlaySoundFile(c_Sounds[file], false, 1.0f);
+    PlayEventSound(c_Sounds, a_Event);
 }

@@ -46,10 +46,7 @@ bool CMkKnight::HasMotion(int a_Type)
 
 void CMkKnight::PlaySound(int a_Event)
 {
-    if (a_Event < SE_CALM || a_Event > SE_DEATH)
-        return;
-    const int file = a_Event == SE_CALM ? (PlatformRand() % 2 == 0 ? 0 : 1) : a_Event + 1;
-    PlaySoundFile(c_Sounds[file], false, 1.0f);
+    PlayEventSound(c_Sounds, a_Event);
 }
 
 void CMkKnight::DoOnDamage(float a_Amount, CKovoGO* a_By, const Vec3d* a_Position)

@@ -5,7 +5,6 @@
 
 #include "KovoSoundFileName.h"
 
-#include "Runtime/PlatformRandom.h"
 
 namespace
 {
@@ -37,28 +36,7 @@ bool CMkPoisonFrog::HasSound(int a_Event)
 
 void CMkPoisonFrog::PlaySound(int a_Event)
 {
-    int file = -1;
-    switch (a_Event)
-    {
-    case SE_CALM:
-        file = PlatformRand() % 2 == 0 ? 0 : 1;
-        break;
-    case SE_NOTICED:
-        file = 2;
-        break;
-    case SE_SHOT:
-        file = 3;
-        break;
-    case SE_HIT:
-        file = 4;
-        break;
-    case SE_DEATH:
-        file = 5;
-        break;
-    default:
-        return;
-    }
-    PlaySoundFile(c_Sounds[file], false, 1.0f);
+    PlayEventSound(c_Sounds, a_Event);
 }
 
 void CMkPoisonFrog::Fire(const Vec3d& a_GunPosition, const Vec3d& a_Direction)

@@ -3,7 +3,6 @@
 #include "KovoActor.h"
 #include "KovoSoundFileName.h"
 
-#include "Runtime/PlatformRandom.h"
 
 namespace
 {
@@ -46,26 +45,5 @@ bool CMkZombie::HasSound(int a_Event)
 
 void CMkZombie::PlaySound(int a_Event)
 {
-    int file = -1;
-    switch (a_Event)
-    {
-    case SE_CALM:
-        file = PlatformRand() % 2 == 0 ? 0 : 1;
-        break;
-    case SE_NOTICED:
-        file = 2;
-        break;
-    case SE_SHOT:
-        file = 3;
-        break;
-    case SE_HIT:
-        file = 4;
-        break;
-    case SE_DEATH:
-        file = 5;
-        break;
-    default:
-        return;
-    }
-    PlaySoundFile(c_Sounds[file], false, 1.0f);
+    PlayEventSound(c_Sounds, a_Event);
 }
