@@ -52,6 +52,26 @@ grep -qE "^The player ends at [0-9.]+ [0-9.]+ [0-9.]+, moved in [0-9]+ frames, h
   fail "the hero did not come through the fight whole: $(grep '^The player ends at ' "$work/first.log")"
 grep -q "body plays death" "$work/first.log" && fail "the hero died in the fight"
 
+# The picture at frame 300 shows the plant's green (60 160 40, lit) in the
+# fight yard: at least 100 pixels below the display's icons whose green
+# stands 30 above red and blue.
+green=$(python3 - "$work/first.bmp" <<'PY'
+import struct, sys
+d = open(sys.argv[1], 'rb').read()
+off = struct.unpack_from('<I', d, 10)[0]
+w, h = struct.unpack_from('<ii', d, 18)
+stride = (w * 3 + 3) & ~3
+n = 0
+for y in range(60, abs(h)):
+    row = off + (abs(h) - 1 - y if h > 0 else y) * stride
+    for x in range(w):
+        b, g, r = d[row + 3 * x:row + 3 * x + 3]
+        n += g > r + 30 and g > b + 30
+print(n)
+PY
+)
+[ "${green:-0}" -ge 100 ] 2>/dev/null || fail "the picture shows no plant green: ${green:-none} pixels"
+
 if [ "$failures" != 0 ]; then
   tail -40 "$work/first.log"
   exit 1
