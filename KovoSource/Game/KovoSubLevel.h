@@ -130,6 +130,7 @@ public:
     void IncShotsTotal() { ++m_ShotsTotal; }
     void IncShotsHit() { ++m_ShotsHit; }
     int32_t GetShotsHit() const { return m_ShotsHit; }
+    int32_t GetShotsFired() const { return m_ShotsTotal; }
     int32_t GetNrSecrets() const { return m_NrSecrets; }
     int32_t GetSecretsFound() const { return m_SecretsFound; }
 

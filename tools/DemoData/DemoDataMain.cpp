@@ -16,6 +16,7 @@
 #include "ToolArgs/ToolArgs.h"
 #include "DemoEnemies.h"
 #include "DemoStanding.h"
+#include "DemoFight.h"
 #include "DemoHudIcons.h"
 #include "DemoPreloadActors.h"
 #include "DemoLevelScript.h"
@@ -665,6 +666,6 @@ int main(int argc, char** argv)
                     WriteLoadingBar(data) && WriteLevelObjectPictures(data) && WriteGameEffectPictures(data) &&
                     WriteSettings(data) && WriteVoices(data) && WriteCutScene(data) && DemoHudIcons::Write(data) &&
                     WriteProjectileData(data) && WriteLevelEffectData(data) && WriteShootingData(data) &&
-                    DemoScreens::Write(data) && WriteEnemySpineData(data) && WriteWalkerData(data) && WriteStandingEnemyData(data) && WriteDemoPreloadActors(data);
+                    DemoScreens::Write(data) && WriteEnemySpineData(data) && WriteWalkerData(data) && WriteStandingEnemyData(data) && WriteDemoPreloadActors(data) && WriteDemoFight(data);
     return ok ? 0 : 1;
 }

@@ -11,6 +11,8 @@
 #include "KovoPlayerGameProperties.h"
 #include "KovoPlayerMechanismsLink.h"
 #include "KovoSubLevel.h"
+#include "MKPlayer.h"
+#include "MkPlayerProperties.h"
 #include "KovoWayPointSystem.h"
 
 #include "KovoCamera.h"
@@ -98,6 +100,7 @@ void CKovoRunReportHook::OnCreateGame()
     m_Position = Vec3d{0.0f, 0.0f, 0.0f};
     m_MovedFrames = m_KeyItems = m_ItemsTaken = m_Missions = m_MissionsDone = 0;
     m_Health = 0.0f;
+    m_Score = m_Kills = m_ShotsFired = m_ShotsHit = 0;
     m_ItemStates.clear();
     m_BodyMotion.clear();
 }
@@ -164,12 +167,20 @@ void CKovoRunReportHook::OnPlayFrameEnd(int a_FramesDone)
         m_Health = properties->GetHealth();
         m_KeyItems = properties->GetKeyItemCount();
     }
+    // The game's hero keeps its score and kills in its own properties.
+    if (const auto* hero = dynamic_cast<const CMKPlayer*>(player))
+    {
+        m_Score = hero->GetMkProperties().GetScore();
+        m_Kills = hero->GetMkProperties().GetKills();
+    }
     CKovoGame* game = Game();
     const CNaloRCPointer<CKovoSubLevel> subLevel = game != nullptr ? game->GetCurrentSubLevel()
                                                                    : CNaloRCPointer<CKovoSubLevel>();
     if (subLevel.IsNotNull())
     {
         CountItemsTaken(*subLevel);
+        m_ShotsFired = subLevel->GetShotsFired();
+        m_ShotsHit = subLevel->GetShotsHit();
         if (auto* missions = dynamic_cast<CKovoMissions*>(subLevel->GetMissions()))
         {
             m_Missions = missions->GetCount();
@@ -191,5 +202,7 @@ void CKovoRunReportHook::OnGameEnd()
         return;
     NaloTrace("The player ends at %.2f %.2f %.2f, moved in %d frames, health %.0f, %d key items, %d items taken",
               m_Position.x, m_Position.y, m_Position.z, m_MovedFrames, m_Health, m_KeyItems, m_ItemsTaken);
+    NaloTrace("The hero's score %d, %d kills, %d shots fired, %d of them hits", m_Score, m_Kills, m_ShotsFired,
+              m_ShotsHit);
     NaloTrace("The sub-level holds %d missions, %d of them done", m_Missions, m_MissionsDone);
 }

@@ -42,6 +42,10 @@ private:
     int m_MovedFrames = 0;
     float m_Health = 0.0f;
     int m_KeyItems = 0;
+    int m_Score = 0;
+    int m_Kills = 0;
+    int m_ShotsFired = 0;
+    int m_ShotsHit = 0;
     int m_ItemsTaken = 0;
     int m_Missions = 0;
     int m_MissionsDone = 0;
