@@ -3,9 +3,11 @@
 # copy of Data/ in out/demo/ with kovo_demodata, and runs the program there:
 # `kovo -game` shows the loading screen, the intro and the demo level, and the
 # key script tools/demo/DemoRoute.keys walks the hero along the demo route
-# (the level's objects, the items, the key, the door, the lift) with a fixed clock step of
-# 20 ms and presses F12 (Quit) at frame 800 of play; pictures after frames 50, 150,
-# 650, 730 and 799 go into out/demo/route-N.bmp. Headless unless
+# (the level's objects, the items, the key, the door, the lift, the route's end
+# with the results page, the loading page and the next sub-level) with a fixed
+# clock step of 20 ms and presses F12 (Quit) at frame 850 of play; pictures after
+# frames 50, 150, 650, 730, 799 and 845 go into out/demo/route-N.bmp, of the
+# results and the loading page into route-results.bmp and route-loading.bmp. Headless unless
 # SDL_VIDEODRIVER/SDL_AUDIODRIVER say otherwise (SDL_VIDEODRIVER=x11 with a
 # display opens the window). KOVO_DEMO_FRAMES=N instead just stands at the
 # start and quits after N frames of play, on the real clock.
@@ -54,7 +56,8 @@ if [ -n "${KOVO_DEMO_FRAMES:-}" ]; then
   build/tools/demo/kovo --data "$out" --keys "$out/quit.keys" -game || status=$?
 else
   shots=()
-  for frame in 50 150 650 730 799; do shots+=(--shot "$frame" "$out/route-$frame.bmp"); done
+  for frame in 50 150 650 730 799 845; do shots+=(--shot "$frame" "$out/route-$frame.bmp"); done
+  shots+=(--shot-pass 918 "$out/route-results.bmp" --shot-pass 956 "$out/route-loading.bmp")
   echo "== running: build/tools/demo/kovo --data $out --keys tools/demo/DemoRoute.keys --step 20 ${shots[*]} -game"
   build/tools/demo/kovo --data "$out" --keys tools/demo/DemoRoute.keys --step 20 "${shots[@]}" -game || status=$?
 fi

@@ -16,7 +16,10 @@ CNaloFileName::CNaloFileName(const CNaloFileName& a_Other)
 {
 }
 
-CNaloFileName::~CNaloFileName() = default;
+CNaloFileName::~CNaloFileName()
+{
+    CNaloFileSystem::ForgetFileName(this);
+}
 
 const CNaloFolderName& CNaloFileName::GetFolder() const
 {

@@ -52,6 +52,22 @@ CNaloFileSystem::~CNaloFileSystem()
     // Files still open keep their folders; their owners may yet read them.
 }
 
+void CNaloFileSystem::ForgetFileName(const CNaloFileName* a_FileName)
+{
+    if (m_Instance == nullptr)
+        return;
+    CNaloList<CNaloFileName*>& names = m_Instance->m_FileNames;
+    // Short-lived names are the last ones added: look from the end.
+    for (int i = names.Count() - 1; i >= 0; --i)
+        if (names[i] == a_FileName)
+        {
+            for (int j = i; j + 1 < names.Count(); ++j)
+                names[j] = names[j + 1];
+            names.RemoveAt(names.Count() - 1);
+            return;
+        }
+}
+
 void CNaloFileSystem::AddFileName(CNaloFileName* a_FileName)
 {
     NALO_ASSERT_TEXT(!m_ListLocked, "! m_ListLocked",

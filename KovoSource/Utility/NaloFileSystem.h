@@ -29,6 +29,11 @@ public:
 
     // Fails "! m_ListLocked" once the list is locked.
     void AddFileName(CNaloFileName* a_FileName);
+    // Takes a name that goes out of existence off the list, keeping the
+    // order of the others; a name made for one call (a sound played once)
+    // would else leave the list pointing at freed memory. Nothing without an
+    // instance.
+    static void ForgetFileName(const CNaloFileName* a_FileName);
     int GetFileNameCount() const { return m_FileNames.Count(); }
     // In construction order; fails "a_Index>=0 && a_Index<Count()" when out of range.
     CNaloFileName* GetFileName(int a_Index) const { return m_FileNames[a_Index]; }

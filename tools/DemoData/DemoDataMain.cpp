@@ -448,11 +448,13 @@ bool WriteSettings(const std::filesystem::path& a_Data)
                       {"SubLevel1_1", "LevelFileName", "Demo.bsp"},
                       {"SubLevel1_1", "ClockSpeed", "1.0"},
                       {"SubLevel1_1", "Description", "Welcome to the demo level. A door, a lift and a box."},
-                      // The sub-level's totals the results screen and the HUD compare with.
-                      {"SubLevel1_1", "NrSecrets", "1"},
-                      {"SubLevel1_1", "NrEnemies", "0"},
-                      {"SubLevel1_1", "NrMoneyBags", "0"},
-                      {"SubLevel1_1", "NrPotions", "0"},
+                      // The sub-level's totals the results screen and the HUD compare with:
+                      // what the level holds (on the route one potion and three coins,
+                      // each a money bag; no enemy or secret).
+                      {"SubLevel1_1", "NrSecrets", "0"},
+                      {"SubLevel1_1", "NrEnemies", "2"},
+                      {"SubLevel1_1", "NrMoneyBags", "3"},
+                      {"SubLevel1_1", "NrPotions", "1"},
                       {"SubLevel1_1", "StandardSkill", "1"},
                       // The hero's values and the limits of every player.
                       {"Player", "StrafeSpeed", "25.0"},

@@ -18,6 +18,7 @@ struct Shot
 {
     int m_Frame;
     std::string m_Path;
+    bool m_Pass;
 };
 std::vector<Shot> g_Shots;
 constexpr int MAX_SHOTS = 100;
@@ -42,28 +43,42 @@ bool ReadPicture(std::vector<uint32_t>& a_Pixels, int32_t& a_Width, int32_t& a_H
 }
 } // namespace
 
-bool KovoDemoAddShot(int a_Frame, const std::string& a_Path)
+bool KovoDemoAddShot(int a_Frame, const std::string& a_Path, bool a_Pass)
 {
     if (a_Frame < 0 || a_Frame > MAX_FRAME || g_Shots.size() >= MAX_SHOTS)
         return false;
-    g_Shots.push_back({a_Frame, a_Path});
+    g_Shots.push_back({a_Frame, a_Path, a_Pass});
     return true;
 }
 
-void KovoDemoTakeShots(int a_FramesDone)
+namespace
 {
+void TakeShots(int a_Count, bool a_Pass)
+{
+    const char* const when = a_Pass ? "at pass" : "after frame";
     for (const Shot& shot : g_Shots)
     {
-        if (shot.m_Frame != a_FramesDone)
+        if (shot.m_Frame != a_Count || shot.m_Pass != a_Pass)
             continue;
         std::vector<uint32_t> pixels;
         int32_t width = 0;
         int32_t height = 0;
         if (!ReadPicture(pixels, width, height))
-            NaloTrace("Shot after frame %d: no picture to read", a_FramesDone);
+            NaloTrace("Shot %s %d: no picture to read", when, a_Count);
         else if (!BmpWriter::WriteFile(shot.m_Path, BmpWriter::Make24(width, height, pixels)))
-            NaloTrace("Shot after frame %d: cannot write %s", a_FramesDone, shot.m_Path.c_str());
+            NaloTrace("Shot %s %d: cannot write %s", when, a_Count, shot.m_Path.c_str());
         else
-            NaloTrace("Shot after frame %d: %d x %d", a_FramesDone, width, height);
+            NaloTrace("Shot %s %d: %d x %d", when, a_Count, width, height);
     }
+}
+} // namespace
+
+void KovoDemoTakeShots(int a_FramesDone)
+{
+    TakeShots(a_FramesDone, false);
+}
+
+void KovoDemoTakePassShots(int a_Pass)
+{
+    TakeShots(a_Pass, true);
 }

@@ -4,9 +4,13 @@
 
 #include <string>
 
-// After a_Frame frames of play the shown picture goes into a_Path. False for
-// a frame outside 0..1000000 or more than 100 shots.
-bool KovoDemoAddShot(int a_Frame, const std::string& a_Path);
+// After a_Frame frames of play (with a_Pass, at the a_Frame-th pass of
+// message processing) the shown picture goes into a_Path. False for a frame
+// outside 0..1000000 or more than 100 shots.
+bool KovoDemoAddShot(int a_Frame, const std::string& a_Path, bool a_Pass = false);
 // Called at the start of each frame of play with the frames done so far;
 // writes the shots due. A picture that cannot be read or written is traced.
 void KovoDemoTakeShots(int a_FramesDone);
+// Called at each pass of message processing with its number; writes the
+// pass shots due.
+void KovoDemoTakePassShots(int a_Pass);

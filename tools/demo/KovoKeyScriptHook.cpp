@@ -1,6 +1,8 @@
 // The key script, the fixed clock step and the stop signals.
 #include "KovoKeyScriptHook.h"
 
+#include "KovoDemoShots.h"
+
 #include "KovoClock.h"
 
 #include "NaloMainWindow.h"
@@ -109,6 +111,7 @@ bool CKovoKeyScriptHook::OnMessagePass()
         }
     }
     PlayScript();
+    KovoDemoTakePassShots(m_Passes);
     if (const int signal = g_StopSignal; signal != 0)
     {
         if (!m_StopTraced)

@@ -129,6 +129,8 @@ int main(int argc, char** argv)
     }
     for (const auto& [frame, file] : options.m_Shots)
         KovoDemoAddShot(frame, file);
+    for (const auto& [pass, file] : options.m_PassShots)
+        KovoDemoAddShot(pass, file, true);
     CKovoFailingGameHook failingGame(options.m_FailGameFactoryText);
 
     std::error_code ec;

@@ -16,7 +16,8 @@
 #include <sstream>
 
 const char* const KOVO_PROGRAM_USAGE =
-    "usage: kovo [--data FOLDER] [--drivers FOLDER] [--keys FILE] [--step MS] [--shot N FILE] [OPTION...]\n"
+    "usage: kovo [--data FOLDER] [--drivers FOLDER] [--keys FILE] [--step MS] [--shot N FILE]\n"
+    "            [--shot-pass N FILE] [OPTION...]\n"
     "  Runs the program in the data folder (default: the working folder), which\n"
     "  kovo_demodata writes. Its own options follow, each after '-' or '/':\n"
     "    -game           play the levels of Settings\\GAME.INI (without it the\n"
@@ -34,7 +35,9 @@ const char* const KOVO_PROGRAM_USAGE =
     "  --step MS makes the game clock advance MS milliseconds at every pass of\n"
     "  message processing (1 to 1000), so that a run is repeatable.\n"
     "  --shot N FILE writes the picture shown after N frames of play into FILE\n"
-    "  (a 24-bit BMP, N from 0 to 1000000); up to 100 of them.\n"
+    "  (a 24-bit BMP, N from 0 to 1000000); up to 100 of them. --shot-pass N\n"
+    "  FILE writes the picture shown at the Nth pass of message processing (a\n"
+    "  page between the frames of play, such as the results or loading page).\n"
     "  --fail-game-factory TEXT makes the game factory throw TEXT.\n"
     "  Keys in play: Up and Down walk, Left and Right step aside, Alt+Left and\n"
     "  Alt+Right turn, Space jumps, Shift walks slowly, Control acts, Escape\n"
@@ -171,26 +174,29 @@ int ReadKovoProgramOptions(int a_Argc, char** a_Argv, KovoProgramOptions& a_Opti
             a_Options.m_Step = static_cast<int>(step);
             ++i;
         }
-        else if (arg == "--shot")
+        else if (arg == "--shot" || arg == "--shot-pass")
         {
+            const bool pass = arg == "--shot-pass";
+            const char* const what = pass ? "pass" : "frame";
             long frame = 0;
             if (i + 2 >= a_Argc)
-                return Fail("--shot must be followed by a frame number and a file");
+                return Fail(arg + " must be followed by a " + what + " number and a file");
             if (!ReadWhole(a_Argv[i + 1], 0, 1000000, frame))
-                return Fail(std::string("--shot: the frame must be a whole number from 0 to 1000000, not '") +
+                return Fail(arg + ": the " + what + " must be a whole number from 0 to 1000000, not '" +
                             a_Argv[i + 1] + "'");
             const std::string file = a_Argv[i + 2];
             if (ToolArgs::IsBadName(file.c_str()))
-                return Fail("--shot " + std::string(a_Argv[i + 1]) + " '" + file +
+                return Fail(arg + " " + std::string(a_Argv[i + 1]) + " '" + file +
                             "': a file name that is empty or starts with '-'");
             std::error_code ec;
             const std::string folder = FolderOf(file);
             if (!std::filesystem::is_directory(folder, ec))
-                return Fail("--shot " + std::string(a_Argv[i + 1]) + " '" + file + "': the folder '" + folder +
+                return Fail(arg + " " + std::string(a_Argv[i + 1]) + " '" + file + "': the folder '" + folder +
                             "' does not exist");
-            if (a_Options.m_Shots.size() >= 100)
-                return Fail("--shot: at most 100 pictures");
-            a_Options.m_Shots.emplace_back(static_cast<int>(frame), std::filesystem::absolute(file, ec).string());
+            if (a_Options.m_Shots.size() + a_Options.m_PassShots.size() >= 100)
+                return Fail(arg + ": at most 100 pictures");
+            (pass ? a_Options.m_PassShots : a_Options.m_Shots)
+                .emplace_back(static_cast<int>(frame), std::filesystem::absolute(file, ec).string());
             i += 2;
         }
         else if (arg == "--fail-game-factory")

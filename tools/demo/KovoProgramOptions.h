@@ -16,6 +16,9 @@ struct KovoProgramOptions
     std::string m_Keys;
     int m_Step = 0;
     std::vector<std::pair<int, std::string>> m_Shots;
+    // --shot-pass: pictures at passes of message processing (pages between
+    // the frames of play, such as the results and the loading page).
+    std::vector<std::pair<int, std::string>> m_PassShots;
     bool m_FailGameFactory = false;
     std::string m_FailGameFactoryText;
 

@@ -103,12 +103,14 @@ void CKovoRunReportHook::OnCreateGame()
     m_Score = m_Kills = m_ShotsFired = m_ShotsHit = 0;
     m_ItemStates.clear();
     m_BodyMotion.clear();
+    m_SubLevelName.clear();
 }
 
 void CKovoRunReportHook::OnPlayFrameBegin(int a_FramesDone)
 {
     // The picture on show now is the one the last frame drew.
     KovoDemoTakeShots(a_FramesDone);
+    TraceSubLevelChange(a_FramesDone);
     if (a_FramesDone != 0)
         return;
     NaloTrace("First frame of play %u ms after the start",
@@ -124,6 +126,21 @@ void CKovoRunReportHook::OnPlayFrameBegin(int a_FramesDone)
     const CKovoWayPointSystem* wayPoints = subLevel->GetWayPointSystem();
     NaloTrace("The way-point graph holds %d way points", wayPoints != nullptr ? wayPoints->GetNrWayPoints() : 0);
     CountItemsTaken(*subLevel);
+}
+
+void CKovoRunReportHook::TraceSubLevelChange(int a_FramesDone)
+{
+    // Where play goes on after a sub-level change (the route's end leads
+    // into the next sub-level), with the clock speed it runs at there.
+    CKovoGame* game = Game();
+    const CNaloRCPointer<CKovoSubLevel> subLevel = game != nullptr ? game->GetCurrentSubLevel()
+                                                                   : CNaloRCPointer<CKovoSubLevel>();
+    const std::string name = subLevel.IsNotNull() ? subLevel->GetName() : std::string();
+    if (name == m_SubLevelName)
+        return;
+    m_SubLevelName = name;
+    NaloTrace("Frame %d of play: in sub-level %s at clock speed %.2f", a_FramesDone + 1, name.c_str(),
+              static_cast<double>(MODULE_Clock.GetClockSpeed()));
 }
 
 void CKovoRunReportHook::CountItemsTaken(const CKovoSubLevel& a_SubLevel)

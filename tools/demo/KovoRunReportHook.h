@@ -33,6 +33,8 @@ public:
     void SetStartTime(uint32_t a_Time) { m_StartTime = a_Time; }
 
 private:
+    // Traces the sub-level that plays when it changes.
+    void TraceSubLevelChange(int a_FramesDone);
     // Counts the items of the sub-level that were taken since the last look.
     void CountItemsTaken(const CKovoSubLevel& a_SubLevel);
 
@@ -52,4 +54,5 @@ private:
     // Each item's state at the last look, by object name.
     std::map<std::string, int> m_ItemStates;
     std::string m_BodyMotion;
+    std::string m_SubLevelName;
 };

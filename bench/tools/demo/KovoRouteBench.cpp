@@ -18,7 +18,8 @@
 
 namespace
 {
-// The route ends with the quit key at this frame of play.
+// The route's frames of play in the demo level, up to the ledge: its end
+// trigger (the results and the next sub-level) comes later.
 constexpr int ROUTE_FRAMES = 800;
 
 // The program, with the route's key script and a fixed 20 ms clock: the

@@ -160,6 +160,22 @@ TEST_F(FileSystem, StaticNamesRegisterInOrderAndAFolderBuiltLaterFailsUntilConst
     EXPECT_TRUE(copy == g_EarlyName);
     EXPECT_FALSE(g_SecondName == g_EarlyName);
     EXPECT_STREQ(copy.GetText(), "early.txt");
+
+    // A name made for one call leaves the list when it goes; the others keep
+    // their order (a stale entry was read as freed memory by the next
+    // walk over the list).
+    {
+        const CNaloFileName once(g_LateFolder, "once.wav");
+        EXPECT_EQ(system->GetFileNameCount(), 3);
+        const CNaloFileName* middle = new CNaloFileName(g_LateFolder, "middle.wav");
+        const CNaloFileName last(g_LateFolder, "last.wav");
+        delete middle;
+        ASSERT_EQ(system->GetFileNameCount(), 4);
+        EXPECT_EQ(system->GetFileName(2), &once);
+        EXPECT_EQ(system->GetFileName(3), &last);
+    }
+    ASSERT_EQ(system->GetFileNameCount(), 2);
+    EXPECT_EQ(system->GetFileName(1), &g_SecondName);
 }
 
 TEST_F(FileSystem, FullPathsUseTheBaseFolderUnlessTheNameIsAbsolute)

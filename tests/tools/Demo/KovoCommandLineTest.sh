@@ -52,6 +52,8 @@ cases=(
   "step-last|2|^kovo: --step must be followed by|--data @GAME -game --step"
   "shot-no-file|2|^kovo: --shot must be followed by a frame number and a file|--data @GAME --shot 10"
   "shot-word|2|^kovo: --shot: the frame must be a whole number .* not 'ten'|--data @GAME --shot ten @WORK/a.bmp -game"
+  "shot-pass-word|2|^kovo: --shot-pass: the pass must be a whole number .* not '-3'|--data @GAME --shot-pass -3 @WORK/a.bmp -game"
+  "shot-pass-no-file|2|^kovo: --shot-pass must be followed by a pass number and a file|--data @GAME --shot-pass 10"
   "shot-folder|2|^kovo: --shot 10 '.*/missing/a.bmp': the folder '.*/missing' does not exist|--data @GAME --shot 10 @WORK/missing/a.bmp -game"
   "gamma-word|2|^kovo: '-gamma' must be followed by a number .* not 'abc'|--data @GAME -gamma abc -game"
   "gamma-last|2|^kovo: '-gamma' must be followed by a number|--data @GAME -game -gamma"

@@ -3,6 +3,8 @@
 # data with a fixed clock step, twice; both runs must end in the same player
 # position and counts and show the same pictures byte for byte; the end state,
 # the level's objects and chosen pixels of frames at fixed times are checked.
+# The route ends in the trigger RouteEnd: the results page, Fire, the loading
+# page, then play in the next sub-level, SubLevel1_2, where the run ends.
 # With WINDOW_CHECK the second run plays in a real window (on the virtual X
 # display this runs under), which must show the same pictures, and an xwd
 # capture of the window during play is checked.
@@ -32,13 +34,23 @@ fi
 cp -R "$data/." "$work/"
 "$demodata" "$work" >"$work/demodata.out" 2>&1 || { echo "FAIL: kovo_demodata exited $?"; exit 1; }
 # Frames of play after which a picture is kept: in the west hall, in the
-# east hall, on the ledge, in the cut scene, the last.
-shots=(50 150 650 730 799)
+# east hall, on the ledge, in the cut scene, the last on the ledge, in
+# SubLevel1_2. Passes of message processing at which one is kept (no frames
+# of play go by on the pages): the results page with its bonus, just before
+# the key script's Fire (pass 920), and the loading page of SubLevel1_2.
+shots=(50 150 650 730 799 845)
+passes=(918 956)
+# The demo data's settings as written: each run starts from them (a run
+# saves the profile, with the sub-level it reached).
+rm -rf "$work/settings.start"
+cp -R "$work/Settings" "$work/settings.start"
 logof() { tr -d '\r' <"$work/KovoDebug0$(tr -d '\r' <"$work/DAREVED.INI" | sed -n 's/^DebugFileNumber=//p').log"; }
 
 run() { # NAME [VIDEO]: one run of the route; pictures NAME-FRAME.bmp, log NAME.log
   local name=$1 video=${2:-offscreen} args=()
   for frame in "${shots[@]}"; do args+=(--shot "$frame" "$work/$name-$frame.bmp"); done
+  for pass in "${passes[@]}"; do args+=(--shot-pass "$pass" "$work/$name-pass$pass.bmp"); done
+  rm -rf "$work/Settings" && cp -R "$work/settings.start" "$work/Settings"
   if [ "$video" = x11 ]; then
     SDL_VIDEODRIVER=x11 "$kovo" --data "$work" --keys "$keys" --step 20 "${args[@]}" -game >"$work/$name.out" 2>&1 &
     local pid=$!
@@ -56,11 +68,15 @@ run() { # NAME [VIDEO]: one run of the route; pictures NAME-FRAME.bmp, log NAME.
   fi
   local status=$?
   logof >"$work/$name.log"
+  cp "$work/Settings/Player1.ini" "$work/$name-Player1.ini"
   [ "$status" = 0 ] || fail "$name: kovo exited $status"
   grep -q '^End run ' "$work/$name.log" || fail "$name: the run did not end in order"
   grep -qiE 'caught|Assertion fails' "$work/$name.log" && fail "$name: an exception or assertion"
   for frame in "${shots[@]}"; do
     [ -s "$work/$name-$frame.bmp" ] || fail "$name: no picture after frame $frame"
+  done
+  for pass in "${passes[@]}"; do
+    [ -s "$work/$name-pass$pass.bmp" ] || fail "$name: no picture at pass $pass"
   done
 }
 
@@ -78,11 +94,12 @@ count_row() {
                 (test == "wood" && r > g && g > b) || (test == "hero" && b > r + 40 && b > g + 40 && r < 60 && g < 60) ||
                 (test == "spark" && g > r + 60 && g > b + 30) || (test == "dark" && r < 24 && g < 24 && b < 24) ||
                 (test == "green" && g >= 200 && r < 60 && b < 60) || (test == "red" && r >= 200 && g < 60 && b < 60) ||
-                (test == "white" && r >= 200 && g >= 200 && b >= 200)) n++ } print n }'
+                (test == "white" && r >= 200 && g >= 200 && b >= 200) ||
+                (test == "logo" && r == 224 && g == 48 && b == 48) || (test == "bar" && r == 255 && g == 128 && b == 0)) n++ } print n }'
 }
 
 if [ "$mode" = second ]; then
-  cp "$shared"/first.log "$shared"/first.out "$shared"/first-*.bmp "$work/"
+  cp "$shared"/first.log "$shared"/first.out "$shared"/first-*.bmp "$shared"/first-Player1.ini "$work/"
 else
   run first
 fi
@@ -99,6 +116,10 @@ if [ "$mode" != first ]; then
   for frame in "${shots[@]}"; do
     cmp -s "$work/first-$frame.bmp" "$work/second-$frame.bmp" || fail "the pictures after frame $frame differ"
   done
+  for pass in "${passes[@]}"; do
+    cmp -s "$work/first-pass$pass.bmp" "$work/second-pass$pass.bmp" || fail "the pictures at pass $pass differ"
+  done
+  cmp -s "$work/first-Player1.ini" "$work/second-Player1.ini" || fail "the runs saved different profiles"
 fi
 
 # The checks of one run, made once, on the first.
@@ -120,18 +141,43 @@ if [ "$mode" != second ]; then
   # The spirit's record makes nothing: the game has no factory for it.
   grep -q '^  CMKEffectSpirit: ' "$work/first.log" && fail "the level made a spirit"
 
-  # The end state: the hero took the eight items on the route, was given the
-  # door's key by the trigger KeyGate (through the level script), passed the
-  # door that asks for it, was stung by the trigger Sting (its health below
-  # the full 10), rode the lift and stands on the ledge at its height.
+  # The state at frame 800: the hero was given the door's key by the
+  # trigger KeyGate (through the level script), passed the door that asks
+  # for it, rode the lift and stands on the ledge at its height.
+  ledge=$(grep '^Frame 800 of play: the player is at ' "$work/first.log")
+  read -r x y z <<<"$(echo "$ledge" | sed -n 's/^Frame 800 of play: the player is at \([-0-9.]*\) \([-0-9.]*\) \([-0-9.]*\)$/\1 \2 \3/p')"
+  awk -v x="${x:-0}" -v y="${y:-0}" 'BEGIN { exit !(x > 1400 && y > 230) }' ||
+    fail "the player is not on the ledge at frame 800: '$ledge'"
+  # The end state, in SubLevel1_2 (the route's end led there): the hero
+  # took the eight items on the route, was stung by the trigger Sting (its
+  # health below the full 10, carried into the next sub-level by the
+  # profile) and stands near that sub-level's start (256 40 256); the door's
+  # key belonged to the demo level, it holds none here.
   read -r x y z moved health keys items <<<"$(echo "$end_first" |
     sed -n 's/^The player ends at \([-0-9.]*\) \([-0-9.]*\) \([-0-9.]*\), moved in \([0-9]*\) frames, health \([0-9]*\), \([0-9]*\) key items, \([0-9]*\) items taken$/\1 \2 \3 \4 \5 \6 \7/p')"
   [ "${items:-}" = 8 ] || fail "the player took '${items:-}' items, not 8: $end_first"
-  [ "${keys:-}" = 1 ] || fail "the player holds '${keys:-}' key items, not 1: $end_first"
+  [ "${keys:-}" = 0 ] || fail "the player holds '${keys:-}' key items in SubLevel1_2, not 0: $end_first"
   awk -v h="${health:-10}" 'BEGIN { exit !(h > 0 && h < 10) }' || fail "the trigger Sting did not sting: $end_first"
-  awk -v x="${x:-0}" -v y="${y:-0}" -v m="${moved:-0}" 'BEGIN { exit !(x > 1400 && y > 230 && m > 400) }' ||
-    fail "the player is not on the ledge: $end_first"
-  grep -q '^Key script: F12 down (game frame 800)$' "$work/first.log" || fail "the route did not end at frame 800"
+  awk -v x="${x:-0}" -v y="${y:-0}" -v z="${z:-0}" -v m="${moved:-0}" \
+    'BEGIN { exit !(x > 200 && x < 312 && y > 30 && y < 80 && z > 200 && z < 312 && m > 400) }' ||
+    fail "the player does not end at the start of SubLevel1_2: $end_first"
+  grep -q '^Key script: F12 down (game frame 850)$' "$work/first.log" || fail "the route did not end at frame 850"
+  # The route's end: the trigger RouteEnd asked for the next sub-level; the
+  # results page ran (its fonts), the key script's Fire went on, and play
+  # went on in SubLevel1_2 at half clock speed, after frame 800 on the ledge.
+  grep -q '^CMkGStateRESULTS::CreateFontFromIni' "$work/first.log" || fail "no results page"
+  grep -q '^Key script: Control down (pass 920)$' "$work/first.log" || fail "no Fire on the results page"
+  grep -qE '^Frame 1 of play: in sub-level SubLevel1_1 at clock speed 1\.00$' "$work/first.log" ||
+    fail "the run did not start in SubLevel1_1 at full clock speed"
+  next=$(sed -n 's/^Frame \([0-9]*\) of play: in sub-level SubLevel1_2 at clock speed 0\.50$/\1/p' "$work/first.log")
+  [ -n "$next" ] && [ "$next" -gt 800 ] && [ "$next" -lt 850 ] ||
+    fail "no play in SubLevel1_2 at clock speed 0.5 between frames 800 and 850 ('$next')"
+  grep -q "^CKovoSubLevel::CreateWorldFromFile('.*SubLevel1_2.bsp')" "$work/first.log" || fail "SubLevel1_2 was not loaded"
+  # The profile saved: the demo level done, the bonus booked into the total.
+  sed -n '/^\[SubLevel1_1\]/,/^\[/p' "$work/first-Player1.ini" | tr -d '\r' | grep -q '^Completed=1$' ||
+    fail "the profile does not hold SubLevel1_1 as done"
+  total=$(tr -d '\r' <"$work/first-Player1.ini" | sed -n 's/^TotalScore=//p' | head -1)
+  [ "${total:-0}" -gt 0 ] || fail "the profile's total score was not booked ('${total:-}')"
   # The level script set the code of the camera trigger HighView and added
   # its two pieces, at KeyGate and when the potion was taken.
   grep -qE "^Trigger HighView#[0-9]+ added 'VIEW' to code-so-far 'highVIEW' \(code HighView\)$" "$work/first.log" ||
@@ -168,7 +214,30 @@ if [ "$mode" != second ]; then
   [ "$(count_row "$work/first-730.bmp" 470 dark)" = 640 ] || fail "no bar at the bottom in the cut scene"
   [ "$(count_row "$work/first-730.bmp" 15 green 10 30)" = 0 ] || fail "the heads-up display is shown in the cut scene"
   [ "$(count_row "$work/first-799.bmp" 15 green 10 30)" -gt 10 ] || fail "the heads-up display is not back after the cut scene"
-  echo "at the end the middle pixel is $(pixel "$work/first-799.bmp" 320 240)"
+  # The results page (Settings/Debriefing.ini and the pictures kovo_demodata
+  # writes): the logo's English row alone (red, 320 wide at 160..480), the
+  # table's four row icons at x 80..104 (potion, money bag, enemy, secret,
+  # rows 36 apart from y 110), its white figures, and "Press Fire to go on"
+  # once the bonus is shown.
+  results=$work/first-pass${passes[0]}.bmp
+  [ "$(count_row "$results" 40 logo 160 480)" = 320 ] || fail "the results page shows no English logo row"
+  [ "$(count_row "$results" 70 logo 160 480)" = 320 ] || fail "the results page's logo is not the English row alone"
+  for icon in "122:128 64 255:potion" "158:255 208 32:money bag" "194:64 255 64:enemy" "230:255 64 160:secret"; do
+    IFS=: read -r y colour row <<<"$icon"
+    [ "$(pixel "$results" 92 "$y")" = "$colour" ] || fail "the results table has no $row icon"
+  done
+  [ "$(count_row "$results" 127 white 110 560)" -gt 20 ] || fail "the results table shows no figures"
+  [ "$(count_row "$results" 449 white 200 440)" -gt 20 ] || fail "the results page does not ask for Fire"
+  # The loading page of SubLevel1_2: the logo's English row, the sub-level's
+  # picture (ImageLvl2, teal) and the bar under way.
+  loading=$work/first-pass${passes[1]}.bmp
+  [ "$(count_row "$loading" 40 logo 160 480)" = 320 ] || fail "the loading page shows no English logo row"
+  [ "$(pixel "$loading" 320 200)" = "0 128 128" ] || fail "the loading page shows not SubLevel1_2's picture"
+  [ "$(count_row "$loading" 408 bar 120 520)" -gt 0 ] || fail "the loading page shows no bar"
+  # Play in SubLevel1_2: no page on screen, the heads-up display back.
+  [ "$(count_row "$work/first-845.bmp" 40 logo 160 480)" -lt 100 ] || fail "a page is still shown in SubLevel1_2"
+  [ "$(count_row "$work/first-845.bmp" 15 green 10 30)" -gt 10 ] || fail "no heads-up display in SubLevel1_2"
+  echo "at the end the middle pixel is $(pixel "$work/first-845.bmp" 320 240)"
 fi
 
 if [ -n "$check" ] && [ -s "$work/window.xwd" ]; then
