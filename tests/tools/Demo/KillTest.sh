@@ -43,6 +43,21 @@ check_whole() { # FOLDER WHEN
   done < <(find "$1" -type f \( -iname '*.ini' \) -print0)
 }
 
+# What a failed case needs for its diagnosis: how the killed and the next run
+# ended, the end of the next run's log and the start-up guard state.
+show_run() { # RUN LOG
+  echo "  killed run's output (end):"
+  tail -n 3 "$1/killed.out" | sed 's/^/    /'
+  echo "  next run's output:"
+  grep -vE '^(ALSA|[Ee]rror: XDG)' "$1/next.out" | sed 's/^/    /'
+  echo "  next run's log $2 (end, without the memory report):"
+  tr -d '\r' <"$2" 2>/dev/null | grep -vE 'object\(s\)|MemReport|^-+$' | tail -n 20 | sed 's/^/    /'
+  echo "  next run's error log:"
+  tr -d '\r' <"${2/KovoDebug/KovoError}" 2>/dev/null | tail -n 10 | sed 's/^/    /'
+  echo "  Startup.INI:"
+  tr -d '\r' <"$1/Settings/Startup.INI" 2>/dev/null | grep -E '^(\[|LastSection|Allowed|ResultLastRun)' | paste -sd' ' | sed 's/^/    /'
+}
+
 RANDOM=55 # the moments are the same at every run of the test
 for ((i = 1; i <= kills; i++)); do
   kind=fresh
@@ -65,7 +80,10 @@ for ((i = 1; i <= kills; i++)); do
   [ "$status" = 0 ] || fail "$when: the next run exited $status"
   number=$(tr -d '\r' <"$run/DAREVED.INI" | sed -n 's/^DebugFileNumber=//p')
   log="$run/KovoDebug0$number.log"
-  tr -d '\r' <"$log" | grep -q '^Key script: F12 down' || fail "$when: the next run did not see its quit key"
+  if ! tr -d '\r' <"$log" | grep -q '^Key script: F12 down'; then
+    fail "$when: the next run did not see its quit key"
+    show_run "$run" "$log"
+  fi
   tr -d '\r' <"$log" | grep -q '^\*\* WinMain() cleanup finished \*\*$' || fail "$when: the next run did not end normally"
   check_whole "$run" "$when, after the next run"
   leftovers=$(find "$run" -name '.*.tmp*' | head -3)
