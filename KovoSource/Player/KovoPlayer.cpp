@@ -50,7 +50,7 @@ float ReadGameFloatInRange(const char* a_Key, float a_Default, float a_Minimum, 
     return setting.GetFloat();
 }
 
-float GetWorldScale()
+float ReadWorldScale()
 {
     CNaloSetting scale("GeneralWorldScale", "Application", 32.0f);
     return scale.GetFloat();
@@ -75,7 +75,7 @@ CKovoPlayer::CKovoPlayer() : CKovoGO("Player"), m_BoundingBox(CNaloRCPointer<CKo
         link->LoadActionBindings();
     const KovoPlayerSettings settings =
         link != nullptr ? link->GetPlayerSettings() : KovoPlayerSettings::ReadFromGameIni();
-    const float s = GetWorldScale();
+    const float s = ReadWorldScale();
     m_WorldScale = s;
     m_EyeHeight = settings.EyeHeight * s;
     m_WalkForwardSpeed = settings.WalkForwardSpeed * s;

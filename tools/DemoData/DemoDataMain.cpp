@@ -450,7 +450,7 @@ bool WriteSettings(const std::filesystem::path& a_Data)
                       {"SubLevel1_1", "Description", "Welcome to the demo level. A door, a lift and a box."},
                       // The sub-level's totals the results screen and the HUD compare with:
                       // what the level holds (on the route one potion and three coins,
-                      // each a money bag; no enemy or secret).
+                      // each a money bag; the fight yard's plant and zombie; no secret).
                       {"SubLevel1_1", "NrSecrets", "0"},
                       {"SubLevel1_1", "NrEnemies", "2"},
                       {"SubLevel1_1", "NrMoneyBags", "3"},
