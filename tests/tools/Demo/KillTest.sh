@@ -7,6 +7,9 @@
 # restored with a report. The moments come from a fixed seed.
 #   KillTest.sh KOVO_DEMODATA KOVO DATA_FOLDER [KILLS]
 set -uo pipefail
+# grep -q reads from a process substitution, never at the end of a pipe:
+# it stops at its first match, the writer may then die of SIGPIPE, and
+# pipefail would turn a found line into a failure (depending on timing).
 demodata=$1 kovo=$2 data=$3 kills=${4:-30}
 work=$(mktemp -d "${TMPDIR:-/tmp}/kovo-kill-test.XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -37,7 +40,7 @@ check_whole() { # FOLDER WHEN
     if [ -s "$f" ] && [ "$(tail -c1 "$f" | od -An -c | tr -d ' ')" != '\n' ]; then
       fail "$2: $f ends inside a line"
     fi
-    if tr -d '\r' <"$f" | grep -vqE '^(\[[^]]*\].*|[^=;[]+=.*|;.*|)$'; then
+    if grep -vqE '^(\[[^]]*\].*|[^=;[]+=.*|;.*|)$' < <(tr -d '\r' <"$f"); then
       fail "$2: $f holds a line that is no ini line"
     fi
   done < <(find "$1" -type f \( -iname '*.ini' \) -print0)
@@ -80,23 +83,23 @@ for ((i = 1; i <= kills; i++)); do
   [ "$status" = 0 ] || fail "$when: the next run exited $status"
   number=$(tr -d '\r' <"$run/DAREVED.INI" | sed -n 's/^DebugFileNumber=//p')
   log="$run/KovoDebug0$number.log"
-  if ! tr -d '\r' <"$log" | grep -q '^Key script: F12 down'; then
+  if ! grep -q '^Key script: F12 down' < <(tr -d '\r' <"$log"); then
     fail "$when: the next run did not see its quit key"
     show_run "$run" "$log"
   fi
-  tr -d '\r' <"$log" | grep -q '^\*\* WinMain() cleanup finished \*\*$' || fail "$when: the next run did not end normally"
+  grep -q '^\*\* WinMain() cleanup finished \*\*$' < <(tr -d '\r' <"$log") || fail "$when: the next run did not end normally"
   check_whole "$run" "$when, after the next run"
   leftovers=$(find "$run" -name '.*.tmp*' | head -3)
   [ -z "$leftovers" ] || fail "$when: temporary files left after the next run: $leftovers"
   for action in Quit MoveForward Fire Menu; do
-    tr -d '\r' <"$run/Settings/GAME.INI" | sed -n '/^\[InputActionDefaults\]/,/^\[/p' | grep -qE "^$action=.+" ||
+    grep -qE "^$action=.+" < <(tr -d '\r' <"$run/Settings/GAME.INI" | sed -n '/^\[InputActionDefaults\]/,/^\[/p') ||
       fail "$when: $action has no game-wide keys after the next run"
   done
   # Bindings that the kill left empty or missing (while the action list was
   # written) come back with a report.
-  if tr -d '\r' <"$run/Settings/GAME.INI" | grep -q '^NrActions=' &&
+  if grep -q '^NrActions=' < <(tr -d '\r' <"$run/Settings/GAME.INI") &&
     ! grep -qE '^Quit=.+' <<<"$bindings_before" && [ -n "$bindings_before" ]; then
-    tr -d '\r' <"$log" | grep -q 'their default keys are restored' ||
+    grep -q 'their default keys are restored' < <(tr -d '\r' <"$log") ||
       fail "$when: lost bindings came back without a report"
   fi
   rm -rf "$run"
