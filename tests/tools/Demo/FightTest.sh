@@ -26,7 +26,7 @@ run first
 run second
 
 # The demo data gives the hero the plain shot: Fire shoots.
-tr -d '\r' <"$work/Settings/Player1.ini" | grep -qx 'Skill=1' || fail "Player1.ini gives the hero no shooting skill"
+tr -d '\r' <"$work/Settings/Player1.ini" | grep >/dev/null -cx 'Skill=1' || fail "Player1.ini gives the hero no shooting skill"
 
 # Both enemies are in the level.
 for kind in CMkPlant CMkZombie; do
@@ -45,7 +45,7 @@ taps=$(grep -c '^game [0-9]* Control ' "$keys")
 shots=$(grep -c "of play: the player's body plays shoot1$" "$work/first.log")
 [ "$shots" = "$taps" ] || fail "$shots shot motions for $taps Fire taps"
 report=$(grep "^The hero's score " "$work/first.log")
-echo "$report" | grep -qE "^The hero's score [0-9]+, [0-9]+ kills, $taps shots fired, [0-9]+ of them hits$" ||
+echo "$report" | grep >/dev/null -cE "^The hero's score [0-9]+, [0-9]+ kills, $taps shots fired, [0-9]+ of them hits$" ||
   fail "the end report does not count the $taps shots: $report"
 # The hero lives through the fight.
 grep -qE "^The player ends at [0-9.]+ [0-9.]+ [0-9.]+, moved in [0-9]+ frames, health 10," "$work/first.log" ||

@@ -51,7 +51,7 @@ for row in "${cases[@]}"; do
   fi
   if [ "$normal" = yes ]; then
     number=$(tr -d '\r' <"$folder/DAREVED.INI" | sed -n 's/^DebugFileNumber=//p')
-    tr -d '\r' <"$folder/KovoDebug0$number.log" | grep -q '^\*\* WinMain() cleanup finished \*\*$' ||
+    tr -d '\r' <"$folder/KovoDebug0$number.log" | grep >/dev/null -c '^\*\* WinMain() cleanup finished \*\*$' ||
       fail "$name: the run did not end normally"
     grep -q 'caught' "$folder/KovoDebug0$number.log" && fail "$name: an exception was caught"
   fi

@@ -55,11 +55,11 @@ expect played '^\*\* WinMain\(\) cleanup finished \*\*$'
 expect played '^End run '
 grep -q 'caught' "$work/played.log" && fail "played: an exception was caught"
 grep -q 'MessageBox' "$work/played.out" && fail "played: a message box was shown"
-tr -d '\r' <"$work/DAREVED.INI" | grep -q '^Console=0$' || fail "played: Application/Console was not written"
+tr -d '\r' <"$work/DAREVED.INI" | grep >/dev/null -c '^Console=0$' || fail "played: Application/Console was not written"
 view() { tr -d '\r' <"$work/DAREVED.INI" | grep -A2 '^\[Camera-LevelCamera\]' | sed -n 's/^RenderRectPercentage=//p'; }
 [ "$(view)" = 60.000000 ] || fail "played: the view is at $(view) %, not 60 %, after SizeDown held"
 # Display/Mode 2 of the player file: not a low-end computer.
-tr -d '\r' <"$work/Settings/GAME.INI" | grep -q '^IsLowEndPC=0$' || fail "played: Run/IsLowEndPC is not 0"
+tr -d '\r' <"$work/Settings/GAME.INI" | grep >/dev/null -c '^IsLowEndPC=0$' || fail "played: Run/IsLowEndPC is not 0"
 
 # 1b. The view made larger again, to its full size.
 printf '%s\n' 'game 5 Plus 60' 'game 75 F12 3' >"$work/larger.keys"

@@ -33,7 +33,7 @@ motions() { grep -E "^Frame [0-9]+ of play: the player's body plays |^The player
 # In order: side steps, the fall off the edge, the jump, the death in the
 # pit and the respawn.
 order=$(motions first | sed -n "s/^Frame [0-9]* of play: the player's body plays //p" | tr '\n' ' ')
-echo "$order" | grep -qE '^idle strafer .*jump1 .*fall1 .*death re-spawn' ||
+echo "$order" | grep >/dev/null -cE '^idle strafer .*jump1 .*fall1 .*death re-spawn' ||
   fail "the motions are not strafer, jump1, fall1, death, re-spawn in turn: $order"
 # The step: the hero's feet 16 units higher on the terrace than in the yard.
 at() { grep "^Frame $2 of play: the player is at " "$work/$1.log" | awk '{print $'"$3"'}'; }
@@ -41,7 +41,7 @@ awk -v a="$(at first 125 10)" -v b="$(at first 150 10)" 'BEGIN { d = b - a; exit
   fail "the hero did not climb the 16-unit step: y $(at first 125 10) then $(at first 150 10)"
 # Back at the respawn point, the player start, alive.
 end=$(grep '^The player ends at ' "$work/first.log")
-echo "$end" | grep -qE '^The player ends at 128\.00 [0-9.]+ 256\.00, moved in [0-9]+ frames, health 10,' ||
+echo "$end" | grep >/dev/null -cE '^The player ends at 128\.00 [0-9.]+ 256\.00, moved in [0-9]+ frames, health 10,' ||
   fail "the hero did not come back at the respawn point: $end"
 
 if [ "$failures" != 0 ]; then

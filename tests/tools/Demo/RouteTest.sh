@@ -174,7 +174,7 @@ if [ "$mode" != second ]; then
     fail "no play in SubLevel1_2 at clock speed 0.5 between frames 800 and 850 ('$next')"
   grep -q "^CKovoSubLevel::CreateWorldFromFile('.*SubLevel1_2.bsp')" "$work/first.log" || fail "SubLevel1_2 was not loaded"
   # The profile saved: the demo level done, the bonus booked into the total.
-  sed -n '/^\[SubLevel1_1\]/,/^\[/p' "$work/first-Player1.ini" | tr -d '\r' | grep -q '^Completed=1$' ||
+  sed -n '/^\[SubLevel1_1\]/,/^\[/p' "$work/first-Player1.ini" | tr -d '\r' | grep >/dev/null -c '^Completed=1$' ||
     fail "the profile does not hold SubLevel1_1 as done"
   total=$(tr -d '\r' <"$work/first-Player1.ini" | sed -n 's/^TotalScore=//p' | head -1)
   [ "${total:-0}" -gt 0 ] || fail "the profile's total score was not booked ('${total:-}')"
