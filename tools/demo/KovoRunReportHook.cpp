@@ -103,6 +103,7 @@ void CKovoRunReportHook::OnCreateGame()
     m_Score = m_Kills = m_ShotsFired = m_ShotsHit = 0;
     m_ItemStates.clear();
     m_BodyMotion.clear();
+    m_Target.clear();
     m_SubLevelName.clear();
 }
 
@@ -184,11 +185,22 @@ void CKovoRunReportHook::OnPlayFrameEnd(int a_FramesDone)
         m_Health = properties->GetHealth();
         m_KeyItems = properties->GetKeyItemCount();
     }
-    // The game's hero keeps its score and kills in its own properties.
+    // The game's hero keeps its score and kills in its own properties; its
+    // target (which its cursor marks) and each kill are traced as they
+    // change.
     if (const auto* hero = dynamic_cast<const CMKPlayer*>(player))
     {
         m_Score = hero->GetMkProperties().GetScore();
-        m_Kills = hero->GetMkProperties().GetKills();
+        const int kills = hero->GetMkProperties().GetKills();
+        if (kills != m_Kills)
+            NaloTrace("Frame %d of play: the hero's kills reach %d", a_FramesDone + 1, kills);
+        m_Kills = kills;
+        const CKovoGO* target = hero->GetTargetActor() != nullptr ? hero->GetTargetActor() : hero->GetTargetObject();
+        const std::string aim = target != nullptr ? target->GetName() : "";
+        if (aim != m_Target)
+            NaloTrace("Frame %d of play: the hero's target is %s", a_FramesDone + 1,
+                      aim.empty() ? "nothing" : aim.c_str());
+        m_Target = aim;
     }
     CKovoGame* game = Game();
     const CNaloRCPointer<CKovoSubLevel> subLevel = game != nullptr ? game->GetCurrentSubLevel()
@@ -222,4 +234,12 @@ void CKovoRunReportHook::OnGameEnd()
     NaloTrace("The hero's score %d, %d kills, %d shots fired, %d of them hits", m_Score, m_Kills, m_ShotsFired,
               m_ShotsHit);
     NaloTrace("The sub-level holds %d missions, %d of them done", m_Missions, m_MissionsDone);
+    // What is left of the level: enemies that died and went are missing.
+    CKovoGame* game = Game();
+    const CNaloRCPointer<CKovoSubLevel> subLevel = game != nullptr ? game->GetCurrentSubLevel()
+                                                                   : CNaloRCPointer<CKovoSubLevel>();
+    if (subLevel.IsNull())
+        return;
+    NaloTrace("At the game's end:");
+    TraceGameObjects(*subLevel);
 }

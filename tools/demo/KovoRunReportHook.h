@@ -3,8 +3,9 @@
 // class and its way points; every 25 frames where the player is, and each
 // motion its body starts; pictures of
 // chosen frames (KovoDemoShots.h); and at the game's end the frames played,
-// where the player ends with its health, key items and items taken, and the
-// sub-level's missions.
+// where the player ends with its health, key items and items taken, the
+// sub-level's missions and its game objects by class. The hero's target and
+// kills are traced as they change.
 #pragma once
 
 #include "IKovoProgramHook.h"
@@ -54,5 +55,7 @@ private:
     // Each item's state at the last look, by object name.
     std::map<std::string, int> m_ItemStates;
     std::string m_BodyMotion;
+    // The name of the hero's target ("" for none).
+    std::string m_Target;
     std::string m_SubLevelName;
 };
