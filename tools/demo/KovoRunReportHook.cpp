@@ -11,7 +11,9 @@
 #include "KovoPlayerGameProperties.h"
 #include "KovoPlayerMechanismsLink.h"
 #include "KovoSubLevel.h"
+#include "CharAnimActor.h"
 #include "MKPlayer.h"
+#include "MkShadowEffect.h"
 #include "MkPlayerProperties.h"
 #include "KovoWayPointSystem.h"
 
@@ -104,6 +106,8 @@ void CKovoRunReportHook::OnCreateGame()
     m_ItemStates.clear();
     m_BodyMotion.clear();
     m_Target.clear();
+    m_ShadowSeen = false;
+    m_ShadowHeight = 0.0f;
     m_SubLevelName.clear();
 }
 
@@ -201,6 +205,7 @@ void CKovoRunReportHook::OnPlayFrameEnd(int a_FramesDone)
             NaloTrace("Frame %d of play: the hero's target is %s", a_FramesDone + 1,
                       aim.empty() ? "nothing" : aim.c_str());
         m_Target = aim;
+        TraceShadow(*hero, a_FramesDone + 1);
     }
     CKovoGame* game = Game();
     const CNaloRCPointer<CKovoSubLevel> subLevel = game != nullptr ? game->GetCurrentSubLevel()
@@ -222,6 +227,24 @@ void CKovoRunReportHook::OnPlayFrameEnd(int a_FramesDone)
     if (frames % PLAYER_TRACE_FRAMES == 0)
         NaloTrace("Frame %d of play: the player is at %.2f %.2f %.2f", frames, m_Position.x, m_Position.y,
                   m_Position.z);
+}
+
+void CKovoRunReportHook::TraceShadow(const CMKPlayer& a_Hero, int a_Frame)
+{
+    // The height of the body's shadow on the ground below it, each time it
+    // changes by a unit or more: it follows the body onto steps and down.
+    const CCharAnimActor* body = a_Hero.GetCharActor();
+    const CMkShadowEffect* shadow = body != nullptr ? body->GetShadow() : nullptr;
+    if (shadow == nullptr || !shadow->IsAttached())
+        return;
+    float height = 0.0f;
+    for (const geUserPolyVertex& corner : shadow->m_Quad)
+        height += corner.Y * 0.25f;
+    if (m_ShadowSeen && std::fabs(height - m_ShadowHeight) < 1.0f)
+        return;
+    m_ShadowSeen = true;
+    m_ShadowHeight = height;
+    NaloTrace("Frame %d of play: the body's shadow lies at height %.0f", a_Frame, static_cast<double>(height));
 }
 
 void CKovoRunReportHook::OnGameEnd()
