@@ -45,9 +45,12 @@ void WriteFigure(const std::filesystem::path& a_Actors, const Figure& a_Figure)
         spec.Colour[i] = a_Figure.Colour[i];
     spec.Height = a_Figure.Height;
     spec.Width = a_Figure.Width;
+    // Modelled z up facing -y, as the walkers: the initial rotation stands it
+    // upright facing +z, which its start hour then turns.
+    spec.ZUpFacingMinusY = true;
+    spec.Face = a_Figure.Bone != nullptr;
     if (a_Figure.Bone != nullptr)
-        // The figure's "ahead" is its -z; enemies face its +z.
-        spec.Bones.push_back({a_Figure.Bone, a_Figure.BoneHeight, 0.0f, -a_Figure.BoneAhead});
+        spec.Bones.push_back({a_Figure.Bone, a_Figure.BoneHeight, 0.0f, a_Figure.BoneAhead});
     for (const char* motion : a_Figure.Motions)
         spec.Motions.push_back({motion, a_Figure.MotionLength, "", 0.4f});
     const std::filesystem::path file = a_Actors / (std::string(a_Figure.Name) + ".act");
@@ -57,7 +60,7 @@ void WriteFigure(const std::filesystem::path& a_Actors, const Figure& a_Figure)
 
 std::string ActorIni(const char* a_Name, const std::string& a_Extra = std::string())
 {
-    return std::string("[Actor]\r\nActorDefName=") + a_Name + ".act\r\nActorInitialRotationX=0\r\n" + a_Extra;
+    return std::string("[Actor]\r\nActorDefName=") + a_Name + ".act\r\nActorInitialRotationX=-90\r\n" + a_Extra;
 }
 
 // One section per difficulty, the same numbers in each.

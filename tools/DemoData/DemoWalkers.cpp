@@ -78,8 +78,10 @@ bool WriteFigure(const std::filesystem::path& a_Actors, const Kind& a_Kind)
     ActorWriter::EnemyActorSpec spec;
     for (int i = 0; i < 3; ++i)
         spec.Colour[i] = a_Kind.Colour[i];
-    // Cursor actors are turned as the hero is.
-    spec.ZUp = true;
+    // Modelled z up facing -y: the default initial rotation stands it upright
+    // facing +z, and its heading turns it from there.
+    spec.ZUpFacingMinusY = true;
+    spec.Face = true;
     // "start", "idle", "walkfw", "hit", "death" (and the frog's "shoot1").
     for (ActorWriter::EnemyMotion& motion : ActorWriter::StandardEnemyMotions(0.6f))
         if (motion.Name != "walkbw" && (a_Kind.Gun || motion.Name != "shoot1"))
@@ -95,7 +97,7 @@ bool WriteFigure(const std::filesystem::path& a_Actors, const Kind& a_Kind)
     }
     const std::filesystem::path settings = a_Actors / (std::string(a_Kind.Name) + ".ini");
     std::ofstream(settings) << "[Actor]\nActorDefName=" << a_Kind.Name
-                            << ".act\nActorCanBeShot=1\nActorInitialRotationX=90\n";
+                            << ".act\nActorCanBeShot=1\nActorInitialRotationX=-90\n";
     std::printf("wrote %s\n", figure.string().c_str());
     return true;
 }

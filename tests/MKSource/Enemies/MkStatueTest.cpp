@@ -15,6 +15,7 @@
 #include "KovoActorSettings.h"
 
 #include "ActorWriter/EnemyActors.h"
+#include "Actor/Actor.h"
 
 #include <gtest/gtest.h>
 
@@ -253,5 +254,75 @@ TEST_F(MkStatue, ABreakingGargoyleFiresAfterDestroyAndGoesAtOnce)
         EXPECT_TRUE(gargoyle->IsDestroyed());
         EXPECT_EQ(objectstest::Events()[objectstest::c_Destroyed], 1);
         EXPECT_EQ(objectstest::AllOf<CKovoActorParticle>(level.m_Start.m_SubLevel).size(), before + 4);
+    });
+}
+
+namespace
+{
+struct KindBoxRow
+{
+    int Type;
+    const char* Kind;
+    const char* Bone;
+    float Scale;
+    Vec3d Min;
+    Vec3d Max;
+    bool MeasuredHeight; // y from the figure, x and z the kind's
+};
+} // namespace
+
+TEST_F(MkStatue, EachKindKeepsItsCollisionBoxAtItsScaleWhenTheBodyMeasuresItselfAgain)
+{
+    const KindBoxRow rows[] = {
+        {CMkStandingEnemy::TYPE_KNIGHT, "knight", "BONE01", 1.0f, {-10, 0, -10}, {10, 50, 10}, false},
+        {CMkStandingEnemy::TYPE_KNIGHT, "knight", "BONE01", 2.0f, {-20, 0, -20}, {20, 100, 20}, false},
+        {CMkStandingEnemy::TYPE_GARGOYLE, "gargoyle", "BIP01 HEAD", 1.0f, {-3, 5, -3}, {3, 10, 3}, false},
+        {CMkStandingEnemy::TYPE_PLANT, "plant", "FEP BIP01 PONYTAIL22", 2.0f, {-50, 0, -50}, {50, 0, 50}, true},
+    };
+    RunInChild([&rows] {
+        EnemyLevel level;
+        ASSERT_TRUE(level.m_Start.m_Ready);
+        float x = c_Hero.x + 200.0f;
+        for (const KindBoxRow& row : rows)
+        {
+            SCOPED_TRACE(std::string(row.Kind) + " at scale " + std::to_string(row.Scale));
+            WriteStatue(row.Kind, row.Bone, {"start", "idle", "idle0", "hit", "shoot1"}, c_Settings);
+            StandingEnemyEntity record = Record(row.Type, {x, 0.0f, c_Hero.z}, row.Kind);
+            x += 60.0f;
+            record.Scale = row.Scale;
+            auto* enemy = dynamic_cast<CMkEnemy*>(CMkStandingEnemy::CreateFromEntity(&record));
+            ASSERT_NE(enemy, nullptr);
+            level.m_Start.m_SubLevel->AddGameObject(enemy);
+            level.Step(5);
+            CKovoActor& actor = enemy->GetActor();
+            // The figure is 48 high: its own box would be far from the kind's.
+            ASSERT_GT(actor.ComputeLocalBoundingBox().Max.y, 20.0f * row.Scale);
+            const auto expectKindsBox = [&](const char* a_When) {
+                SCOPED_TRACE(a_When);
+                // The nodding motions move the measured top a little.
+                const ExtentBox measured = actor.ComputeLocalBoundingBox();
+                const float tolerance = row.MeasuredHeight ? 0.1f * measured.Max.y : 1e-3f;
+                // The engine's is placed in the world.
+                ExtentBox engine{};
+                geActor_GetExtBox(actor.GetEngineActor(), &engine);
+                const Vec3d at = actor.GetPosition();
+                Vec3d_Subtract(&engine.Min, &at, &engine.Min);
+                Vec3d_Subtract(&engine.Max, &at, &engine.Max);
+                for (const ExtentBox& box : {actor.GetExtBox(), engine})
+                {
+                    EXPECT_NEAR(box.Min.x, row.Min.x, 1e-3f);
+                    EXPECT_NEAR(box.Min.z, row.Min.z, 1e-3f);
+                    EXPECT_NEAR(box.Max.x, row.Max.x, 1e-3f);
+                    EXPECT_NEAR(box.Max.z, row.Max.z, 1e-3f);
+                    EXPECT_NEAR(box.Min.y, row.MeasuredHeight ? measured.Min.y : row.Min.y, tolerance);
+                    EXPECT_NEAR(box.Max.y, row.MeasuredHeight ? measured.Max.y : row.Max.y, tolerance);
+                }
+            };
+            expectKindsBox("entered");
+            actor.UpdateBoxes();
+            expectKindsBox("measured again");
+            actor.OnCommand("RotateY", nullptr, CNSArgList(CNSVnt(90.0)));
+            expectKindsBox("turned by the script");
+        }
     });
 }
