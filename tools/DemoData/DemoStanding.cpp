@@ -106,7 +106,7 @@ bool WriteStandingEnemyData(const std::filesystem::path& a_Data)
                               "BulletDeviation=0.05\r\nAverageShotsPerSalvo=3\r\nWaitTimeAfterSalvo=2\r\n")) &&
            WriteText(settings / "knight.ini",
                      Sections("Health=6\r\nPlayerScore=300\r\nAttackRange=70\r\nSenseRange=100\r\nVisualRange=350\r\n"
-                              "ViewAngle=1.5\r\nTimeToRememberVisual=3\r\nRotationPerSec=2.5\r\nDamage=10\r\n"
+                              "ViewAngle=1.5\r\nTimeToRememberVisual=3\r\nRotationPerSec=2.5\r\nDamage=1\r\n"
                               "ShootMotionCollisionStart=0.4\r\nShootMotionCollisionEnd=0.6\r\n")) &&
            WriteText(settings / "gargoyle.ini",
                      Sections("Health=4\r\nPlayerScore=250\r\nAttackRange=350\r\nSenseRange=100\r\nVisualRange=450\r\n"

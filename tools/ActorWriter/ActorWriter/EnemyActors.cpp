@@ -84,7 +84,8 @@ ActorFile BuildEnemyActor(const EnemyActorSpec& a_Spec)
     Box(body, z, head, -w * 0.6f, 0, -w * 0.6f, w * 0.6f, h * 0.25f, w * 0.6f, dark);
     if (a_Spec.Face)
     {
-        const int face = body.AddMaterial("Face", 240, 230, 140);
+        const uint8_t(&f)[3] = a_Spec.FaceColour;
+        const int face = body.AddMaterial("Face", f[0], f[1], f[2]);
         Box(body, z, head, -w * 0.4f, h * 0.08f, w * 0.6f, w * 0.4f, h * 0.2f, w * 0.8f, face);
     }
     for (const EnemyActorSpec::ExtraBone& extra : a_Spec.Bones)

@@ -47,8 +47,10 @@ struct EnemyActorSpec
     // default initial rotation (-90 degrees about x) stands it upright facing
     // +z, the way enemies face their heading. Wins over ZUp.
     bool ZUpFacingMinusY = false;
-    // A pale yellow face on the front of the head, to show where it looks.
+    // A face on the front of the head (pale yellow unless given), to show
+    // where it looks.
     bool Face = false;
+    uint8_t FaceColour[3] = {240, 230, 140};
 };
 
 // Bones "Root", "Body", "Head" and the spec's extra bones; one material
