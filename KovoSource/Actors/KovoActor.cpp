@@ -107,6 +107,7 @@ void CKovoActor::Construct(const CNaloRCPointer<CKovoActorDef>& a_ActorDef)
     RotateZ(values.m_ActorInitialRotationZ * c_DegreesToRadians);
     m_InitialRotation = m_Xform;
     m_InitialRotation.Translation = {0.0f, 0.0f, 0.0f};
+    m_InitialAngles = {m_AngleX, m_AngleY, m_AngleZ};
     m_RotationSpeed = {values.m_ActorRotationSpeedX, values.m_ActorRotationSpeedY, values.m_ActorRotationSpeedZ};
     m_Rotates = m_RotationSpeed.x != 0.0f || m_RotationSpeed.y != 0.0f || m_RotationSpeed.z != 0.0f;
     UpdateActorUserFlags();

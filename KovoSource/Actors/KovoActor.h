@@ -104,6 +104,8 @@ public:
     // translation): what makes the figure stand upright facing +z. Turns
     // that replace the transform compose with it.
     const Xform& GetInitialRotation() const { return m_InitialRotation; }
+    // Its angles (radians), the part of GetAngles that is no turn since.
+    const Vec3d& GetInitialAngles() const { return m_InitialAngles; }
     Vec3d GetAngles() const { return {m_AngleX, m_AngleY, m_AngleZ}; }
     Vec3d GetBoundingBoxCenter() const;
     ExtentBox ComputeLocalBoundingBox();
@@ -208,6 +210,7 @@ protected:
     float m_AngleZ = 0.0f;
     Xform m_Xform;
     Xform m_InitialRotation;
+    Vec3d m_InitialAngles = {0.0f, 0.0f, 0.0f};
     bool m_TransformChanged = true;
     CKovoActorMotion m_Motion;
     float m_MaxDamage = 0.0f;

@@ -9,6 +9,7 @@
 #include "MkKnight.h"
 #include "MkKnightState.h"
 
+#include "NaloGeometry.h"
 #include "NaloIniFileSystem.h"
 
 #include "KovoActorParticle.h"
@@ -323,6 +324,66 @@ TEST_F(MkStatue, EachKindKeepsItsCollisionBoxAtItsScaleWhenTheBodyMeasuresItself
             expectKindsBox("measured again");
             actor.OnCommand("RotateY", nullptr, CNSArgList(CNSVnt(90.0)));
             expectKindsBox("turned by the script");
+        }
+    });
+}
+
+namespace
+{
+// A standing figure made in its own axes, turned upright facing +z by its
+// actor settings' initial rotation.
+struct FigureRow
+{
+    int Type;
+    const char* Kind;
+    const char* Bone;
+    const char* Axes;     // "y", "hero" (-z up, +y ahead) or "z" (z up, -y ahead)
+    const char* Rotation; // the actor settings' initial rotation
+    float Hour;
+};
+} // namespace
+
+TEST_F(MkStatue, TheStartHourTurnsAFigureAfterItsInitialRotationItsWeaponAheadAndAboveItsFeet)
+{
+    const FigureRow rows[] = {
+        {CMkStandingEnemy::TYPE_KNIGHT, "knight", "BONE01", "y", "ActorInitialRotationX=0\nActorInitialRotationY=180", 12.0f},
+        {CMkStandingEnemy::TYPE_GARGOYLE, "gargoyle", "BIP01 HEAD", "hero", "ActorInitialRotationX=90", 3.0f},
+        {CMkStandingEnemy::TYPE_PLANT, "plant", "FEP BIP01 PONYTAIL22", "z", "ActorInitialRotationX=-90", 7.0f},
+    };
+    RunInChild([&rows] {
+        EnemyLevel level;
+        ASSERT_TRUE(level.m_Start.m_Ready);
+        float x = c_Hero.x + 300.0f;
+        for (const FigureRow& row : rows)
+        {
+            SCOPED_TRACE(row.Kind);
+            ActorWriter::EnemyActorSpec spec;
+            spec.ZUp = std::string(row.Axes) == "hero";
+            spec.ZUpFacingMinusY = std::string(row.Axes) == "z";
+            // The weapon 30 ahead of the figure, halfway up.
+            spec.Bones.push_back({row.Bone, 0.5f, 0.0f, 30.0f});
+            for (const char* name : {"start", "idle", "idle0", "hit", "shoot1"})
+                spec.Motions.push_back({name, 0.5f, "", 0.0f});
+            const std::string kind = row.Kind;
+            ActorWriter::BuildEnemyActor(spec).WriteToPath("Actors/" + kind + ".act");
+            objectstest::WriteText("Actors/" + kind + ".ini",
+                                   "[Actor]\nActorDefName=" + kind + ".act\n" + row.Rotation + "\n");
+            objectstest::WriteText("Settings/" + kind + ".ini", std::string("[Normal]\n") + c_Settings);
+            CNaloIniFileSystem::DeleteInstance();
+            StandingEnemyEntity record = Record(row.Type, {x, 0.0f, c_Hero.z + 200.0f}, row.Kind);
+            x += 80.0f;
+            record.StartHour = row.Hour;
+            auto* enemy = dynamic_cast<CMkEnemy*>(CMkStandingEnemy::CreateFromEntity(&record));
+            ASSERT_NE(enemy, nullptr);
+            level.m_Start.m_SubLevel->AddGameObject(enemy);
+            level.Step(1);
+            const float heading = ClockHourToAngle(row.Hour);
+            EXPECT_NEAR(NormalizeAngle(enemy->GetFacing() - heading), 0.0f, 1e-3f);
+            Xform bone;
+            ASSERT_TRUE(geActor_GetBoneTransform(enemy->GetActor().GetEngineActor(), row.Bone, &bone));
+            const Vec3d feet = enemy->GetActor().GetPosition();
+            EXPECT_NEAR(NormalizeAngle(HeadingFromTo(feet, bone.Translation) - heading), 0.0f, 0.02f);
+            EXPECT_GT(bone.Translation.y - feet.y, 15.0f);
         }
     });
 }
