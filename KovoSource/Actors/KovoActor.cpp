@@ -69,6 +69,7 @@ void CKovoActor::Construct(const CNaloRCPointer<CKovoActorDef>& a_ActorDef)
 {
     Xform_SetIdentity(&m_Xform);
     Xform_SetIdentity(&m_ModelXform);
+    Xform_SetIdentity(&m_InitialRotation);
     m_Settings = CKovoActorSettings::GetActorSettings(m_DefinitionName);
     NALO_ASSERT_TEXT(m_Settings != nullptr, "m_Settings != 0", std::string());
     const CKovoActorSettingsValues& values = m_Settings->GetValues();
@@ -104,6 +105,9 @@ void CKovoActor::Construct(const CNaloRCPointer<CKovoActorDef>& a_ActorDef)
     RotateX(values.m_ActorInitialRotationX * c_DegreesToRadians);
     RotateY(values.m_ActorInitialRotationY * c_DegreesToRadians);
     RotateZ(values.m_ActorInitialRotationZ * c_DegreesToRadians);
+    m_InitialRotation = m_Xform;
+    m_InitialRotation.Translation = {0.0f, 0.0f, 0.0f};
+    m_InitialAngles = {m_AngleX, m_AngleY, m_AngleZ};
     m_RotationSpeed = {values.m_ActorRotationSpeedX, values.m_ActorRotationSpeedY, values.m_ActorRotationSpeedZ};
     m_Rotates = m_RotationSpeed.x != 0.0f || m_RotationSpeed.y != 0.0f || m_RotationSpeed.z != 0.0f;
     UpdateActorUserFlags();
@@ -403,7 +407,16 @@ void CKovoActor::UpdateBoundingBox()
 
 void CKovoActor::UpdateExtBox()
 {
-    m_ExtBox = ComputeLocalBoundingBox();
+    if (!m_ExtBoxKept)
+        m_ExtBox = ComputeLocalBoundingBox();
+}
+
+void CKovoActor::KeepExtBox(const ExtentBox& a_Box)
+{
+    m_ExtBox = a_Box;
+    m_ExtBoxKept = true;
+    if (m_Actor != nullptr)
+        geActor_SetExtBox(m_Actor, &m_ExtBox, nullptr);
 }
 
 void CKovoActor::UpdateBoxes()

@@ -100,6 +100,12 @@ public:
     void SetTransformChanged(bool a_Changed);
     void ApplyTransform();
     const Xform& GetXform() const { return m_Xform; }
+    // The turn of the actor settings' ActorInitialRotationX/Y/Z (no
+    // translation): what makes the figure stand upright facing +z. Turns
+    // that replace the transform compose with it.
+    const Xform& GetInitialRotation() const { return m_InitialRotation; }
+    // Its angles (radians), the part of GetAngles that is no turn since.
+    const Vec3d& GetInitialAngles() const { return m_InitialAngles; }
     Vec3d GetAngles() const { return {m_AngleX, m_AngleY, m_AngleZ}; }
     Vec3d GetBoundingBoxCenter() const;
     ExtentBox ComputeLocalBoundingBox();
@@ -109,6 +115,11 @@ public:
     Vec3d FindFloor(const Vec3d& a_Point, uint32_t a_UserFlagMask);
     void UpdateBoxes();
     const ExtentBox& GetExtBox() const { return m_ExtBox; }
+    // A collision box of the owner's choosing (an enemy kind's, say): handed
+    // to the engine actor at once and kept through every later recomputation
+    // of the extent box, which would otherwise measure the bones again.
+    void KeepExtBox(const ExtentBox& a_Box);
+    bool IsExtBoxKept() const { return m_ExtBoxKept; }
     const ExtentBox& GetBoundingBox() const { return m_BoundingBox; }
 
     // ----- Lighting
@@ -190,6 +201,7 @@ protected:
     geActor* m_Actor = nullptr;
     bool m_AddedToWorld = false;
     ExtentBox m_ExtBox = {};
+    bool m_ExtBoxKept = false;
     ExtentBox m_BoundingBox = {};
     uint32_t m_ActorFlags = c_RenderNormally | c_Collide;
     Vec3d m_Scale = {1.0f, 1.0f, 1.0f};
@@ -197,6 +209,8 @@ protected:
     float m_AngleY = 0.0f;
     float m_AngleZ = 0.0f;
     Xform m_Xform;
+    Xform m_InitialRotation;
+    Vec3d m_InitialAngles = {0.0f, 0.0f, 0.0f};
     bool m_TransformChanged = true;
     CKovoActorMotion m_Motion;
     float m_MaxDamage = 0.0f;

@@ -27,7 +27,8 @@ bool CKovoActor::Rotation(const std::string& a_Command, const CNSArgList& a_Argu
         RotateY(angle);
     else
         RotateZ(angle);
-    m_ExtBox = ComputeLocalBoundingBox();
+    if (!m_ExtBoxKept)
+        m_ExtBox = ComputeLocalBoundingBox();
     m_BoundingBox = ComputeLocalBoundingBox();
     return true;
 }

@@ -97,21 +97,15 @@ void CKovoCursorActor::SetOrientationFromDirection(const Vec3d& a_Direction)
     Vec3d forward = {a_Direction.x, 0.0f, a_Direction.z};
     if (forward.x == 0.0f && forward.z == 0.0f)
         forward = {1.0f, 0.0f, 0.0f};
-    Vec3d_Normalize(&forward);
-    const Vec3d up = {0.0f, 1.0f, 0.0f};
-    Vec3d left;
-    Vec3d_CrossProduct(&up, &forward, &left);
-    Xform frame;
-    Xform_SetFromLeftUpForward(&frame, &left, &up, &forward);
-    frame.Translation = GetPosition();
-    // The actor models face their own axis convention.
-    Xform aboutX;
-    Xform_SetXRotation(&aboutX, -c_Pi / 2.0f);
-    Xform aboutZ;
-    Xform_SetZRotation(&aboutZ, c_Pi);
-    Xform turned;
-    Xform_Multiply(&aboutX, &aboutZ, &turned);
-    Xform_Multiply(&frame, &turned, &m_Xform);
+    // A figure stands upright facing +z once its initial rotation (the actor
+    // settings') is applied; the heading then turns it about the vertical so
+    // that its +z points along the direction. The same holds for enemies that
+    // stand (their yaw less a quarter turn is their facing).
+    const Vec3d position = GetPosition();
+    Xform turn;
+    Xform_SetYRotation(&turn, VectorToHeading(forward) + c_Pi / 2.0f);
+    Xform_Multiply(&turn, &GetInitialRotation(), &m_Xform);
+    m_Xform.Translation = position;
     SetUpdateLighting(true);
     if (m_Actor != nullptr)
         geActor_SetBoneTransform(m_Actor, nullptr, &m_Xform);
@@ -156,7 +150,11 @@ bool CKovoCursorActor::IsRenderAIInfoOn()
 
 void CKovoCursorActor::UpdateBoundingBox() { m_BoundingBox = ComputeSquareBoundingBox(); }
 
-void CKovoCursorActor::UpdateExtBox() { m_ExtBox = ComputeSquareBoundingBox(); }
+void CKovoCursorActor::UpdateExtBox()
+{
+    if (!IsExtBoxKept())
+        m_ExtBox = ComputeSquareBoundingBox();
+}
 
 ExtentBox CKovoCursorActor::ComputeSquareBoundingBox()
 {

@@ -214,7 +214,10 @@ bool CMkEnemy::IsTargetInAttackRange(int32_t a_Now) const
 
 float CMkEnemy::GetFacing()
 {
-    return GetActor().GetAngles().y - c_HalfPi;
+    // The figure faces +z once its initial rotation is applied; only the
+    // turns about y since then are its heading.
+    CKovoActor& actor = GetActor();
+    return actor.GetAngles().y - actor.GetInitialAngles().y - c_HalfPi;
 }
 
 Vec3d CMkEnemy::GetTargetPoint(CKovoGO& a_Target)

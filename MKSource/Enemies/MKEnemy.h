@@ -97,8 +97,9 @@ public:
     float GetTargetDistance() const { return m_TargetDistance; }
     float GetTargetHeading() const { return m_TargetHeading; }
     bool IsTargetVisible() const { return m_TargetVisible; }
-    // The facing heading (VectorToHeading convention): the actor's yaw less
-    // pi/2. Walkers, which turn their cursor actor, answer from it.
+    // The facing heading (VectorToHeading convention): the actor's yaw since
+    // its initial rotation, less pi/2. Walkers, which turn their cursor
+    // actor, answer from it.
     virtual float GetFacing();
 
     // ----- Main state

@@ -111,3 +111,5 @@ void CMkGargoyle::ShootAtTarget()
     if (GetBlast() != nullptr && GetBlast()->Start(gun, aim, BLAST_TIME, projectile->m_Velocity))
         projectile->SetVisible(false);
 }
+
+void CMkGargoyle::SetupCollisionBox() { KeepScaledBox({-3.0f, 5.0f, -3.0f}, {3.0f, 10.0f, 3.0f}); }

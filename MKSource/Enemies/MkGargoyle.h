@@ -26,7 +26,7 @@ public:
     bool HasMotion(int a_Type) override;
     // An idle request plays "idle0", "idle1" or "static" drawn afresh.
     void PlayMotion(int a_Type, bool a_Loop, float a_Speed) override;
-    void SetupCollisionBox() override {}
+    void SetupCollisionBox() override;
     int GetEnemyType() override { return ENEMY_TYPE; }
     bool HasSound(int a_Event) override { return a_Event >= SE_CALM && a_Event <= SE_DEATH; }
     void PlaySound(int a_Event) override;

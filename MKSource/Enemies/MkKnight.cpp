@@ -75,3 +75,5 @@ Vec3d CMkKnight::GetCollisionPoint()
     Error("TODO: enemy does not have the correct bone for the collision");
     return point;
 }
+
+void CMkKnight::SetupCollisionBox() { KeepScaledBox({-10.0f, 0.0f, -10.0f}, {10.0f, 50.0f, 10.0f}); }

@@ -21,7 +21,7 @@ public:
 
     void CreateMainState() override;
     bool HasMotion(int a_Type) override;
-    void SetupCollisionBox() override {}
+    void SetupCollisionBox() override;
     int GetEnemyType() override { return ENEMY_TYPE; }
     bool HasSound(int a_Event) override { return a_Event >= SE_CALM && a_Event <= SE_DEATH; }
     void PlaySound(int a_Event) override;

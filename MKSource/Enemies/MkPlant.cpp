@@ -48,8 +48,17 @@ void CMkPlant::PlayMotion(int a_Type, bool a_Loop, float a_Speed)
 
 void CMkPlant::SetupCollisionBox()
 {
-    // The body's own box stands: the actor recomputes its extent box after
-    // asking the enemy, so a wider box set here would not last.
+    if (!HasActor())
+        return;
+    // Wide, as high as the figure measures.
+    CKovoActor& actor = GetActor();
+    const Vec3d scale = actor.GetScale();
+    ExtentBox box = actor.ComputeLocalBoundingBox();
+    box.Min.x = -25.0f * scale.x;
+    box.Min.z = -25.0f * scale.z;
+    box.Max.x = 25.0f * scale.x;
+    box.Max.z = 25.0f * scale.z;
+    actor.KeepExtBox(box);
 }
 
 void CMkPlant::PlaySound(int a_Event)

@@ -146,6 +146,17 @@ void CMkStandingEnemy::InitSettings(CNaloRCPointer<CKovoSubLevel> a_New)
     actor.SetActive(enabled);
     if (const float scale = SafeScale(*m_Entity); scale > 0.0f)
         actor.SetScale(scale, scale, scale);
+    // The body measured itself before it was scaled.
+    SetupCollisionBox();
+}
+
+void CMkStandingEnemy::KeepScaledBox(const Vec3d& a_Min, const Vec3d& a_Max)
+{
+    if (!HasActor())
+        return;
+    CKovoActor& actor = GetActor();
+    const Vec3d s = actor.GetScale();
+    actor.KeepExtBox({{a_Min.x * s.x, a_Min.y * s.y, a_Min.z * s.z}, {a_Max.x * s.x, a_Max.y * s.y, a_Max.z * s.z}});
 }
 
 void CMkStandingEnemy::LeaveSubLevel(CNaloRCPointer<CKovoSubLevel> a_Old)

@@ -69,6 +69,9 @@ public:
 
 protected:
     void DoOnRemoveChild(CKovoGO* a_Child) override;
+    // The kind's collision box, its corners scaled per axis by the actor's
+    // scale, kept by the actor through its own recomputations.
+    void KeepScaledBox(const Vec3d& a_Min, const Vec3d& a_Max);
 
     StandingEnemyEntity* m_Entity;
     CMkStandInfo m_StandInfo;

@@ -45,9 +45,12 @@ void WriteFigure(const std::filesystem::path& a_Actors, const Figure& a_Figure)
         spec.Colour[i] = a_Figure.Colour[i];
     spec.Height = a_Figure.Height;
     spec.Width = a_Figure.Width;
+    // Modelled z up facing -y, as the walkers: the initial rotation stands it
+    // upright facing +z, which its start hour then turns.
+    spec.ZUpFacingMinusY = true;
+    spec.Face = a_Figure.Bone != nullptr;
     if (a_Figure.Bone != nullptr)
-        // The figure's "ahead" is its -z; enemies face its +z.
-        spec.Bones.push_back({a_Figure.Bone, a_Figure.BoneHeight, 0.0f, -a_Figure.BoneAhead});
+        spec.Bones.push_back({a_Figure.Bone, a_Figure.BoneHeight, 0.0f, a_Figure.BoneAhead});
     for (const char* motion : a_Figure.Motions)
         spec.Motions.push_back({motion, a_Figure.MotionLength, "", 0.4f});
     const std::filesystem::path file = a_Actors / (std::string(a_Figure.Name) + ".act");
@@ -57,7 +60,7 @@ void WriteFigure(const std::filesystem::path& a_Actors, const Figure& a_Figure)
 
 std::string ActorIni(const char* a_Name, const std::string& a_Extra = std::string())
 {
-    return std::string("[Actor]\r\nActorDefName=") + a_Name + ".act\r\nActorInitialRotationX=0\r\n" + a_Extra;
+    return std::string("[Actor]\r\nActorDefName=") + a_Name + ".act\r\nActorInitialRotationX=-90\r\n" + a_Extra;
 }
 
 // One section per difficulty, the same numbers in each.
@@ -103,7 +106,7 @@ bool WriteStandingEnemyData(const std::filesystem::path& a_Data)
                               "BulletDeviation=0.05\r\nAverageShotsPerSalvo=3\r\nWaitTimeAfterSalvo=2\r\n")) &&
            WriteText(settings / "knight.ini",
                      Sections("Health=6\r\nPlayerScore=300\r\nAttackRange=70\r\nSenseRange=100\r\nVisualRange=350\r\n"
-                              "ViewAngle=1.5\r\nTimeToRememberVisual=3\r\nRotationPerSec=2.5\r\nDamage=10\r\n"
+                              "ViewAngle=1.5\r\nTimeToRememberVisual=3\r\nRotationPerSec=2.5\r\nDamage=1\r\n"
                               "ShootMotionCollisionStart=0.4\r\nShootMotionCollisionEnd=0.6\r\n")) &&
            WriteText(settings / "gargoyle.ini",
                      Sections("Health=4\r\nPlayerScore=250\r\nAttackRange=350\r\nSenseRange=100\r\nVisualRange=450\r\n"

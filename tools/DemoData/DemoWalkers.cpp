@@ -21,6 +21,7 @@ struct Kind
 {
     const char* Name;
     uint8_t Colour[3];
+    uint8_t Face[3];
     bool Gun;
     // Per difficulty (Easy, Normal, Hard).
     const char* Health[3];
@@ -30,9 +31,9 @@ struct Kind
 };
 
 const Kind c_Kinds[] = {
-    {"zombie", {110, 150, 70}, false, {"2", "3", "5"}, {"40", "50", "60"}, {"5", "10", "15"}, "100"},
-    {"guardian", {70, 80, 170}, false, {"3", "5", "7"}, {"60", "70", "90"}, {"10", "15", "20"}, "150"},
-    {"frog", {40, 190, 40}, true, {"2", "3", "4"}, {"50", "60", "70"}, {"0", "0", "0"}, "50"},
+    {"zombie", {110, 150, 70}, {230, 60, 230}, false, {"2", "3", "5"}, {"40", "50", "60"}, {"5", "10", "15"}, "100"},
+    {"guardian", {70, 80, 170}, {240, 230, 140}, false, {"3", "5", "7"}, {"60", "70", "90"}, {"10", "15", "20"}, "150"},
+    {"frog", {40, 190, 40}, {240, 230, 140}, true, {"2", "3", "4"}, {"50", "60", "70"}, {"0", "0", "0"}, "50"},
 };
 
 bool WriteKey(const std::filesystem::path& a_File, const char* a_Section, const char* a_Key, const std::string& a_Value)
@@ -78,8 +79,12 @@ bool WriteFigure(const std::filesystem::path& a_Actors, const Kind& a_Kind)
     ActorWriter::EnemyActorSpec spec;
     for (int i = 0; i < 3; ++i)
         spec.Colour[i] = a_Kind.Colour[i];
-    // Cursor actors are turned as the hero is.
-    spec.ZUp = true;
+    // Modelled z up facing -y: the default initial rotation stands it upright
+    // facing +z, and its heading turns it from there.
+    spec.ZUpFacingMinusY = true;
+    spec.Face = true;
+    for (int i = 0; i < 3; ++i)
+        spec.FaceColour[i] = a_Kind.Face[i];
     // "start", "idle", "walkfw", "hit", "death" (and the frog's "shoot1").
     for (ActorWriter::EnemyMotion& motion : ActorWriter::StandardEnemyMotions(0.6f))
         if (motion.Name != "walkbw" && (a_Kind.Gun || motion.Name != "shoot1"))
@@ -95,7 +100,7 @@ bool WriteFigure(const std::filesystem::path& a_Actors, const Kind& a_Kind)
     }
     const std::filesystem::path settings = a_Actors / (std::string(a_Kind.Name) + ".ini");
     std::ofstream(settings) << "[Actor]\nActorDefName=" << a_Kind.Name
-                            << ".act\nActorCanBeShot=1\nActorInitialRotationX=90\n";
+                            << ".act\nActorCanBeShot=1\nActorInitialRotationX=-90\n";
     std::printf("wrote %s\n", figure.string().c_str());
     return true;
 }

@@ -8,13 +8,17 @@
 #include "KovoModelMechanismsLink.h"
 #include "KovoWayPointSystem.h"
 
-#include "NaloGeometry.h"
+#include "KovoActorSettings.h"
 
+#include "NaloGeometry.h"
+#include "NaloIniFileSystem.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <fstream>
 
 using namespace cursortest;
 
@@ -351,3 +355,69 @@ TEST_F(CursorTest, EnteringPlacesAndTurnsTheActorWithASquareBoxAndOneMainState)
     EXPECT_EQ(state->m_Steps, (std::vector<int32_t>{20, 30}));
 }
 } // namespace
+
+namespace
+{
+// The actor settings' initial rotation stands a figure upright facing +z;
+// the heading turns it after that, whatever axes the figure was made in.
+struct FigureAxesRow
+{
+    const char* Rotation; // ActorInitialRotationX/Y/Z, degrees
+    Vec3d Up;             // the figure's up and ahead in its own axes
+    Vec3d Ahead;
+};
+
+Vec3d Turned(const Xform& a_X, const Vec3d& a_V)
+{
+    Vec3d turned;
+    Xform_Rotate(&a_X, &a_V, &turned);
+    return turned;
+}
+} // namespace
+
+TEST_F(CursorTest, TheHeadingTurnsAFigureAfterItsInitialRotationUprightAndAheadAlongItsDirection)
+{
+    const FigureAxesRow rows[] = {
+        {"X=0 Y=0 Z=0", {0, 1, 0}, {0, 0, 1}},
+        {"X=-90 Y=0 Z=0", {0, 0, 1}, {0, -1, 0}}, // the settings' default: modelled z up, facing -y
+        {"X=90 Y=0 Z=0", {0, 0, -1}, {0, 1, 0}},  // the hero's axes
+        {"X=0 Y=90 Z=0", {0, 1, 0}, {-1, 0, 0}},
+        {"X=-90 Y=180 Z=0", {0, 0, 1}, {0, 1, 0}},
+    };
+    LoadLevel(c_Ladder);
+    for (const FigureAxesRow& row : rows)
+    {
+        SCOPED_TRACE(row.Rotation);
+        float x = 0.0f, y = 0.0f, z = 0.0f;
+        ASSERT_EQ(std::sscanf(row.Rotation, "X=%f Y=%f Z=%f", &x, &y, &z), 3);
+        CKovoActorSettings::DeleteAll();
+        CNaloIniFileSystem::DeleteInstance();
+        std::ofstream("Actors/crate.ini") << "[Actor]\nActorInitialRotationX=" << x << "\nActorInitialRotationY=" << y
+                                          << "\nActorInitialRotationZ=" << z << "\n";
+        CWalkingActor* actor = AddActor("S1");
+        for (float heading : {0.0f, c_Pi / 2.0f, 2.0f, -c_Pi + 0.25f})
+        {
+            actor->SetHeading(heading, 0.0f);
+            const Xform& xform = actor->GetXform();
+            const Vec3d up = Turned(xform, row.Up);
+            const Vec3d ahead = Turned(xform, row.Ahead);
+            EXPECT_NEAR(up.y, 1.0f, 1e-4f) << heading;
+            EXPECT_NEAR(ahead.x, std::cos(heading), 1e-4f) << heading;
+            EXPECT_NEAR(ahead.y, 0.0f, 1e-4f) << heading;
+            EXPECT_NEAR(ahead.z, -std::sin(heading), 1e-4f) << heading;
+            EXPECT_NEAR(VectorToHeading(ahead), VectorToHeading(actor->GetDirection()), 1e-4f);
+            // Turned in place.
+            EXPECT_NEAR(Distance(xform.Translation, WayPoints().GetWayPoint(IdOf("S1"))->GetPosition()), 0.0f, 1e-3f);
+        }
+        // Walking, it faces the way point it walks to.
+        actor->GetMoveCommand().MoveToWayPoint(IdOf("S2"));
+        Step();
+        Step();
+        const Vec3d ahead = Turned(actor->GetXform(), row.Ahead);
+        EXPECT_NEAR(ahead.x, 1.0f, 1e-3f);
+        EXPECT_NEAR(Turned(actor->GetXform(), row.Up).y, 1.0f, 1e-4f);
+        m_SubLevel->RemoveGameObject(actor);
+        m_Actors.pop_back();
+        delete actor;
+    }
+}

@@ -9,12 +9,14 @@
 #include "MkKnight.h"
 #include "MkKnightState.h"
 
+#include "NaloGeometry.h"
 #include "NaloIniFileSystem.h"
 
 #include "KovoActorParticle.h"
 #include "KovoActorSettings.h"
 
 #include "ActorWriter/EnemyActors.h"
+#include "Actor/Actor.h"
 
 #include <gtest/gtest.h>
 
@@ -253,5 +255,135 @@ TEST_F(MkStatue, ABreakingGargoyleFiresAfterDestroyAndGoesAtOnce)
         EXPECT_TRUE(gargoyle->IsDestroyed());
         EXPECT_EQ(objectstest::Events()[objectstest::c_Destroyed], 1);
         EXPECT_EQ(objectstest::AllOf<CKovoActorParticle>(level.m_Start.m_SubLevel).size(), before + 4);
+    });
+}
+
+namespace
+{
+struct KindBoxRow
+{
+    int Type;
+    const char* Kind;
+    const char* Bone;
+    float Scale;
+    Vec3d Min;
+    Vec3d Max;
+    bool MeasuredHeight; // y from the figure, x and z the kind's
+};
+} // namespace
+
+TEST_F(MkStatue, EachKindKeepsItsCollisionBoxAtItsScaleWhenTheBodyMeasuresItselfAgain)
+{
+    const KindBoxRow rows[] = {
+        {CMkStandingEnemy::TYPE_KNIGHT, "knight", "BONE01", 1.0f, {-10, 0, -10}, {10, 50, 10}, false},
+        {CMkStandingEnemy::TYPE_KNIGHT, "knight", "BONE01", 2.0f, {-20, 0, -20}, {20, 100, 20}, false},
+        {CMkStandingEnemy::TYPE_GARGOYLE, "gargoyle", "BIP01 HEAD", 1.0f, {-3, 5, -3}, {3, 10, 3}, false},
+        {CMkStandingEnemy::TYPE_PLANT, "plant", "FEP BIP01 PONYTAIL22", 2.0f, {-50, 0, -50}, {50, 0, 50}, true},
+    };
+    RunInChild([&rows] {
+        EnemyLevel level;
+        ASSERT_TRUE(level.m_Start.m_Ready);
+        float x = c_Hero.x + 200.0f;
+        for (const KindBoxRow& row : rows)
+        {
+            SCOPED_TRACE(std::string(row.Kind) + " at scale " + std::to_string(row.Scale));
+            WriteStatue(row.Kind, row.Bone, {"start", "idle", "idle0", "hit", "shoot1"}, c_Settings);
+            StandingEnemyEntity record = Record(row.Type, {x, 0.0f, c_Hero.z}, row.Kind);
+            x += 60.0f;
+            record.Scale = row.Scale;
+            auto* enemy = dynamic_cast<CMkEnemy*>(CMkStandingEnemy::CreateFromEntity(&record));
+            ASSERT_NE(enemy, nullptr);
+            level.m_Start.m_SubLevel->AddGameObject(enemy);
+            level.Step(5);
+            CKovoActor& actor = enemy->GetActor();
+            // The figure is 48 high: its own box would be far from the kind's.
+            ASSERT_GT(actor.ComputeLocalBoundingBox().Max.y, 20.0f * row.Scale);
+            const auto expectKindsBox = [&](const char* a_When) {
+                SCOPED_TRACE(a_When);
+                // The nodding motions move the measured top a little.
+                const ExtentBox measured = actor.ComputeLocalBoundingBox();
+                const float tolerance = row.MeasuredHeight ? 0.1f * measured.Max.y : 1e-3f;
+                // The engine's is placed in the world.
+                ExtentBox engine{};
+                geActor_GetExtBox(actor.GetEngineActor(), &engine);
+                const Vec3d at = actor.GetPosition();
+                Vec3d_Subtract(&engine.Min, &at, &engine.Min);
+                Vec3d_Subtract(&engine.Max, &at, &engine.Max);
+                for (const ExtentBox& box : {actor.GetExtBox(), engine})
+                {
+                    EXPECT_NEAR(box.Min.x, row.Min.x, 1e-3f);
+                    EXPECT_NEAR(box.Min.z, row.Min.z, 1e-3f);
+                    EXPECT_NEAR(box.Max.x, row.Max.x, 1e-3f);
+                    EXPECT_NEAR(box.Max.z, row.Max.z, 1e-3f);
+                    EXPECT_NEAR(box.Min.y, row.MeasuredHeight ? measured.Min.y : row.Min.y, tolerance);
+                    EXPECT_NEAR(box.Max.y, row.MeasuredHeight ? measured.Max.y : row.Max.y, tolerance);
+                }
+            };
+            expectKindsBox("entered");
+            actor.UpdateBoxes();
+            expectKindsBox("measured again");
+            actor.OnCommand("RotateY", nullptr, CNSArgList(CNSVnt(90.0)));
+            expectKindsBox("turned by the script");
+        }
+    });
+}
+
+namespace
+{
+// A standing figure made in its own axes, turned upright facing +z by its
+// actor settings' initial rotation.
+struct FigureRow
+{
+    int Type;
+    const char* Kind;
+    const char* Bone;
+    const char* Axes;     // "y", "hero" (-z up, +y ahead) or "z" (z up, -y ahead)
+    const char* Rotation; // the actor settings' initial rotation
+    float Hour;
+};
+} // namespace
+
+TEST_F(MkStatue, TheStartHourTurnsAFigureAfterItsInitialRotationItsWeaponAheadAndAboveItsFeet)
+{
+    const FigureRow rows[] = {
+        {CMkStandingEnemy::TYPE_KNIGHT, "knight", "BONE01", "y", "ActorInitialRotationX=0\nActorInitialRotationY=180", 12.0f},
+        {CMkStandingEnemy::TYPE_GARGOYLE, "gargoyle", "BIP01 HEAD", "hero", "ActorInitialRotationX=90", 3.0f},
+        {CMkStandingEnemy::TYPE_PLANT, "plant", "FEP BIP01 PONYTAIL22", "z", "ActorInitialRotationX=-90", 7.0f},
+    };
+    RunInChild([&rows] {
+        EnemyLevel level;
+        ASSERT_TRUE(level.m_Start.m_Ready);
+        float x = c_Hero.x + 300.0f;
+        for (const FigureRow& row : rows)
+        {
+            SCOPED_TRACE(row.Kind);
+            ActorWriter::EnemyActorSpec spec;
+            spec.ZUp = std::string(row.Axes) == "hero";
+            spec.ZUpFacingMinusY = std::string(row.Axes) == "z";
+            // The weapon 30 ahead of the figure, halfway up.
+            spec.Bones.push_back({row.Bone, 0.5f, 0.0f, 30.0f});
+            for (const char* name : {"start", "idle", "idle0", "hit", "shoot1"})
+                spec.Motions.push_back({name, 0.5f, "", 0.0f});
+            const std::string kind = row.Kind;
+            ActorWriter::BuildEnemyActor(spec).WriteToPath("Actors/" + kind + ".act");
+            objectstest::WriteText("Actors/" + kind + ".ini",
+                                   "[Actor]\nActorDefName=" + kind + ".act\n" + row.Rotation + "\n");
+            objectstest::WriteText("Settings/" + kind + ".ini", std::string("[Normal]\n") + c_Settings);
+            CNaloIniFileSystem::DeleteInstance();
+            StandingEnemyEntity record = Record(row.Type, {x, 0.0f, c_Hero.z + 200.0f}, row.Kind);
+            x += 80.0f;
+            record.StartHour = row.Hour;
+            auto* enemy = dynamic_cast<CMkEnemy*>(CMkStandingEnemy::CreateFromEntity(&record));
+            ASSERT_NE(enemy, nullptr);
+            level.m_Start.m_SubLevel->AddGameObject(enemy);
+            level.Step(1);
+            const float heading = ClockHourToAngle(row.Hour);
+            EXPECT_NEAR(NormalizeAngle(enemy->GetFacing() - heading), 0.0f, 1e-3f);
+            Xform bone;
+            ASSERT_TRUE(geActor_GetBoneTransform(enemy->GetActor().GetEngineActor(), row.Bone, &bone));
+            const Vec3d feet = enemy->GetActor().GetPosition();
+            EXPECT_NEAR(NormalizeAngle(HeadingFromTo(feet, bone.Translation) - heading), 0.0f, 0.02f);
+            EXPECT_GT(bone.Translation.y - feet.y, 15.0f);
+        }
     });
 }

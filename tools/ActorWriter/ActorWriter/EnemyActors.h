@@ -1,5 +1,6 @@
 // Enemy figures for demo data and tests: a body of boxes in the kind's own
-// colour, +y up and facing -z (or the hero's -z up, +y forward), with the
+// colour, +y up and facing -z (or the hero's -z up, +y forward, or +z up
+// and facing -y), with the
 // motions and extra bones a kind names (gun bones, sweep bones), each
 // motion a nod of one bone over its own length.
 #pragma once
@@ -42,6 +43,14 @@ struct EnemyActorSpec
     std::vector<EnemyMotion> Motions;
     // The hero's axes (-z up, +y forward), as cursor actors are turned.
     bool ZUp = false;
+    // +z up and facing -y, as figures are modelled: the actor settings'
+    // default initial rotation (-90 degrees about x) stands it upright facing
+    // +z, the way enemies face their heading. Wins over ZUp.
+    bool ZUpFacingMinusY = false;
+    // A face on the front of the head (pale yellow unless given), to show
+    // where it looks.
+    bool Face = false;
+    uint8_t FaceColour[3] = {240, 230, 140};
 };
 
 // Bones "Root", "Body", "Head" and the spec's extra bones; one material
