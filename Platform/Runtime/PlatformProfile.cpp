@@ -660,8 +660,9 @@ bool FlushFile(const std::string& a_Path, ProfileFile& a_File, std::vector<std::
     a_File.existed = a_File.base.exists;
     a_File.seen = a_File.base;
     // What failed to reach the disk is not kept as its text.
+    // The text just written is the disk's: kept without a second read.
     a_File.loaded = ok;
-    a_File.racy = true; // just written: see LoadLocked
+    a_File.racy = false;
     a_File.baseEpoch = 0;
     return ok;
 }
