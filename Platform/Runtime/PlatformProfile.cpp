@@ -769,13 +769,25 @@ using NameMap = std::unordered_map<std::string, ResolvedName, NameHash, std::equ
 using ResolvedPath = std::shared_ptr<const std::string>;
 
 // The absolute, normalised path of a_File as PlatformResolvePath finds it.
+// Relative names per working folder, known by its inode (cheaper than asking
+// for its name); absolute ones under {0, 0}.
+struct ResolvedNames
+{
+    std::mutex mutex;
+    std::map<std::pair<dev_t, ino_t>, NameMap> names;
+    size_t count = 0;
+};
+
+ResolvedNames& Names()
+{
+    // Never destroyed: static settings write during exit.
+    static auto* s_Names = new ResolvedNames;
+    return *s_Names;
+}
+
 ResolvedPath Resolve(LPCSTR a_File)
 {
-    static std::mutex s_Mutex;
-    // Relative names per working folder, known by its inode (cheaper than
-    // asking for its name); absolute ones under {0, 0}.
-    static auto* s_Names = new std::map<std::pair<dev_t, ino_t>, NameMap>;
-    static size_t s_Count = 0;
+    ResolvedNames& kept = Names();
     uint64_t epoch = 0; // none outside a burst
     {
         ProfileState& state = State();
@@ -794,21 +806,21 @@ ResolvedPath Resolve(LPCSTR a_File)
         folder = {here.st_dev, here.st_ino};
     }
     {
-        std::lock_guard lock(s_Mutex);
-        const auto names = s_Names->find(folder);
-        if (names != s_Names->end())
+        std::lock_guard lock(kept.mutex);
+        const auto names = kept.names.find(folder);
+        if (names != kept.names.end())
         {
             const auto found = names->second.find(name);
             if (found != names->second.end())
             {
-                ResolvedName& kept = found->second;
-                if (epoch != 0 && kept.epoch == epoch)
-                    return kept.path;
+                ResolvedName& known = found->second;
+                if (epoch != 0 && known.epoch == epoch)
+                    return known.path;
                 struct stat st;
-                if (kept.exists ? ::stat(kept.path->c_str(), &st) == 0 : FolderTime(*kept.path) == kept.folderTime)
+                if (known.exists ? ::stat(known.path->c_str(), &st) == 0 : FolderTime(*known.path) == known.folderTime)
                 {
-                    kept.epoch = epoch;
-                    return kept.path;
+                    known.epoch = epoch;
+                    return known.path;
                 }
             }
         }
@@ -828,20 +840,20 @@ ResolvedPath Resolve(LPCSTR a_File)
     if (!resolved.exists)
         resolved.folderTime = FolderTime(*resolved.path);
     resolved.epoch = epoch;
-    std::lock_guard lock(s_Mutex);
-    if (s_Count > 4096)
+    std::lock_guard lock(kept.mutex);
+    if (kept.count > 4096)
     {
-        s_Names->clear();
-        s_Count = 0;
+        kept.names.clear();
+        kept.count = 0;
     }
-    NameMap& names = (*s_Names)[folder];
+    NameMap& names = kept.names[folder];
     const auto found = names.find(name);
     if (found != names.end())
         found->second = resolved;
     else
     {
         names.emplace(std::string(name), resolved);
-        ++s_Count;
+        ++kept.count;
     }
     return resolved.path;
 }
@@ -1105,7 +1117,13 @@ void PlatformProfileRemoveStaleTemps(LPCSTR a_File)
 void PlatformProfileForget()
 {
     PlatformProfileFlush();
-    ProfileState& state = State();
-    std::lock_guard lock(state.mutex);
-    state.files.clear();
+    {
+        ProfileState& state = State();
+        std::lock_guard lock(state.mutex);
+        state.files.clear();
+    }
+    ResolvedNames& names = Names();
+    std::lock_guard lock(names.mutex);
+    names.names.clear();
+    names.count = 0;
 }
