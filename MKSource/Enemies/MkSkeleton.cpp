@@ -28,6 +28,14 @@ bool CMkSkeleton::IsMainStateDefault() const
     return HasMainState() && GetMainState().IsDefault();
 }
 
+CKovoActor* CMkSkeleton::FindLiveBody()
+{
+    for (int32_t i = 0; i < GetChildCount(); ++i)
+        if (auto* body = dynamic_cast<CKovoActor*>(GetChild(i)); body != nullptr && IsActor(body))
+            return body;
+    return nullptr;
+}
+
 bool CMkSkeleton::IsTargetTooClose()
 {
     CKovoGO* target = GetTargetObject();

@@ -20,6 +20,9 @@ public:
     // The target nearer than the settings' "MinPlayerDistance" (never with
     // the default 0).
     bool IsTargetTooClose();
+    // The body while it is whole; null once its destruction has begun
+    // (a state that ends with it must not reach it then).
+    CKovoActor* FindLiveBody();
 
     void CreateMainState() override;
     bool HasMotion(int a_Type) override;

@@ -8,9 +8,19 @@
 
 #include "NaloAssert.h"
 #include "NaloFormat.h"
+#include "NaloSetting.h"
+#include "NaloTrace.h"
 
 namespace
 {
+// With "TraceEnemyStates" of the application's settings on, the debug log
+// tells what the kinds do, for following a fight in a recorded run.
+bool TraceStates()
+{
+    static CNaloSetting s_Trace("TraceEnemyStates", "Application", 0);
+    return s_Trace.GetInt() != 0;
+}
+
 // A motion that never started counts as ended: nothing is left to wait for.
 bool MotionEnded(CMkSkeleton& a_Enemy)
 {
@@ -60,8 +70,9 @@ CMkSkeletonDefault::CMkSkeletonDefault(CMkSkeleton& a_Enemy) : CMkSkeletonState(
 
 CMkSkeletonDefault::~CMkSkeletonDefault()
 {
-    // Leaving the rest, for whatever comes next: it rises.
-    if (m_Enemy.HasActor() && m_Enemy.GetActor().TestSubLevel())
+    // Leaving the rest, for whatever comes next: it rises. Not when the
+    // state goes with a body that is being destroyed.
+    if (CKovoActor* body = m_Enemy.FindLiveBody(); body != nullptr && body->TestSubLevel())
         m_Enemy.PlayMotion(CMkEnemy::EM_START, false, 1.0f);
 }
 
@@ -70,6 +81,8 @@ void CMkSkeletonDefault::Start(int32_t)
     // Resting from the first frame on, not only after a motion has run.
     if (m_Enemy.ActorHasMotion(CMkEnemy::GetMotionName(CMkEnemy::EM_START)))
         m_Enemy.PlayMotion(CMkEnemy::EM_START, false, -1.0f);
+    if (TraceStates())
+        NaloTrace("%s rests", m_Enemy.GetNaloName().c_str());
 }
 
 // ----- Attack wrapper
@@ -87,6 +100,8 @@ void CMkSkeletonMotionState::Start(int32_t)
 
 void CMkSkeletonMotionState::BeginFighting()
 {
+    if (TraceStates())
+        NaloTrace("%s has risen and fights", m_Enemy.GetNaloName().c_str());
     SetSubState(PHASE_FIGHTING, std::make_unique<CMkSkeletonAttackState>(m_Enemy));
 }
 
@@ -145,7 +160,14 @@ void CMkSkeletonAttackState::DoOnFrameCall(int32_t a_Step, int32_t a_Now)
         if (!m_Enemy.IsTargetDetected(a_Now))
             SetFinished();
         else if (m_Enemy.IsTargetTooClose())
+        {
+            // Entering the same id again would keep the finished step and
+            // leave the skeleton standing idle for as long as the hero
+            // stays close: a new step replaces it.
+            if (id == PHASE_STEP_BACK)
+                SetSubState(-1, nullptr);
             SetSubState(PHASE_STEP_BACK, std::make_unique<CMkSkeletonMoveBack>(m_Enemy));
+        }
         else if (id != PHASE_WAIT)
             SetSubState(PHASE_WAIT,
                         std::make_unique<CMkMoveWait>(m_Enemy, m_Enemy.GetShootInfo().GetWaitTimeAfterSalvo()));
@@ -196,6 +218,8 @@ void CMkSkeletonShootState::DoOnFrameCall(int32_t a_Step, int32_t a_Now)
         if (!MotionEnded(m_Enemy))
             break;
         ++m_CurrentTimes;
+        if (m_CurrentTimes >= m_Times && TraceStates())
+            NaloTrace("%s threw a salvo of %d", m_Enemy.GetNaloName().c_str(), m_CurrentTimes);
         if (m_CurrentTimes < m_Times)
             SetSubState(PHASE_BETWEEN,
                         std::make_unique<CMkMoveWait>(m_Enemy, m_Enemy.GetShootInfo().GetWaitTimeBetweenShots()));
@@ -230,6 +254,8 @@ void CMkSkeletonMoveBack::Start(int32_t)
     // The walker's motion speed applies the walk factor once; asking for it
     // here as well would play the step at its square.
     m_Enemy.PlayMotion(CMkEnemy::EM_WALKBW, false, 1.0f);
+    if (TraceStates())
+        NaloTrace("%s steps back", m_Enemy.GetNaloName().c_str());
 }
 
 void CMkSkeletonMoveBack::DoOnFrameCall(int32_t, int32_t a_Now)

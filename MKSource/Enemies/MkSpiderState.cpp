@@ -12,9 +12,22 @@
 
 #include "NaloAssert.h"
 #include "NaloGeometry.h"
+#include "NaloSetting.h"
+#include "NaloTrace.h"
 
 #include <cfloat>
 #include <cmath>
+
+namespace
+{
+// With "TraceEnemyStates" of the application's settings on, the debug log
+// tells what the kinds do, for following a fight in a recorded run.
+bool TraceStates()
+{
+    static CNaloSetting s_Trace("TraceEnemyStates", "Application", 0);
+    return s_Trace.GetInt() != 0;
+}
+} // namespace
 
 // ----- Shared measurements
 
@@ -116,6 +129,9 @@ void CMkSpiderMoveToStart<Spider>::BeginVertical()
     m_ThreadTop.y = m_Enemy.GetCeilingHeight();
     m_Enemy.PlayMotion(CMkEnemy::EM_IDLE, false, CMkEnemy::RANDOM_SPEED);
     SetSubState(PHASE_VERTICAL, nullptr);
+    if (TraceStates())
+        NaloTrace("%s %s on its thread from %.1f", m_Enemy.GetNaloName().c_str(), m_Down ? "drops" : "climbs",
+                  static_cast<double>(m_Enemy.GetPosition().y));
 }
 
 template <class Spider>
@@ -150,6 +166,9 @@ void CMkSpiderMoveToStart<Spider>::DoOnFrameCall(int32_t a_Step, int32_t)
             }
         }
         m_Enemy.SetPosition(position);
+        if (IsFinished() && TraceStates())
+            NaloTrace("%s is %s at %.1f", m_Enemy.GetNaloName().c_str(), m_Down ? "down" : "up",
+                      static_cast<double>(position.y));
         // The thread, for this frame only.
         if (m_Enemy.TestSubLevel())
             AddLinePolysRGB(m_Enemy.GetSubLevel()->GetEngineWorld(), m_Enemy.GetActor().GetBoundingBoxCenter(),
@@ -177,7 +196,11 @@ void CMkSpiderAttack<Spider>::Start(int32_t)
     if (std::fabs(m_Enemy.GetCeilingHeight() - y) < std::fabs(m_Enemy.GetFloorHeight() - y))
         SetSubState(PHASE_DROPPING, std::make_unique<CMkSpiderMoveToStart<Spider>>(m_Enemy, true));
     else
+    {
         SetSubState(PHASE_FIGHTING, MakeSpiderFight(m_Enemy));
+        if (TraceStates())
+            NaloTrace("%s fights at once at %.1f", m_Enemy.GetNaloName().c_str(), static_cast<double>(y));
+    }
 }
 
 template <class Spider>

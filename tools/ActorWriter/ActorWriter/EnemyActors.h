@@ -42,6 +42,10 @@ struct EnemyActorSpec
     std::vector<EnemyMotion> Motions;
     // The hero's axes (-z up, +y forward), as cursor actors are turned.
     bool ZUp = false;
+    // +z up and -y ahead: a walker's cursor body shows these upright and
+    // facing its heading; their box stands up with the default initial
+    // rotation (-90 about x). Overrides ZUp.
+    bool CursorAxes = false;
 };
 
 // Bones "Root", "Body", "Head" and the spec's extra bones; one material
