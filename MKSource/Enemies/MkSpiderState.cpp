@@ -115,7 +115,13 @@ void CMkSpiderMoveToStart<Spider>::Start(int32_t)
     if (!cursor.IsAtWayPoint() || cursor.GetWayPointId().GetIndex() != m_Enemy.GetWayPointId().GetIndex())
     {
         m_Enemy.GetMoveCommand().MoveToWayPoint(m_Enemy.GetWayPointId());
+        // A fight that ended in one of its waits leaves the walk halted:
+        // the spider would never get back to its thread.
+        m_Enemy.Resume();
+        m_Enemy.PlayMotion(CMkEnemy::EM_WALKFW, true, CMkEnemy::RANDOM_SPEED);
         SetSubState(PHASE_WALKING, nullptr);
+        if (TraceStates())
+            NaloTrace("%s walks to its start way point", m_Enemy.GetNaloName().c_str());
         return;
     }
     BeginVertical();

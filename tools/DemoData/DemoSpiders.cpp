@@ -142,12 +142,12 @@ bool WriteSettings(const std::filesystem::path& a_Settings)
     std::error_code error;
     std::filesystem::create_directories(a_Settings, error);
     const Keys spider = {{"Speed", "60"},           {"PlayerScore", "75"},          {"SenseRange", "60"},
-                         {"VisualRange", "300"},    {"ViewAngle", "1.5"},           {"TimeToRememberVisual", "2"},
-                         {"FallSpeed", "50"},       {"RotationPerSec", "3"}};
+                         {"VisualRange", "120"},    {"ViewAngle", "1.5"},           {"TimeToRememberVisual", "2"},
+                         {"FallSpeed", "100"},       {"RotationPerSec", "3"}};
     Keys toucher = spider;
     toucher.insert(toucher.end(), {{"AttackRange", "40"}, {"Damage", "1"}});
     Keys shooter = spider;
-    shooter.insert(shooter.end(), {{"AttackRange", "200"},
+    shooter.insert(shooter.end(), {{"AttackRange", "100"},
                                    {"AverageShotsPerSalvo", "2"},
                                    {"BulletDeviation", "0.05"},
                                    {"DrawMotionPart", "0.5"},
