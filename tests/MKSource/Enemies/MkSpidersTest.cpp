@@ -250,10 +250,14 @@ TEST_F(MkSpiders, AHangingSpiderNoticesTheHeroStraightBelowDropsOnItsThreadFight
             ++dropped;
             const float after = spider->GetPosition().y;
             if (after > floor)
+            {
                 EXPECT_NEAR(before - after, 1.0f, 1e-3f) << dropped;
+            }
             // Seen once it hangs below the figure's own height.
             if (ceiling - after > 32.0f)
+            {
                 EXPECT_GT(ThreadPixels(picture()), 0) << dropped;
+            }
         }
         EXPECT_EQ(spider->GetPosition().y, floor);
         EXPECT_EQ(dropped, frames);
