@@ -279,8 +279,9 @@ void CMkEnemy::CanSeeTarget(int32_t a_Now)
     const Vec3d position = GetPosition();
     m_TargetDistance = Distance(position, point);
     m_TargetHeading = HeadingFromTo(position, point);
-    bool inView = m_TargetDistance <= GetSenseRange();
-    if (!inView && m_TargetDistance <= GetVisualRange())
+    const float range = GetRangeDistance(position, point);
+    bool inView = range <= GetSenseRange();
+    if (!inView && range <= GetVisualRange())
         inView = std::fabs(NormalizeAngle(m_TargetHeading - GetFacing())) < 0.5f * GetViewAngle();
     if (!inView)
     {
@@ -310,6 +311,11 @@ void CMkEnemy::CanSeeTarget(int32_t a_Now)
     m_TargetVisible = visible;
     if (visible)
         m_LastSeenTime = a_Now;
+}
+
+float CMkEnemy::GetRangeDistance(const Vec3d& a_Position, const Vec3d& a_Point)
+{
+    return Distance(a_Position, a_Point);
 }
 
 // ----- Turning

@@ -155,6 +155,10 @@ public:
     virtual void TurnToTarget(int32_t a_Step);
     virtual void TurnToPosition(const Vec3d& a_Position, int32_t a_Step);
     virtual void CanSeeTarget(int32_t a_Now);
+    // The distance the vision test holds against the sense and visual
+    // ranges: the straight one; kinds that hang above the floor measure
+    // across only.
+    virtual float GetRangeDistance(const Vec3d& a_Position, const Vec3d& a_Point);
     virtual void InitSettings(CNaloRCPointer<CKovoSubLevel> a_New);
     virtual void LeaveSubLevel(CNaloRCPointer<CKovoSubLevel> a_Old);
     virtual void CreateMainState() = 0;

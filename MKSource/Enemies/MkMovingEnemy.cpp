@@ -6,6 +6,9 @@
 #include "MkEnemyState.h"
 #include "MkGuardian.h"
 #include "MkPoisonFrog.h"
+#include "MkShootSpider.h"
+#include "MkSkeleton.h"
+#include "MkTouchSpider.h"
 #include "MkZombie.h"
 
 #include "KovoApplicationLink.h"
@@ -131,6 +134,14 @@ CKovoGO* CMkMovingEnemy::CreateFromEntity(CKovoWayPointSystem* a_WayPointSystem,
     switch (type)
     {
     case TYPE_SPIDER:
+        if (subType < 1 || subType > 3)
+        {
+            Report(NaloFormat("MovingEnemy '%s': Unknown enemy subtype in Entity (%d)", name.c_str(), subType));
+            return nullptr;
+        }
+        break;
+    case TYPE_SKELETON:
+        break;
     case TYPE_BAT:
     case TYPE_GHOST:
         if (subType < 1 || subType > 3)
@@ -139,7 +150,6 @@ CKovoGO* CMkMovingEnemy::CreateFromEntity(CKovoWayPointSystem* a_WayPointSystem,
             return nullptr;
         }
         [[fallthrough]];
-    case TYPE_SKELETON:
     case TYPE_MUSHROOM_BRUTUS:
     case TYPE_BONE_BRUTUS:
     case TYPE_WITCH:
@@ -161,6 +171,12 @@ CKovoGO* CMkMovingEnemy::CreateFromEntity(CKovoWayPointSystem* a_WayPointSystem,
     const std::string objectName = CKovoGO::MakeObjectName(a_Entity->NaloName, "MovingEnemy");
     switch (type)
     {
+    case TYPE_SPIDER:
+        if (subType == 3)
+            return new CMkShootSpider(objectName, a_Entity, a_WayPointSystem);
+        return new CMkTouchSpider(objectName, a_Entity, a_WayPointSystem);
+    case TYPE_SKELETON:
+        return new CMkSkeleton(objectName, a_Entity, a_WayPointSystem);
     case TYPE_ZOMBIE:
         return new CMkZombie(objectName, a_Entity, a_WayPointSystem);
     case TYPE_FROG:

@@ -26,6 +26,7 @@
 #include "DemoProjectiles.h"
 #include "DemoShooting.h"
 #include "DemoScreens.h"
+#include "DemoSpiders.h"
 #include "DemoWalkers.h"
 #include "WavWriter/WavWriter.h"
 
@@ -693,6 +694,6 @@ int main(int argc, char** argv)
                     WriteLoadingBar(data) && WriteLevelObjectPictures(data) && WriteGameEffectPictures(data) &&
                     WriteSettings(data) && WriteVoices(data) && WriteCutScene(data) && DemoHudIcons::Write(data) &&
                     WriteProjectileData(data) && WriteLevelEffectData(data) && WriteShootingData(data) &&
-                    DemoScreens::Write(data) && WriteEnemySpineData(data) && WriteWalkerData(data) && WriteStandingEnemyData(data) && WriteDemoPreloadActors(data) && WriteDemoFight(data) && DemoArenaStatues::Write(data) && DemoPathYard::Write(data);
+                    DemoScreens::Write(data) && WriteEnemySpineData(data) && WriteWalkerData(data) && WriteStandingEnemyData(data) && WriteDemoPreloadActors(data) && WriteDemoFight(data) && DemoArenaStatues::Write(data) && DemoPathYard::Write(data) && WriteSpiderData(data);
     return ok ? 0 : 1;
 }

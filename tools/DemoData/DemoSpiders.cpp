@@ -1,0 +1,206 @@
+#include "DemoSpiders.h"
+
+#include "MkShootSpider.h"
+#include "MkSkeleton.h"
+
+#include "ActorWriter/EnemyActors.h"
+#include "LevelWriter.h"
+
+#include "Runtime/PlatformProfile.h"
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+struct Figure
+{
+    const char* Name;
+    uint8_t Colour[3];
+    float Height;
+    float Width;
+    const char* GunBone;
+    // The skeleton steps back and rises; the spiders walk forwards only.
+    bool Skeleton;
+};
+
+// The spiders low and wide, the skeleton tall and bone-white.
+const Figure c_Figures[] = {
+    {"spiderg", {60, 170, 50}, 22.0f, 34.0f, CMkShootSpider::GUN_BONE, false},
+    {"spidery", {220, 200, 40}, 22.0f, 34.0f, CMkShootSpider::GUN_BONE, false},
+    {"spiderr", {200, 40, 40}, 22.0f, 34.0f, CMkShootSpider::GUN_BONE, false},
+    {"skeleton", {225, 220, 200}, 56.0f, 22.0f, CMkSkeleton::GUN_BONE, true},
+};
+
+bool WriteKey(const std::filesystem::path& a_File, const char* a_Section, const char* a_Key, const std::string& a_Value)
+{
+    if (WritePrivateProfileStringA(a_Section, a_Key, a_Value.c_str(), a_File.string().c_str()))
+        return true;
+    std::fprintf(stderr, "kovo_demodata: cannot write %s\n", a_File.string().c_str());
+    return false;
+}
+
+using Keys = std::vector<std::pair<const char*, std::string>>;
+
+bool WriteKind(const std::filesystem::path& a_Settings, const char* a_Kind, const Keys& a_Keys,
+               const char* const (&a_Health)[3])
+{
+    const char* const sections[3] = {"Easy", "Normal", "Hard"};
+    const std::filesystem::path file = a_Settings / (std::string(a_Kind) + ".ini");
+    for (int level = 0; level < 3; ++level)
+    {
+        if (!WriteKey(file, sections[level], "Health", a_Health[level]))
+            return false;
+        for (const auto& [key, value] : a_Keys)
+            if (!WriteKey(file, sections[level], key, value))
+                return false;
+    }
+    std::printf("wrote %s\n", file.string().c_str());
+    return true;
+}
+
+// A tall hall: the hero starts at its west end facing east; the green
+// spider hangs over the way east, the yellow and the red ones to either
+// side of it, the skeleton stands at the east end with room behind it.
+const char* const c_Arena =
+    "texture stone checker 140 140 135 115 115 110\n"
+    "ambient 60 60 64\n"
+    "room 0 0 0 896 320 512 stone\n"
+    "light 256 260 256 255 245 230 700\n"
+    "light 640 260 256 255 245 230 700\n"
+    "start 96 40 256 3\n"
+    "class GrobberPathPoint Origin:point Name:string SubSystem:int Kind:int Neighbour1:GrobberPathPoint "
+    "Neighbour2:GrobberPathPoint Neighbour3:GrobberPathPoint Neighbour4:GrobberPathPoint Door:model\n"
+    "class MovingEnemy Origin:point NaloName:string GroupName:string StartPoint:GrobberPathPoint "
+    "LeaveStartPoint:int StartHour:float Enabled:int Scale:float Type:int SubType:int\n"
+    "entity GrobberPathPoint %Name%=Web1 Origin=\"300 10 256\" Name=Web1 Neighbour1=Hall1\n"
+    "entity GrobberPathPoint %Name%=Web2 Origin=\"360 10 110\" Name=Web2 Neighbour1=Hall1\n"
+    "entity GrobberPathPoint %Name%=Web3 Origin=\"360 10 400\" Name=Web3 Neighbour1=Hall1\n"
+    "entity GrobberPathPoint %Name%=Hall1 Origin=\"420 10 256\" Name=Hall1 Neighbour1=Web1 Neighbour2=Web2 "
+    "Neighbour3=Web3 Neighbour4=Hall2\n"
+    "entity GrobberPathPoint %Name%=Hall2 Origin=\"600 10 256\" Name=Hall2 Neighbour1=Hall1 Neighbour2=Bones\n"
+    "entity GrobberPathPoint %Name%=Bones Origin=\"720 10 256\" Name=Bones Neighbour1=Hall2 Neighbour2=Back1 "
+    "Neighbour3=Back2\n"
+    "entity GrobberPathPoint %Name%=Back1 Origin=\"840 10 180\" Name=Back1 Neighbour1=Bones Neighbour2=Back2\n"
+    "entity GrobberPathPoint %Name%=Back2 Origin=\"840 10 330\" Name=Back2 Neighbour1=Bones Neighbour2=Back1\n"
+    "entity MovingEnemy NaloName=GreenSpider StartPoint=Web1 Origin=\"300 10 256\" Enabled=1 StartHour=9 Type=1 "
+    "SubType=1\n"
+    "entity MovingEnemy NaloName=YellowSpider StartPoint=Web2 Origin=\"360 10 110\" Enabled=1 StartHour=9 Type=1 "
+    "SubType=2\n"
+    "entity MovingEnemy NaloName=RedSpider StartPoint=Web3 Origin=\"360 10 400\" Enabled=1 StartHour=9 Type=1 "
+    "SubType=3\n"
+    "entity MovingEnemy NaloName=Skeleton StartPoint=Bones Origin=\"720 10 256\" Enabled=1 StartHour=9 Type=6 "
+    "SubType=0\n";
+} // namespace
+
+namespace DemoSpiders
+{
+bool WriteFigures(const std::filesystem::path& a_Actors)
+{
+    std::error_code error;
+    std::filesystem::create_directories(a_Actors, error);
+    for (const Figure& figure : c_Figures)
+    {
+        ActorWriter::EnemyActorSpec spec;
+        for (int i = 0; i < 3; ++i)
+            spec.Colour[i] = figure.Colour[i];
+        spec.Height = figure.Height;
+        spec.Width = figure.Width;
+        // +z up: the initial rotation (-90 about x, written below) stands it
+        // up for its box, and the cursor body's turn stands it up on show.
+        spec.ZUpFacingMinusY = true;
+        for (ActorWriter::EnemyMotion& motion : ActorWriter::StandardEnemyMotions(0.6f))
+        {
+            const bool wanted = figure.Skeleton ? motion.Name != "walkfw" : motion.Name != "start" && motion.Name != "walkbw";
+            if (wanted)
+                spec.Motions.push_back(motion);
+        }
+        // The gun in the head of a spider, on the left hand of the skeleton.
+        if (figure.Skeleton)
+            spec.Bones.push_back({figure.GunBone, 0.6f, 12.0f, 8.0f});
+        else
+            spec.Bones.push_back({figure.GunBone, 0.8f, 0.0f, 10.0f});
+        const std::filesystem::path file = a_Actors / (std::string(figure.Name) + ".act");
+        ActorWriter::BuildEnemyActor(spec).WriteToPath(file.string());
+        if (!std::filesystem::exists(file))
+        {
+            std::fprintf(stderr, "kovo_demodata: cannot write %s\n", file.string().c_str());
+            return false;
+        }
+        std::ofstream(a_Actors / (std::string(figure.Name) + ".ini"))
+            << "[Actor]\nActorDefName=" << figure.Name
+            << ".act\nActorCanBeShot=1\nActorInitialRotationX=-90\nActorInitialRotationY=0\nActorInitialRotationZ=0\n";
+        std::printf("wrote %s\n", file.string().c_str());
+    }
+    return true;
+}
+
+bool WriteSettings(const std::filesystem::path& a_Settings)
+{
+    std::error_code error;
+    std::filesystem::create_directories(a_Settings, error);
+    const Keys spider = {{"Speed", "60"},           {"PlayerScore", "75"},          {"SenseRange", "60"},
+                         {"VisualRange", "120"},    {"ViewAngle", "1.5"},           {"TimeToRememberVisual", "2"},
+                         {"FallSpeed", "100"},       {"RotationPerSec", "3"}};
+    Keys toucher = spider;
+    toucher.insert(toucher.end(), {{"AttackRange", "40"}, {"Damage", "1"}});
+    Keys shooter = spider;
+    shooter.insert(shooter.end(), {{"AttackRange", "100"},
+                                   {"AverageShotsPerSalvo", "2"},
+                                   {"BulletDeviation", "0.05"},
+                                   {"DrawMotionPart", "0.5"},
+                                   {"WaitTimeBetweenShots", "0.4"},
+                                   {"ChanceToMoveAfterSalvo", "0"},
+                                   {"WaitTimeAfterSalvo", "1.5"}});
+    // The skeleton wakes from afar and keeps the hero at a distance.
+    const Keys skeleton = {{"Speed", "60"},
+                           {"PlayerScore", "150"},
+                           {"SenseRange", "250"},
+                           {"VisualRange", "400"},
+                           {"ViewAngle", "2.0"},
+                           {"TimeToRememberVisual", "3"},
+                           {"AttackRange", "300"},
+                           {"MinPlayerDistance", "120"},
+                           {"WalkMotionFactor", "1.5"},
+                           {"AverageShotsPerSalvo", "3"},
+                           {"BulletDeviation", "0.05"},
+                           {"DrawMotionPart", "0.5"},
+                           {"WaitTimeBetweenShots", "0.3"},
+                           {"WaitTimeAfterSalvo", "1.0"}};
+    const char* const weak[3] = {"1", "2", "3"};
+    const char* const strong[3] = {"3", "4", "6"};
+    return WriteKind(a_Settings, "spider1", toucher, weak) && WriteKind(a_Settings, "spider2", toucher, weak) &&
+           WriteKind(a_Settings, "spider3", shooter, weak) && WriteKind(a_Settings, "Skeleton", skeleton, strong);
+}
+
+bool WriteArena(const std::filesystem::path& a_Data)
+{
+    std::vector<uint8_t> bytes;
+    std::string error;
+    if (!LevelWriter::CompileLevel(c_Arena, (a_Data / "Bitmaps").string(), bytes, error))
+    {
+        std::fprintf(stderr, "kovo_demodata: ArenaSpiders: %s\n", error.c_str());
+        return false;
+    }
+    const std::filesystem::path path = a_Data / "Levels" / "ArenaSpiders.bsp";
+    std::error_code ec;
+    std::filesystem::create_directories(path.parent_path(), ec);
+    std::ofstream file(path, std::ios::binary);
+    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!file.good())
+    {
+        std::fprintf(stderr, "kovo_demodata: cannot write %s\n", path.string().c_str());
+        return false;
+    }
+    std::printf("wrote %s\n", path.string().c_str());
+    return true;
+}
+} // namespace DemoSpiders
+
+bool WriteSpiderData(const std::filesystem::path& a_Data)
+{
+    return DemoSpiders::WriteFigures(a_Data / "Actors") && DemoSpiders::WriteSettings(a_Data / "Settings") &&
+           DemoSpiders::WriteArena(a_Data);
+}
