@@ -6,6 +6,10 @@
 #include "MkEnemyState.h"
 #include "MkGuardian.h"
 #include "MkPoisonFrog.h"
+#include "MkShootBat.h"
+#include "MkShootGhost.h"
+#include "MkTouchBat.h"
+#include "MkTouchGhost.h"
 #include "MkZombie.h"
 
 #include "KovoApplicationLink.h"
@@ -138,6 +142,8 @@ CKovoGO* CMkMovingEnemy::CreateFromEntity(CKovoWayPointSystem* a_WayPointSystem,
             Report(NaloFormat("MovingEnemy '%s': Unknown enemy subtype in Entity (%d)", name.c_str(), subType));
             return nullptr;
         }
+        if (type == TYPE_BAT || type == TYPE_GHOST)
+            break;
         [[fallthrough]];
     case TYPE_SKELETON:
     case TYPE_MUSHROOM_BRUTUS:
@@ -161,6 +167,14 @@ CKovoGO* CMkMovingEnemy::CreateFromEntity(CKovoWayPointSystem* a_WayPointSystem,
     const std::string objectName = CKovoGO::MakeObjectName(a_Entity->NaloName, "MovingEnemy");
     switch (type)
     {
+    case TYPE_BAT:
+        if (subType == 1)
+            return new CMkTouchBat(objectName, a_Entity, a_WayPointSystem);
+        return new CMkShootBat(objectName, a_Entity, a_WayPointSystem);
+    case TYPE_GHOST:
+        if (subType == 1)
+            return new CMkTouchGhost(objectName, a_Entity, a_WayPointSystem);
+        return new CMkShootGhost(objectName, a_Entity, a_WayPointSystem);
     case TYPE_ZOMBIE:
         return new CMkZombie(objectName, a_Entity, a_WayPointSystem);
     case TYPE_FROG:
