@@ -227,14 +227,14 @@ CMkCursorActor& CMkMovingEnemy::GetCursorActor()
 void CMkMovingEnemy::Halt()
 {
     m_Halted = true;
-    if (HasActor())
+    if (HasActor() && !m_BodyLeaving)
         GetCursorActor().SetHalted();
 }
 
 void CMkMovingEnemy::Resume()
 {
     m_Halted = false;
-    if (HasActor())
+    if (HasActor() && !m_BodyLeaving)
         GetCursorActor().ClearHalted();
 }
 
@@ -299,6 +299,9 @@ void CMkMovingEnemy::DoOnRemoveChild(CKovoGO* a_Child)
     {
         if (CMkTargetList* targets = CMkTargetList::Instance())
             targets->RemoveActor(a_Child);
+        // The body may be half destroyed (a sub-level that exits deletes
+        // it): the states ending now (a salvo, a hit) leave it alone.
+        m_BodyLeaving = true;
         SetMainState(nullptr);
         SetActive(false);
     }

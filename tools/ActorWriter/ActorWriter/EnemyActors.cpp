@@ -8,10 +8,25 @@ namespace ActorWriter
 
 namespace
 {
-// A point of the figure's own space from (side, up, ahead).
-Vec3 Place(bool a_ZUp, float a_Side, float a_Up, float a_Ahead)
+enum class Axes
 {
-    return a_ZUp ? Vec3{a_Side, a_Ahead, -a_Up} : Vec3{a_Side, a_Up, -a_Ahead};
+    YUp,
+    ZUp,
+    CursorUpright
+};
+
+// A point of the figure's own space from (side, up, ahead).
+Vec3 Place(Axes a_Axes, float a_Side, float a_Up, float a_Ahead)
+{
+    switch (a_Axes)
+    {
+    case Axes::ZUp:
+        return {a_Side, a_Ahead, -a_Up};
+    case Axes::CursorUpright:
+        return {a_Side, -a_Ahead, a_Up};
+    default:
+        return {a_Side, a_Up, -a_Ahead};
+    }
 }
 
 Vec3 Min(const Vec3& a_A, const Vec3& a_B)
@@ -24,11 +39,11 @@ Vec3 Max(const Vec3& a_A, const Vec3& a_B)
     return {a_A.x > a_B.x ? a_A.x : a_B.x, a_A.y > a_B.y ? a_A.y : a_B.y, a_A.z > a_B.z ? a_A.z : a_B.z};
 }
 
-void Box(Body& a_Body, bool a_ZUp, int a_Bone, float a_Side0, float a_Up0, float a_Ahead0, float a_Side1,
+void Box(Body& a_Body, Axes a_Axes, int a_Bone, float a_Side0, float a_Up0, float a_Ahead0, float a_Side1,
          float a_Up1, float a_Ahead1, int a_Material)
 {
-    const Vec3 a = Place(a_ZUp, a_Side0, a_Up0, a_Ahead0);
-    const Vec3 b = Place(a_ZUp, a_Side1, a_Up1, a_Ahead1);
+    const Vec3 a = Place(a_Axes, a_Side0, a_Up0, a_Ahead0);
+    const Vec3 b = Place(a_Axes, a_Side1, a_Up1, a_Ahead1);
     AddBox(a_Body, a_Bone, Min(a, b), Max(a, b), a_Material);
 }
 } // namespace
@@ -43,7 +58,7 @@ std::vector<EnemyMotion> StandardEnemyMotions(float a_Length)
 
 ActorFile BuildEnemyActor(const EnemyActorSpec& a_Spec)
 {
-    const bool z = a_Spec.ZUp;
+    const Axes z = a_Spec.CursorUpright ? Axes::CursorUpright : a_Spec.ZUp ? Axes::ZUp : Axes::YUp;
     const float h = a_Spec.Height;
     const float w = a_Spec.Width * 0.5f;
     Body body;

@@ -42,6 +42,9 @@ struct EnemyActorSpec
     std::vector<EnemyMotion> Motions;
     // The hero's axes (-z up, +y forward), as cursor actors are turned.
     bool ZUp = false;
+    // +z up, -y forward: the fixed turn a cursor actor's heading puts on
+    // its figure stands this one upright, facing its heading (wins over ZUp).
+    bool CursorUpright = false;
 };
 
 // Bones "Root", "Body", "Head" and the spec's extra bones; one material
