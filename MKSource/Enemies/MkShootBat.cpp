@@ -6,10 +6,12 @@
 #include "MkProjectileSettings.h"
 #include "MkWeaponProjectile.h"
 
+#include "KovoDebugSwitches.h"
 #include "KovoSoundFileName.h"
 
 #include "NaloAssert.h"
 #include "NaloFormat.h"
+#include "NaloTrace.h"
 
 namespace
 {
@@ -90,5 +92,8 @@ void CMkShootBat::Fire(const Vec3d& a_GunPosition, const Vec3d& a_Direction)
 {
     if (!TestSubLevel())
         return;
+    if (GET_GLOBAL_SETTING_DebugProjectile().GetBool())
+        NaloTrace("%s fires an enemy shot from %.1f %.1f %.1f", GetName().c_str(), static_cast<double>(a_GunPosition.x),
+                  static_cast<double>(a_GunPosition.y), static_cast<double>(a_GunPosition.z));
     CMkWeaponProjectile::Fire(GetSubLevel(), PROJECTILETYPE_ENEMYSHOT, a_GunPosition, a_Direction, false);
 }
