@@ -2,7 +2,8 @@
 // records in a generated level with the hero: their kinds by sub-type,
 // the ghosts' shared tinted skin and box, the bats' idle and unscaled
 // walk, the fight (a touch that hurts, enemy shots at the hero) and the
-// death that sinks to the floor below while fading out.
+// death that sinks to the floor below while fading out, and the bats'
+// looping wander sound on the null sound sink.
 #include "WalkerTestSupport.h"
 
 #include "MkGhostState.h"
@@ -17,11 +18,19 @@
 #include "KovoBitmapMgr.h"
 #include "KovoClock.h"
 #include "KovoEngine.h"
+#include "KovoSound.h"
+#include "KovoSoundDef.h"
+#include "KovoSoundDefMgr.h"
+#include "KovoSoundFileName.h"
+#include "KovoSoundSystem.h"
 
 #include "NaloException.h"
+#include "NaloFileSystem.h"
 
 #include "Actor/Actor.h"
 #include "ActorWriter/EnemyActors.h"
+#include "Sound/PlatformSound.h"
+#include "WavWriter/WavWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -309,5 +318,57 @@ TEST_F(MkGhosts, AGhostKilledAboveTheFloorSinksToTheFloorBelowWhileFadingAndThen
         EXPECT_LT(ghost->GetActor().m_Alpha, 10.0f);
         EXPECT_LT(ghost->GetPosition().y, floor + 5.0f);
         EXPECT_TRUE(level.StepUntil([&] { return level.Find<CMkShootGhost>("red") == nullptr; }, 10));
+    });
+}
+
+TEST_F(MkGhosts, ABatsWanderLoopIsNotRestartedAHitSoundCutsItAndTheLoopComesBackAfterIt)
+{
+    RunInChild([] {
+        WriteGhostData({});
+        // The yellow bat's loop and hit sound (a tenth of a second).
+        std::filesystem::create_directories("Sounds");
+        const std::pair<const char*, DWORD> files[] = {{"BaIIFX1.wav", PLATFORM_SOUND_NULL_RATE / 2},
+                                                       {"Batll5.wav", PLATFORM_SOUND_NULL_RATE / 10}};
+        for (const auto& [name, frames] : files)
+            ASSERT_TRUE(WavWriter::WriteFile(std::string("Sounds/") + name,
+                                             WavWriter::ConstantLevel(1, PLATFORM_SOUND_NULL_RATE, 16, frames, 20000)));
+        WalkerLevel level(std::string(c_WayPoints) + Walker("ybat", 2, 2, "E1"));
+        ASSERT_TRUE(level.m_Start.m_Ready);
+        auto* bat = level.Find<CMkShootBat>("ybat");
+        ASSERT_NE(bat, nullptr);
+        // The program's start-up preloads every registered sound; this level
+        // has no application, so the test preloads the bat's two.
+        CKovoSoundSystem* sounds = level.m_Start.Sound();
+        ASSERT_NE(sounds, nullptr);
+        for (int i = 0; i < CNaloFileSystem::Instance()->GetFileNameCount(); ++i)
+            if (const auto* file = dynamic_cast<const CKovoSoundFileName*>(CNaloFileSystem::Instance()->GetFileName(i)))
+                if (file->GetName() == "BaIIFX1.wav" || file->GetName() == "Batll5.wav")
+                    ASSERT_TRUE(sounds->GetSoundDefMgr().GetOrCreateSoundDefByQuality(*file).IsNotNull());
+        LPDIRECTSOUND device = PlatformSoundCurrentDevice();
+        ASSERT_TRUE(device != nullptr && PlatformSoundIsNullSink(device));
+        auto name = [&] { return bat->GetSound() != nullptr ? bat->GetSound()->GetSoundDef()->GetFileName() : ""; };
+
+        bat->PlaySound(CMkEnemy::SE_CALM);
+        CNaloRCPointer<CKovoSound> loop(bat->GetSound());
+        ASSERT_TRUE(loop.IsNotNull());
+        EXPECT_EQ(name(), "BaIIFX1.wav");
+        EXPECT_FLOAT_EQ(loop->GetVolume(), 0.4f);
+        // Longer than the file: it loops on.
+        ASSERT_EQ(PlatformSoundMix(device, PLATFORM_SOUND_NULL_RATE, nullptr), DS_OK);
+        bat->PlaySound(CMkEnemy::SE_CALM);
+        EXPECT_EQ(bat->GetSound(), loop.Get()) << "asked again, the loop is not restarted";
+        EXPECT_TRUE(loop->IsPlaying());
+
+        bat->PlaySound(CMkEnemy::SE_HIT);
+        EXPECT_EQ(name(), "Batll5.wav");
+        EXPECT_FLOAT_EQ(bat->GetSound()->GetVolume(), 1.0f);
+        EXPECT_FALSE(loop->IsPlaying()) << "the hit cuts the loop off";
+        // While the hit sounds, the loop waits; after it, the loop starts anew.
+        bat->PlaySound(CMkEnemy::SE_CALM);
+        EXPECT_EQ(name(), "Batll5.wav");
+        ASSERT_EQ(PlatformSoundMix(device, PLATFORM_SOUND_NULL_RATE / 5, nullptr), DS_OK);
+        bat->PlaySound(CMkEnemy::SE_CALM);
+        EXPECT_EQ(name(), "BaIIFX1.wav");
+        EXPECT_TRUE(bat->GetSound()->IsPlaying());
     });
 }
