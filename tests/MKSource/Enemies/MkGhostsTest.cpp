@@ -340,10 +340,14 @@ TEST_F(MkGhosts, ABatsWanderLoopIsNotRestartedAHitSoundCutsItAndTheLoopComesBack
         // has no application, so the test preloads the bat's two.
         CKovoSoundSystem* sounds = level.m_Start.Sound();
         ASSERT_NE(sounds, nullptr);
+        int preloaded = 0;
         for (int i = 0; i < CNaloFileSystem::Instance()->GetFileNameCount(); ++i)
-            if (const auto* file = dynamic_cast<const CKovoSoundFileName*>(CNaloFileSystem::Instance()->GetFileName(i)))
-                if (file->GetName() == "BaIIFX1.wav" || file->GetName() == "Batll5.wav")
-                    ASSERT_TRUE(sounds->GetSoundDefMgr().GetOrCreateSoundDefByQuality(*file).IsNotNull());
+        {
+            const auto* file = dynamic_cast<const CKovoSoundFileName*>(CNaloFileSystem::Instance()->GetFileName(i));
+            if (file != nullptr && (file->GetName() == "BaIIFX1.wav" || file->GetName() == "Batll5.wav"))
+                preloaded += sounds->GetSoundDefMgr().GetOrCreateSoundDefByQuality(*file).IsNotNull() ? 1 : 0;
+        }
+        ASSERT_EQ(preloaded, 2);
         LPDIRECTSOUND device = PlatformSoundCurrentDevice();
         ASSERT_TRUE(device != nullptr && PlatformSoundIsNullSink(device));
         auto name = [&] { return bat->GetSound() != nullptr ? bat->GetSound()->GetSoundDef()->GetFileName() : ""; };
