@@ -193,6 +193,20 @@ TEST_F(MkGhosts, TheFactoryMakesEachKindBySubTypeWithItsTypeMotionsStateSkinAndB
         }
         EXPECT_NE(level.Find<CMkMovingEnemy>("gbat")->GetActor().GetExtBox().Max.x, 20.0f);
 
+        // The figures stand upright and face their heading under the walking
+        // body's turn: the head above the feet, the gun hand ahead.
+        for (const char* name : {"yellow", "ybat"})
+        {
+            auto* enemy = level.Find<CMkShootingEnemy>(name);
+            Xform head;
+            ASSERT_TRUE(geActor_GetBoneTransform(enemy->GetActor().GetEngineActor(), "Head", &head));
+            const Vec3d feet = enemy->GetPosition();
+            EXPECT_GT(head.Translation.y, feet.y + 20.0f) << name;
+            const Vec3d gun = enemy->GetGunPosition();
+            const Vec3d ahead = enemy->GetCursorActor().GetDirection();
+            EXPECT_GT((gun.x - feet.x) * ahead.x + (gun.z - feet.z) * ahead.z, 5.0f) << name;
+        }
+
         // The yellow ghost is drawn see-through in yellow over the grey room.
         level.m_Start.Look(220.0f, 40.0f, 170.0f, 0.0f);
         level.m_Start.m_SubLevel->OnRender();
