@@ -9,6 +9,10 @@
 #include "MkShootSpider.h"
 #include "MkSkeleton.h"
 #include "MkTouchSpider.h"
+#include "MkShootBat.h"
+#include "MkShootGhost.h"
+#include "MkTouchBat.h"
+#include "MkTouchGhost.h"
 #include "MkZombie.h"
 
 #include "KovoApplicationLink.h"
@@ -149,7 +153,7 @@ CKovoGO* CMkMovingEnemy::CreateFromEntity(CKovoWayPointSystem* a_WayPointSystem,
             Report(NaloFormat("MovingEnemy '%s': Unknown enemy subtype in Entity (%d)", name.c_str(), subType));
             return nullptr;
         }
-        [[fallthrough]];
+        break;
     case TYPE_MUSHROOM_BRUTUS:
     case TYPE_BONE_BRUTUS:
     case TYPE_WITCH:
@@ -177,6 +181,14 @@ CKovoGO* CMkMovingEnemy::CreateFromEntity(CKovoWayPointSystem* a_WayPointSystem,
         return new CMkTouchSpider(objectName, a_Entity, a_WayPointSystem);
     case TYPE_SKELETON:
         return new CMkSkeleton(objectName, a_Entity, a_WayPointSystem);
+    case TYPE_BAT:
+        if (subType == 1)
+            return new CMkTouchBat(objectName, a_Entity, a_WayPointSystem);
+        return new CMkShootBat(objectName, a_Entity, a_WayPointSystem);
+    case TYPE_GHOST:
+        if (subType == 1)
+            return new CMkTouchGhost(objectName, a_Entity, a_WayPointSystem);
+        return new CMkShootGhost(objectName, a_Entity, a_WayPointSystem);
     case TYPE_ZOMBIE:
         return new CMkZombie(objectName, a_Entity, a_WayPointSystem);
     case TYPE_FROG:
@@ -229,14 +241,14 @@ CMkCursorActor& CMkMovingEnemy::GetCursorActor()
 void CMkMovingEnemy::Halt()
 {
     m_Halted = true;
-    if (HasActor())
+    if (HasActor() && !m_BodyLeaving)
         GetCursorActor().SetHalted();
 }
 
 void CMkMovingEnemy::Resume()
 {
     m_Halted = false;
-    if (HasActor())
+    if (HasActor() && !m_BodyLeaving)
         GetCursorActor().ClearHalted();
 }
 
@@ -301,6 +313,9 @@ void CMkMovingEnemy::DoOnRemoveChild(CKovoGO* a_Child)
     {
         if (CMkTargetList* targets = CMkTargetList::Instance())
             targets->RemoveActor(a_Child);
+        // The body may be half destroyed (a sub-level that exits deletes
+        // it): the states ending now (a salvo, a hit) leave it alone.
+        m_BodyLeaving = true;
         SetMainState(nullptr);
         SetActive(false);
     }

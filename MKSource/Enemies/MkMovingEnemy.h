@@ -128,6 +128,9 @@ private:
     MkMovingEnemyEntity* m_Entity;
     CKovoWayPointId m_StartWayPointId = INVALID_WAYPOINT_ID;
     bool m_Halted = false;
+    // The body is being taken away (its destruction under way): the states
+    // that end then must not reach it.
+    bool m_BodyLeaving = false;
     bool m_Bumped = false;
     std::string m_SavedMotionName;
     bool m_SavedMotionLoop = false;

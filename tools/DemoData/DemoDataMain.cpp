@@ -19,6 +19,7 @@
 #include "DemoArenaStatues.h"
 #include "DemoFight.h"
 #include "DemoPathYard.h"
+#include "DemoGhosts.h"
 #include "DemoHudIcons.h"
 #include "DemoPreloadActors.h"
 #include "DemoLevelScript.h"
@@ -694,6 +695,6 @@ int main(int argc, char** argv)
                     WriteLoadingBar(data) && WriteLevelObjectPictures(data) && WriteGameEffectPictures(data) &&
                     WriteSettings(data) && WriteVoices(data) && WriteCutScene(data) && DemoHudIcons::Write(data) &&
                     WriteProjectileData(data) && WriteLevelEffectData(data) && WriteShootingData(data) &&
-                    DemoScreens::Write(data) && WriteEnemySpineData(data) && WriteWalkerData(data) && WriteStandingEnemyData(data) && WriteDemoPreloadActors(data) && WriteDemoFight(data) && DemoArenaStatues::Write(data) && DemoPathYard::Write(data) && WriteSpiderData(data);
+                    DemoScreens::Write(data) && WriteEnemySpineData(data) && WriteWalkerData(data) && WriteStandingEnemyData(data) && WriteDemoPreloadActors(data) && WriteDemoFight(data) && DemoArenaStatues::Write(data) && DemoPathYard::Write(data) && WriteSpiderData(data) && WriteDemoGhosts(data);
     return ok ? 0 : 1;
 }

@@ -77,7 +77,7 @@ TEST_F(MkWalkers, TheFactoryMakesTheKindsByTypeAndReportsTheRecordsItCannotMake)
         WalkerLevel level(std::string(c_WayPoints) + Walker("zomb", 4, 0, "W0", "StartHour=2.9 Scale=0") +
                               Walker("frog", 5, 7, "W1", "Scale=2") + Walker("guard", 10, 1, "E0") +
                               Walker("spider", 1, 4, "E1") + Walker("nothing", 11, 1, "E2") +
-                              Walker("bat", 2, 1, "E3") + Walker("lost", 4, 0, ""),
+                              Walker("bat", 2, 0, "E3") + Walker("lost", 4, 0, ""),
                           {{"zombie", "Speed=-5\nWalkMotionFactor=nan\nDamage=inf\n"}});
         ASSERT_TRUE(level.m_Start.m_Ready);
         ASSERT_EQ(level.Walkers().size(), 3u);
@@ -116,7 +116,7 @@ TEST_F(MkWalkers, TheFactoryMakesTheKindsByTypeAndReportsTheRecordsItCannotMake)
         // What it cannot make it names, and makes nothing.
         EXPECT_TRUE(level.m_Start.HasError("'spider': Unknown enemy subtype in Entity (4)"));
         EXPECT_TRUE(level.m_Start.HasError("'nothing': Unknown moving enemy type in Entity (11)"));
-        EXPECT_TRUE(level.m_Start.HasError("'bat': moving enemy type 2 (sub-type 1) is not in the game yet"));
+        EXPECT_TRUE(level.m_Start.HasError("'bat': Unknown enemy subtype in Entity (0)"));
         EXPECT_TRUE(level.m_Start.HasError("'lost': no StartPoint"));
         // A start point whose name the graph does not know.
         auto* point = static_cast<KovoGrobberPathPointEntity*>(

@@ -1,0 +1,189 @@
+#include "DemoGhosts.h"
+
+#include "MkShootBat.h"
+#include "MkShootGhost.h"
+#include "MkTouchGhost.h"
+
+#include "ActorWriter/EnemyActors.h"
+#include "BmpWriter/BmpWriter.h"
+#include "LevelWriter.h"
+
+#include "Runtime/PlatformProfile.h"
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+struct Figure
+{
+    const char* Name;
+    uint8_t Colour[3];
+    // The gun bone of the shooting kinds, else null.
+    const char* Gun;
+    const char* Idle;
+};
+
+// Ghosts pale (their skin tints the trunk), bats dark.
+const Figure c_Figures[] = {
+    {"ghostg", {210, 250, 210}, nullptr, "idle"},
+    {"ghosty", {250, 250, 210}, CMkShootGhost::GUN_BONE, "idle"},
+    {"ghostr", {250, 210, 210}, CMkShootGhost::GUN_BONE, "idle"},
+    {"batg", {50, 110, 50}, CMkShootBat::GUN_BONE, "idle2"},
+    {"baty", {120, 110, 30}, CMkShootBat::GUN_BONE, "idle2"},
+    {"batr", {120, 30, 30}, CMkShootBat::GUN_BONE, "idle2"},
+};
+
+struct Kind
+{
+    const char* Name;
+    bool Shoots;
+    const char* Health[3];
+    const char* Score;
+};
+
+const Kind c_Kinds[] = {
+    {"ghost1", false, {"2", "3", "4"}, "100"}, {"ghost2", true, {"2", "3", "4"}, "150"},
+    {"ghost3", true, {"3", "4", "5"}, "200"},  {"bat1", false, {"1", "2", "3"}, "50"},
+    {"bat2", true, {"1", "2", "3"}, "75"},     {"bat3", true, {"2", "3", "4"}, "100"},
+};
+
+// A hall with the hero at its west end facing east; two lanes of way points
+// lead from its east end to points before the hero (the way points right
+// by the hero are taken by the hero). A touching green kind waits half-way
+// along each lane, a shooting one at its end: the green and yellow ghosts
+// in the north, the green and red bats in the south.
+const char* const c_Arena =
+    "texture stone checker 120 120 130 90 90 100\n"
+    "ambient 60 60 70\n"
+    "room 0 0 0 768 256 768 stone\n"
+    "light 384 200 384 255 245 230 900\n"
+    "start 100 40 384 3\n"
+    "class GrobberPathPoint Origin:point Name:string SubSystem:int Kind:int Neighbour1:GrobberPathPoint "
+    "Neighbour2:GrobberPathPoint Neighbour3:GrobberPathPoint Neighbour4:GrobberPathPoint Door:model\n"
+    "class MovingEnemy Origin:point NaloName:string GroupName:string StartPoint:GrobberPathPoint "
+    "LeaveStartPoint:int StartHour:float Enabled:int Scale:float Type:int SubType:int\n"
+    "entity GrobberPathPoint %Name%=North0 Origin=\"230 10 330\" Name=North0 Neighbour1=North1 Neighbour2=South0\n"
+    "entity GrobberPathPoint %Name%=North1 Origin=\"480 10 300\" Name=North1 Neighbour1=North0 Neighbour2=North2\n"
+    "entity GrobberPathPoint %Name%=North2 Origin=\"620 10 250\" Name=North2 Neighbour1=North1\n"
+    "entity GrobberPathPoint %Name%=South0 Origin=\"230 10 440\" Name=South0 Neighbour1=South1 Neighbour2=North0\n"
+    "entity GrobberPathPoint %Name%=South1 Origin=\"480 10 470\" Name=South1 Neighbour1=South0 Neighbour2=South2\n"
+    "entity GrobberPathPoint %Name%=South2 Origin=\"620 10 520\" Name=South2 Neighbour1=South1\n"
+    "entity MovingEnemy Origin=\"480 0 300\" NaloName=GreenGhost StartPoint=North1 StartHour=9 Enabled=1 Scale=1 "
+    "Type=3 SubType=1\n"
+    "entity MovingEnemy Origin=\"620 0 250\" NaloName=YellowGhost StartPoint=North2 StartHour=9 Enabled=1 Scale=1 "
+    "Type=3 SubType=2\n"
+    "entity MovingEnemy Origin=\"480 0 470\" NaloName=GreenBat StartPoint=South1 StartHour=9 Enabled=1 Scale=1 "
+    "Type=2 SubType=1\n"
+    "entity MovingEnemy Origin=\"620 0 520\" NaloName=RedBat StartPoint=South2 StartHour=9 Enabled=1 Scale=1 "
+    "Type=2 SubType=3\n";
+
+bool WriteKey(const std::filesystem::path& a_File, const char* a_Section, const char* a_Key, const std::string& a_Value)
+{
+    if (WritePrivateProfileStringA(a_Section, a_Key, a_Value.c_str(), a_File.string().c_str()))
+        return true;
+    std::fprintf(stderr, "kovo_demodata: cannot write %s\n", a_File.string().c_str());
+    return false;
+}
+
+bool WriteFigure(const std::filesystem::path& a_Actors, const Figure& a_Figure)
+{
+    ActorWriter::EnemyActorSpec spec;
+    for (int i = 0; i < 3; ++i)
+        spec.Colour[i] = a_Figure.Colour[i];
+    // The walking body's fixed turn stands this one upright facing its
+    // heading; the actor settings add no turn of their own.
+    spec.ZUpFacingMinusY = true;
+    for (ActorWriter::EnemyMotion& motion : ActorWriter::StandardEnemyMotions(0.6f))
+        if (motion.Name != "walkbw" && motion.Name != "idle" && (a_Figure.Gun != nullptr || motion.Name != "shoot1"))
+            spec.Motions.push_back(motion);
+    spec.Motions.push_back({a_Figure.Idle, 0.6f, "", 0.4f});
+    if (a_Figure.Gun != nullptr)
+        spec.Bones.push_back({a_Figure.Gun, 0.6f, 12.0f, 8.0f});
+    const std::filesystem::path figure = a_Actors / (std::string(a_Figure.Name) + ".act");
+    ActorWriter::BuildEnemyActor(spec).WriteToPath(figure.string());
+    if (!std::filesystem::exists(figure))
+    {
+        std::fprintf(stderr, "kovo_demodata: cannot write %s\n", figure.string().c_str());
+        return false;
+    }
+    // Keys, not a new file: the game's preload flag stays.
+    const std::filesystem::path settings = a_Actors / (std::string(a_Figure.Name) + ".ini");
+    if (!WriteKey(settings, "Actor", "ActorDefName", std::string(a_Figure.Name) + ".act") ||
+        !WriteKey(settings, "Actor", "ActorCanBeShot", "1") || !WriteKey(settings, "Actor", "ActorInitialRotationX", "0"))
+        return false;
+    std::printf("wrote %s\n", figure.string().c_str());
+    return true;
+}
+
+bool WriteKindSettings(const std::filesystem::path& a_Settings, const Kind& a_Kind)
+{
+    const char* const sections[3] = {"Easy", "Normal", "Hard"};
+    const std::filesystem::path file = a_Settings / (std::string(a_Kind.Name) + ".ini");
+    for (int level = 0; level < 3; ++level)
+    {
+        const char* section = sections[level];
+        bool ok = WriteKey(file, section, "Health", a_Kind.Health[level]) && WriteKey(file, section, "Speed", "70") &&
+                  WriteKey(file, section, "PlayerScore", a_Kind.Score) &&
+                  WriteKey(file, section, "SenseRange", "300") && WriteKey(file, section, "VisualRange", "700") &&
+                  WriteKey(file, section, "ViewAngle", "6.2") && WriteKey(file, section, "TimeToRememberVisual", "3");
+        if (a_Kind.Shoots)
+            ok = ok && WriteKey(file, section, "AttackRange", "350") &&
+                 WriteKey(file, section, "AverageShotsPerSalvo", "1") &&
+                 WriteKey(file, section, "BulletDeviation", "0.02") && WriteKey(file, section, "DrawMotionPart", "0.5") &&
+                 WriteKey(file, section, "WaitTimeBetweenShots", "0.5") &&
+                 WriteKey(file, section, "ChanceToMoveAfterSalvo", "0") &&
+                 WriteKey(file, section, "WaitTimeAfterSalvo", "3");
+        else
+            ok = ok && WriteKey(file, section, "AttackRange", "60") && WriteKey(file, section, "Damage", "1");
+        if (!ok)
+            return false;
+    }
+    std::printf("wrote %s\n", file.string().c_str());
+    return true;
+}
+
+bool WriteBytes(const std::filesystem::path& a_Path, const std::vector<uint8_t>& a_Bytes)
+{
+    std::ofstream file(a_Path, std::ios::binary);
+    file.write(reinterpret_cast<const char*>(a_Bytes.data()), static_cast<std::streamsize>(a_Bytes.size()));
+    if (file.good())
+    {
+        std::printf("wrote %s\n", a_Path.string().c_str());
+        return true;
+    }
+    std::fprintf(stderr, "kovo_demodata: cannot write %s\n", a_Path.string().c_str());
+    return false;
+}
+
+bool WriteArena(const std::filesystem::path& a_Data)
+{
+    std::vector<uint8_t> bytes;
+    std::string error;
+    if (!LevelWriter::CompileLevel(c_Arena, (a_Data / "Bitmaps").string(), bytes, error))
+    {
+        std::fprintf(stderr, "kovo_demodata: ArenaGhosts: %s\n", error.c_str());
+        return false;
+    }
+    return WriteBytes(a_Data / "Levels" / "ArenaGhosts.bsp", bytes);
+}
+} // namespace
+
+bool WriteDemoGhosts(const std::filesystem::path& a_Data)
+{
+    std::error_code ec;
+    for (const char* folder : {"Settings", "Actors", "Bitmaps", "Levels"})
+        std::filesystem::create_directories(a_Data / folder, ec);
+    for (const Figure& figure : c_Figures)
+        if (!WriteFigure(a_Data / "Actors", figure))
+            return false;
+    for (const Kind& kind : c_Kinds)
+        if (!WriteKindSettings(a_Data / "Settings", kind))
+            return false;
+    // White, so the tint is the ghost's colour; half clear, so the room shows through.
+    return WriteBytes(a_Data / "Bitmaps" / CMkTouchGhost::SKIN_BITMAP, BmpWriter::Solid24(32, 32, 0xFFFFFF)) &&
+           WriteBytes(a_Data / "Bitmaps" / CMkTouchGhost::SKIN_ALPHA, BmpWriter::Solid24(32, 32, 0x808080)) &&
+           WriteArena(a_Data);
+}
