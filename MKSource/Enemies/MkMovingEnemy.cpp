@@ -3,9 +3,12 @@
 #include "MkMovingEnemy.h"
 
 #include "MKTargetList.h"
+#include "MkBoneBrutus.h"
 #include "MkEnemyState.h"
 #include "MkGuardian.h"
+#include "MkMushroomBrutus.h"
 #include "MkPoisonFrog.h"
+#include "MkWitch.h"
 #include "MkZombie.h"
 
 #include "KovoApplicationLink.h"
@@ -140,9 +143,6 @@ CKovoGO* CMkMovingEnemy::CreateFromEntity(CKovoWayPointSystem* a_WayPointSystem,
         }
         [[fallthrough]];
     case TYPE_SKELETON:
-    case TYPE_MUSHROOM_BRUTUS:
-    case TYPE_BONE_BRUTUS:
-    case TYPE_WITCH:
         // Their classes come with a later part of the game.
         Report(NaloFormat("MovingEnemy '%s': moving enemy type %d (sub-type %d) is not in the game yet, no enemy made",
                           name.c_str(), type, subType));
@@ -150,6 +150,9 @@ CKovoGO* CMkMovingEnemy::CreateFromEntity(CKovoWayPointSystem* a_WayPointSystem,
     case TYPE_ZOMBIE:
     case TYPE_FROG:
     case TYPE_GUARDIAN:
+    case TYPE_MUSHROOM_BRUTUS:
+    case TYPE_BONE_BRUTUS:
+    case TYPE_WITCH:
         break;
     default:
         Report(NaloFormat("MovingEnemy '%s': Unknown moving enemy type in Entity (%d)", name.c_str(), type));
@@ -165,6 +168,12 @@ CKovoGO* CMkMovingEnemy::CreateFromEntity(CKovoWayPointSystem* a_WayPointSystem,
         return new CMkZombie(objectName, a_Entity, a_WayPointSystem);
     case TYPE_FROG:
         return new CMkPoisonFrog(objectName, a_Entity, a_WayPointSystem);
+    case TYPE_MUSHROOM_BRUTUS:
+        return new CMkMushroomBrutus(objectName, a_Entity, a_WayPointSystem);
+    case TYPE_BONE_BRUTUS:
+        return new CMkBoneBrutus(objectName, a_Entity, a_WayPointSystem);
+    case TYPE_WITCH:
+        return new CMkWitch(objectName, a_Entity, a_WayPointSystem);
     default:
         return new CMkGuardian(objectName, a_Entity, a_WayPointSystem);
     }
