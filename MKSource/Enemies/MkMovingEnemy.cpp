@@ -222,14 +222,14 @@ CMkCursorActor& CMkMovingEnemy::GetCursorActor()
 void CMkMovingEnemy::Halt()
 {
     m_Halted = true;
-    if (HasActor())
+    if (HasActor() && !m_LosingBody)
         GetCursorActor().SetHalted();
 }
 
 void CMkMovingEnemy::Resume()
 {
     m_Halted = false;
-    if (HasActor())
+    if (HasActor() && !m_LosingBody)
         GetCursorActor().ClearHalted();
 }
 
@@ -294,7 +294,11 @@ void CMkMovingEnemy::DoOnRemoveChild(CKovoGO* a_Child)
     {
         if (CMkTargetList* targets = CMkTargetList::Instance())
             targets->RemoveActor(a_Child);
+        // The body may be half destroyed already: the states that go with
+        // the main state must not halt or resume it.
+        m_LosingBody = true;
         SetMainState(nullptr);
+        m_LosingBody = false;
         SetActive(false);
     }
     CMkEnemy::DoOnRemoveChild(a_Child);

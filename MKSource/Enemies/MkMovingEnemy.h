@@ -129,6 +129,8 @@ private:
     CKovoWayPointId m_StartWayPointId = INVALID_WAYPOINT_ID;
     bool m_Halted = false;
     bool m_Bumped = false;
+    // While the body is being removed.
+    bool m_LosingBody = false;
     std::string m_SavedMotionName;
     bool m_SavedMotionLoop = false;
     float m_SavedMotionSpeed = 1.0f;
