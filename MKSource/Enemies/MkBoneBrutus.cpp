@@ -57,13 +57,13 @@ void CMkBoneBrutus::PlaySound(int a_Event)
     switch (a_Event)
     {
     case SE_SHOT:
-        PlaySoundFile(c_ShotSound, false, 1.0f);
+        PlayVoice(c_ShotSound);
         break;
     case SE_HIT:
-        PlaySoundFile(c_HitSound, false, 1.0f);
+        PlayVoice(c_HitSound);
         break;
     case SE_DEATH:
-        PlaySoundFile(c_DeathSound, false, 1.0f);
+        PlayVoice(c_DeathSound);
         break;
     default:
         break;
@@ -79,6 +79,7 @@ void CMkBoneBrutus::Fire(const Vec3d& a_GunPosition, const Vec3d& a_Direction)
 {
     if (!TestSubLevel())
         return;
+    TraceShot(m_SkullShots ? "a skull" : "a bone");
     CMkWeaponProjectile::Fire(GetSubLevel(), m_SkullShots ? PROJECTILETYPE_SKULL : PROJECTILETYPE_BONE, a_GunPosition,
                               a_Direction, false);
 }

@@ -42,13 +42,13 @@ void CMkMushroomBrutus::PlaySound(int a_Event)
     switch (a_Event)
     {
     case SE_SHOT:
-        PlaySoundFile(c_ShotSound, false, 1.0f);
+        PlayVoice(c_ShotSound);
         break;
     case SE_HIT:
-        PlaySoundFile(c_HitSound, false, 1.0f);
+        PlayVoice(c_HitSound);
         break;
     case SE_DEATH:
-        PlaySoundFile(c_DeathSound, false, 1.0f);
+        PlayVoice(c_DeathSound);
         break;
     default:
         break;
@@ -64,5 +64,6 @@ void CMkMushroomBrutus::Fire(const Vec3d& a_GunPosition, const Vec3d& a_Directio
 {
     if (!TestSubLevel())
         return;
+    TraceShot("a mushroom");
     CMkWeaponProjectile::Fire(GetSubLevel(), PROJECTILETYPE_MUSHROOM, a_GunPosition, a_Direction, false);
 }

@@ -2,13 +2,16 @@
 #include "MkShootingBoss.h"
 
 #include "KovoActor.h"
+#include "KovoSoundFileName.h"
 
 #include "NaloCompare.h"
+#include "NaloTrace.h"
 
 CMkShootingBoss::CMkShootingBoss(const std::string& a_ObjectName, const std::string& a_ActorFileName,
                                  CKovoWayPointSystem* a_WayPointSystem, MkMovingEnemyEntity* a_Entity,
                                  const std::string& a_KindName)
-    : CMkShootingEnemy(a_ObjectName, a_ActorFileName, a_WayPointSystem, a_Entity, a_KindName)
+    : CMkShootingEnemy(a_ObjectName, a_ActorFileName, a_WayPointSystem, a_Entity, a_KindName),
+      m_KindName(a_KindName)
 {
 }
 
@@ -69,4 +72,19 @@ void CMkShootingBoss::SetBroadBox(float a_HalfWidth)
     box.Min.z = -a_HalfWidth * scale.z;
     box.Max.z = a_HalfWidth * scale.z;
     actor.SetExtBox(box);
+}
+
+void CMkShootingBoss::PlayVoice(const CKovoSoundFileName& a_File)
+{
+    // Held, so a new sound cannot take the old one's place unnoticed.
+    const CNaloRCPointer<CKovoSound> before(GetSound());
+    PlaySoundFile(a_File, false, 1.0f);
+    const CKovoSound* after = GetSound();
+    if (after != nullptr && after != before.Get())
+        NaloTrace("%s '%s' says %s", m_KindName.c_str(), GetNaloName().c_str(), a_File.GetName().c_str());
+}
+
+void CMkShootingBoss::TraceShot(const char* a_Projectile)
+{
+    NaloTrace("%s '%s' fires %s", m_KindName.c_str(), GetNaloName().c_str(), a_Projectile);
 }

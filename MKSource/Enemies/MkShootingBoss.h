@@ -7,6 +7,8 @@
 
 #include "MkShootingEnemy.h"
 
+class CKovoSoundFileName;
+
 class CMkShootingBoss : public CMkShootingEnemy
 {
 public:
@@ -27,4 +29,11 @@ protected:
     void DoOnRemoveChild(CKovoGO* a_Child) override;
     // The box of a broad figure: x and z +-a_HalfWidth times the body's scale.
     void SetBroadBox(float a_HalfWidth);
+    // A voice at full volume, once; the debug log notes each one that sounds.
+    void PlayVoice(const CKovoSoundFileName& a_File);
+    // The debug log notes each shot: a boss fight is followed shot by shot.
+    void TraceShot(const char* a_Projectile);
+
+private:
+    std::string m_KindName;
 };

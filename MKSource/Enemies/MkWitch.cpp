@@ -60,9 +60,9 @@ bool CMkWitch::HasSound(int a_Event)
 void CMkWitch::PlaySound(int a_Event)
 {
     if (a_Event == SE_SHOT)
-        PlaySoundFile(c_Attack1, false, 1.0f);
+        PlayVoice(c_Attack1);
     else if (a_Event == SE_HIT)
-        PlaySoundFile(c_Hit1, false, 1.0f);
+        PlayVoice(c_Hit1);
 }
 
 void CMkWitch::CreateMainState()
@@ -75,6 +75,7 @@ void CMkWitch::Fire(const Vec3d& a_GunPosition, const Vec3d&)
     // Without a target there is nothing to home on.
     if (!TestSubLevel() || GetTargetObject() == nullptr)
         return;
+    TraceShot("a magic ball");
     CMkWeaponMagicBall::Fire(GetSubLevel(), a_GunPosition, GetTarget());
 }
 

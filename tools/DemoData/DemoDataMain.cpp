@@ -16,6 +16,7 @@
 #include "ToolArgs/ToolArgs.h"
 #include "DemoEnemies.h"
 #include "DemoStanding.h"
+#include "DemoBrutes.h"
 #include "DemoFight.h"
 #include "DemoHudIcons.h"
 #include "DemoPreloadActors.h"
@@ -668,6 +669,6 @@ int main(int argc, char** argv)
                     WriteLoadingBar(data) && WriteLevelObjectPictures(data) && WriteGameEffectPictures(data) &&
                     WriteSettings(data) && WriteVoices(data) && WriteCutScene(data) && DemoHudIcons::Write(data) &&
                     WriteProjectileData(data) && WriteLevelEffectData(data) && WriteShootingData(data) &&
-                    DemoScreens::Write(data) && WriteEnemySpineData(data) && WriteWalkerData(data) && WriteStandingEnemyData(data) && WriteDemoPreloadActors(data) && WriteDemoFight(data);
+                    DemoScreens::Write(data) && WriteEnemySpineData(data) && WriteWalkerData(data) && WriteStandingEnemyData(data) && WriteDemoPreloadActors(data) && WriteDemoFight(data) && WriteDemoBrutes(data);
     return ok ? 0 : 1;
 }

@@ -14,6 +14,19 @@ Vec3 Place(bool a_ZUp, float a_Side, float a_Up, float a_Ahead)
     return a_ZUp ? Vec3{a_Side, a_Ahead, -a_Up} : Vec3{a_Side, a_Up, -a_Ahead};
 }
 
+// The axes of the spec: 0 +y up, 1 the hero's, 2 a walker's.
+int Axes(const EnemyActorSpec& a_Spec)
+{
+    return a_Spec.CursorAxes ? 2 : a_Spec.ZUp ? 1 : 0;
+}
+
+Vec3 Place(int a_Axes, float a_Side, float a_Up, float a_Ahead)
+{
+    if (a_Axes == 2)
+        return Vec3{a_Side, -a_Ahead, a_Up};
+    return Place(a_Axes == 1, a_Side, a_Up, a_Ahead);
+}
+
 Vec3 Min(const Vec3& a_A, const Vec3& a_B)
 {
     return {a_A.x < a_B.x ? a_A.x : a_B.x, a_A.y < a_B.y ? a_A.y : a_B.y, a_A.z < a_B.z ? a_A.z : a_B.z};
@@ -24,7 +37,7 @@ Vec3 Max(const Vec3& a_A, const Vec3& a_B)
     return {a_A.x > a_B.x ? a_A.x : a_B.x, a_A.y > a_B.y ? a_A.y : a_B.y, a_A.z > a_B.z ? a_A.z : a_B.z};
 }
 
-void Box(Body& a_Body, bool a_ZUp, int a_Bone, float a_Side0, float a_Up0, float a_Ahead0, float a_Side1,
+void Box(Body& a_Body, int a_ZUp, int a_Bone, float a_Side0, float a_Up0, float a_Ahead0, float a_Side1,
          float a_Up1, float a_Ahead1, int a_Material)
 {
     const Vec3 a = Place(a_ZUp, a_Side0, a_Up0, a_Ahead0);
@@ -43,7 +56,7 @@ std::vector<EnemyMotion> StandardEnemyMotions(float a_Length)
 
 ActorFile BuildEnemyActor(const EnemyActorSpec& a_Spec)
 {
-    const bool z = a_Spec.ZUp;
+    const int z = Axes(a_Spec);
     const float h = a_Spec.Height;
     const float w = a_Spec.Width * 0.5f;
     Body body;

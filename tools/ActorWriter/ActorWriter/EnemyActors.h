@@ -1,5 +1,6 @@
 // Enemy figures for demo data and tests: a body of boxes in the kind's own
-// colour, +y up and facing -z (or the hero's -z up, +y forward), with the
+// colour, +y up and facing -z (or the hero's -z up, +y forward, or a
+// walker's +z up, -y forward), with the
 // motions and extra bones a kind names (gun bones, sweep bones), each
 // motion a nod of one bone over its own length.
 #pragma once
@@ -42,6 +43,10 @@ struct EnemyActorSpec
     std::vector<EnemyMotion> Motions;
     // The hero's axes (-z up, +y forward), as cursor actors are turned.
     bool ZUp = false;
+    // +z up and -y forward (over ZUp): the axes a walker's cursor actor
+    // stands upright and faces its heading with, whatever its actor
+    // settings' initial turn.
+    bool CursorAxes = false;
 };
 
 // Bones "Root", "Body", "Head" and the spec's extra bones; one material
