@@ -314,7 +314,7 @@ TEST_F(MkBrutes, TheWitchFiresMagicBallsAndAHitDownToTwoEndsHerWithOneEvent)
     });
 }
 
-TEST_F(MkBrutes, AWitchAtTheFloorIgnoresHitsAndAnInactiveBossLeavesTheMusicAlone)
+TEST_F(MkBrutes, AWitchAtTheFloorIgnoresHitsAndABossEnteringInactiveLeavesTheMusicAlone)
 {
     RunInChild([] {
         WalkerLevel level(std::string(c_WayPoints) + Walker("witch", 9, 0, "W1") +
@@ -334,12 +334,18 @@ TEST_F(MkBrutes, AWitchAtTheFloorIgnoresHitsAndAnInactiveBossLeavesTheMusicAlone
         EXPECT_EQ(witch->GetHealth(), 2);
         EXPECT_FALSE(witch->GetMainState().IsDying());
         EXPECT_EQ(objectstest::Events()[objectstest::c_Destroyed], 0);
-        // The bone brute's music stays when an inactive witch enters.
-        bone->OnCommand("enable", nullptr, CNSArgList());
+        // An active boss entering the sub-level plays the special music; an
+        // inactive one leaves it playing, and so does a boss made active.
+        witch->InitSettings(level.m_Start.m_SubLevel);
         ASSERT_TRUE(CMkEnemy::GetSpecialMusic());
         sleeper->InitSettings(level.m_Start.m_SubLevel);
         EXPECT_FALSE(sleeper->IsActive());
         EXPECT_TRUE(CMkEnemy::GetSpecialMusic());
+        bone->OnCommand("enable", nullptr, CNSArgList());
         EXPECT_EQ(enemytest::MusicCommands(), std::vector<std::string>{"PlaySpecial"});
+        // Leaving the sub-level switches it off.
+        witch->LeaveSubLevel(level.m_Start.m_SubLevel);
+        EXPECT_FALSE(CMkEnemy::GetSpecialMusic());
+        EXPECT_EQ(enemytest::MusicCommands().back(), "PlayAmbient");
     });
 }
