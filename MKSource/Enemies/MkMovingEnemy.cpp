@@ -3,8 +3,10 @@
 #include "MkMovingEnemy.h"
 
 #include "MKTargetList.h"
+#include "MkBoneBrutus.h"
 #include "MkEnemyState.h"
 #include "MkGuardian.h"
+#include "MkMushroomBrutus.h"
 #include "MkPoisonFrog.h"
 #include "MkShootSpider.h"
 #include "MkSkeleton.h"
@@ -13,6 +15,7 @@
 #include "MkShootGhost.h"
 #include "MkTouchBat.h"
 #include "MkTouchGhost.h"
+#include "MkWitch.h"
 #include "MkZombie.h"
 
 #include "KovoApplicationLink.h"
@@ -138,14 +141,6 @@ CKovoGO* CMkMovingEnemy::CreateFromEntity(CKovoWayPointSystem* a_WayPointSystem,
     switch (type)
     {
     case TYPE_SPIDER:
-        if (subType < 1 || subType > 3)
-        {
-            Report(NaloFormat("MovingEnemy '%s': Unknown enemy subtype in Entity (%d)", name.c_str(), subType));
-            return nullptr;
-        }
-        break;
-    case TYPE_SKELETON:
-        break;
     case TYPE_BAT:
     case TYPE_GHOST:
         if (subType < 1 || subType > 3)
@@ -154,16 +149,13 @@ CKovoGO* CMkMovingEnemy::CreateFromEntity(CKovoWayPointSystem* a_WayPointSystem,
             return nullptr;
         }
         break;
-    case TYPE_MUSHROOM_BRUTUS:
-    case TYPE_BONE_BRUTUS:
-    case TYPE_WITCH:
-        // Their classes come with a later part of the game.
-        Report(NaloFormat("MovingEnemy '%s': moving enemy type %d (sub-type %d) is not in the game yet, no enemy made",
-                          name.c_str(), type, subType));
-        return nullptr;
+    case TYPE_SKELETON:
     case TYPE_ZOMBIE:
     case TYPE_FROG:
     case TYPE_GUARDIAN:
+    case TYPE_MUSHROOM_BRUTUS:
+    case TYPE_BONE_BRUTUS:
+    case TYPE_WITCH:
         break;
     default:
         Report(NaloFormat("MovingEnemy '%s': Unknown moving enemy type in Entity (%d)", name.c_str(), type));
@@ -193,6 +185,12 @@ CKovoGO* CMkMovingEnemy::CreateFromEntity(CKovoWayPointSystem* a_WayPointSystem,
         return new CMkZombie(objectName, a_Entity, a_WayPointSystem);
     case TYPE_FROG:
         return new CMkPoisonFrog(objectName, a_Entity, a_WayPointSystem);
+    case TYPE_MUSHROOM_BRUTUS:
+        return new CMkMushroomBrutus(objectName, a_Entity, a_WayPointSystem);
+    case TYPE_BONE_BRUTUS:
+        return new CMkBoneBrutus(objectName, a_Entity, a_WayPointSystem);
+    case TYPE_WITCH:
+        return new CMkWitch(objectName, a_Entity, a_WayPointSystem);
     default:
         return new CMkGuardian(objectName, a_Entity, a_WayPointSystem);
     }

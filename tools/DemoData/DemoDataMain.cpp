@@ -17,6 +17,7 @@
 #include "DemoEnemies.h"
 #include "DemoStanding.h"
 #include "DemoArenaStatues.h"
+#include "DemoBrutes.h"
 #include "DemoFight.h"
 #include "DemoPathYard.h"
 #include "DemoGhosts.h"
@@ -695,6 +696,6 @@ int main(int argc, char** argv)
                     WriteLoadingBar(data) && WriteLevelObjectPictures(data) && WriteGameEffectPictures(data) &&
                     WriteSettings(data) && WriteVoices(data) && WriteCutScene(data) && DemoHudIcons::Write(data) &&
                     WriteProjectileData(data) && WriteLevelEffectData(data) && WriteShootingData(data) &&
-                    DemoScreens::Write(data) && WriteEnemySpineData(data) && WriteWalkerData(data) && WriteStandingEnemyData(data) && WriteDemoPreloadActors(data) && WriteDemoFight(data) && DemoArenaStatues::Write(data) && DemoPathYard::Write(data) && WriteSpiderData(data) && WriteDemoGhosts(data);
+                    DemoScreens::Write(data) && WriteEnemySpineData(data) && WriteWalkerData(data) && WriteStandingEnemyData(data) && WriteDemoPreloadActors(data) && WriteDemoFight(data) && DemoArenaStatues::Write(data) && DemoPathYard::Write(data) && WriteSpiderData(data) && WriteDemoGhosts(data) && WriteDemoBrutes(data);
     return ok ? 0 : 1;
 }

@@ -74,7 +74,8 @@ std::unique_ptr<enemytest::CDifficultyGame> g_Game;
 CNaloRCPointer<IKovoEngineSubLevel> g_SubLevel;
 KindSettings g_Settings;
 
-void WriteWalkerActor(const char* a_Name, uint8_t a_Red, uint8_t a_Green, uint8_t a_Blue, bool a_Gun)
+void WriteWalkerActor(const char* a_Name, uint8_t a_Red, uint8_t a_Green, uint8_t a_Blue, bool a_Gun,
+                      const char* a_GunBone = CMkPoisonFrog::GUN_BONE)
 {
     ActorWriter::EnemyActorSpec spec;
     spec.Colour[0] = a_Red;
@@ -82,8 +83,10 @@ void WriteWalkerActor(const char* a_Name, uint8_t a_Red, uint8_t a_Green, uint8_
     spec.Colour[2] = a_Blue;
     spec.ZUp = true;
     spec.Motions = ActorWriter::StandardEnemyMotions(0.5f);
+    // The bone brute's own motion.
+    spec.Motions.push_back({"charge", 0.5f, "", 0.4f});
     if (a_Gun)
-        spec.Bones.push_back({CMkPoisonFrog::GUN_BONE, 0.6f, 0.0f, 10.0f});
+        spec.Bones.push_back({a_GunBone, 0.6f, 0.0f, 10.0f});
     ActorWriter::BuildEnemyActor(spec).WriteToPath(std::string("Actors/") + a_Name + ".act");
     objectstest::WriteText(std::string("Actors/") + a_Name + ".ini",
                            std::string("[Actor]\nActorDefName=") + a_Name + ".act\nActorCanBeShot=1\nActorInitialRotationX=90\n");
@@ -97,8 +100,11 @@ void WalkerFactories(gametest::CRecordingGame& a_Game)
     WriteWalkerActor("zombie", 90, 140, 60, false);
     WriteWalkerActor("guardian", 60, 60, 160, false);
     WriteWalkerActor("frog", 40, 200, 40, true);
+    WriteWalkerActor("brutusb", 200, 200, 180, true, CMkBoneBrutus::GUN_BONE);
+    WriteWalkerActor("brutusm", 160, 90, 60, true, CMkMushroomBrutus::GUN_BONE);
+    WriteWalkerActor("witch", 120, 40, 140, true, CMkWitch::GUN_BONE);
     ActorWriter::BuildHeroActor().WriteToPath("Actors/Mirkel.act");
-    for (const char* kind : {"zombie", "guardian", "frog"})
+    for (const char* kind : {"zombie", "guardian", "frog", "BoneBrutus", "MushroomBrutus", "witch"})
     {
         const auto found = g_Settings.find(kind);
         objectstest::WriteText(std::string("Settings/") + kind + ".ini",

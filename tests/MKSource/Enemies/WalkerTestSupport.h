@@ -8,7 +8,10 @@
 
 #include "EnemyTestSupport.h"
 
+#include "MkBoneBrutus.h"
 #include "MkMovingEnemy.h"
+#include "MkMushroomBrutus.h"
+#include "MkWitch.h"
 #include "MkPoisonFrog.h"
 #include "MkZombie.h"
 
@@ -30,7 +33,8 @@ extern const char* const c_Classes;
 std::string Walker(const std::string& a_NaloName, int a_Type, int a_SubType, const std::string& a_StartPoint,
                    const std::string& a_Extra = std::string());
 
-// Normal sections of the kinds' settings files (zombie, guardian, frog);
+// Normal sections of the kinds' settings files (zombie, guardian, frog, and
+// the bosses BoneBrutus, MushroomBrutus, witch);
 // written before the level loads, as the factory reads them.
 using KindSettings = std::map<std::string, std::string>;
 
