@@ -20,6 +20,7 @@
 #include "DemoHudIcons.h"
 #include "DemoPreloadActors.h"
 #include "DemoLevelScript.h"
+#include "DemoDungeon.h"
 #include "DemoLevelEffects.h"
 #include "DemoProjectiles.h"
 #include "DemoShooting.h"
@@ -668,6 +669,6 @@ int main(int argc, char** argv)
                     WriteLoadingBar(data) && WriteLevelObjectPictures(data) && WriteGameEffectPictures(data) &&
                     WriteSettings(data) && WriteVoices(data) && WriteCutScene(data) && DemoHudIcons::Write(data) &&
                     WriteProjectileData(data) && WriteLevelEffectData(data) && WriteShootingData(data) &&
-                    DemoScreens::Write(data) && WriteEnemySpineData(data) && WriteWalkerData(data) && WriteStandingEnemyData(data) && WriteDemoPreloadActors(data) && WriteDemoFight(data);
+                    DemoScreens::Write(data) && WriteEnemySpineData(data) && WriteWalkerData(data) && WriteStandingEnemyData(data) && WriteDemoPreloadActors(data) && WriteDemoFight(data) && WriteDemoDungeon(data);
     return ok ? 0 : 1;
 }
