@@ -76,34 +76,42 @@ CMkVanishEffect& CMkJesterMax::GetEffect() const
 
 // ----- Points
 
+std::vector<Vec3d> CMkJesterMax::ReadTeleportPoints(CNaloRCPointer<CKovoSubLevel> a_SubLevel, int& a_LeftOut)
+{
+    std::vector<Vec3d> points;
+    a_LeftOut = 0;
+    geWorld* world = a_SubLevel.IsNotNull() ? a_SubLevel->FindEngineWorld() : nullptr;
+    if (world == nullptr)
+        return points;
+    const char* className = c_PointName.GetName().c_str();
+    const int count = a_SubLevel->GetEntityCount(className);
+    for (int i = 0; i < count; ++i)
+    {
+        const void* point = a_SubLevel->GetEntity(className, i);
+        NALO_ASSERT(point != 0);
+        // Only the origin is read, and only where the level's class has it.
+        Vec3d origin = {0.0f, 0.0f, 0.0f};
+        if (point != nullptr && CKovoEntityReference::HasOrigin(world, point))
+            std::memcpy(&origin, point, sizeof(origin));
+        else
+            origin.x = NAN;
+        if (!std::isfinite(origin.x) || !std::isfinite(origin.y) || !std::isfinite(origin.z))
+        {
+            ++a_LeftOut;
+            continue;
+        }
+        points.push_back(origin);
+    }
+    return points;
+}
+
 void CMkJesterMax::CollectPoints(CNaloRCPointer<CKovoSubLevel> a_SubLevel)
 {
-    m_Points.clear();
-    geWorld* world = a_SubLevel.IsNotNull() ? a_SubLevel->FindEngineWorld() : nullptr;
-    if (world != nullptr)
-    {
-        const char* className = c_PointName.GetName().c_str();
-        const int count = a_SubLevel->GetEntityCount(className);
-        for (int i = 0; i < count; ++i)
-        {
-            const void* point = a_SubLevel->GetEntity(className, i);
-            NALO_ASSERT(point != 0);
-            // Only the origin is read, and only where the level's class has it.
-            if (point == nullptr || !CKovoEntityReference::HasOrigin(world, point))
-            {
-                Error(NaloFormat("%s %d has no origin; it is left out", className, i));
-                continue;
-            }
-            Vec3d origin;
-            std::memcpy(&origin, point, sizeof(origin));
-            if (!std::isfinite(origin.x) || !std::isfinite(origin.y) || !std::isfinite(origin.z))
-            {
-                Error(NaloFormat("%s %d has an origin that is no place; it is left out", className, i));
-                continue;
-            }
-            m_Points.push_back(origin);
-        }
-    }
+    int leftOut = 0;
+    m_Points = ReadTeleportPoints(a_SubLevel, leftOut);
+    if (leftOut > 0)
+        Error(NaloFormat("%d %s records have no usable origin; they are left out", leftOut,
+                         c_PointName.GetName().c_str()));
     m_CurrentPoint = static_cast<int>(m_Points.size());
     m_Points.push_back(m_Entity->Origin);
 }

@@ -34,6 +34,9 @@ public:
     // own; it stands at its own. Points whose record is not laid out with
     // an origin are reported and left out.
     void CollectPoints(CNaloRCPointer<CKovoSubLevel> a_SubLevel);
+    // The origins of the sub-level's teleport points, in the world's order;
+    // a_LeftOut counts the records without a usable origin.
+    static std::vector<Vec3d> ReadTeleportPoints(CNaloRCPointer<CKovoSubLevel> a_SubLevel, int& a_LeftOut);
     const std::vector<Vec3d>& GetPoints() const { return m_Points; }
     int GetCurrentPoint() const { return m_CurrentPoint; }
     // Up to five draws for a point other than the current one that lies at

@@ -444,7 +444,7 @@ TEST_P(MkJesterPointsCase, WithoutUsablePointsTheJesterStaysAtItsOwnAfterEveryMo
             auto* jester = new CTestJester(&record);
             level.m_Start.m_SubLevel->AddGameObject(jester);
             EXPECT_EQ(jester->GetPoints().size(), 1u);
-            EXPECT_EQ(reports.Has("JesterMaxPoint 0 has no origin"), std::string(entities) != "");
+            EXPECT_EQ(reports.Has("1 JesterMaxPoint records have no usable origin"), std::string(entities) != "");
             bool sank = false;
             for (int frame = 0; frame < 300; ++frame)
             {
