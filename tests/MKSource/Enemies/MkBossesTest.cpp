@@ -17,6 +17,7 @@
 
 #include "KovoActor.h"
 #include "KovoActorMotion.h"
+#include "KovoClock.h"
 #include "KovoScriptNatives.h"
 
 #include "NaloGeometry.h"
@@ -212,7 +213,7 @@ TEST_P(MkMachineCase, StandsAtTheRecordScaledAndOutOfTheHerosAim)
     });
 }
 
-TEST_F(MkBosses, SetPhasePlacesTheBossInItsRiseRangeAndAReversedRangeKeepsItDown)
+TEST_F(MkBosses, SetPhaseRiseAndCommandsPlaceAndSwitchTheBossAndAReversedRangeKeepsItDown)
 {
     RunInChild([] {
         EnemyLevel level;
@@ -237,6 +238,25 @@ TEST_F(MkBosses, SetPhasePlacesTheBossInItsRiseRangeAndAReversedRangeKeepsItDown
             EXPECT_NEAR(boss->GetPosition().x, 200.0f, 0.01f);
             EXPECT_NEAR(boss->GetMachine()->GetPosition().y, 4.0f, 0.01f);
         }
+        // A rise of no time: its start and first frame leave the boss at its
+        // foot, the next frame puts it at the top and ends the rise.
+        CMkDmRise rise(*boss, 0);
+        const int32_t now = MODULE_Clock.GetTime();
+        for (int frame = 0; frame < 3; ++frame)
+        {
+            rise.OnFrameCall(20, now + 20 * frame);
+            EXPECT_NEAR(boss->GetPosition().y, frame < 2 ? 6.0f : 14.0f, 0.01f) << frame;
+            EXPECT_EQ(rise.IsFinished(), frame == 2);
+        }
+        // "disable" switches the boss, its body and its machine off, and the special music.
+        boss->OnCommand("DISABLE", nullptr, CNSArgList());
+        EXPECT_FALSE(boss->IsActive());
+        EXPECT_FALSE(boss->GetActor().IsActive());
+        EXPECT_FALSE(boss->GetMachine()->IsActive());
+        EXPECT_FALSE(CMkEnemy::GetSpecialMusic());
+        boss->OnCommand("enable", nullptr, CNSArgList());
+        EXPECT_TRUE(boss->GetMachine()->IsActive());
+        EXPECT_TRUE(CMkEnemy::GetSpecialMusic());
         // A settings file whose top lies below its foot is reported; the boss does not rise.
         CReports reports;
         WriteBosses("MinHeight=10\nMaxHeight=5\n");
