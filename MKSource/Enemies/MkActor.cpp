@@ -55,6 +55,13 @@ void CMkActor::UpdateBoundingBox()
         m_Owner->SetupCollisionBox();
 }
 
+void CMkActor::UpdateExtBox()
+{
+    CKovoActor::UpdateExtBox();
+    if (m_Owner != nullptr)
+        m_Owner->SetupCollisionBox();
+}
+
 void CMkActor::DoOnSubLevelChange(CNaloRCPointer<CKovoSubLevel> a_Old, CNaloRCPointer<CKovoSubLevel> a_New)
 {
     CKovoActor::DoOnSubLevelChange(a_Old, a_New);

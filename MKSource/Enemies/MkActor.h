@@ -22,6 +22,9 @@ public:
     void ClearOwner() override { m_Owner = nullptr; }
 
     void UpdateBoundingBox() override;
+    // Asked again once the extent box is measured, so a kind's own box lasts.
+    void UpdateExtBox() override;
+    void SetExtBox(const ExtentBox& a_Box) { m_ExtBox = a_Box; }
 
 protected:
     void DoOnFrameCall(int32_t a_Now, int32_t a_Step) override;

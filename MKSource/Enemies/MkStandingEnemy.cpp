@@ -2,7 +2,9 @@
 
 #include "MKTargetList.h"
 #include "MkActor.h"
+#include "MkDungeonMax.h"
 #include "MkGargoyle.h"
+#include "MkJesterMax.h"
 #include "MkKnight.h"
 #include "MkPlant.h"
 #include "MkStandState.h"
@@ -84,12 +86,9 @@ CKovoGO* CMkStandingEnemy::CreateFromEntity(StandingEnemyEntity* a_Entity)
     case TYPE_GARGOYLE:
         return new CMkGargoyle(name, a_Entity);
     case TYPE_JESTER_BOSS:
+        return new CMkJesterMax(name, a_Entity);
     case TYPE_DUNGEON_BOSS:
-        // Kinds that come with later parts of the game: the level loads without them.
-        NaloError(__FILE__, __LINE__,
-                  NaloFormat("%s: standing enemy type %d is not in the game yet; no object", name.c_str(),
-                             static_cast<int>(a_Entity->Type)));
-        return nullptr;
+        return new CMkDungeonMax(name, a_Entity);
     default:
         NaloError(__FILE__, __LINE__,
                   NaloFormat("%s: unknown standing enemy type %d; no object", name.c_str(),

@@ -98,8 +98,8 @@ TEST_F(MkStanding, TheFactoryMakesThePlantAndRefusesOtherTypesAndBadNumbers)
         EnemyLevel level;
         ASSERT_TRUE(level.m_Start.m_Ready);
         WritePlant(c_PlantSettings);
-        // Unknown kinds and the bosses (not in the game yet) make nothing.
-        for (int type : {0, 6, -1, 4, 5})
+        // Unknown kinds make nothing.
+        for (int type : {0, 6, -1})
         {
             StandingEnemyEntity record = Record(type, c_Hero);
             EXPECT_EQ(CMkStandingEnemy::CreateFromEntity(&record), nullptr) << type;
