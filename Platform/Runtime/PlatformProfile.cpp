@@ -667,14 +667,16 @@ bool FlushFile(const std::string& a_Path, ProfileFile& a_File, std::vector<std::
     return ok;
 }
 
-// Longer than a file-time tick.
-constexpr long long RACY_NS = 100'000'000;
-
-long long NowNs()
+// Whether a file of time a_Mtime may still change without its time moving:
+// file times come from the coarse clock, so one of the clock's current tick
+// may; on a file system that keeps whole seconds, one of the last two.
+bool MayChangeUnseen(long long a_Mtime)
 {
     struct timespec now;
-    ::clock_gettime(CLOCK_REALTIME, &now);
-    return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+    ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+    const long long coarse = static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+    const long long window = a_Mtime % 1000000000LL == 0 ? 2000000000LL : 0;
+    return a_Mtime >= coarse - window;
 }
 
 // Brings a_File's text (no writes waiting) in step with the disk: read and
@@ -703,7 +705,7 @@ bool LoadLocked(ProfileState& a_State, const std::string& a_Path, ProfileFile& a
     // File times advance in clock ticks: an edit in place of the same size
     // within the tick of the last one keeps the mark, so a file changed that
     // recently is read again until it is older.
-    a_File.racy = mark.exists && mark.mtime > NowNs() - RACY_NS;
+    a_File.racy = mark.exists && MayChangeUnseen(mark.mtime);
     return ok;
 }
 

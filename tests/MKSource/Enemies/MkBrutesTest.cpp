@@ -260,7 +260,8 @@ TEST_F(MkBrutes, TheBoneBruteFiresBonesSkullsBonesAndSwitchesTheSpecialMusic)
 TEST_F(MkBrutes, TheMushroomBruteFiresMushroomsOnly)
 {
     RunInChild([] {
-        WalkerLevel level(std::string(c_WayPoints) + Walker("mush", 7, 0, "W1"), {{"MushroomBrutus", std::string(c_Fighter) + "Health=300\n"}});
+        WalkerLevel level(std::string(c_WayPoints) + Walker("mush", 7, 0, "W1"),
+                          {{"MushroomBrutus", std::string(c_Fighter) + "Health=300\n"}});
         ASSERT_TRUE(level.m_Start.m_Ready);
         ASSERT_NE(level.m_Hero, nullptr);
         auto* mush = level.Find<CMkMushroomBrutus>("mush");
