@@ -58,7 +58,8 @@ void CDemoBenchApplication::Pass()
 }
 
 CDemoBenchApplication* StartDemoBenchProgram(const std::string& a_Name, std::string& a_Error,
-                                             const std::function<bool(std::string&)>& a_InData)
+                                             const std::function<bool(std::string&)>& a_InData,
+                                             const std::function<CDemoBenchApplication*()>& a_Make)
 {
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / (a_Name + "-" + std::to_string(::getpid()));
@@ -85,7 +86,7 @@ CDemoBenchApplication* StartDemoBenchProgram(const std::string& a_Name, std::str
         a_Error = "the start-up safety check failed";
         return nullptr;
     }
-    auto* application = new CDemoBenchApplication;
+    CDemoBenchApplication* application = a_Make ? a_Make() : new CDemoBenchApplication;
     application->Initialize();
     if (!application->StartToPlay())
     {

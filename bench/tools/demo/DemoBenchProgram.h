@@ -33,5 +33,7 @@ CKovoKeyScriptHook& DemoBenchKeyScript();
 // and a fixed clock step are set there, through DemoBenchKeyScript: reading
 // key names reads the game's settings, which must be the copy's); false, with
 // a_Error, stops the start.
+// a_Make, when given, makes the application (a benchmark's own derived one).
 CDemoBenchApplication* StartDemoBenchProgram(const std::string& a_Name, std::string& a_Error,
-                                             const std::function<bool(std::string&)>& a_InData = {});
+                                             const std::function<bool(std::string&)>& a_InData = {},
+                                             const std::function<CDemoBenchApplication*()>& a_Make = {});
