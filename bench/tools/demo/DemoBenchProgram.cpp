@@ -54,7 +54,15 @@ int CDemoBenchApplication::GetGameFrames() const
 void CDemoBenchApplication::Pass()
 {
     ProcessMessages(true);
-    GetGame().HandleCurrentState();
+    CKovoGame& game = GetGame();
+    game.HandleCurrentState();
+    // A sub-level change asked for in the frame, as the run loop makes it.
+    const std::string pending = game.GetPendingSubLevelChange();
+    if (!pending.empty())
+    {
+        game.ChangeToSubLevel(pending);
+        game.SetPendingSubLevelChange(std::string());
+    }
 }
 
 CDemoBenchApplication* StartDemoBenchProgram(const std::string& a_Name, std::string& a_Error,

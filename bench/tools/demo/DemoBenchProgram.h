@@ -17,7 +17,8 @@ public:
     // The start-up steps of the run up to GS_GAME; false when it is not reached.
     bool StartToPlay();
     // One pass of the run loop: message processing (which plays a key script
-    // and steps a fixed clock), then the current state's frame.
+    // and steps a fixed clock), then the current state's frame and the
+    // sub-level change it asked for.
     void Pass();
     // GS_GAME frames begun so far.
     int GetGameFrames() const;

@@ -7,7 +7,7 @@
 #     the picture. Both runs alike.
 #  2. The loading page of the next sub-level (the hero steps back into the
 #     yard's gate, Fire ends the results): its first picture shows the bar
-#     empty (0 %); with 500 ms a pass (10 % of the bar's 5 s cycle) one
+#     at its start; with 500 ms a pass (10 % of the bar's 5 s cycle) one
 #     picture shows it at exactly half.
 #   PathYardTest.sh KOVO_DEMODATA KOVO DATA_FOLDER KEYS
 set -uo pipefail
@@ -117,7 +117,10 @@ row = [px(x, 408) for x in range(120, 520)]
 print(*px(320, 200), sum(p == (255, 128, 0) for p in row), sum(r > g > b for r, g, b in row))
 PY
 }
-# At 20 ms a pass the page fades in over its first passes with the bar at 0.
+# At 20 ms a pass the page fades in over its first passes with the bar at
+# its start: the percentage 0 is drawn while the fade still covers the page
+# in grey, so the first picture the page shows through holds at most 1 % of
+# the bar (4 of its 400 pixels), not yet in its full colour.
 printf 'game 5 Down 100\npass 250 Control\ngame 60 F12 3\n' >"$work/bar20.keys"
 shots=()
 for pass in $(seq 255 300); do shots+=(--shot-pass "$pass" "$work/bar20-$pass.bmp"); done
@@ -129,7 +132,7 @@ for pass in $(seq 255 300); do
   # The first picture with the level's teal coming through the fade.
   if [ "$g" = 128 ] && [ "$b" = 128 ] && [ "$r" -lt 128 ]; then
     first=$pass
-    [ "$full" = 0 ] && [ "$orange" = 0 ] || fail "bar20: the loading page's first bar is not at 0 ($full, $orange pixels)"
+    [ "$full" = 0 ] && [ "$orange" -le 4 ] || fail "bar20: the loading page's first bar is not at its start ($full, $orange pixels)"
     break
   fi
 done
@@ -158,4 +161,4 @@ if [ "$failures" != 0 ]; then
   exit 1
 fi
 echo "the path yard: the zombie came $near near the hero by the way points, P drew them ($paths pixels);" \
-  "the loading bar at 0 (pass $first at 20 ms) and at 50 (pass $half at 500 ms)"
+  "the loading bar at its start (pass $first at 20 ms) and at 50 (pass $half at 500 ms)"
