@@ -17,9 +17,8 @@
 
 #include "Kovo3DSpriteX.h"
 #include "KovoApplicationLink.h"
-#include "KovoGame.h"
 #include "KovoBitmapWithAlpha.h"
-#include "KovoGameLink.h"
+#include "KovoGame.h"
 #include "KovoLight.h"
 #include "KovoLifeTime.h"
 #include "KovoSubLevel.h"
