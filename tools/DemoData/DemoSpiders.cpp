@@ -129,9 +129,11 @@ bool WriteFigures(const std::filesystem::path& a_Actors)
             std::fprintf(stderr, "kovo_demodata: cannot write %s\n", file.string().c_str());
             return false;
         }
+        // The game preloads the spiders' figures: that stays so.
         std::ofstream(a_Actors / (std::string(figure.Name) + ".ini"))
             << "[Actor]\nActorDefName=" << figure.Name
-            << ".act\nActorCanBeShot=1\nActorInitialRotationX=-90\nActorInitialRotationY=0\nActorInitialRotationZ=0\n";
+            << ".act\nActorPreload=1\nActorCanBeShot=1\nActorInitialRotationX=-90\nActorInitialRotationY=0\n"
+               "ActorInitialRotationZ=0\n";
         std::printf("wrote %s\n", file.string().c_str());
     }
     return true;

@@ -2,11 +2,12 @@
 // view record: no failed check, every value finite and inside the range
 // the enemies can live with (health 1 or more, times from 0 to a day, a
 // draw part of 0 to 1, a salvo of at least one shot, a view distance not
-// below the keep-away distance).
+// below the keep-away distance, a spider's fall speed).
 #include "FuzzInputFile.h"
 #include "FuzzQuietLinks.h"
 
 #include "MKEnemyInfo.h"
+#include "MkSpiderState.h"
 
 #include "KovoGame.h"
 #include "KovoGameState.h"
@@ -93,6 +94,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_Data, size_t a_Size)
         const CKovoCursorViewSettings view = ReadEnemyViewSettings("fuzzkind", 3);
         Check(Finite({view.m_NearDistance, view.m_ViewDistance, view.m_ViewAngle, view.m_KeepAwayDistance}));
         Check(view.m_ViewDistance >= view.m_KeepAwayDistance);
+        // A spider's drop and climb speed.
+        Check(Finite({MkSpider::ReadFallSpeed("fuzzkind")}));
     }
     catch (const CNaloException&)
     {
