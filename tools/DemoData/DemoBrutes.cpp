@@ -111,7 +111,7 @@ bool WriteBossFigure(const std::filesystem::path& a_Actors, const Boss& a_Boss)
     }
     const std::filesystem::path settings = a_Actors / (std::string(a_Boss.Figure) + ".ini");
     std::ofstream(settings) << "[Actor]\nActorDefName=" << a_Boss.Figure
-                            << ".act\nActorCanBeShot=1\nActorInitialRotationX=0\n";
+                            << ".act\nActorCanBeShot=1\nActorInitialRotationX=-90\n";
     std::printf("wrote %s\n", figure.string().c_str());
     return true;
 }

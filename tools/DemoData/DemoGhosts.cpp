@@ -112,7 +112,7 @@ bool WriteFigure(const std::filesystem::path& a_Actors, const Figure& a_Figure)
     // Keys, not a new file: the game's preload flag stays.
     const std::filesystem::path settings = a_Actors / (std::string(a_Figure.Name) + ".ini");
     if (!WriteKey(settings, "Actor", "ActorDefName", std::string(a_Figure.Name) + ".act") ||
-        !WriteKey(settings, "Actor", "ActorCanBeShot", "1") || !WriteKey(settings, "Actor", "ActorInitialRotationX", "0"))
+        !WriteKey(settings, "Actor", "ActorCanBeShot", "1") || !WriteKey(settings, "Actor", "ActorInitialRotationX", "-90"))
         return false;
     std::printf("wrote %s\n", figure.string().c_str());
     return true;

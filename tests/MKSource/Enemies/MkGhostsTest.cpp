@@ -85,7 +85,7 @@ void WriteGhostData(const std::map<std::string, std::string>& a_Settings)
         ActorWriter::BuildEnemyActor(spec).WriteToPath(std::string("Actors/") + figure.Name + ".act");
         objectstest::WriteText(std::string("Actors/") + figure.Name + ".ini",
                                std::string("[Actor]\nActorDefName=") + figure.Name +
-                                   ".act\nActorCanBeShot=1\nActorInitialRotationX=0\n");
+                                   ".act\nActorCanBeShot=1\nActorInitialRotationX=-90\n");
     }
     enginetest::WriteBitmap(std::filesystem::current_path(), CMkTouchGhost::SKIN_BITMAP, 16, 16, 0xFFFFFF);
     enginetest::WriteBitmap(std::filesystem::current_path(), CMkTouchGhost::SKIN_ALPHA, 16, 16, 0x808080);
