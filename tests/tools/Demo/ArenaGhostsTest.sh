@@ -3,7 +3,8 @@
 # played twice with a fixed clock step on the demo data, the first
 # sub-level pointed at the arena: two ghosts and two bats come at the hero,
 # the yellow ghost and the red bat fire enemy shots on their way, the green
-# ghost's touch hurts the hero when it walks into it, and the picture shows
+# ghost's touch hurts the hero when it walks into it (no shot has reached
+# the hero by the run's end), and the picture shows
 # the yellow ghost's see-through tinted skin. Both runs must give the same
 # motions, shots, end and picture.
 #   ArenaGhostsTest.sh KOVO_DEMODATA KOVO DATA_FOLDER KEYS
@@ -44,10 +45,11 @@ for shooter in YellowGhost RedBat; do
   awk -v x="$x" 'BEGIN { exit !(x < 600) }' || fail "$shooter fired from x $x, not on its way to the hero"
 done
 
-# The green ghost's touch hurts the hero (1 of its 10), who lives.
+# The green ghost's touch hurts the hero (1 of its 10), who lives: the run
+# ends before a shot reaches the hero (a shot would take 5).
 grep -qE "^Frame [0-9]+ of play: the player's body plays hit$" "$work/first.log" || fail "the hero was never hurt"
-grep -qE "^The player ends at [0-9.]+ [0-9.]+ [0-9.]+, moved in [0-9]+ frames, health [1-9]," "$work/first.log" ||
-  fail "the hero did not end hurt and alive: $(grep '^The player ends at ' "$work/first.log")"
+grep -qE "^The player ends at [0-9.]+ [0-9.]+ [0-9.]+, moved in [0-9]+ frames, health 9," "$work/first.log" ||
+  fail "the hero did not end hurt by the touch alone and alive: $(grep '^The player ends at ' "$work/first.log")"
 
 # Both runs alike: the hero's motions, the shots, the end, the picture.
 trace() { grep -E "^Frame [0-9]+ of play: the player's body plays |fires an enemy shot from |^The player ends at " "$work/$1.log"; }

@@ -3,9 +3,10 @@
 # tools/demo/ArenaSpiders.keys) twice with a fixed clock step on the demo
 # data, the first sub-level pointed at the arena and the kinds' state
 # traces on: the green spider drops on its thread when the hero comes under
-# it, fights, walks back and climbs; the skeleton rests, rises, throws its
-# salvos and steps back when he comes close. Both runs must tell the same;
-# the picture at frame 160 shows the spider on its thread.
+# it, fights (its touches hurting him), walks back and climbs; the skeleton
+# rests, rises, throws its salvos and steps back when he comes close. Both
+# runs must tell the same; the picture at frame 160 shows the spider on its
+# thread.
 #   ArenaSpidersTest.sh KOVO_DEMODATA KOVO DATA_FOLDER KEYS
 set -uo pipefail
 demodata=$1 kovo=$2 data=$3 keys=$4
@@ -71,6 +72,11 @@ case "$order" in
 esac
 echo "$spider" | grep -qx 'GreenSpider is down at 0.1' || fail "the spider did not land on the floor: $spider"
 echo "$spider" | grep -qx 'GreenSpider is up at 299.9' || fail "the spider did not climb to its ceiling: $spider"
+
+# The green spider's touches reach the hero while he stands under its web,
+# before he walks on towards the skeleton (at frame 300).
+first_hit=$(sed -n "s/^Frame \([0-9]*\) of play: the player's body plays hit$/\1/p" "$work/first.log" | head -1)
+[ -n "$first_hit" ] && [ "$first_hit" -lt 300 ] || fail "the green spider never hurt the hero: ${first_hit:-no hit}"
 
 # The skeleton: at rest, risen, salvos, steps back.
 for state in 'Skeleton rests' 'Skeleton has risen and fights' 'Skeleton threw a salvo of [12]' 'Skeleton steps back'; do
