@@ -2,8 +2,9 @@
 # The bosses' arena (tools/demo/ArenaDungeon.keys) played twice with a fixed
 # clock step: the first sub-level is pointed at Levels/ArenaDungeon.bsp. The
 # jester vanishes and comes up again at its teleport points, the dungeon
-# boss fires from its machine, rises out of it, looks and sinks back; both
-# runs give the same story and the same picture, which shows the bosses.
+# boss fires from its machine, rises out of it, looks and sinks back; the
+# hero's shots hit them without killing either; both runs give the same
+# story and the same picture, which shows the bosses.
 #   ArenaDungeonTest.sh KOVO_DEMODATA KOVO DATA_FOLDER KEYS
 set -uo pipefail
 demodata=$1 kovo=$2 data=$3 keys=$4
@@ -55,6 +56,10 @@ phases=$(grep -oE '^DungeonMax (fires from its machine|rises out of its machine|
   "$work/first.log" | sed 's/^DungeonMax //' | head -5 | tr '\n' ',')
 [ "$phases" = "fires from its machine,rises out of its machine,looks around,sinks into its machine,fires from its machine," ] ||
   fail "the dungeon boss's fight: $phases"
+
+# The hero's four shots hit the bosses, yet both fight on.
+grep -qE "^The hero's score 0, 0 kills, 4 shots fired, [1-4] of them hits$" "$work/first.log" ||
+  fail "the hero's shots: $(grep "^The hero's score " "$work/first.log")"
 
 # Alike in both runs, picture included.
 story() { grep -E "^(JesterMax|DungeonMax) |^The player ends at |^The hero's score " "$work/$1.log"; }
