@@ -4,6 +4,8 @@
 #include "MKEnemy.h"
 #include "MKTargetList.h"
 
+#include "Actor/Actor.h"
+
 CMkActor::CMkActor(const std::string& a_Name, const std::string& a_ActorFileName, CMkEnemy* a_Owner)
     : CKovoActor(a_Name, a_ActorFileName), m_Owner(a_Owner)
 {
@@ -72,4 +74,11 @@ void CMkActor::DoOnSubLevelChange(CNaloRCPointer<CKovoSubLevel> a_Old, CNaloRCPo
         targets->AddActor(this);
     else
         targets->RemoveActor(this);
+}
+
+void CMkActor::SetExtBox(const ExtentBox& a_Box)
+{
+    m_ExtBox = a_Box;
+    if (m_Actor != nullptr)
+        geActor_SetExtBox(m_Actor, &m_ExtBox, nullptr);
 }

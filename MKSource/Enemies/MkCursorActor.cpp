@@ -4,6 +4,8 @@
 #include "MKEnemy.h"
 #include "MKTargetList.h"
 
+#include "Actor/Actor.h"
+
 CMkCursorActor::CMkCursorActor(const std::string& a_Name, const std::string& a_ActorFileName,
                                CKovoWayPointSystem* a_WayPointSystem, CKovoWayPointId a_StartWayPointId,
                                CKovoCursorViewSettings a_ViewSettings, const CMkMoveInfo& a_MoveInfo,
@@ -79,4 +81,11 @@ void CMkCursorActor::DoOnSubLevelChange(CNaloRCPointer<CKovoSubLevel> a_Old, CNa
         targets->AddActor(this);
     else
         targets->RemoveActor(this);
+}
+
+void CMkCursorActor::SetExtBox(const ExtentBox& a_Box)
+{
+    m_ExtBox = a_Box;
+    if (m_Actor != nullptr)
+        geActor_SetExtBox(m_Actor, &m_ExtBox, nullptr);
 }

@@ -38,7 +38,9 @@ public:
         if (m_Owner != nullptr)
             m_Owner->SetupCollisionBox();
     }
-    void SetExtBox(const ExtentBox& a_Box) { m_ExtBox = a_Box; }
+    // The kind's box, handed to the engine actor at once: a box set after
+    // the boxes were measured (a scaled body's) would not reach it otherwise.
+    void SetExtBox(const ExtentBox& a_Box);
 
 protected:
     // Only while in range of the camera.

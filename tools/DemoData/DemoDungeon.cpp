@@ -158,7 +158,8 @@ bool WriteDemoDungeon(const std::filesystem::path& a_Data)
         std::fprintf(stderr, "kovo_demodata: %s\n", e.what());
         return false;
     }
-    // The machine's parts cannot be shot; the bosses can.
+    // The machine's parts cannot be shot; the bosses can, and last through
+    // the hero's few plain shots (50 each) so their fight goes on.
     const char* const notShot = "ActorCanBeShot=0\r\n";
     return WriteText(actors / "maxd.ini", ActorIni("maxd", "ActorCanBeShot=1\r\n")) &&
            WriteText(actors / "maxj.ini", ActorIni("maxj", "ActorCanBeShot=1\r\n")) &&
@@ -166,12 +167,12 @@ bool WriteDemoDungeon(const std::filesystem::path& a_Data)
            WriteText(actors / "Turbot.ini", ActorIni("Turbot", notShot)) &&
            WriteText(actors / "Brcrate.ini", ActorIni("Brcrate", notShot)) &&
            WriteText(settings / "DungeonMax.ini",
-                     Sections("Health=8\r\nPlayerScore=2000\r\nAttackRange=600\r\nSenseRange=300\r\n"
+                     Sections("Health=400\r\nPlayerScore=2000\r\nAttackRange=600\r\nSenseRange=300\r\n"
                               "VisualRange=700\r\nViewAngle=2.5\r\nTimeToRememberVisual=4\r\nRotationPerSec=1.5\r\n"
                               "DrawMotionPart=0.5\r\nBulletDeviation=0.04\r\nAverageShotsPerSalvo=3\r\n"
                               "MachineScale=1\r\nMinHeight=0\r\nMaxHeight=40\r\nRiseTime=1\r\nLookTime=1.5\r\n")) &&
            WriteText(settings / "JesterMax.ini",
-                     Sections("Health=6\r\nPlayerScore=2000\r\nAttackRange=600\r\nSenseRange=300\r\n"
+                     Sections("Health=300\r\nPlayerScore=2000\r\nAttackRange=600\r\nSenseRange=300\r\n"
                               "VisualRange=700\r\nViewAngle=6.3\r\nTimeToRememberVisual=4\r\nRotationPerSec=3\r\n"
                               "DrawMotionPart=0.5\r\nBulletDeviation=0.05\r\nAverageShotsPerSalvo=3\r\n"
                               "MinPlayerDistance=150\r\nInvisibleTime=1\r\n")) &&

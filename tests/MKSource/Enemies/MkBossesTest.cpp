@@ -23,6 +23,7 @@
 #include "NaloGeometry.h"
 #include "NaloIniFileSystem.h"
 
+#include "Actor/Actor.h"
 #include "ActorWriter/EnemyActors.h"
 
 #include <gtest/gtest.h>
@@ -202,6 +203,13 @@ TEST_P(MkMachineCase, StandsAtTheRecordScaledAndOutOfTheHerosAim)
             }
             EXPECT_TRUE(level.m_Targets.ContainsActor(&boss->GetActor()));
             EXPECT_FALSE(level.m_Targets.ContainsActor(machine->GetTop()));
+            // The engine's collision box is the boss's own, scaled one as
+            // soon as it stands in the sub-level.
+            ExtentBox engine = {};
+            ASSERT_TRUE(geActor_GetExtBox(boss->GetActor().GetActor(), &engine));
+            const ExtentBox& own = boss->GetActor().GetExtBox();
+            EXPECT_NEAR(engine.Max.x - engine.Min.x, own.Max.x - own.Min.x, 0.01f);
+            EXPECT_NEAR(engine.Max.y - engine.Min.y, own.Max.y - own.Min.y, 0.01f);
             // The boss's box: only its top three tenths, above the machine,
             // also when the boxes are measured again.
             boss->GetActor().UpdateBoxes();

@@ -2,8 +2,9 @@
 # The bosses' arena (tools/demo/ArenaDungeon.keys) played twice with a fixed
 # clock step: the first sub-level is pointed at Levels/ArenaDungeon.bsp. The
 # jester vanishes and comes up again at its teleport points, the dungeon
-# boss fires from its machine, rises out of it, looks and sinks back; both
-# runs give the same story and the same picture, which shows the bosses.
+# boss fires from its machine, rises out of it, looks and sinks back; the
+# hero's shots hit them without killing either; both runs give the same
+# story and the same picture, which shows the bosses.
 #   ArenaDungeonTest.sh KOVO_DEMODATA KOVO DATA_FOLDER KEYS
 set -uo pipefail
 demodata=$1 kovo=$2 data=$3 keys=$4
@@ -56,14 +57,20 @@ phases=$(grep -oE '^DungeonMax (fires from its machine|rises out of its machine|
 [ "$phases" = "fires from its machine,rises out of its machine,looks around,sinks into its machine,fires from its machine," ] ||
   fail "the dungeon boss's fight: $phases"
 
+# The hero's four shots hit the bosses, yet both fight on.
+grep -qE "^The hero's score 0, 0 kills, 4 shots fired, [1-4] of them hits$" "$work/first.log" ||
+  fail "the hero's shots: $(grep "^The hero's score " "$work/first.log")"
+
 # Alike in both runs, picture included.
 story() { grep -E "^(JesterMax|DungeonMax) |^The player ends at |^The hero's score " "$work/$1.log"; }
 [ -n "$(story first)" ] || fail "nothing traced"
 [ "$(story first)" = "$(story second)" ] || fail "the runs differ: $(diff <(story first) <(story second) | head -5)"
 cmp -s "$work/first.bmp" "$work/second.bmp" || fail "the pictures of the two runs differ"
 
-# The picture at frame 500 shows the dungeon boss's machine greys or the
-# bosses' colours: the jester's yellow or the boss's red, at least 50 pixels.
+# The picture at frame 500 shows the bosses' colours: the jester's yellow
+# (no shot's orange) or the boss's red, at least 50 pixels. Left out are the
+# HUD's rows above and below and the middle columns, where the hero stands
+# with his red cap.
 colours=$(python3 - "$work/first.bmp" <<'PY'
 import struct, sys
 d = open(sys.argv[1], 'rb').read()
@@ -71,11 +78,11 @@ off = struct.unpack_from('<I', d, 10)[0]
 w, h = struct.unpack_from('<ii', d, 18)
 stride = (w * 3 + 3) & ~3
 n = 0
-for y in range(60, abs(h)):
+for y in range(60, min(430, abs(h))):
     row = off + (abs(h) - 1 - y if h > 0 else y) * stride
-    for x in range(w):
+    for x in [*range(0, 230), *range(410, w)]:
         b, g, r = d[row + 3 * x:row + 3 * x + 3]
-        yellow = r > 60 and g > 50 and b < 0.4 * g
+        yellow = r > 60 and g > 0.7 * r and b < 0.4 * g
         red = r > 45 and r > 3 * g and r > 3 * b
         n += yellow or red
 print(n)
