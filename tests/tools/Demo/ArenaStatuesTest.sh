@@ -106,13 +106,21 @@ for frame in frames:
                 red += 1
             elif r > 200 and g > 140 and b < 100:
                 yellow += 1
-            elif g > r + 8 and g > b + 15 and g >= 20:
+            # The zombie's olive body (red near its green) and its face (red
+            # as strong as blue), not the hero's target marker on a statue
+            # (teal green, bluish magenta).
+            elif g > r + 8 and g > b + 15 and g >= 20 and 3 * r > 2 * g:
                 green.append((x, y))
-            elif r > g + 30 and b > g + 30 and r > 50:
+            elif r > g + 30 and b > g + 30 and r > 50 and r >= b - 4:
                 face.append((x, y))
     blast = blast or (red >= 100 and yellow >= 20)
+    mean = lambda points, i: sum(p[i] for p in points) / len(points)
+    if face:
+        # Its body: the green around its face (the marker's fading edge may
+        # take a colour like its own further off).
+        fx, fy = mean(face, 0), mean(face, 1)
+        green = [p for p in green if abs(p[0] - fx) <= 40 and abs(p[1] - fy) <= 60]
     if len(green) >= 30 and len(face) >= 3:
-        mean = lambda points, i: sum(p[i] for p in points) / len(points)
         zombie[frame] = (mean(green, 0), mean(green, 1), mean(face, 0), mean(face, 1))
 ok = True
 if not blast:

@@ -26,7 +26,7 @@ expect() {
 }
 expect '^Start-up: log file [0-9]+, .*guard section .Demo. entered$'
 expect '^World: read Levels\\Demo\.bsp: 17 models \(16 with a motion\), [0-9]+ nodes, [0-9]+ leaves, [0-9]+ faces, 6 textures'
-expect '^Entities: [0-9]+ in the world file; sets of typed classes: DoorModel 3, ElevatorModel 1, Trigger 6, CameraTrigger 4, light 4, PlayerStart 1, World 1, EffectMusic 1, .*DynamicLightEntity 1, .*KovoTimer 2, '
+expect '^Entities: [0-9]+ in the world file; sets of typed classes: DoorModel 3, ElevatorModel 1, Trigger 6, CameraTrigger 4, light 5, PlayerStart 1, World 1, EffectMusic 1, .*DynamicLightEntity 1, .*KovoTimer 2, '
 expect '^Script: linked Levels\\Demo\.nso; OnHitCommand fired 3 times at handle 1 \(DoorWest\), handled 3; natives saw: open\(\) on handle 1 \(DoorWest, 0 arguments\)$'
 expect '^Actor: read Actors\\Box\.act: 3 bones, motions Idle, Walk, Turn; posed by "Walk" .*Head at 0\.00 s \('
 expect '^Actor: read Actors\\Walker\.act: 7 bones, motions Idle, Walk$'

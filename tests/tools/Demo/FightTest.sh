@@ -17,7 +17,7 @@ cp -R "$data/." "$work/"
 "$demodata" "$work" >"$work/demodata.out" 2>&1 || { echo "FAIL: kovo_demodata exited $?"; exit 1; }
 logof() { tr -d '\r' <"$work/KovoDebug0$(tr -d '\r' <"$work/DAREVED.INI" | sed -n 's/^DebugFileNumber=//p').log"; }
 run() { # NAME: one run of the fight, its log NAME.log
-  "$kovo" --data "$work" --keys "$keys" --step 20 --shot 177 "$work/$1-177.bmp" --shot 240 "$work/$1.bmp" -game \
+  "$kovo" --data "$work" --keys "$keys" --step 20 --shot 177 "$work/$1-177.bmp" --shot 290 "$work/$1.bmp" -game \
     >"$work/$1.out" 2>&1
   local status=$?
   logof >"$work/$1.log"
@@ -70,28 +70,32 @@ left=$(sed -n "/^At the game's end:$/,\$p" "$work/first.log" | grep -cE '^  (CMk
 grep -qE "^The player ends at [0-9.]+ [0-9.]+ [0-9.]+, moved in [0-9]+ frames, health 10," "$work/first.log" ||
   fail "the hero did not come through the fight whole: $(grep '^The player ends at ' "$work/first.log")"
 grep -q "body plays death" "$work/first.log" && fail "the hero died in the fight"
+# The enemies noticing the hero start the yard's action music: its file is there.
+grep -q "Invalid soundfilename" "$work/first.log" && fail "a music or sound file is missing"
 
 # Pixels below the display's icons (from row 60, down to row Y1) whose green
-# stands 30 above red and blue.
-greens() { # PICTURE Y1
-python3 - "$1" "$2" <<'PY'
+# stands MARGIN_RED above red and MARGIN_BLUE above blue.
+greens() { # PICTURE Y1 [MARGIN_RED MARGIN_BLUE]
+python3 - "$1" "$2" "${3:-30}" "${4:-30}" <<'PY'
 import struct, sys
 d = open(sys.argv[1], 'rb').read()
 off = struct.unpack_from('<I', d, 10)[0]
 w, h = struct.unpack_from('<ii', d, 18)
 stride = (w * 3 + 3) & ~3
+mr, mb = int(sys.argv[3]), int(sys.argv[4])
 n = 0
 for y in range(60, min(abs(h), int(sys.argv[2]))):
     row = off + (abs(h) - 1 - y if h > 0 else y) * stride
     for x in range(w):
         b, g, r = d[row + 3 * x:row + 3 * x + 3]
-        n += g > r + 30 and g > b + 30
+        n += g > r + mr and g > b + mb
 print(n)
 PY
 }
-# The picture at frame 240 shows the plant's green (60 160 40, lit) in the
-# fight yard: at least 100 pixels.
-green=$(greens "$work/first.bmp" 480)
+# The picture at frame 290, the dead zombie's body gone from the line between the
+# hero and the plant, shows the standing plant's green (60 160 40, dimmed by
+# the yard's lamp and the mist) in the fight yard: at least 100 pixels.
+green=$(greens "$work/first.bmp" 480 8 15)
 [ "${green:-0}" -ge 100 ] 2>/dev/null || fail "the picture shows no plant green: ${green:-none} pixels"
 # At frame 177 the zombie, far up the passage, is the target: the cursor's
 # green crosshair (its tint still green then) stands on it, above the hero.
