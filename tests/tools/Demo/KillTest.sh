@@ -5,12 +5,14 @@
 # file left once the next run is over, that next run normal (ended by its
 # quit key, so the key bindings work), and the game-wide bindings intact or
 # restored with a report. The moments come from a fixed seed.
-#   KillTest.sh KOVO_DEMODATA KOVO DATA_FOLDER [KILLS]
+#   KillTest.sh KOVO_DEMODATA KOVO DATA_FOLDER [KILLS [SHARD SHARDS]]
+# With SHARD and SHARDS, runs only the kills whose number modulo SHARDS is
+# SHARD, so that the test runs as parallel pieces; the moments stay the same.
 set -uo pipefail
 # grep -q reads from a process substitution, never at the end of a pipe:
 # it stops at its first match, the writer may then die of SIGPIPE, and
 # pipefail would turn a found line into a failure (depending on timing).
-demodata=$1 kovo=$2 data=$3 kills=${4:-30}
+demodata=$1 kovo=$2 data=$3 kills=${4:-30} shard=${5:-0} shards=${6:-1}
 work=$(mktemp -d "${TMPDIR:-/tmp}/kovo-kill-test.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -66,9 +68,10 @@ for ((i = 1; i <= kills; i++)); do
   kind=fresh
   ((i % 2 == 0)) && kind=warm
   run="$work/run$i"
+  delay_ms=$(((RANDOM * 32768 + RANDOM) % span_ms))
+  ((i % shards == shard)) || continue
   rm -rf "$run"
   cp -R "$work/$kind" "$run"
-  delay_ms=$(((RANDOM * 32768 + RANDOM) % span_ms))
   "$kovo" --data "$run" --keys "$work/play.keys" --step 20 -game >"$run/killed.out" 2>&1 &
   pid=$!
   sleep "$(printf '%d.%03d' $((delay_ms / 1000)) $((delay_ms % 1000)))"
@@ -109,4 +112,4 @@ if [ "$failures" -gt 0 ]; then
   echo "$failures failure(s)"
   exit 1
 fi
-echo "all $kills kills passed"
+echo "all kills of shard $shard of $shards passed"
