@@ -98,14 +98,21 @@ function(kovo_fuzzer name)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   set(_corpus ${CMAKE_CURRENT_BINARY_DIR}/${name}_corpus)
   file(MAKE_DIRECTORY ${_corpus})
+  # No symbolizer run for each newly reached function (-print_funcs=0): it
+  # took much of a short run's time; crashes are still reported in full.
   set(_args -max_total_time=${KOVO_FUZZ_SECONDS} -rss_limit_mb=2048 -timeout=10
-            -print_final_stats=1 ${_corpus})
+            -print_final_stats=1 -print_funcs=0 ${_corpus})
   if(A_SEEDS)
     list(APPEND _args ${A_SEEDS})
   endif()
   add_test(NAME ${name} COMMAND ${name} ${_args} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  # Freed memory is held back from reuse for 16 MB of later frees instead of
+  # 256: far more than one input frees, so a use after free within an input is
+  # still caught, while the settings readers' many small blocks no longer
+  # each land on a fresh page (page faults were most of their time).
+  set(_asan "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:quarantine_size_mb=16")
   set_tests_properties(${name} PROPERTIES LABELS "fuzz;${A_LABEL}"
-    TIMEOUT 600 ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;KOVO_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+    TIMEOUT 600 ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;KOVO_SOURCE_DIR=${CMAKE_SOURCE_DIR};${_asan}")
 endfunction()
 
 # kovo_benchmark(NAME LABEL label SOURCES... DEPS ...)

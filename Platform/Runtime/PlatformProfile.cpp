@@ -19,6 +19,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <unordered_map>
 #include <ctime>
@@ -46,11 +48,6 @@ std::string_view Trim(std::string_view a_Text)
     while (!a_Text.empty() && IsBlank(a_Text.back()))
         a_Text.remove_suffix(1);
     return a_Text;
-}
-
-bool SameNoCase(std::string_view a_A, std::string_view a_B)
-{
-    return PlatformSameName(a_A, a_B);
 }
 
 // Settings files are a few kilobytes; larger ones are refused rather than
@@ -145,27 +142,125 @@ bool KeyOf(const std::string& a_Line, std::string_view& a_Key, std::string_view&
     return true;
 }
 
-// Index of the header of a_Section, or -1.
-long FindSection(const std::vector<Line>& a_Lines, std::string_view a_Section)
+std::string Lower(std::string_view a_Text)
 {
-    for (size_t i = 0; i < a_Lines.size(); ++i)
-    {
-        std::string_view name;
-        if (SectionOf(a_Lines[i].text, name) && SameNoCase(name, a_Section))
-            return static_cast<long>(i);
-    }
-    return -1;
+    std::string lower(a_Text);
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return lower;
 }
 
-// One past the last line of the section whose header is at a_Header.
-size_t SectionEnd(const std::vector<Line>& a_Lines, size_t a_Header)
+// A section: its header line (none for the lines before the first header),
+// its lines, and where the first entry of each key is, by the key in lower
+// case, so a lookup or a write does not pass over the whole file.
+struct Section
 {
-    size_t i = a_Header + 1;
-    std::string_view name;
-    while (i < a_Lines.size() && !SectionOf(a_Lines[i].text, name))
-        ++i;
-    return i;
-}
+    bool hasHeader = false;
+    Line header;
+    std::string name; // as the header spells it
+    std::vector<Line> body;
+    std::unordered_map<std::string, size_t> keys;
+
+    void IndexKeys()
+    {
+        keys.clear();
+        for (size_t i = 0; i < body.size(); ++i)
+        {
+            std::string_view key, value;
+            if (KeyOf(body[i].text, key, value))
+                keys.emplace(Lower(key), i);
+        }
+    }
+    const Line* FindKey(std::string_view a_Key, size_t* a_At = nullptr) const
+    {
+        const auto found = keys.find(Lower(a_Key));
+        if (found == keys.end())
+            return nullptr;
+        if (a_At != nullptr)
+            *a_At = found->second;
+        return &body[found->second];
+    }
+};
+
+// The text of a settings file parsed once: sections in file order, the first
+// section of each name found by its name in lower case. Joined again, it
+// gives the text it was parsed from, byte for byte.
+struct ProfileText
+{
+    std::vector<Section> sections; // [0]: the lines before the first header
+    std::unordered_map<std::string, size_t> first;
+
+    ProfileText() { sections.resize(1); }
+
+    void Parse(const std::string& a_Text)
+    {
+        sections.clear();
+        sections.resize(1);
+        for (Line& line : SplitLines(a_Text))
+        {
+            std::string_view name;
+            if (SectionOf(line.text, name))
+            {
+                Section section;
+                section.hasHeader = true;
+                section.name = std::string(name);
+                section.header = std::move(line);
+                sections.push_back(std::move(section));
+            }
+            else
+                sections.back().body.push_back(std::move(line));
+        }
+        for (Section& section : sections)
+            section.IndexKeys();
+        IndexSections();
+    }
+    void IndexSections()
+    {
+        first.clear();
+        for (size_t i = 1; i < sections.size(); ++i)
+            first.emplace(Lower(sections[i].name), i);
+    }
+    Section* Find(std::string_view a_Name)
+    {
+        const auto found = first.find(Lower(a_Name));
+        return found == first.end() ? nullptr : &sections[found->second];
+    }
+    std::string Join() const
+    {
+        std::string out;
+        for (const Section& section : sections)
+        {
+            if (section.hasHeader)
+                out.append(section.header.text).append(section.header.end);
+            for (const Line& l : section.body)
+                out.append(l.text).append(l.end);
+        }
+        return out;
+    }
+    const Line* FirstLine() const
+    {
+        for (const Section& section : sections)
+        {
+            if (section.hasHeader)
+                return &section.header;
+            if (!section.body.empty())
+                return &section.body.front();
+        }
+        return nullptr;
+    }
+    Line* LastLine()
+    {
+        for (auto s = sections.rbegin(); s != sections.rend(); ++s)
+        {
+            if (!s->body.empty())
+                return &s->body.back();
+            if (s->hasHeader)
+                return &s->header;
+        }
+        return nullptr;
+    }
+};
 
 bool HasLineBreak(LPCSTR a_Text)
 {
@@ -405,9 +500,12 @@ struct PendingWrite
 
 struct ProfileFile
 {
-    std::vector<Line> lines; // the text with the pending writes applied
-    bool existed = false;    // on disk when read
-    DiskMark base;           // the disk text the lines were built on
+    ProfileText text;     // the text with the pending writes applied
+    bool loaded = false;  // text holds the disk text of base (with pending writes)
+    bool existed = false; // on disk when read
+    DiskMark base;        // the disk text the text was built on
+    uint64_t baseEpoch = 0; // the burst epoch in which base was last checked
+    bool racy = false;      // base was too young to tell a later edit from it
     std::vector<PendingWrite> pending;
     uint64_t version = 1; // changes with every change of the text
     DiskMark seen;        // the disk text when the version was last taken
@@ -434,89 +532,80 @@ ProfileState& State()
     return *s_State;
 }
 
-bool ApplyWrite(std::vector<Line>& lines, LPCSTR a_Section, LPCSTR a_Key, LPCSTR a_Value)
+bool ApplyWrite(ProfileText& a_Text, LPCSTR a_Section, LPCSTR a_Key, LPCSTR a_Value)
 {
     // New lines follow the file's own line ends; a new file gets Windows ones.
     std::string eol = "\r\n";
-    if (!lines.empty() && !lines.front().end.empty())
-        eol = lines.front().end;
+    if (const Line* firstLine = a_Text.FirstLine(); firstLine != nullptr && !firstLine->end.empty())
+        eol = firstLine->end;
 
-    const long header = FindSection(lines, a_Section);
-    bool changed = false;
+    Section* section = a_Text.Find(a_Section);
     if (a_Key == nullptr)
     {
-        if (header >= 0)
-        {
-            const size_t end = SectionEnd(lines, static_cast<size_t>(header));
-            lines.erase(lines.begin() + header, lines.begin() + static_cast<long>(end));
-            changed = true;
-        }
+        if (section == nullptr)
+            return false;
+        a_Text.sections.erase(a_Text.sections.begin() + (section - a_Text.sections.data()));
+        a_Text.IndexSections();
+        return true;
     }
-    else
+    std::string entry = std::string(a_Key) + "=" + (a_Value ? a_Value : "");
+    if (section == nullptr)
     {
-        const std::string entry = std::string(a_Key) + "=" + (a_Value ? a_Value : "");
-        if (header < 0)
-        {
-            if (a_Value != nullptr)
-            {
-                if (!lines.empty() && lines.back().end.empty())
-                    lines.back().end = eol;
-                lines.push_back({std::string("[") + a_Section + "]", eol});
-                lines.push_back({entry, eol});
-                changed = true;
-            }
-        }
-        else
-        {
-            const size_t end = SectionEnd(lines, static_cast<size_t>(header));
-            size_t lastFilled = static_cast<size_t>(header);
-            long found = -1;
-            for (size_t i = static_cast<size_t>(header) + 1; i < end; ++i)
-            {
-                std::string_view key, value;
-                if (!Trim(lines[i].text).empty())
-                    lastFilled = i;
-                if (found < 0 && KeyOf(lines[i].text, key, value) && SameNoCase(key, a_Key))
-                    found = static_cast<long>(i);
-            }
-            if (found >= 0)
-            {
-                // The file's own spelling of the key stays.
-                std::string_view key, value;
-                KeyOf(lines[static_cast<size_t>(found)].text, key, value);
-                if (a_Value == nullptr)
-                    lines.erase(lines.begin() + found);
-                else
-                    lines[static_cast<size_t>(found)].text = std::string(key) + "=" + a_Value;
-                changed = true;
-            }
-            else if (a_Value != nullptr)
-            {
-                if (lines[lastFilled].end.empty())
-                    lines[lastFilled].end = eol;
-                lines.insert(lines.begin() + static_cast<long>(lastFilled) + 1, Line{entry, eol});
-                changed = true;
-            }
-        }
+        if (a_Value == nullptr)
+            return false;
+        if (Line* last = a_Text.LastLine(); last != nullptr && last->end.empty())
+            last->end = eol;
+        Section added;
+        added.hasHeader = true;
+        added.header = {std::string("[") + a_Section + "]", eol};
+        std::string_view name;
+        SectionOf(added.header.text, name);
+        added.name = std::string(name);
+        added.body.push_back({std::move(entry), eol});
+        added.IndexKeys();
+        a_Text.sections.push_back(std::move(added));
+        a_Text.first.emplace(Lower(a_Text.sections.back().name), a_Text.sections.size() - 1);
+        return true;
     }
-    return changed;
+    size_t at = 0;
+    if (const Line* found = section->FindKey(a_Key, &at))
+    {
+        if (a_Value == nullptr)
+        {
+            section->body.erase(section->body.begin() + static_cast<long>(at));
+            section->IndexKeys();
+            return true;
+        }
+        // The file's own spelling of the key stays.
+        std::string_view key, value;
+        KeyOf(found->text, key, value);
+        std::string text = std::string(key) + "=" + a_Value;
+        if (text == found->text)
+            return false;
+        section->body[at].text = std::move(text);
+        return true;
+    }
+    if (a_Value == nullptr)
+        return false;
+    // After the section's last line that is not blank.
+    size_t insert = section->body.size();
+    while (insert > 0 && Trim(section->body[insert - 1].text).empty())
+        --insert;
+    Line& before = insert > 0 ? section->body[insert - 1] : section->header;
+    if (before.end.empty())
+        before.end = eol;
+    section->body.insert(section->body.begin() + static_cast<long>(insert), Line{std::move(entry), eol});
+    // Only blank lines follow the new one: no key moved.
+    std::string_view key, value;
+    KeyOf(section->body[insert].text, key, value);
+    section->keys.emplace(Lower(key), insert);
+    return true;
 }
 
-bool Apply(std::vector<Line>& a_Lines, const PendingWrite& a_Write)
+bool Apply(ProfileText& a_Text, const PendingWrite& a_Write)
 {
-    return ApplyWrite(a_Lines, a_Write.section.c_str(), a_Write.hasKey ? a_Write.key.c_str() : nullptr,
+    return ApplyWrite(a_Text, a_Write.section.c_str(), a_Write.hasKey ? a_Write.key.c_str() : nullptr,
                       a_Write.hasValue ? a_Write.value.c_str() : nullptr);
-}
-
-std::string Join(const std::vector<Line>& a_Lines)
-{
-    std::string out;
-    for (const Line& l : a_Lines)
-    {
-        out += l.text;
-        out += l.end;
-    }
-    return out;
 }
 
 // Whether a file could be made or replaced at a_Path: its folder (or the
@@ -553,13 +642,13 @@ bool FlushFile(const std::string& a_Path, ProfileFile& a_File, std::vector<std::
         bool exists = false;
         if (ReadWhole(a_Path, text, exists))
         {
-            a_File.lines = SplitLines(text);
+            a_File.text.Parse(text);
             a_File.existed = exists;
             for (const PendingWrite& w : a_File.pending)
-                Apply(a_File.lines, w);
+                Apply(a_File.text, w);
         }
     }
-    const bool ok = ReplaceFile(a_Path, Join(a_File.lines), a_File.existed, a_Folders == nullptr);
+    const bool ok = ReplaceFile(a_Path, a_File.text.Join(), a_File.existed, a_Folders == nullptr);
     if (ok && a_Folders != nullptr)
     {
         const std::string folder = std::filesystem::path(a_Path).parent_path().string();
@@ -570,6 +659,53 @@ bool FlushFile(const std::string& a_Path, ProfileFile& a_File, std::vector<std::
     a_File.base = MarkOf(a_Path);
     a_File.existed = a_File.base.exists;
     a_File.seen = a_File.base;
+    // What failed to reach the disk is not kept as its text.
+    // The text just written is the disk's: kept without a second read.
+    a_File.loaded = ok;
+    a_File.racy = false;
+    a_File.baseEpoch = 0;
+    return ok;
+}
+
+// Whether a file of time a_Mtime may still change without its time moving:
+// file times come from the coarse clock, so one of the clock's current tick
+// may; on a file system that keeps whole seconds, one of the last two.
+bool MayChangeUnseen(long long a_Mtime)
+{
+    struct timespec now;
+    ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+    const long long coarse = static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+    const long long window = a_Mtime % 1000000000LL == 0 ? 2000000000LL : 0;
+    return a_Mtime >= coarse - window;
+}
+
+// Brings a_File's text (no writes waiting) in step with the disk: read and
+// parsed only when the file changed there since, and inside a burst looked
+// at once per epoch. False when the file could not be read (the text is then
+// empty). The caller holds the mutex.
+bool LoadLocked(ProfileState& a_State, const std::string& a_Path, ProfileFile& a_File)
+{
+    if (!a_File.pending.empty())
+        return true;
+    const uint64_t epoch = a_State.burstDepth > 0 ? a_State.epoch : 0;
+    if (a_File.loaded && epoch != 0 && a_File.baseEpoch == epoch)
+        return true;
+    const DiskMark mark = MarkOf(a_Path);
+    a_File.baseEpoch = epoch;
+    if (a_File.loaded && !a_File.racy && mark == a_File.base)
+        return true;
+    std::string text;
+    bool exists = false;
+    const bool ok = ReadWhole(a_Path, text, exists);
+    a_File.text.Parse(ok ? text : std::string());
+    a_File.base = mark;
+    a_File.existed = exists;
+    // A mark taken before the read: a change in between reads again later.
+    a_File.loaded = ok;
+    // File times advance in clock ticks: an edit in place of the same size
+    // within the tick of the last one keeps the mark, so a file changed that
+    // recently is read again until it is older.
+    a_File.racy = mark.exists && MayChangeUnseen(mark.mtime);
     return ok;
 }
 
@@ -608,7 +744,7 @@ void FlushAtExit()
 // is unchanged (no entry came or went that another case could match).
 struct ResolvedName
 {
-    std::string path;
+    std::shared_ptr<const std::string> path; // shared: a hit copies no text
     bool exists = false;
     long long folderTime = 0;
     uint64_t epoch = 0; // the burst epoch in which it was last checked
@@ -624,11 +760,36 @@ long long FolderTime(const std::string& a_Path)
     return static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
 }
 
-// The absolute, normalised path of a_File as PlatformResolvePath finds it.
-std::string Resolve(LPCSTR a_File)
+// Names looked up as given, without a copy.
+struct NameHash
 {
-    static std::mutex s_Mutex;
-    static auto* s_Names = new std::unordered_map<std::string, ResolvedName>;
+    using is_transparent = void;
+    size_t operator()(std::string_view a_Name) const { return std::hash<std::string_view>{}(a_Name); }
+};
+using NameMap = std::unordered_map<std::string, ResolvedName, NameHash, std::equal_to<>>;
+
+using ResolvedPath = std::shared_ptr<const std::string>;
+
+// The absolute, normalised path of a_File as PlatformResolvePath finds it.
+// Relative names per working folder, known by its inode (cheaper than asking
+// for its name); absolute ones under {0, 0}.
+struct ResolvedNames
+{
+    std::mutex mutex;
+    std::map<std::pair<dev_t, ino_t>, NameMap> names;
+    size_t count = 0;
+};
+
+ResolvedNames& Names()
+{
+    // Never destroyed: static settings write during exit.
+    static auto* s_Names = new ResolvedNames;
+    return *s_Names;
+}
+
+ResolvedPath Resolve(LPCSTR a_File)
+{
+    ResolvedNames& kept = Names();
     uint64_t epoch = 0; // none outside a burst
     {
         ProfileState& state = State();
@@ -636,34 +797,37 @@ std::string Resolve(LPCSTR a_File)
         if (state.burstDepth > 0)
             epoch = state.epoch;
     }
-    std::string key = a_File;
-    const bool relative = key.empty() || (key[0] != '/' && key[0] != '\\');
+    const std::string_view name(a_File);
+    const bool relative = name.empty() || (name[0] != '/' && name[0] != '\\');
+    std::pair<dev_t, ino_t> folder{0, 0};
     if (relative)
     {
-        // Relative names are kept per working folder, known by its inode
-        // (cheaper than asking for its name).
         struct stat here;
         if (::stat(".", &here) != 0)
-            return PlatformResolvePath(a_File);
-        key = std::to_string(here.st_dev) + ':' + std::to_string(here.st_ino) + '\n' + key;
+            return std::make_shared<const std::string>(PlatformResolvePath(a_File));
+        folder = {here.st_dev, here.st_ino};
     }
     {
-        std::lock_guard lock(s_Mutex);
-        const auto found = s_Names->find(key);
-        if (found != s_Names->end())
+        std::lock_guard lock(kept.mutex);
+        const auto names = kept.names.find(folder);
+        if (names != kept.names.end())
         {
-            ResolvedName& name = found->second;
-            if (epoch != 0 && name.epoch == epoch)
-                return name.path;
-            struct stat st;
-            if (name.exists ? ::stat(name.path.c_str(), &st) == 0 : FolderTime(name.path) == name.folderTime)
+            const auto found = names->second.find(name);
+            if (found != names->second.end())
             {
-                name.epoch = epoch;
-                return name.path;
+                ResolvedName& known = found->second;
+                if (epoch != 0 && known.epoch == epoch)
+                    return known.path;
+                struct stat st;
+                if (known.exists ? ::stat(known.path->c_str(), &st) == 0 : FolderTime(*known.path) == known.folderTime)
+                {
+                    known.epoch = epoch;
+                    return known.path;
+                }
             }
         }
     }
-    ResolvedName name;
+    ResolvedName resolved;
     std::filesystem::path path(PlatformResolvePath(a_File));
     if (relative)
     {
@@ -672,84 +836,81 @@ std::string Resolve(LPCSTR a_File)
         if (!ec)
             path = absolute;
     }
-    name.path = path.lexically_normal().string();
+    resolved.path = std::make_shared<const std::string>(path.lexically_normal().string());
     struct stat st;
-    name.exists = ::stat(name.path.c_str(), &st) == 0;
-    if (!name.exists)
-        name.folderTime = FolderTime(name.path);
-    name.epoch = epoch;
-    std::lock_guard lock(s_Mutex);
-    if (s_Names->size() > 4096)
-        s_Names->clear();
-    (*s_Names)[key] = name;
-    return name.path;
+    resolved.exists = ::stat(resolved.path->c_str(), &st) == 0;
+    if (!resolved.exists)
+        resolved.folderTime = FolderTime(*resolved.path);
+    resolved.epoch = epoch;
+    std::lock_guard lock(kept.mutex);
+    if (kept.count > 4096)
+    {
+        kept.names.clear();
+        kept.count = 0;
+    }
+    NameMap& names = kept.names[folder];
+    const auto found = names.find(name);
+    if (found != names.end())
+        found->second = resolved;
+    else
+    {
+        names.emplace(std::string(name), resolved);
+        ++kept.count;
+    }
+    return resolved.path;
 }
 } // namespace
 
 DWORD GetPrivateProfileStringA(LPCSTR a_Section, LPCSTR a_Key, LPCSTR a_Default,
                                LPSTR a_Buffer, DWORD a_Size, LPCSTR a_File)
 {
-    std::vector<Line> lines;
+    ProfileText none;
+    ProfileState& state = State();
+    std::unique_lock lock(state.mutex, std::defer_lock);
+    ProfileText* text = &none;
     if (a_File != nullptr)
     {
-        const std::string path = Resolve(a_File);
-        ProfileState& state = State();
-        std::unique_lock lock(state.mutex);
-        const auto found = state.files.find(path);
-        if (found != state.files.end() && !found->second.pending.empty())
-            lines = found->second.lines; // writes of this burst not yet on disk
-        else
-        {
-            lock.unlock();
-            std::string text;
-            bool exists = false;
-            ReadWhole(path, text, exists);
-            lines = SplitLines(text);
-        }
+        const ResolvedPath resolved = Resolve(a_File);
+        const std::string& path = *resolved;
+        lock.lock();
+        ProfileFile& file = state.files[path];
+        // Waiting writes of this burst are seen; otherwise the disk's text.
+        LoadLocked(state, path, file);
+        text = &file.text;
     }
 
     if (a_Section == nullptr)
     {
         std::vector<std::string> names;
-        std::string_view name;
-        for (const Line& l : lines)
-            if (SectionOf(l.text, name))
-                names.emplace_back(name);
+        for (const Section& section : text->sections)
+            if (section.hasHeader)
+                names.push_back(section.name);
         return CopyList(names, a_Buffer, a_Size);
     }
 
-    const long header = FindSection(lines, a_Section);
+    const Section* section = text->Find(a_Section);
     if (a_Key == nullptr)
     {
         std::vector<std::string> keys;
-        if (header >= 0)
-        {
-            const size_t end = SectionEnd(lines, static_cast<size_t>(header));
-            for (size_t i = static_cast<size_t>(header) + 1; i < end; ++i)
+        if (section != nullptr)
+            for (const Line& line : section->body)
             {
                 std::string_view key, value;
-                if (KeyOf(lines[i].text, key, value))
+                if (KeyOf(line.text, key, value))
                     keys.emplace_back(key);
             }
-        }
         return CopyList(keys, a_Buffer, a_Size);
     }
 
-    if (header >= 0)
-    {
-        const size_t end = SectionEnd(lines, static_cast<size_t>(header));
-        for (size_t i = static_cast<size_t>(header) + 1; i < end; ++i)
+    if (section != nullptr)
+        if (const Line* line = section->FindKey(a_Key))
         {
             std::string_view key, value;
-            if (KeyOf(lines[i].text, key, value) && SameNoCase(key, a_Key))
-            {
-                if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
-                    value.back() == value.front())
-                    value = value.substr(1, value.size() - 2);
-                return CopyOut(std::string(value), a_Buffer, a_Size);
-            }
+            KeyOf(line->text, key, value);
+            if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+                value = value.substr(1, value.size() - 2);
+            return CopyOut(std::string(value), a_Buffer, a_Size);
         }
-    }
     return CopyOut(std::string(Trim(a_Default ? a_Default : "")), a_Buffer, a_Size);
 }
 
@@ -761,7 +922,8 @@ BOOL WritePrivateProfileStringA(LPCSTR a_Section, LPCSTR a_Key, LPCSTR a_Value, 
         std::strchr(a_Section, ']') != nullptr || (a_Key != nullptr && std::strchr(a_Key, '=')))
         return FALSE;
 
-    const std::string path = Resolve(a_File);
+    const ResolvedPath resolved = Resolve(a_File);
+    const std::string& path = *resolved;
     ProfileState& state = State();
     BOOL result = TRUE;
     {
@@ -769,14 +931,10 @@ BOOL WritePrivateProfileStringA(LPCSTR a_Section, LPCSTR a_Key, LPCSTR a_Value, 
         ProfileFile& file = state.files[path];
         if (file.pending.empty())
         {
-            // The text is read afresh for the first write of a burst.
-            std::string text;
-            bool exists = false;
-            file.base = MarkOf(path);
-            if (!ReadWhole(path, text, exists))
+            // The first write of a burst starts from the disk's text (read
+            // again only when it changed there).
+            if (!LoadLocked(state, path, file))
                 return FALSE;
-            file.lines = SplitLines(text);
-            file.existed = exists;
             if (!(file.base == file.seen))
             {
                 // Changed on disk since its version was last taken.
@@ -799,7 +957,7 @@ BOOL WritePrivateProfileStringA(LPCSTR a_Section, LPCSTR a_Key, LPCSTR a_Value, 
         write.key = a_Key ? a_Key : "";
         write.hasValue = a_Value != nullptr;
         write.value = a_Value ? a_Value : "";
-        if (!Apply(file.lines, write))
+        if (!Apply(file.text, write))
             return TRUE;
         file.pending.push_back(std::move(write));
         ++file.version;
@@ -856,7 +1014,8 @@ BOOL PlatformProfileFlushFile(LPCSTR a_File)
 {
     if (a_File == nullptr)
         return FALSE;
-    const std::string path = Resolve(a_File);
+    const ResolvedPath resolved = Resolve(a_File);
+    const std::string& path = *resolved;
     ProfileState& state = State();
     std::vector<std::string> failed;
     PlatformProfileFailureHook hook = nullptr;
@@ -893,7 +1052,8 @@ uint64_t PlatformProfileVersion(LPCSTR a_File)
 {
     if (a_File == nullptr)
         return 0;
-    const std::string path = Resolve(a_File);
+    const ResolvedPath resolved = Resolve(a_File);
+    const std::string& path = *resolved;
     ProfileState& state = State();
     {
         std::lock_guard lock(state.mutex);
@@ -920,14 +1080,15 @@ PlatformProfileRead PlatformProfileReadText(LPCSTR a_File, std::string& a_Text)
     a_Text.clear();
     if (a_File == nullptr)
         return PlatformProfileRead::Missing;
-    const std::string path = Resolve(a_File);
+    const ResolvedPath resolved = Resolve(a_File);
+    const std::string& path = *resolved;
     {
         ProfileState& state = State();
         std::lock_guard lock(state.mutex);
         const auto found = state.files.find(path);
         if (found != state.files.end() && !found->second.pending.empty())
         {
-            a_Text = Join(found->second.lines);
+            a_Text = found->second.text.Join();
             return PlatformProfileRead::Read;
         }
     }
@@ -944,21 +1105,27 @@ PlatformProfileRead PlatformProfileReadText(LPCSTR a_File, std::string& a_Text)
 
 std::string PlatformProfileResolvePath(LPCSTR a_File)
 {
-    return a_File == nullptr ? std::string() : Resolve(a_File);
+    return a_File == nullptr ? std::string() : *Resolve(a_File);
 }
 
 void PlatformProfileRemoveStaleTemps(LPCSTR a_File)
 {
     if (a_File == nullptr)
         return;
-    const std::filesystem::path path(Resolve(a_File));
+    const std::filesystem::path path(*Resolve(a_File));
     RemoveStaleTemps(path.parent_path(), path);
 }
 
 void PlatformProfileForget()
 {
     PlatformProfileFlush();
-    ProfileState& state = State();
-    std::lock_guard lock(state.mutex);
-    state.files.clear();
+    {
+        ProfileState& state = State();
+        std::lock_guard lock(state.mutex);
+        state.files.clear();
+    }
+    ResolvedNames& names = Names();
+    std::lock_guard lock(names.mutex);
+    names.names.clear();
+    names.count = 0;
 }

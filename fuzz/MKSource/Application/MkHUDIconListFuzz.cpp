@@ -11,6 +11,8 @@
 #include "NaloFileSystem.h"
 #include "NaloIniFileSystem.h"
 
+#include "Runtime/PlatformProfile.h"
+
 #include <cstdint>
 #include <cstdlib>
 
@@ -36,6 +38,9 @@ public:
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_Data, size_t a_Size)
 {
+    // Open, as the program's run holds one: what the input makes the settings
+    // write reaches the files once (at DeleteInstance), not a write a setting.
+    CPlatformProfileBurst settingsBurst;
     static const bool s_Entered = [] {
         EnterQuietFuzzFolder("hudicon", "Settings");
         CNaloFileSystem::Instance()->SetBaseFolder(".");

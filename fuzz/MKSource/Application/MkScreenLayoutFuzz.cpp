@@ -16,6 +16,8 @@
 #include "NaloFileSystem.h"
 #include "NaloIniFileSystem.h"
 
+#include "Runtime/PlatformProfile.h"
+
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -49,6 +51,9 @@ bool Finite(float a_A, float a_B, float a_C, float a_D)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_Data, size_t a_Size)
 {
+    // Open, as the program's run holds one: what the input makes the settings
+    // write reaches the files once (at DeleteInstance), not a write a setting.
+    CPlatformProfileBurst settingsBurst;
     static const bool s_Entered = [] {
         EnterQuietFuzzFolder("screens", "Settings");
         CNaloFileSystem::Instance()->SetBaseFolder(".");

@@ -16,6 +16,8 @@
 #include "NaloFileSystem.h"
 #include "NaloIniFileSystem.h"
 
+#include "Runtime/PlatformProfile.h"
+
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -59,6 +61,9 @@ bool Time(int a_Ms)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_Data, size_t a_Size)
 {
+    // Open, as the program's run holds one: what the input makes the settings
+    // write reaches the files once (at DeleteInstance), not a write a setting.
+    CPlatformProfileBurst settingsBurst;
     static CDifficultyGame* s_Game = [] {
         EnterQuietFuzzFolder("enemies", "Settings");
         CNaloFileSystem::Instance()->SetBaseFolder(".");

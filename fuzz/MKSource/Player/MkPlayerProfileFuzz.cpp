@@ -18,6 +18,8 @@
 #include "NaloIniFileSystem.h"
 #include "NaloSetting.h"
 
+#include "Runtime/PlatformProfile.h"
+
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -39,6 +41,9 @@ void WriteText(const char* a_Name, const uint8_t* a_Data, size_t a_Size)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_Data, size_t a_Size)
 {
+    // Open, as the program's run holds one: what the input makes the settings
+    // write reaches the files once (at DeleteInstance), not a write a setting.
+    CPlatformProfileBurst settingsBurst;
     static const bool s_Entered = [] {
         EnterQuietFuzzFolder("mkprofile", "Settings");
         CNaloFileSystem::Instance()->SetBaseFolder(".");

@@ -116,6 +116,55 @@ TEST_F(Profile, ReadsValuesKeysAndSections)
     EXPECT_STREQ(small, "quo");
 }
 
+// Sections and keys are found by name, not by passing over the file, so the
+// first of a name, and the next once it is gone, must still be the one used.
+TEST_F(Profile, TheFirstSectionAndKeyOfANameCount)
+{
+    struct Case
+    {
+        const char* before;
+        const char* section;
+        const char* key;
+        const char* value; // null removes
+        const char* after;
+        const char* readKey; // then read in the same section
+        const char* read;
+    };
+    const Case cases[] = {
+        {"[S]\nK=1\nk=2\n[s]\nK=3\n", "S", "K", "9", "[S]\nK=9\nk=2\n[s]\nK=3\n", "k", "9"},
+        {"[S]\nK=1\n[s]\nK=3\n", "S", nullptr, nullptr, "[s]\nK=3\n", "K", "3"},
+        {"[S]\nK=1\nk=2\n", "S", "K", nullptr, "[S]\nk=2\n", "K", "2"},
+        {"[S]\nA=1\n\n[T]\n", "s", "B", "2", "[S]\nA=1\nB=2\n\n[T]\n", "b", "2"},
+        {"[S]\nA=1\n;c\n\n", "S", "B", "2", "[S]\nA=1\n;c\nB=2\n\n", "A", "1"},
+        {"[ Odd \nK=1\n", "odd", "K", "2", "[ Odd \nK=2\n", "K", "2"},
+        {"[S]\nK=1", "T", "X", "1", "[S]\nK=1\n[T]\nX=1\n", "X", "1"},
+        {"K=0\n[S]\n", "S", "K", "1", "K=0\n[S]\nK=1\n", "K", "1"},
+        {"[S]\nK = 1\n[T]\n", "T", nullptr, nullptr, "[S]\nK = 1\n", "K", "dflt"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.before);
+        Write(m_Root / "t.ini", c.before);
+        EXPECT_TRUE(WritePrivateProfileStringA(c.section, c.key, c.value, "t.ini"));
+        EXPECT_EQ(Read(m_Root / "t.ini"), c.after);
+        EXPECT_EQ(Get(c.section, c.readKey, "t.ini"), c.read);
+    }
+}
+
+// Files are kept parsed between reads; an edit on disk, even one in place of
+// the same size right after the last, is read at the next look.
+TEST_F(Profile, ReadsSeeEveryEditOnDisk)
+{
+    for (int i = 0; i < 20; ++i)
+    {
+        const std::string value = std::to_string(i % 10);
+        Write(m_Root / "e.ini", "[S]\nK=" + value + "\n");
+        ASSERT_EQ(Get("S", "K", "e.ini"), value);
+    }
+    fs::remove(m_Root / "e.ini");
+    EXPECT_EQ(Get("S", "K", "e.ini"), "dflt");
+}
+
 TEST_F(Profile, AWriterKilledMidWayLeavesTheOldFileIntact)
 {
     std::string old = "[Big]\n";
