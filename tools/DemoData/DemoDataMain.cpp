@@ -17,6 +17,7 @@
 #include "DemoEnemies.h"
 #include "DemoStanding.h"
 #include "DemoFight.h"
+#include "DemoPathYard.h"
 #include "DemoHudIcons.h"
 #include "DemoPreloadActors.h"
 #include "DemoLevelScript.h"
@@ -668,6 +669,6 @@ int main(int argc, char** argv)
                     WriteLoadingBar(data) && WriteLevelObjectPictures(data) && WriteGameEffectPictures(data) &&
                     WriteSettings(data) && WriteVoices(data) && WriteCutScene(data) && DemoHudIcons::Write(data) &&
                     WriteProjectileData(data) && WriteLevelEffectData(data) && WriteShootingData(data) &&
-                    DemoScreens::Write(data) && WriteEnemySpineData(data) && WriteWalkerData(data) && WriteStandingEnemyData(data) && WriteDemoPreloadActors(data) && WriteDemoFight(data);
+                    DemoScreens::Write(data) && WriteEnemySpineData(data) && WriteWalkerData(data) && WriteStandingEnemyData(data) && WriteDemoPreloadActors(data) && WriteDemoFight(data) && DemoPathYard::Write(data);
     return ok ? 0 : 1;
 }

@@ -2,6 +2,11 @@
 
 #include "BmpWriter/BmpWriter.h"
 #include "LevelWriter.h"
+#include "UnitBuilder/UnitBuilder.h"
+
+#include "NSCallable.h"
+#include "NSDataItem.h"
+#include "NSOperators.h"
 
 #include "Runtime/PlatformProfile.h"
 
@@ -218,8 +223,35 @@ bool WriteSubLevel(const std::filesystem::path& a_Data)
                       {SUB_LEVEL, "NrSecrets", "0"}});
 }
 
+bool WriteSubLevelScript(const std::filesystem::path& a_Data)
+{
+    using namespace UnitBuilder;
+    CUnitBuilder builder;
+    // The room holds no objects of the script's: it counts the times it is
+    // entered, and every event of a game object is answered.
+    builder.AddClass("CKovoScriptGameObject");
+    CNSVariable* arrivals = builder.AddGlobal("Arrivals", NST_INT);
+    CNSFunction* onLoad = builder.AddFunction("OnLoad", NST_VOID);
+    builder.SetBody(onLoad, Body(Update(Var(arrivals), NSBOP_ADD, Int(1))));
+    if (!builder.Finish())
+    {
+        std::fprintf(stderr, "kovo_demodata: the script of %s has errors\n", SUB_LEVEL);
+        return false;
+    }
+    const std::filesystem::path path = a_Data / "Levels" / (std::string(SUB_LEVEL) + ".nso");
+    std::string error;
+    if (!builder.WriteFile(path.string(), error))
+    {
+        std::fprintf(stderr, "kovo_demodata: %s\n", error.c_str());
+        return false;
+    }
+    std::printf("wrote %s\n", path.string().c_str());
+    return true;
+}
+
 bool Write(const std::filesystem::path& a_Data)
 {
-    return WriteLayouts(a_Data) && WritePictures(a_Data) && WriteTexts(a_Data) && WriteSubLevel(a_Data);
+    return WriteLayouts(a_Data) && WritePictures(a_Data) && WriteTexts(a_Data) && WriteSubLevel(a_Data) &&
+           WriteSubLevelScript(a_Data);
 }
 } // namespace DemoScreens

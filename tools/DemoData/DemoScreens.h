@@ -3,7 +3,7 @@
 // picture, so a screenshot shows which one was drawn where), the pages'
 // English wording (section General of Settings\LanguageEN.ini), and the
 // demo's second sub-level SubLevel1_2 (Levels\SubLevel1_2.bsp, half clock
-// speed) behind the demo level.
+// speed, with its level script Levels\SubLevel1_2.nso) behind the demo level.
 #pragma once
 
 #include <cstdint>
@@ -46,4 +46,5 @@ bool WriteLayouts(const std::filesystem::path& a_Data);
 bool WritePictures(const std::filesystem::path& a_Data);
 bool WriteTexts(const std::filesystem::path& a_Data);
 bool WriteSubLevel(const std::filesystem::path& a_Data);
+bool WriteSubLevelScript(const std::filesystem::path& a_Data);
 } // namespace DemoScreens

@@ -1,8 +1,9 @@
 // kovo: the program. Runs the start-up, the run loop and the shut-down of
 // the game's application (CreateApplication) in a data folder; headless
 // unless SDL is given a display. What the program adds around the game (a
-// key script, a fixed clock step, pictures, the end report, a failing game
-// factory, stop signals) goes in through the framework's program hooks.
+// key script, a fixed clock step, pictures, the end report, the walkers of
+// the way-point graph, a failing game factory, stop signals) goes in through the framework's program hooks.
+#include "KovoCursorReportHook.h"
 #include "KovoDemoShots.h"
 #include "KovoFailingGameHook.h"
 #include "KovoKeyScriptHook.h"
@@ -170,10 +171,13 @@ int main(int argc, char** argv)
     keyScript.SetHeadlessNotice(keys.empty() ? c_HeadlessNotice : c_HeadlessScriptNotice);
     KovoAddProgramHook(&keyScript);
     KovoAddProgramHook(&report);
+    CKovoCursorReportHook cursors;
+    KovoAddProgramHook(&cursors);
     if (options.m_FailGameFactory)
         KovoAddProgramHook(&failingGame);
     const int status = KovoWinMain(GetModuleHandleA(nullptr), options.m_CommandLine);
     KovoRemoveProgramHook(&failingGame);
+    KovoRemoveProgramHook(&cursors);
     KovoRemoveProgramHook(&report);
     KovoRemoveProgramHook(&keyScript);
     // The full logs stay in their files; the terminal gets where they are.

@@ -54,11 +54,20 @@ int CDemoBenchApplication::GetGameFrames() const
 void CDemoBenchApplication::Pass()
 {
     ProcessMessages(true);
-    GetGame().HandleCurrentState();
+    CKovoGame& game = GetGame();
+    game.HandleCurrentState();
+    // A sub-level change asked for in the frame, as the run loop makes it.
+    const std::string pending = game.GetPendingSubLevelChange();
+    if (!pending.empty())
+    {
+        game.ChangeToSubLevel(pending);
+        game.SetPendingSubLevelChange(std::string());
+    }
 }
 
 CDemoBenchApplication* StartDemoBenchProgram(const std::string& a_Name, std::string& a_Error,
-                                             const std::function<bool(std::string&)>& a_InData)
+                                             const std::function<bool(std::string&)>& a_InData,
+                                             const std::function<CDemoBenchApplication*()>& a_Make)
 {
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / (a_Name + "-" + std::to_string(::getpid()));
@@ -85,7 +94,7 @@ CDemoBenchApplication* StartDemoBenchProgram(const std::string& a_Name, std::str
         a_Error = "the start-up safety check failed";
         return nullptr;
     }
-    auto* application = new CDemoBenchApplication;
+    CDemoBenchApplication* application = a_Make ? a_Make() : new CDemoBenchApplication;
     application->Initialize();
     if (!application->StartToPlay())
     {

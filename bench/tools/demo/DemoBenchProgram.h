@@ -17,7 +17,8 @@ public:
     // The start-up steps of the run up to GS_GAME; false when it is not reached.
     bool StartToPlay();
     // One pass of the run loop: message processing (which plays a key script
-    // and steps a fixed clock), then the current state's frame.
+    // and steps a fixed clock), then the current state's frame and the
+    // sub-level change it asked for.
     void Pass();
     // GS_GAME frames begun so far.
     int GetGameFrames() const;
@@ -33,5 +34,7 @@ CKovoKeyScriptHook& DemoBenchKeyScript();
 // and a fixed clock step are set there, through DemoBenchKeyScript: reading
 // key names reads the game's settings, which must be the copy's); false, with
 // a_Error, stops the start.
+// a_Make, when given, makes the application (a benchmark's own derived one).
 CDemoBenchApplication* StartDemoBenchProgram(const std::string& a_Name, std::string& a_Error,
-                                             const std::function<bool(std::string&)>& a_InData = {});
+                                             const std::function<bool(std::string&)>& a_InData = {},
+                                             const std::function<CDemoBenchApplication*()>& a_Make = {});

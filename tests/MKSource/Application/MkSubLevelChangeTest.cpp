@@ -290,7 +290,15 @@ protected:
 TEST_F(MkSubLevelChangeTest, NextSaveShowsTheResultsAndPlaysTheSecondSubLevelAtHalfSpeed)
 {
     Key("Settings/Player1.ini", "General", "GameType", "0");
+    Key("DAREVED.INI", "Debug", "DebugScript", "1");
     Run([] {
+        // The second sub-level comes with its own level script.
+        const std::string errors = kovotest::ReadFile(GetErrorLogFileName());
+        EXPECT_EQ(errors.find("SubLevel1_2.nso"), std::string::npos) << errors;
+        int loaded = LineIndex("Loaded script from ");
+        while (loaded >= 0 && g_Lines[static_cast<size_t>(loaded)].find("SubLevel1_2.nso") == std::string::npos)
+            loaded = LineIndex("Loaded script from ", loaded + 1);
+        EXPECT_GE(loaded, 0) << "SubLevel1_2's level script was not loaded";
         ASSERT_EQ(g_Step, 4);
         ASSERT_EQ(g_Seen.m_PlayStarts, 1);
         EXPECT_EQ(g_Seen.m_SubLevel, "SubLevel1_2");
