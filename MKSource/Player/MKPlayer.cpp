@@ -18,7 +18,7 @@
 #include "Kovo3DSpriteX.h"
 #include "KovoApplicationLink.h"
 #include "KovoBitmapWithAlpha.h"
-#include "KovoGameLink.h"
+#include "KovoGame.h"
 #include "KovoLight.h"
 #include "KovoLifeTime.h"
 #include "KovoSubLevel.h"
@@ -72,14 +72,15 @@ CKovoLight* MakeLight(const std::string& a_Name, float a_Radius, const geRGBA& a
 
 CMKPlayer::CMKPlayer() : m_SoundWrapper(GetVoicesFolder()), m_CutScene(this)
 {
-    if (CKovoGameLink::Exists())
-        if (auto* game = dynamic_cast<CMKGame*>(&CKovoGameLink::Get()))
-        {
-            m_DetectionRange = game->GetDetectionRange();
-            m_SJumpMinTapTime = game->GetSJumpMinTapTime();
-            m_SJumpMaxTapTime = game->GetSJumpMaxTapTime();
-            m_SJumpHeightFactor = game->GetSJumpHeightFactor();
-        }
+    // The game itself, not its link for objects: that is a separate object
+    // and never the game's own kind.
+    if (auto* game = dynamic_cast<CMKGame*>(CKovoGame::Find()))
+    {
+        m_DetectionRange = game->GetDetectionRange();
+        m_SJumpMinTapTime = game->GetSJumpMinTapTime();
+        m_SJumpMaxTapTime = game->GetSJumpMaxTapTime();
+        m_SJumpHeightFactor = game->GetSJumpHeightFactor();
+    }
     m_InputEnabled = true;
     m_ControlMode = ReadMkIntSetting("ControlMode", "Player", 0, 0, 1, GetGameIniFileName());
     const bool lowEnd = IsLowEndPC();

@@ -258,6 +258,19 @@ void CMkWeaponProjectile::DoOnFrameCall(int32_t a_Now, int32_t a_Step)
     SetPosition(to);
 }
 
+void CMkWeaponProjectile::SetShooter(CKovoGO* a_Body)
+{
+    m_Shooter = a_Body != nullptr ? a_Body->GetReference() : CNaloRCPointer<CKovoObjectReference>();
+}
+
+CKovoGO* CMkWeaponProjectile::GetShooter() const
+{
+    if (m_Shooter.IsNull())
+        return nullptr;
+    auto* body = dynamic_cast<CKovoGO*>(m_Shooter->GetObject());
+    return body != nullptr && !body->IsDestroyed() ? body : nullptr;
+}
+
 bool CMkWeaponProjectile::CheckCollision(const Vec3d& a_From, const Vec3d& a_To)
 {
     const float box = RADIUS * 0.1f;
@@ -272,6 +285,8 @@ bool CMkWeaponProjectile::CheckCollision(const Vec3d& a_From, const Vec3d& a_To)
     query.m_UserFlagMask = m_FiredByPlayer ? 4 : 8;
     query.m_BoxMin = Vec3d{-box, -box, -box};
     query.m_BoxMax = Vec3d{box, box, box};
+    if (CKovoGO* shooter = GetShooter())
+        query.AddIgnoredActor(shooter);
     if (!query.Check(a_From, a_To))
         return false;
 
@@ -287,7 +302,10 @@ bool CMkWeaponProjectile::CheckCollision(const Vec3d& a_From, const Vec3d& a_To)
         {
             const Vec3d position = GetPosition();
             actor->OnDamage(m_Damage, this, &position);
-            GetSubLevel()->IncShotsHit();
+            // The sub-level's hits measure the hero's aim against its shots
+            // fired: an enemy's shot that finds the hero is none of them.
+            if (m_FiredByPlayer)
+                GetSubLevel()->IncShotsHit();
         }
         if (GET_GLOBAL_SETTING_DebugProjectile().GetBool())
             NaloTrace("Projectile collides with actor %s of type %s", hit->GetName().c_str(),

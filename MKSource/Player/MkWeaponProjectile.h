@@ -12,6 +12,7 @@
 
 #include "KovoBitmap.h"
 #include "KovoLifeTime.h"
+#include "KovoObjectReference.h"
 
 #include "NaloRCPointer.h"
 
@@ -65,6 +66,10 @@ public:
     int GetFrameIndex() const { return m_FrameIndex; }
     void SetFiredByPlayer(bool a_FiredByPlayer) { m_FiredByPlayer = a_FiredByPlayer; }
     bool GetFiredByPlayer() const { return m_FiredByPlayer; }
+    // The body that fired it: the shot leaves from inside that body's box and
+    // passes it. Held weakly: the body may go while the shot flies.
+    void SetShooter(CKovoGO* a_Body);
+    CKovoGO* GetShooter() const;
 
     // ----- Sounds (no kind of the game names one)
     void PlayFireSound();
@@ -143,6 +148,7 @@ private:
     std::vector<CNaloRCPointer<CKovoBitmap>> m_Frames;
     int32_t m_FrameIndex = 0;
     bool m_FiredByPlayer = true;
+    CNaloRCPointer<CKovoObjectReference> m_Shooter;
     bool m_Exploded = false;
     Vec3d m_HitPosition = {0.0f, 0.0f, 0.0f};
 };

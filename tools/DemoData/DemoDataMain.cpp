@@ -32,6 +32,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -544,11 +545,33 @@ bool WriteSettings(const std::filesystem::path& a_Data)
 using Pictures = std::vector<std::pair<std::string, std::vector<uint8_t>>>;
 
 // BMP files into the data's Bitmaps folder.
+// The program matches names without regard to case: a stand-in written
+// earlier under another case of the same name ("Mksdw.bmp" for "MkSdw.bmp")
+// would be a second file of that name, and which one is read would depend on
+// the folder's order. It goes before the picture is written.
+void RemoveCaseTwins(const std::filesystem::path& a_Path)
+{
+    const auto lower = [](std::string a_Text) {
+        for (char& c : a_Text)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return a_Text;
+    };
+    const std::string name = a_Path.filename().string();
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(a_Path.parent_path(), error))
+    {
+        const std::string other = entry.path().filename().string();
+        if (other != name && lower(other) == lower(name))
+            std::filesystem::remove(entry.path(), error);
+    }
+}
+
 bool WritePictures(const std::filesystem::path& a_Data, const Pictures& a_Pictures)
 {
     for (const auto& [name, bytes] : a_Pictures)
     {
         const std::filesystem::path path = a_Data / "Bitmaps" / name;
+        RemoveCaseTwins(path);
         if (!BmpWriter::WriteFile(path.string(), bytes))
         {
             std::fprintf(stderr, "kovo_demodata: cannot write %s\n", path.string().c_str());

@@ -20,5 +20,17 @@ bool WriteDemoFight(const std::filesystem::path& a_Data)
             return false;
         }
     std::printf("wrote the hero's shooting skill and target range\n");
+
+    // The hero's figure stands on -z (the axes the game turns it by each
+    // frame), so its settings turn it upright too: the boxes the actor takes
+    // at its first rotation (the shots' and the targets' eye height, the
+    // drawing's box) then stand above the feet, not below the floor.
+    const std::filesystem::path hero = a_Data / "Actors" / "Mirkel.ini";
+    if (!WritePrivateProfileStringA("Actor", "ActorInitialRotationX", "90", hero.string().c_str()))
+    {
+        std::fprintf(stderr, "kovo_demodata: cannot write %s\n", hero.string().c_str());
+        return false;
+    }
+    std::printf("wrote %s\n", hero.string().c_str());
     return true;
 }

@@ -36,6 +36,7 @@ bool BuildDemoLevelScript(CUnitBuilder& a_Builder)
     CNSVariable* greeting = a_Builder.AddGlobal("Greeting", NST_STRING);
     CNSVariable* switches = a_Builder.AddGlobal("Switches", NST_INT);
     CNSVariable* pickups = a_Builder.AddGlobal("Pickups", NST_INT);
+    CNSVariable* fallen = a_Builder.AddGlobal("Fallen", NST_INT);
     CNSNativeFunction* giveKey = a_Builder.AddNativeFunction("GivePlayerKeyItem", NST_VOID, {{"name", NST_STRING}});
     CNSNativeFunction* say = a_Builder.AddNativeFunction("Say", NST_VOID, {{"text", NST_STRING}});
     CNSNativeFunction* addMission = a_Builder.AddNativeFunction(
@@ -47,7 +48,7 @@ bool BuildDemoLevelScript(CUnitBuilder& a_Builder)
 
     CNSFunction* onLoad = a_Builder.AddFunction("OnLoad", NST_VOID);
     a_Builder.SetBody(onLoad, Body(Assign(Var(ticks), Int(0)), Assign(Var(flashes), Int(0)), Assign(Var(hits), Int(0)),
-                                   Assign(Var(pickups), Int(0)),
+                                   Assign(Var(pickups), Int(0)), Assign(Var(fallen), Int(0)),
                                    Eval(Call(addMission, Args(Int(1), Str(c_DemoMissionMessage), Str("default"),
                                                               Int(-1)))),
                                    Eval(CallMethod(resetCode, Get(highView), Args(Str(c_DemoHighViewCode))))));
@@ -103,6 +104,9 @@ bool BuildDemoLevelScript(CUnitBuilder& a_Builder)
     a_Builder.SetBody(onPickupPotion, Body(Update(Var(pickups), NSBOP_ADD, Int(1)),
                                            Eval(CallMethod(addCode, Get(highView), Args(Str("VIEW")))),
                                            Return(Int(1))));
+
+    CNSEventHandler* onDestroyed = a_Builder.AddEventHandler(object, "AfterDestroyCommand", NST_INT);
+    a_Builder.SetBody(onDestroyed, Body(Update(Var(fallen), NSBOP_ADD, Int(1)), Return(Int(1))));
 
     // Leaving a trigger, a level actor's start and a button's other moments ask
     // nothing of the script.

@@ -24,7 +24,8 @@
 //   PickupCommand  (the player takes an item) Pickups += 1; for the potion
 //                  (its override)             also HighView.AddCode("VIEW")
 //   SwitchOnCommand (a button switches on)    Switches += 1
-// Globals Int "Ticks", "Flashes", "Hits" and "Pickups" start at 0 in "OnLoad",
+//   AfterDestroyCommand (an enemy died)       Fallen += 1
+// Globals Int "Ticks", "Flashes", "Hits", "Pickups" and "Fallen" start at 0 in "OnLoad",
 // which also adds mission 1 (AddMission(1, c_DemoMissionMessage, "default", -1))
 // and sets the camera trigger HighView's code (HighView.ResetCode(c_DemoHighViewCode)).
 #pragma once

@@ -11,7 +11,9 @@
 #include "KovoPlayerGameProperties.h"
 #include "KovoPlayerMechanismsLink.h"
 #include "KovoSubLevel.h"
+#include "CharAnimActor.h"
 #include "MKPlayer.h"
+#include "MkShadowEffect.h"
 #include "MkPlayerProperties.h"
 #include "KovoWayPointSystem.h"
 
@@ -103,6 +105,9 @@ void CKovoRunReportHook::OnCreateGame()
     m_Score = m_Kills = m_ShotsFired = m_ShotsHit = 0;
     m_ItemStates.clear();
     m_BodyMotion.clear();
+    m_Target.clear();
+    m_ShadowSeen = false;
+    m_ShadowHeight = 0.0f;
     m_SubLevelName.clear();
 }
 
@@ -184,11 +189,23 @@ void CKovoRunReportHook::OnPlayFrameEnd(int a_FramesDone)
         m_Health = properties->GetHealth();
         m_KeyItems = properties->GetKeyItemCount();
     }
-    // The game's hero keeps its score and kills in its own properties.
+    // The game's hero keeps its score and kills in its own properties; its
+    // target (which its cursor marks) and each kill are traced as they
+    // change.
     if (const auto* hero = dynamic_cast<const CMKPlayer*>(player))
     {
         m_Score = hero->GetMkProperties().GetScore();
-        m_Kills = hero->GetMkProperties().GetKills();
+        const int kills = hero->GetMkProperties().GetKills();
+        if (kills != m_Kills)
+            NaloTrace("Frame %d of play: the hero's kills reach %d", a_FramesDone + 1, kills);
+        m_Kills = kills;
+        const CKovoGO* target = hero->GetTargetActor() != nullptr ? hero->GetTargetActor() : hero->GetTargetObject();
+        const std::string aim = target != nullptr ? target->GetName() : "";
+        if (aim != m_Target)
+            NaloTrace("Frame %d of play: the hero's target is %s", a_FramesDone + 1,
+                      aim.empty() ? "nothing" : aim.c_str());
+        m_Target = aim;
+        TraceShadow(*hero, a_FramesDone + 1);
     }
     CKovoGame* game = Game();
     const CNaloRCPointer<CKovoSubLevel> subLevel = game != nullptr ? game->GetCurrentSubLevel()
@@ -212,6 +229,24 @@ void CKovoRunReportHook::OnPlayFrameEnd(int a_FramesDone)
                   m_Position.z);
 }
 
+void CKovoRunReportHook::TraceShadow(const CMKPlayer& a_Hero, int a_Frame)
+{
+    // The height of the body's shadow on the ground below it, each time it
+    // changes by a unit or more: it follows the body onto steps and down.
+    const CCharAnimActor* body = a_Hero.GetCharActor();
+    const CMkShadowEffect* shadow = body != nullptr ? body->GetShadow() : nullptr;
+    if (shadow == nullptr || !shadow->IsAttached())
+        return;
+    float height = 0.0f;
+    for (const geUserPolyVertex& corner : shadow->m_Quad)
+        height += corner.Y * 0.25f;
+    if (m_ShadowSeen && std::fabs(height - m_ShadowHeight) < 1.0f)
+        return;
+    m_ShadowSeen = true;
+    m_ShadowHeight = height;
+    NaloTrace("Frame %d of play: the body's shadow lies at height %.0f", a_Frame, static_cast<double>(height));
+}
+
 void CKovoRunReportHook::OnGameEnd()
 {
     NaloTrace("The game ends after %d frames of play", KovoProgramHooksPlayFrames());
@@ -222,4 +257,12 @@ void CKovoRunReportHook::OnGameEnd()
     NaloTrace("The hero's score %d, %d kills, %d shots fired, %d of them hits", m_Score, m_Kills, m_ShotsFired,
               m_ShotsHit);
     NaloTrace("The sub-level holds %d missions, %d of them done", m_Missions, m_MissionsDone);
+    // What is left of the level: enemies that died and went are missing.
+    CKovoGame* game = Game();
+    const CNaloRCPointer<CKovoSubLevel> subLevel = game != nullptr ? game->GetCurrentSubLevel()
+                                                                   : CNaloRCPointer<CKovoSubLevel>();
+    if (subLevel.IsNull())
+        return;
+    NaloTrace("At the game's end:");
+    TraceGameObjects(*subLevel);
 }

@@ -3,8 +3,9 @@
 // class and its way points; every 25 frames where the player is, and each
 // motion its body starts; pictures of
 // chosen frames (KovoDemoShots.h); and at the game's end the frames played,
-// where the player ends with its health, key items and items taken, and the
-// sub-level's missions.
+// where the player ends with its health, key items and items taken, the
+// sub-level's missions and its game objects by class. The hero's target and
+// kills and the height of its body's shadow are traced as they change.
 #pragma once
 
 #include "IKovoProgramHook.h"
@@ -16,6 +17,7 @@
 #include <string>
 
 class CKovoSubLevel;
+class CMKPlayer;
 
 class CKovoRunReportHook : public IKovoProgramHook
 {
@@ -35,6 +37,8 @@ public:
 private:
     // Traces the sub-level that plays when it changes.
     void TraceSubLevelChange(int a_FramesDone);
+    // Traces the height of the hero's body's shadow when it changes.
+    void TraceShadow(const CMKPlayer& a_Hero, int a_Frame);
     // Counts the items of the sub-level that were taken since the last look.
     void CountItemsTaken(const CKovoSubLevel& a_SubLevel);
 
@@ -54,5 +58,9 @@ private:
     // Each item's state at the last look, by object name.
     std::map<std::string, int> m_ItemStates;
     std::string m_BodyMotion;
+    // The name of the hero's target ("" for none).
+    std::string m_Target;
+    bool m_ShadowSeen = false;
+    float m_ShadowHeight = 0.0f;
     std::string m_SubLevelName;
 };

@@ -4,6 +4,7 @@
 // locked shot at a target with the camera and the cursor, and the body's
 // blob shadow.
 #include "CharAnimActor.h"
+#include "MKGame.h"
 #include "MKPlayer.h"
 #include "MkDop.h"
 #include "MkHUD.h"
@@ -117,15 +118,17 @@ public:
     int m_Calls = 0;
     CKovoGO* m_AskedBy = nullptr;
     float m_Cone = 0.0f;
+    float m_Range = -1.0f;
 
     void FreezeEnemies() override {}
     void UnFreezeEnemies() override {}
-    int FindTarget(CKovoGO& a_Actor, float, float a_ViewCone, float, CKovoGO*& a_TargetActor,
+    int FindTarget(CKovoGO& a_Actor, float, float a_ViewCone, float a_Range, CKovoGO*& a_TargetActor,
                    CKovoGO*& a_TargetButton) override
     {
         ++m_Calls;
         m_AskedBy = &a_Actor;
         m_Cone = a_ViewCone;
+        m_Range = a_Range;
         a_TargetActor = m_Actor;
         a_TargetButton = m_Button;
         return m_Button != nullptr ? TARGET_BUTTON : m_Actor != nullptr ? TARGET_ACTOR : TARGET_NONE;
@@ -173,7 +176,9 @@ CNaloRCPointer<IKovoEngineSubLevel> g_SubLevel;
 
 struct ShootLevel
 {
-    ShootLevel()
+    // a_GameLayer: the game layer's own game, which holds the hero's values
+    // from GAME.INI, instead of the bare framework game.
+    explicit ShootLevel(bool a_GameLayer = false)
     {
         m_Level = std::make_unique<CRealEngineLevel>("Shoot.bsp", c_Room, [](CRecordingGame&) {});
         if (!m_Level->m_Ready)
@@ -181,7 +186,10 @@ struct ShootLevel
         // The framework game installs its own links; the level keeps the
         // recording game's, which loaded it, and the text pictures go to
         // the level's sub-level.
-        m_DifficultyGame = std::make_unique<CDifficultyGame>();
+        if (a_GameLayer)
+            m_DifficultyGame = std::make_unique<CMKGame>();
+        else
+            m_DifficultyGame = std::make_unique<CDifficultyGame>();
         m_DifficultyGame->SetDifficultyLevel(1);
         CKovoGameLink::Install(&m_Level->m_Game);
         g_SubLevel = CNaloRCPointer<IKovoEngineSubLevel>(m_Level->m_SubLevel.Get());
@@ -277,7 +285,7 @@ struct ShootLevel
     CKovoPlayerMechanismsLink m_Mechanisms;
     CRecordingTargets m_Targets;
     std::unique_ptr<CRealEngineLevel> m_Level;
-    std::unique_ptr<CDifficultyGame> m_DifficultyGame;
+    std::unique_ptr<CKovoGame> m_DifficultyGame;
     CListeningHero* m_Hero = nullptr;
     std::set<std::string> m_Seen;
     CHeldKeys m_Keys;
@@ -372,6 +380,28 @@ TEST_F(MKPlayerShooting, SkillsChooseTheShotThatLeavesTheHandMidMotion)
         const Vec3d hand = hero->GetHandPosition();
         const Vec3d centre = hero->GetCharActor()->GetBoundingBoxCenter();
         EXPECT_GT(std::hypot(hand.x - centre.x, hand.z - centre.z), 5.0f);
+    }), 0);
+}
+
+// The hero's values come from the game layer's game (GAME.INI's section
+// Player), and its shots know the body they leave, so that they pass it.
+TEST_F(MKPlayerShooting, HeroSeeksTargetsInTheGamesRangeAndItsShotsKnowTheirBody)
+{
+    WriteHero();
+    std::ofstream(m_Folder / "Settings" / "GAME.INI") << "[Player]\nDetectionRange=300\n";
+    ASSERT_EQ(kovotest::RunInChild(m_Folder, [] {
+        ShootLevel level(true);
+        ASSERT_NE(level.m_Hero, nullptr);
+        CListeningHero* hero = level.m_Hero;
+        level.Step();
+        EXPECT_FLOAT_EQ(level.m_Targets.m_Range, 300.0f);
+
+        hero->GetMkProperties().SetSkills(1);
+        level.Step(true);
+        ASSERT_TRUE(level.StepUntilLaunched());
+        const std::vector<CMkWeaponProjectile*> made = level.NewProjectiles();
+        ASSERT_EQ(made.size(), 1u);
+        EXPECT_EQ(made[0]->GetShooter(), hero->GetCharActor());
     }), 0);
 }
 

@@ -256,7 +256,8 @@ TEST_F(MkProjectiles, ShotsHitOnlyActorsOfTheirSideAndDamageOnlyDestroyableOnes)
         EXPECT_FLOAT_EQ(walker->GetDamageTaken(), 0.0f);
         EXPECT_FLOAT_EQ(hero->GetDamageTaken(), 5.0f);
         EXPECT_GT(spark->GetHitPosition().x, 150.0f);
-        EXPECT_EQ(level.m_SubLevel->GetShotsHit(), 1);
+        // The sub-level's hits are the hero's: an enemy's is none of them.
+        EXPECT_EQ(level.m_SubLevel->GetShotsHit(), 0);
         EXPECT_TRUE(Explosions().empty());
 
         // The hero's shot stops at the walker (the crate of its side) for 50,
@@ -266,7 +267,7 @@ TEST_F(MkProjectiles, ShotsHitOnlyActorsOfTheirSideAndDamageOnlyDestroyableOnes)
         EXPECT_FLOAT_EQ(walker->GetDamageTaken(), 50.0f);
         EXPECT_FLOAT_EQ(hero->GetDamageTaken(), 5.0f);
         EXPECT_LT(shot->GetHitPosition().x, 100.0f);
-        EXPECT_EQ(level.m_SubLevel->GetShotsHit(), 2);
+        EXPECT_EQ(level.m_SubLevel->GetShotsHit(), 1);
         ASSERT_EQ(Explosions().size(), 1u);
         EXPECT_EQ(Explosions()[0].m_Sound, "mkshoot4.wav");
         EXPECT_EQ(Explosions()[0].m_Kind, 4);
@@ -283,7 +284,18 @@ TEST_F(MkProjectiles, ShotsHitOnlyActorsOfTheirSideAndDamageOnlyDestroyableOnes)
         ASSERT_TRUE(StepUntilBurst(level, atPost, 200));
         EXPECT_LT(atPost->GetHitPosition().x, 60.0f);
         EXPECT_FLOAT_EQ(post->GetDamageTaken(), 0.0f);
-        EXPECT_EQ(level.m_SubLevel->GetShotsHit(), 2);
+        EXPECT_EQ(level.m_SubLevel->GetShotsHit(), 1);
+
+        // A shot passes the body that fired it: the hero's hand stands in or
+        // beside its body's box, which does not turn with it. Held weakly.
+        CMkWeaponProjectile* fromWalker = level.Launch(9, {70.0f, 28.0f, 200.0f}, {10.0f, 0.0f, 0.0f}, true);
+        ASSERT_NE(fromWalker, nullptr);
+        fromWalker->SetShooter(walker);
+        EXPECT_EQ(fromWalker->GetShooter(), walker);
+        ASSERT_TRUE(StepUntilBurst(level, fromWalker, 200));
+        EXPECT_FLOAT_EQ(walker->GetDamageTaken(), 50.0f);
+        EXPECT_GT(fromWalker->GetHitPosition().x, 120.0f);
+        EXPECT_EQ(level.m_SubLevel->GetShotsHit(), 1);
     });
 }
 
@@ -534,6 +546,6 @@ TEST_F(MkProjectiles, TheDemoRangeHasACrateForTheHerosShotsAndAFigureForTheEnemi
         CMkWeaponProjectile* spark = level.Launch(2, {300.0f, 28.0f, 176.0f}, {1.0f, 0.1f, 0.0f}, false);
         ASSERT_TRUE(StepUntilBurst(level, spark, 200));
         EXPECT_FLOAT_EQ(figure->GetDamageTaken(), 5.0f);
-        EXPECT_EQ(level.m_SubLevel->GetShotsHit(), 2);
+        EXPECT_EQ(level.m_SubLevel->GetShotsHit(), 1);
     });
 }

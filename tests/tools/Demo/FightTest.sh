@@ -3,7 +3,8 @@
 # with a fixed clock step on the demo data: the hero walks into the fight
 # yard and fires at the plant and the zombie. Both runs must give the same
 # motions, the same shots and the same end; the end report counts the shots
-# fired, their hits and the hero's kills beside the score.
+# fired, their hits and the hero's kills beside the score. The hero's shots
+# find their targets: both enemies die and go, the cursor marks them.
 #   FightTest.sh KOVO_DEMODATA KOVO DATA_FOLDER KEYS
 set -uo pipefail
 demodata=$1 kovo=$2 data=$3 keys=$4
@@ -16,7 +17,8 @@ cp -R "$data/." "$work/"
 "$demodata" "$work" >"$work/demodata.out" 2>&1 || { echo "FAIL: kovo_demodata exited $?"; exit 1; }
 logof() { tr -d '\r' <"$work/KovoDebug0$(tr -d '\r' <"$work/DAREVED.INI" | sed -n 's/^DebugFileNumber=//p').log"; }
 run() { # NAME: one run of the fight, its log NAME.log
-  "$kovo" --data "$work" --keys "$keys" --step 20 --shot 300 "$work/$1.bmp" -game >"$work/$1.out" 2>&1
+  "$kovo" --data "$work" --keys "$keys" --step 20 --shot 177 "$work/$1-177.bmp" --shot 240 "$work/$1.bmp" -game \
+    >"$work/$1.out" 2>&1
   local status=$?
   logof >"$work/$1.log"
   [ "$status" = 0 ] || fail "$1: kovo exited $status"
@@ -37,7 +39,9 @@ done
 trace() { grep -E "^Frame [0-9]+ of play: the player's body plays |^The player ends at |^The hero's score " "$work/$1.log"; }
 [ -n "$(trace first)" ] || fail "nothing traced"
 [ "$(trace first)" = "$(trace second)" ] || fail "the runs differ: $(diff <(trace first) <(trace second) | head -5)"
-cmp -s "$work/first.bmp" "$work/second.bmp" || fail "the pictures of the two runs differ"
+for picture in .bmp -177.bmp; do
+  cmp -s "$work/first$picture" "$work/second$picture" || fail "the pictures of the two runs differ ($picture)"
+done
 
 # Every Fire tap plays the shot motion and launches one shot; the end report
 # counts them, the hits among them and the kills.
@@ -47,30 +51,55 @@ shots=$(grep -c "of play: the player's body plays shoot1$" "$work/first.log")
 report=$(grep "^The hero's score " "$work/first.log")
 echo "$report" | grep >/dev/null -cE "^The hero's score [0-9]+, [0-9]+ kills, $taps shots fired, [0-9]+ of them hits$" ||
   fail "the end report does not count the $taps shots: $report"
+# The shots find the enemies: the zombie, then the plant, is the hero's
+# target and dies of its shots; every hit is the hero's (the plant's shots
+# at the hero are none of them).
+echo "$report" | grep >/dev/null -cE "^The hero's score [1-9][0-9]*, 2 kills, $taps shots fired, [1-9][0-9]* of them hits$" ||
+  fail "the hero's shots did not kill both enemies: $report"
+for kind in Zombie Plant; do
+  grep -qE "^Frame [0-9]+ of play: the hero's target is $kind#[0-9]+$" "$work/first.log" || fail "the $kind was never the target"
+done
+grep -qE "^Frame [0-9]+ of play: the hero's kills reach 2$" "$work/first.log" || fail "no second kill traced"
+# Both reached the level script's AfterDestroyCommand, and both bodies went
+# after their fade: neither class is left at the game's end.
+grep -q "Can't call script event 'AfterDestroyCommand'" "$work/first.log" &&
+  fail "a death did not reach the level script"
+left=$(sed -n "/^At the game's end:$/,\$p" "$work/first.log" | grep -cE '^  (CMkZombie|CMkPlant): ')
+[ "$left" = 0 ] || fail "$left dead enemies are still in the sub-level at the end"
 # The hero lives through the fight.
 grep -qE "^The player ends at [0-9.]+ [0-9.]+ [0-9.]+, moved in [0-9]+ frames, health 10," "$work/first.log" ||
   fail "the hero did not come through the fight whole: $(grep '^The player ends at ' "$work/first.log")"
 grep -q "body plays death" "$work/first.log" && fail "the hero died in the fight"
 
-# The picture at frame 300 shows the plant's green (60 160 40, lit) in the
-# fight yard: at least 100 pixels below the display's icons whose green
+# Pixels below the display's icons (from row 60, down to row Y1) whose green
 # stands 30 above red and blue.
-green=$(python3 - "$work/first.bmp" <<'PY'
+greens() { # PICTURE Y1
+python3 - "$1" "$2" <<'PY'
 import struct, sys
 d = open(sys.argv[1], 'rb').read()
 off = struct.unpack_from('<I', d, 10)[0]
 w, h = struct.unpack_from('<ii', d, 18)
 stride = (w * 3 + 3) & ~3
 n = 0
-for y in range(60, abs(h)):
+for y in range(60, min(abs(h), int(sys.argv[2]))):
     row = off + (abs(h) - 1 - y if h > 0 else y) * stride
     for x in range(w):
         b, g, r = d[row + 3 * x:row + 3 * x + 3]
         n += g > r + 30 and g > b + 30
 print(n)
 PY
-)
+}
+# The picture at frame 240 shows the plant's green (60 160 40, lit) in the
+# fight yard: at least 100 pixels.
+green=$(greens "$work/first.bmp" 480)
 [ "${green:-0}" -ge 100 ] 2>/dev/null || fail "the picture shows no plant green: ${green:-none} pixels"
+# At frame 177 the zombie, far up the passage, is the target: the cursor's
+# green crosshair (its tint still green then) stands on it, above the hero.
+target=$(grep -E "^Frame [0-9]+ of play: the hero's target is " "$work/first.log" |
+  awk '$2 <= 177' | tail -1 | sed 's/.* target is //')
+case "$target" in Zombie#*) ;; *) fail "the target at frame 177 is ${target:-none}, not the zombie" ;; esac
+cross=$(greens "$work/first-177.bmp" 170)
+[ "${cross:-0}" -ge 100 ] 2>/dev/null || fail "no crosshair on the zombie at frame 177: ${cross:-none} pixels"
 
 if [ "$failures" != 0 ]; then
   tail -40 "$work/first.log"

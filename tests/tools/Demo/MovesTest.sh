@@ -3,7 +3,8 @@
 # with a fixed clock step on the demo data: both runs must give the same
 # motions and the same end. The hero side-steps into the yard, climbs the
 # 16-unit step, falls off the terrace's edge, jumps, dies in the pit and
-# comes back at the respawn point.
+# comes back at the respawn point. The body's shadow follows it onto the
+# step (a picture there, alike in both runs).
 #   MovesTest.sh KOVO_DEMODATA KOVO DATA_FOLDER KEYS
 set -uo pipefail
 demodata=$1 kovo=$2 data=$3 keys=$4
@@ -16,7 +17,7 @@ cp -R "$data/." "$work/"
 "$demodata" "$work" >"$work/demodata.out" 2>&1 || { echo "FAIL: kovo_demodata exited $?"; exit 1; }
 logof() { tr -d '\r' <"$work/KovoDebug0$(tr -d '\r' <"$work/DAREVED.INI" | sed -n 's/^DebugFileNumber=//p').log"; }
 run() { # NAME: one run of the moves, its log NAME.log
-  "$kovo" --data "$work" --keys "$keys" --step 20 -game >"$work/$1.out" 2>&1
+  "$kovo" --data "$work" --keys "$keys" --step 20 --shot 150 "$work/$1-150.bmp" -game >"$work/$1.out" 2>&1
   local status=$?
   logof >"$work/$1.log"
   [ "$status" = 0 ] || fail "$1: kovo exited $status"
@@ -39,6 +40,13 @@ echo "$order" | grep >/dev/null -cE '^idle strafer .*jump1 .*fall1 .*death re-sp
 at() { grep "^Frame $2 of play: the player is at " "$work/$1.log" | awk '{print $'"$3"'}'; }
 awk -v a="$(at first 125 10)" -v b="$(at first 150 10)" 'BEGIN { d = b - a; exit !(d > 15.9 && d < 16.1) }' ||
   fail "the hero did not climb the 16-unit step: y $(at first 125 10) then $(at first 150 10)"
+# The body's shadow lies on the yard's floor, then on the step 16 higher as
+# the hero climbs it, before the fall; the picture on the step is alike.
+shadow=$(sed -n "s/^Frame \([0-9]*\) of play: the body's shadow lies at height \(-*[0-9]*\)$/\1:\2/p" "$work/first.log" |
+  tr '\n' ' ')
+echo "$shadow" | grep >/dev/null -cE '^1:1 (1[2-4][0-9]):17 ' ||
+  fail "the shadow did not follow the hero from the floor onto the step: $shadow"
+cmp -s "$work/first-150.bmp" "$work/second-150.bmp" || fail "the pictures on the step differ"
 # Back at the respawn point, the player start, alive.
 end=$(grep '^The player ends at ' "$work/first.log")
 echo "$end" | grep >/dev/null -cE '^The player ends at 128\.00 [0-9.]+ 256\.00, moved in [0-9]+ frames, health 10,' ||

@@ -38,7 +38,7 @@ cp -R "$data/." "$work/"
 # SubLevel1_2. Passes of message processing at which one is kept (no frames
 # of play go by on the pages): the results page with its bonus, just before
 # the key script's Fire (pass 920), and the loading page of SubLevel1_2.
-shots=(50 150 650 730 799 845)
+shots=(50 150 650 730 799 845 12 28)
 passes=(918 956)
 # The demo data's settings as written: each run starts from them (a run
 # saves the profile, with the sub-level it reached).
@@ -196,6 +196,12 @@ if [ "$mode" != second ]; then
   [ "$(count_row "$work/first-50.bmp" 240 rain)" -gt 0 ] || fail "no rain in view after frame 50"
   [ "$(count_row "$work/first-50.bmp" 330 brick)" -gt 20 ] || fail "no brick passage in view after frame 50"
   [ "$(count_row "$work/first-50.bmp" 330 hero 220 420)" -gt 40 ] || fail "no hero low in the middle after frame 50"
+  # The body's round shadow lies dark under the hero at the start, and the
+  # coins taken from frame 20 on burst into the pick-up sparkle's green rays
+  # about its feet, gone again by frame 50.
+  [ "$(count_row "$work/first-12.bmp" 430 dark 200 440)" -gt 20 ] || fail "no shadow under the hero after frame 12"
+  [ "$(count_row "$work/first-28.bmp" 420 spark 200 440)" -gt 20 ] || fail "no coin sparkle after frame 28"
+  [ "$(count_row "$work/first-50.bmp" 420 spark 200 440)" = 0 ] || fail "the coin sparkle still shows after frame 50"
   # The heads-up display: the lives icon (green) and the health bar (red) at
   # their places in the top left corner.
   [ "$(count_row "$work/first-50.bmp" 15 green 10 30)" -gt 10 ] || fail "no lives icon after frame 50"
