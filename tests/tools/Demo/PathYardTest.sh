@@ -86,10 +86,11 @@ p1=$(walk first | grep -nE ', at P1, ' | head -1 | cut -d: -f1)
 near=$(walk first | sed -n 's/^Cursor actor Walker#[0-9]* came \([0-9.]*\) near the player$/\1/p')
 awk -v n="${near:-9999}" 'BEGIN { exit !(n < 120) }' || fail "the zombie came no nearer than ${near:-?} to the hero"
 grep -qE '^The player ends at 128\.00 [0-9.]+ 256\.00, ' "$work/first.log" || fail "the hero did not stand"
-# The zombie's dark figure is larger in the picture once near.
+# The zombie's dark figure is larger in the picture once near: the dark area
+# grows by more than 2000 pixels (the hero's own dark clothes are in both).
 far=$(count "$work/first-25.bmp" dark)
 close=$(count "$work/first-428.bmp" dark)
-[ "$close" -gt $((far * 4)) ] 2>/dev/null || fail "the zombie does not come near in the pictures ($far, then $close dark pixels)"
+[ "$((close - far))" -gt 2000 ] 2>/dev/null || fail "the zombie does not come near in the pictures ($far, then $close dark pixels)"
 # P draws the way points near the hero, once, into the picture.
 [ "$(grep -c '^Path rendering: [1-9][0-9]* polygons of the way points near the player$' "$work/first.log")" = 1 ] ||
   fail "P did not draw the way points once"
