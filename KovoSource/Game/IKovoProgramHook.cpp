@@ -7,6 +7,7 @@ namespace
 {
 std::vector<IKovoProgramHook*> g_Hooks;
 int g_PlayFrames = 0;
+int g_SubLevelLoads = 0;
 } // namespace
 
 void KovoAddProgramHook(IKovoProgramHook* a_Hook)
@@ -37,6 +38,7 @@ bool KovoProgramHooksMessagePass()
 void KovoProgramHooksCreateGame()
 {
     g_PlayFrames = 0;
+    g_SubLevelLoads = 0;
     for (IKovoProgramHook* hook : g_Hooks)
         hook->OnCreateGame();
 }
@@ -55,6 +57,13 @@ void KovoProgramHooksPlayFrameEnd()
         hook->OnPlayFrameEnd(g_PlayFrames - 1);
 }
 
+void KovoProgramHooksSubLevelLoad(const std::string& a_Name)
+{
+    ++g_SubLevelLoads;
+    for (IKovoProgramHook* hook : g_Hooks)
+        hook->OnSubLevelLoad(a_Name, g_SubLevelLoads);
+}
+
 void KovoProgramHooksGameEnd()
 {
     for (IKovoProgramHook* hook : g_Hooks)
@@ -64,4 +73,9 @@ void KovoProgramHooksGameEnd()
 int KovoProgramHooksPlayFrames()
 {
     return g_PlayFrames;
+}
+
+int KovoProgramHooksSubLevelLoads()
+{
+    return g_SubLevelLoads;
 }

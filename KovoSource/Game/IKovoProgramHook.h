@@ -6,6 +6,7 @@
 // lists each in its census.
 #pragma once
 
+#include <string>
 #include <vector>
 
 class IKovoProgramHook
@@ -25,6 +26,9 @@ public:
     // of play done before this one.
     virtual void OnPlayFrameBegin(int) {}
     virtual void OnPlayFrameEnd(int) {}
+    // A sub-level starts loading its world; a_Loads counts the loads of the
+    // run, this one included.
+    virtual void OnSubLevelLoad(const std::string& /*a_Name*/, int /*a_Loads*/) {}
     // The game is about to be freed (not called when none was made).
     virtual void OnGameEnd() {}
 };
@@ -40,6 +44,9 @@ bool KovoProgramHooksMessagePass();
 void KovoProgramHooksCreateGame();
 void KovoProgramHooksPlayFrameBegin();
 void KovoProgramHooksPlayFrameEnd();
+void KovoProgramHooksSubLevelLoad(const std::string& a_Name);
 void KovoProgramHooksGameEnd();
 // Frames of play begun since the last game was made.
 int KovoProgramHooksPlayFrames();
+// Sub-level loads since the last game was made.
+int KovoProgramHooksSubLevelLoads();

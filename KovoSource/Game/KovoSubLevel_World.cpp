@@ -32,6 +32,7 @@
 #include "NaloReportError.h"
 #include "NaloSetting.h"
 #include "NaloSortedList.h"
+#include "IKovoProgramHook.h"
 #include "NaloTrace.h"
 
 #include "World/World.h"
@@ -85,6 +86,7 @@ void CKovoSubLevel::ResetFrameRates(const std::string& a_Name)
 
 void CKovoSubLevel::Load()
 {
+    KovoProgramHooksSubLevelLoad(GetName());
     ReportFrameRates();
     NALO_ASSERT(m_EngineWorld==0);
     CreateWorld();

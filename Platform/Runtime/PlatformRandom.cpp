@@ -12,6 +12,11 @@ void PlatformSRand(uint32_t a_Seed)
     g_RandState = a_Seed;
 }
 
+uint32_t PlatformRandState()
+{
+    return g_RandState;
+}
+
 int PlatformRand()
 {
     g_RandState = g_RandState * 214013u + 2531011u;

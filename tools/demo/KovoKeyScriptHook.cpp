@@ -4,6 +4,7 @@
 #include "KovoDemoShots.h"
 
 #include "KovoClock.h"
+#include "Runtime/PlatformRandom.h"
 
 #include "NaloMainWindow.h"
 #include "NaloTrace.h"
@@ -40,6 +41,21 @@ void CKovoKeyScriptHook::SetFixedStep(int a_Step)
     g_FixedStep = a_Step;
     g_FixedTime = 1000;
     CKovoClock::SetTimeSource(a_Step > 0 ? FixedTime : nullptr);
+}
+
+void CKovoKeyScriptHook::OnSubLevelLoad(const std::string& a_Name, int a_Loads)
+{
+    if (g_FixedStep <= 0)
+        return;
+    // Every later load draws the sequence the run's first load drew, so a
+    // sub-level played first (as its own test plays it) plays the same later.
+    if (a_Loads <= 1)
+    {
+        m_FirstLoadRandState = PlatformRandState();
+        return;
+    }
+    PlatformSRand(m_FirstLoadRandState);
+    NaloTrace("Key script: random draws start over for sub-level %s (load %d)", a_Name.c_str(), a_Loads);
 }
 
 void CKovoKeyScriptHook::CatchStopSignals()

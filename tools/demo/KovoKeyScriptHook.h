@@ -8,6 +8,7 @@
 #include "IKovoProgramHook.h"
 #include "KovoKeyScript.h"
 
+#include <cstdint>
 #include <vector>
 
 class CKovoKeyScriptHook : public IKovoProgramHook
@@ -19,6 +20,9 @@ public:
     const char* GetHookName() const override { return "key script, clock step and stop signals"; }
     // Plays the script, steps the fixed clock; true after a stop signal.
     bool OnMessagePass() override;
+    // With a fixed clock step the random draws start over at each sub-level's
+    // load, so a sub-level plays the same whatever came before it in the run.
+    void OnSubLevelLoad(const std::string& a_Name, int a_Loads) override;
 
     void SetKeys(std::vector<KovoScriptedKey> a_Keys) { m_Keys = std::move(a_Keys); }
     // Makes the game clock a counter from 1000 ms that advances a_Step ms at
@@ -44,4 +48,5 @@ private:
     const char* m_HeadlessNotice = nullptr;
     bool m_NoticeShown = false;
     bool m_StopTraced = false;
+    uint32_t m_FirstLoadRandState = 1;
 };
