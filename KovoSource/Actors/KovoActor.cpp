@@ -413,8 +413,13 @@ void CKovoActor::UpdateExtBox()
 
 void CKovoActor::KeepExtBox(const ExtentBox& a_Box)
 {
-    m_ExtBox = a_Box;
+    SetExtBox(a_Box);
     m_ExtBoxKept = true;
+}
+
+void CKovoActor::SetExtBox(const ExtentBox& a_Box)
+{
+    m_ExtBox = a_Box;
     if (m_Actor != nullptr)
         geActor_SetExtBox(m_Actor, &m_ExtBox, nullptr);
 }

@@ -119,6 +119,10 @@ public:
     // to the engine actor at once and kept through every later recomputation
     // of the extent box, which would otherwise measure the bones again.
     void KeepExtBox(const ExtentBox& a_Box);
+    // Hands a box to the engine actor at once (a box set after the boxes
+    // were measured, a scaled body's, would not reach it otherwise); the
+    // next UpdateExtBox computes it again.
+    void SetExtBox(const ExtentBox& a_Box);
     bool IsExtBoxKept() const { return m_ExtBoxKept; }
     const ExtentBox& GetBoundingBox() const { return m_BoundingBox; }
 

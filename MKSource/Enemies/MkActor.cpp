@@ -75,10 +75,3 @@ void CMkActor::DoOnSubLevelChange(CNaloRCPointer<CKovoSubLevel> a_Old, CNaloRCPo
     else
         targets->RemoveActor(this);
 }
-
-void CMkActor::SetExtBox(const ExtentBox& a_Box)
-{
-    m_ExtBox = a_Box;
-    if (m_Actor != nullptr)
-        geActor_SetExtBox(m_Actor, &m_ExtBox, nullptr);
-}

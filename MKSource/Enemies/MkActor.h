@@ -24,9 +24,6 @@ public:
     void UpdateBoundingBox() override;
     // Asked again once the extent box is measured, so a kind's own box lasts.
     void UpdateExtBox() override;
-    // The kind's box, handed to the engine actor at once: a box set after
-    // the boxes were measured (a scaled body's) would not reach it otherwise.
-    void SetExtBox(const ExtentBox& a_Box);
 
 protected:
     void DoOnFrameCall(int32_t a_Now, int32_t a_Step) override;

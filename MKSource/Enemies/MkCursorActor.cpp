@@ -82,10 +82,3 @@ void CMkCursorActor::DoOnSubLevelChange(CNaloRCPointer<CKovoSubLevel> a_Old, CNa
     else
         targets->RemoveActor(this);
 }
-
-void CMkCursorActor::SetExtBox(const ExtentBox& a_Box)
-{
-    m_ExtBox = a_Box;
-    if (m_Actor != nullptr)
-        geActor_SetExtBox(m_Actor, &m_ExtBox, nullptr);
-}

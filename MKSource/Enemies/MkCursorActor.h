@@ -38,9 +38,6 @@ public:
         if (m_Owner != nullptr)
             m_Owner->SetupCollisionBox();
     }
-    // The kind's box, handed to the engine actor at once: a box set after
-    // the boxes were measured (a scaled body's) would not reach it otherwise.
-    void SetExtBox(const ExtentBox& a_Box);
 
 protected:
     // Only while in range of the camera.
