@@ -10,19 +10,13 @@
 #include "IMkCutScene.h"
 #include "IMkPlayerProperties.h"
 #include "IMkSoundWrapper.h"
-#include "KovoGame.h"
 #include "KovoGameObject.h"
 #include "KovoScriptNatives.h"
-#include "KovoSubLevel.h"
-#include "KovoSubLevelSettings.h"
 
-#include "FuzzQuietLinks.h"
+#include "FuzzLevelSubLevel.h"
 
 #include "NaloAssert.h"
 #include "NaloException.h"
-#include "NaloFileSystem.h"
-
-#include "LevelWriter.h"
 
 #include <cstdint>
 #include <string>
@@ -91,60 +85,24 @@ public:
     mutable CProperties m_Properties;
     CQuiet m_Quiet;
 };
-
-// A game that is not started: it holds the current sub-level.
-class CFuzzGame : public CKovoGame
-{
-protected:
-    void DoAddPreloadActorFiles(std::vector<std::string>&) override {}
-    CKovoGO* DoCreatePlayer() override { return nullptr; }
-    std::unique_ptr<CKovoSubLevelSettings> DoCreateSubLevelSettings(const std::string& a_Section) override
-    {
-        return std::make_unique<CKovoSubLevelSettings>(a_Section);
-    }
-    std::unique_ptr<CKovoGameState> DoCreateGameState(CKovoStatesGameLink& a_Game, int a_State,
-                                                      const std::string& a_Name) override
-    {
-        return CreateFrameworkGameState(a_Game, a_State, a_Name);
-    }
-};
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_Data, size_t a_Size)
 {
-    static CNaloRCPointer<CKovoSubLevel> s_SubLevel;
-    static const bool s_Ready = [] {
-        EnterQuietFuzzFolder("scriptpoints", "Levels");
-        CNaloFileSystem::Instance()->SetBaseFolder(".");
-        static CFuzzGame s_Game;
-        CNaloRCPointer<CKovoLevel> level(new CKovoLevel("Level1"));
-        s_Game.AddLevel(level);
-        s_SubLevel = new CKovoSubLevel("SubLevel1_1", "Fuzz.bsp");
-        level->AddSubLevel(s_SubLevel);
-        s_Game.SetCurrentLevel(level);
-        s_Game.SetCurrentSubLevel(s_SubLevel);
-        return true;
-    }();
-    (void)s_Ready;
-
+    CKovoSubLevel& subLevel = FuzzLevelSubLevel("scriptpoints");
     const std::string input(reinterpret_cast<const char*>(a_Data), a_Size);
     const size_t lineEnd = input.find('\n');
     const std::string name = input.substr(0, lineEnd);
     const std::string lines = lineEnd == std::string::npos ? std::string() : input.substr(lineEnd + 1);
-    std::vector<uint8_t> bytes;
-    std::string error;
-    if (!LevelWriter::CompileLevel("room 0 0 0 256 128 256\n" + lines + "\n", ".", bytes, error) ||
-        !LevelWriter::WriteFileBytes("Levels/Fuzz.bsp", bytes, error))
-        return 0;
-    if (s_SubLevel->CreateWorldFromFile())
+    if (FuzzLoadLevelLines(subLevel, lines))
     {
         auto* hero = new CHero();
-        s_SubLevel->AddGameObject(hero);
-        s_SubLevel->SetPlayer(hero);
+        subLevel.AddGameObject(hero);
+        subLevel.SetPlayer(hero);
         NSMkShowAtSpawnPoint(CNSArgList(CNSVnt(name), CNSVnt(int32_t{3})));
         NSMkSetSavePoint(CNSArgList(CNSVnt(name), CNSVnt(int32_t{6})));
         NSRespawnPlayer(CNSArgList(CNSVnt("")));
     }
-    s_SubLevel->Exit();
+    subLevel.Exit();
     return 0;
 }
