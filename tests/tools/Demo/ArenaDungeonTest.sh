@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# The bosses' arena (tools/demo/ArenaDungeon.keys) played twice with a fixed
-# clock step: the first sub-level is pointed at Levels/ArenaDungeon.bsp. The
-# jester vanishes and comes up again at its teleport points, the dungeon
-# boss fires from its machine, rises out of it, looks and sinks back; the
-# hero's shots hit them without killing either; both runs give the same
-# story and the same picture, which shows the bosses.
+# The bosses' arena played through (tools/demo/ArenaDungeonPlay.keys, ended
+# by KEYS, tools/demo/ArenaDungeon.keys) twice with a fixed clock step: the
+# first sub-level is pointed at Levels/ArenaDungeon.bsp. The hero takes the
+# medikit, kills the dungeon boss and the jester without dying, and walks
+# into the exit, which leads through the results page into the next
+# sub-level. On the way the jester vanishes and comes up at its teleport
+# points, and the dungeon boss fires from its machine, rises out of it,
+# looks and sinks back; both runs give the same story and the same picture,
+# which shows the jester.
 #   ArenaDungeonTest.sh KOVO_DEMODATA KOVO DATA_FOLDER KEYS
 set -uo pipefail
 demodata=$1 kovo=$2 data=$3 keys=$4
@@ -25,49 +28,71 @@ body = re.sub(r'(?m)^LevelFileName=.*?(\r?)$', r'LevelFileName=ArenaDungeon.bsp\
 open(path, 'w', newline='').write(text[:section.start()] + body + text[section.end():])
 PY
 grep -q '^LevelFileName=ArenaDungeon.bsp' <(tr -d '\r' <"$work/Settings/GAME.INI") || fail "GAME.INI does not point at the arena"
+# The play, which presses nothing after the exit, and the run's end.
+cat "$(dirname "$keys")/ArenaDungeonPlay.keys" "$keys" >"$work/run.keys"
 logof() { tr -d '\r' <"$work/KovoDebug0$(tr -d '\r' <"$work/DAREVED.INI" | sed -n 's/^DebugFileNumber=//p').log"; }
+# Each run starts from the same settings: a run leaves its scores in them.
+cp -R "$work/Settings" "$work/settings.start"
 run() { # NAME: one run of the arena, its log NAME.log
-  "$kovo" --data "$work" --keys "$keys" --step 20 --shot 500 "$work/$1.bmp" -game >"$work/$1.out" 2>&1
+  rm -rf "$work/Settings" && cp -R "$work/settings.start" "$work/Settings"
+  "$kovo" --data "$work" --keys "$work/run.keys" --step 20 --shot 200 "$work/$1.bmp" -game >"$work/$1.out" 2>&1
   local status=$?
   logof >"$work/$1.log"
   [ "$status" = 0 ] || fail "$1: kovo exited $status"
-  grep -qiE 'caught|Assertion fails' "$work/$1.log" && fail "$1: an exception or assertion"
+  grep -qiE 'caught|Assertion fails|Can.t call script event' "$work/$1.log" && fail "$1: an exception, assertion or script fault"
 }
 run first
 run second
+log=$work/first.log
 
 # Both bosses and the machine with its three parts are in the sub-level.
-for kind in CMkDungeonMax CMkJesterMax CMkMachine CMkVanishEffect; do
-  grep -qE "^  $kind: 1$" "$work/first.log" || fail "no $kind in the sub-level"
+for kind in CMkDungeonMax CMkJesterMax CMkMachine CMkVanishEffect CMkItemHealth; do
+  grep -qE "^  $kind: 1$" "$log" || fail "no $kind in the sub-level"
 done
-grep -qE "^  CKovoActor: ([3-9]|[1-9][0-9]+)$" "$work/first.log" || fail "the machine's three actors are not in the sub-level"
+grep -qE "^  CKovoActor: ([3-9]|[1-9][0-9]+)$" "$log" || fail "the machine's three actors are not in the sub-level"
+
+# The arena's part of the run: up to the frame the next sub-level begins.
+next=$(sed -n 's/^Frame \([0-9]*\) of play: in sub-level SubLevel1_2 .*/\1/p' "$log" | head -1)
+[ -n "$next" ] || fail "the exit did not lead into the next sub-level"
+arena() { awk -v n="${next:-999999}" '/^Frame [0-9]+ of play:/ { if ($2 + 0 >= n) exit } { print }' "$log"; }
+
+# The dungeon boss dies first, then the jester; the hero never dies.
+grep -q '^DungeonMax chokes at ' <(arena) || fail "the dungeon boss did not die"
+kills=$(grep -oE '^Frame [0-9]+ of play: the hero.s kills reach [0-9]+' <(arena) | sed 's/.* //' | tr '\n' ,)
+[ "$kills" = "1,2," ] || fail "the hero's kills in the arena: $kills"
+grep -qE "the player's body plays (death|re-spawn)" <(arena) && fail "the hero died"
+grep -qE '^The player ends at .*, [1-9][0-9]* items taken$' "$log" || fail "the medikit was not taken"
+
+# The exit: the results page, then the next sub-level's world.
+sed -n '/CreateWorldFromFile(.*ArenaDungeon.bsp/,$p' "$log" |
+  grep -oE "CMkGStateRESULTS::CreateFontFromIni|CreateWorldFromFile\('.*SubLevel1_2.bsp'\)" | uniq | head -2 | tr '\n' ' ' |
+  grep -qE "^CMkGStateRESULTS::CreateFontFromIni CreateWorldFromFile" || fail "no results page before the next sub-level"
 
 # The jester vanishes and comes up at its teleport points (0 to 2; 3 is its own).
-vanished=$(grep -c '^JesterMax vanishes at ' "$work/first.log")
-appeared=$(grep -cE '^JesterMax appears at point [0-3] of 4, ' "$work/first.log")
+vanished=$(grep -c '^JesterMax vanishes at ' <(arena))
+appeared=$(grep -cE '^JesterMax appears at point [0-3] of 4, ' <(arena))
 [ "$vanished" -ge 2 ] || fail "the jester vanished $vanished times"
 [ "$appeared" -ge 2 ] || fail "the jester came up $appeared times"
-grep -qE '^JesterMax appears at point [0-2] of 4, ' "$work/first.log" || fail "the jester never stood at a teleport point"
-grep -qE '^JesterMax appears at point [0-3] of 4, (360 0 640|380 0 140|660 0 420|520 0 540), ' "$work/first.log" ||
-  fail "the jester came up where no point is"
+grep -qE '^JesterMax appears at point [0-2] of 4, ' <(arena) || fail "the jester never stood at a teleport point"
+grep -vE '^JesterMax appears at point [0-3] of 4, (440 0 520|440 0 230|620 0 400|520 0 540), ' <(arena) |
+  grep -q '^JesterMax appears ' && fail "the jester came up where no point is"
 
-# The dungeon boss fires from its machine, rises, looks around and sinks back, in that order.
-phases=$(grep -oE '^DungeonMax (fires from its machine|rises out of its machine|looks around|sinks into its machine)' \
-  "$work/first.log" | sed 's/^DungeonMax //' | head -5 | tr '\n' ',')
-[ "$phases" = "fires from its machine,rises out of its machine,looks around,sinks into its machine,fires from its machine," ] ||
-  fail "the dungeon boss's fight: $phases"
-
-# The hero's four shots hit the bosses, yet both fight on.
-grep -qE "^The hero's score 0, 0 kills, 4 shots fired, [1-4] of them hits$" "$work/first.log" ||
-  fail "the hero's shots: $(grep "^The hero's score " "$work/first.log")"
+# The dungeon boss fires from its machine, rises, looks around (a hit
+# makes it fire again from where it is) until it chokes on its death.
+phases=$(grep -oE '^DungeonMax (fires from its machine|rises out of its machine|looks around|sinks into its machine|chokes)' \
+  "$log" | sed 's/^DungeonMax //' | tr '\n' ',')
+case $phases in
+  "fires from its machine,rises out of its machine,looks around,"*chokes,) ;;
+  *) fail "the dungeon boss's fight: $phases" ;;
+esac
 
 # Alike in both runs, picture included.
-story() { grep -E "^(JesterMax|DungeonMax) |^The player ends at |^The hero's score " "$work/$1.log"; }
+story() { grep -E "^(JesterMax|DungeonMax) |^Frame [0-9]+ of play: (the hero|in sub-level)|^The player ends at " "$work/$1.log"; }
 [ -n "$(story first)" ] || fail "nothing traced"
 [ "$(story first)" = "$(story second)" ] || fail "the runs differ: $(diff <(story first) <(story second) | head -5)"
 cmp -s "$work/first.bmp" "$work/second.bmp" || fail "the pictures of the two runs differ"
 
-# The picture at frame 500 shows the bosses' colours: the jester's yellow
+# The picture at frame 200 shows the bosses' colours: the jester's yellow
 # (no shot's orange) or the boss's red, at least 50 pixels. Left out are the
 # HUD's rows above and below and the middle columns, where the hero stands
 # with his red cap.
@@ -91,8 +116,8 @@ PY
 [ "${colours:-0}" -ge 50 ] 2>/dev/null || fail "the picture shows neither boss: ${colours:-none} pixels"
 
 if [ "$failures" != 0 ]; then
-  grep -E "^(JesterMax|DungeonMax) |error" "$work/first.log" | head -40
-  tail -20 "$work/first.log"
+  grep -E "^(JesterMax|DungeonMax) |kills reach|in sub-level|error" "$log" | head -40
+  tail -20 "$log"
   exit 1
 fi
-echo "the arena: $vanished vanishings, $appeared appearances, the dungeon boss $phases; both runs alike"
+echo "the arena: both bosses dead ($kills), $vanished vanishings, $appeared appearances, the exit into the next sub-level at frame $next; both runs alike"
