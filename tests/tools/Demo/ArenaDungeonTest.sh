@@ -3,8 +3,8 @@
 # by KEYS, tools/demo/ArenaDungeon.keys) twice with a fixed clock step: the
 # first sub-level is pointed at Levels/ArenaDungeon.bsp. The hero takes the
 # medikit, kills the dungeon boss and the jester without dying, and walks
-# into the exit, which leads through the results page into the next
-# sub-level. On the way the jester vanishes and comes up at its teleport
+# into the exit, which, the arena being the last sub-level, leads through
+# the results page to the end of the run. On the way the jester vanishes and comes up at its teleport
 # points, and the dungeon boss fires from its machine, rises out of it,
 # looks and sinks back; both runs give the same story and the same picture,
 # which shows the jester.
@@ -18,16 +18,18 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 cp -R "$data/." "$work/"
 "$demodata" "$work" >"$work/demodata.out" 2>&1 || { echo "FAIL: kovo_demodata exited $?"; exit 1; }
-# The first sub-level is the arena.
+# The first sub-level is the arena, and the last.
 python3 - "$work/Settings/GAME.INI" <<'PY'
 import re, sys
 path = sys.argv[1]
 text = open(path, newline='').read()
+text = re.sub(r'(?m)^NrSubLevels=\d+(\r?)$', r'NrSubLevels=1\1', text, count=1)
 section = re.search(r'(?ms)^\[SubLevel1_1\]\r?\n.*?(?=^\[|\Z)', text)
 body = re.sub(r'(?m)^LevelFileName=.*?(\r?)$', r'LevelFileName=ArenaDungeon.bsp\1', section.group(0))
 open(path, 'w', newline='').write(text[:section.start()] + body + text[section.end():])
 PY
 grep -q '^LevelFileName=ArenaDungeon.bsp' <(tr -d '\r' <"$work/Settings/GAME.INI") || fail "GAME.INI does not point at the arena"
+grep -qx 'NrSubLevels=1' <(tr -d '\r' <"$work/Settings/GAME.INI") || fail "GAME.INI has more sub-levels"
 # The play, which presses nothing after the exit, and the run's end.
 cat "$(dirname "$keys")/ArenaDungeonPlay.keys" "$keys" >"$work/run.keys"
 logof() { tr -d '\r' <"$work/KovoDebug0$(tr -d '\r' <"$work/DAREVED.INI" | sed -n 's/^DebugFileNumber=//p').log"; }
@@ -51,30 +53,28 @@ for kind in CMkDungeonMax CMkJesterMax CMkMachine CMkVanishEffect CMkItemHealth;
 done
 grep -qE "^  CKovoActor: ([3-9]|[1-9][0-9]+)$" "$log" || fail "the machine's three actors are not in the sub-level"
 
-# The arena's part of the run: up to the frame the next sub-level begins.
-next=$(sed -n 's/^Frame \([0-9]*\) of play: in sub-level SubLevel1_2 .*/\1/p' "$log" | head -1)
-[ -n "$next" ] || fail "the exit did not lead into the next sub-level"
-arena() { awk -v n="${next:-999999}" '/^Frame [0-9]+ of play:/ { if ($2 + 0 >= n) exit } { print }' "$log"; }
-
 # The dungeon boss dies first, then the jester; the hero never dies.
-grep -q '^DungeonMax chokes at ' <(arena) || fail "the dungeon boss did not die"
-kills=$(grep -oE '^Frame [0-9]+ of play: the hero.s kills reach [0-9]+' <(arena) | sed 's/.* //' | tr '\n' ,)
-[ "$kills" = "1,2," ] || fail "the hero's kills in the arena: $kills"
-grep -qE "the player's body plays (death|re-spawn)" <(arena) && fail "the hero died"
-grep -qE '^The player ends at .*, [1-9][0-9]* items taken$' "$log" || fail "the medikit was not taken"
+grep -q '^DungeonMax chokes at ' "$log" || fail "the dungeon boss did not die"
+kills=$(grep -oE '^Frame [0-9]+ of play: the hero.s kills reach [0-9]+' "$log" | sed 's/.* //' | tr '\n' ,)
+[ "$kills" = "1,2," ] || fail "the hero's kills: $kills"
+grep -qE "the player's body plays (death|re-spawn)" "$log" && fail "the hero died"
+grep -qE '^The player ends at .*, health [1-9][0-9]*, [0-9]+ key items, 1 items taken$' "$log" ||
+  fail "the hero's end: $(grep '^The player ends at ' "$log")"
+grep -qE "^The hero's score [1-9][0-9]*, 2 kills, " "$log" || fail "the hero's score: $(grep "^The hero's score " "$log")"
 
-# The exit: the results page, then the next sub-level's world.
-sed -n '/CreateWorldFromFile(.*ArenaDungeon.bsp/,$p' "$log" |
-  grep -oE "CMkGStateRESULTS::CreateFontFromIni|CreateWorldFromFile\('.*SubLevel1_2.bsp'\)" | uniq | head -2 | tr '\n' ' ' |
-  grep -qE "^CMkGStateRESULTS::CreateFontFromIni CreateWorldFromFile" || fail "no results page before the next sub-level"
+# The exit: the results page, then the run ends by itself before the key
+# script's guard would quit it.
+grep -q '^CMkGStateRESULTS::CreateFontFromIni' <(sed -n '/^Frame 1 of play/,$p' "$log") || fail "no results page"
+grep -q '^Key script: F12 down' "$log" && fail "the exit did not end the run"
+ended=$(sed -n 's/^The game ends after \([0-9]*\) frames of play$/\1/p' "$log")
 
 # The jester vanishes and comes up at its teleport points (0 to 2; 3 is its own).
-vanished=$(grep -c '^JesterMax vanishes at ' <(arena))
-appeared=$(grep -cE '^JesterMax appears at point [0-3] of 4, ' <(arena))
+vanished=$(grep -c '^JesterMax vanishes at ' "$log")
+appeared=$(grep -cE '^JesterMax appears at point [0-3] of 4, ' "$log")
 [ "$vanished" -ge 2 ] || fail "the jester vanished $vanished times"
 [ "$appeared" -ge 2 ] || fail "the jester came up $appeared times"
-grep -qE '^JesterMax appears at point [0-2] of 4, ' <(arena) || fail "the jester never stood at a teleport point"
-grep -vE '^JesterMax appears at point [0-3] of 4, (440 0 520|440 0 230|620 0 400|520 0 540), ' <(arena) |
+grep -qE '^JesterMax appears at point [0-2] of 4, ' "$log" || fail "the jester never stood at a teleport point"
+grep -vE '^JesterMax appears at point [0-3] of 4, (440 0 520|440 0 230|620 0 400|520 0 540), ' "$log" |
   grep -q '^JesterMax appears ' && fail "the jester came up where no point is"
 
 # The dungeon boss fires from its machine, rises, looks around (a hit
@@ -87,7 +87,7 @@ case $phases in
 esac
 
 # Alike in both runs, picture included.
-story() { grep -E "^(JesterMax|DungeonMax) |^Frame [0-9]+ of play: (the hero|in sub-level)|^The player ends at " "$work/$1.log"; }
+story() { grep -E "^(JesterMax|DungeonMax) |^Frame [0-9]+ of play: the hero|^The (player ends at|hero's score|game ends) " "$work/$1.log"; }
 [ -n "$(story first)" ] || fail "nothing traced"
 [ "$(story first)" = "$(story second)" ] || fail "the runs differ: $(diff <(story first) <(story second) | head -5)"
 cmp -s "$work/first.bmp" "$work/second.bmp" || fail "the pictures of the two runs differ"
@@ -116,8 +116,8 @@ PY
 [ "${colours:-0}" -ge 50 ] 2>/dev/null || fail "the picture shows neither boss: ${colours:-none} pixels"
 
 if [ "$failures" != 0 ]; then
-  grep -E "^(JesterMax|DungeonMax) |kills reach|in sub-level|error" "$log" | head -40
+  grep -E "^(JesterMax|DungeonMax) |kills reach|error" "$log" | head -40
   tail -20 "$log"
   exit 1
 fi
-echo "the arena: both bosses dead ($kills), $vanished vanishings, $appeared appearances, the exit into the next sub-level at frame $next; both runs alike"
+echo "the arena: both bosses dead ($kills), $vanished vanishings, $appeared appearances, the run ended by the exit after $ended frames; both runs alike"
