@@ -20,10 +20,10 @@
 namespace
 {
 // A hall with the dungeon boss's machine at its east end and the jester
-// beside it; the jester's three teleport points lie in the hall's east half,
-// all within the hero's sight from where he fights. A large medikit lies just ahead of the
-// hero, so the fight starts at full health whatever he brings; the exit is
-// the hall's west wall behind him.
+// beside it; the jester's three teleport points lie in the hall's east
+// half, all within the hero's sight from where he fights. A large medikit
+// lies just ahead of the hero, so the fight starts at full health whatever
+// he brings; the exit is the hall's west wall behind him.
 const char* const c_Arena = "texture flags checker 110 95 80 85 70 60\n"
                             "ambient 120 110 100\n"
                             "room 0 0 0 768 256 768 flags\n"
