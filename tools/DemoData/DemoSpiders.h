@@ -20,7 +20,8 @@ namespace DemoSpiders
 bool WriteFigures(const std::filesystem::path& a_Actors);
 // "spider1..3.ini" and "Skeleton.ini" into the settings folder.
 bool WriteSettings(const std::filesystem::path& a_Settings);
-// The arena into the levels folder (its bitmaps beside them).
+// The arena and its level script into the levels folder (its bitmaps
+// beside them).
 bool WriteArena(const std::filesystem::path& a_Data);
 } // namespace DemoSpiders
 

@@ -6,9 +6,10 @@
 # him, he shoots the three spiders and the skeleton (which rises and throws)
 # without taking a hurt, and walks into the gate: the results page and the
 # next sub-level follow. Two runs from the same start tell the same and
-# show the same pictures; a third, the hero brought in worn and with a score,
-# plays the arena the same (a sub-level of the episode gets him as the
-# earlier ones leave him). The picture at frame 120 shows the thread.
+# show the same pictures. A third run brings the hero in worn and with a
+# score, and has the gate lead into the arena once more, as a later
+# sub-level of the episode (its random draws started over): both plays go
+# as the first. The picture at frame 120 shows the thread.
 #   ArenaSpidersTest.sh KOVO_DEMODATA KOVO DATA_FOLDER PLAY_KEYS
 set -uo pipefail
 demodata=$1 kovo=$2 data=$3 play=$4
@@ -54,9 +55,9 @@ cp -R "$work/Settings" "$work/settings.start"
 logof() { tr -d '\r' <"$work/KovoDebug0$(tr -d '\r' <"$work/DAREVED.INI" | sed -n 's/^DebugFileNumber=//p').log"; }
 # The play as it stands, then a few frames into the next sub-level to quit.
 { cat "$play"; echo 'game 640 F12'; } >"$work/play.keys"
-run() { # NAME: one run of the arena from the settings now in place, its log NAME.log
-  "$kovo" --data "$work" --keys "$work/play.keys" --step 20 --shot 120 "$work/$1.bmp" --shot 500 "$work/$1-500.bmp" \
-    -game >"$work/$1.out" 2>&1
+run() { # NAME [KEYS]: one run of the arena from the settings now in place, its log NAME.log
+  "$kovo" --data "$work" --keys "${2:-$work/play.keys}" --step 20 --shot 120 "$work/$1.bmp" \
+    --shot 500 "$work/$1-500.bmp" -game >"$work/$1.out" 2>&1
   local status=$?
   logof >"$work/$1.log"
   [ "$status" = 0 ] || fail "$1: kovo exited $status"
@@ -67,11 +68,17 @@ run() { # NAME: one run of the arena from the settings now in place, its log NAM
 fresh() { rm -rf "$work/Settings" && cp -R "$work/settings.start" "$work/Settings"; }
 fresh && run first
 fresh && run second
-# Worn: health 3 of 12 and a score of 500 brought in.
+# Again: health 3 of 12 and a score of 500 brought in, the arena as the
+# next sub-level too (at the clock speed of the first), its play counted
+# from its own first frame.
+again=$(sed -n "s/^Frame \([0-9]*\) of play: in sub-level SubLevel1_2 .*/\1/p" "$work/first.log")
+{ grep '^game' "$play"; awk -v at="$((${again:-1} - 1))" '$1 == "game" { $2 += at; print }' "$play"
+  echo "game $((2 * ${again:-1} + 20)) F12"; } >"$work/again.keys"
 fresh && python3 "$work/setkey.py" "$work/Settings/Player1.ini" Player MaxHealth 12.000000 \
-  "$work/Settings/Player1.ini" Player Health 3.000000 "$work/Settings/Player1.ini" Player Score 500 ||
-  fail "cannot wear the hero"
-run worn
+  "$work/Settings/Player1.ini" Player Health 3.000000 "$work/Settings/Player1.ini" Player Score 500 \
+  "$work/Settings/GAME.INI" SubLevel1_2 LevelFileName ArenaSpiders.bsp \
+  "$work/Settings/GAME.INI" SubLevel1_2 ClockSpeed 1.0 || fail "cannot set the worn hero's run up"
+run again "$work/again.keys"
 
 log=$work/first.log
 # The arena's part of the log: up to the next sub-level's first frame.
@@ -105,10 +112,16 @@ grep -q '^Frame [0-9]* of play: in sub-level SubLevel1_2 ' "$log" || fail "no pl
 
 # The runs alike: the kinds' states, the hero's way, targets and kills; the
 # pictures of the first two.
-trace() { arena "$1" | grep -E "^(GreenSpider|YellowSpider|RedSpider|Skeleton) |^Skeleton rests$|^Frame [0-9]+ of play: (the player is at|the hero's|cursor actor|in sub-level)"; }
+trace() { arena "$1" | grep -E "^(GreenSpider|YellowSpider|RedSpider|Skeleton) |^Skeleton rests$|^Frame [0-9]+ of play: (the player is at|the hero's|cursor actor)"; }
 [ -n "$(trace first)" ] || fail "nothing traced"
 [ "$(trace first)" = "$(trace second)" ] || fail "the runs differ: $(diff <(trace first) <(trace second) | head -5)"
-[ "$(trace first)" = "$(trace worn)" ] || fail "the worn hero's run differs: $(diff <(trace first) <(trace worn) | head -5)"
+[ "$(trace first)" = "$(trace again)" ] || fail "the worn hero's play differs: $(diff <(trace first) <(trace again) | head -5)"
+# The arena's second load: the hero's targets and kills, the kinds' states,
+# at the same frames of its play.
+moves() { grep -E "^Frame [0-9]+ of play: the hero's (target|kills reach [1-9])|^(GreenSpider|YellowSpider|RedSpider|Skeleton) " |
+  awk -v at="$1" '$1 == "Frame" { $2 -= at } { sub(/#[0-9]+$/, ""); print }'; }
+[ -n "$again" ] && [ "$(arena first | moves 0)" = "$(sed -n '/in sub-level SubLevel1_2 /,/in sub-level SubLevel1_3 /p' \
+  "$work/again.log" | moves "$((again - 1))")" ] || fail "the arena's second load played otherwise"
 for shot in first.bmp first-500.bmp; do
   cmp -s "$work/$shot" "$work/${shot/first/second}" || fail "the pictures of the two runs differ: $shot"
 done
@@ -136,4 +149,4 @@ if [ "$failures" != 0 ]; then
   tail -40 "$log"
   exit 1
 fi
-echo "the arena: $killed; $(grep -c '^Skeleton threw' "$log") salvos; no hurt; the next sub-level follows; runs alike"
+echo "the arena: $killed; $(grep -c '^Skeleton threw' "$log") salvos; no hurt; the next sub-level follows; runs alike, also loaded again"
