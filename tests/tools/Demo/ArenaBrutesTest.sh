@@ -38,7 +38,7 @@ run() { # NAME: one run from the data as written (the sub-level change saves the
   logof >"$work/$1.log"
   errorsof >"$work/$1.errors"
   [ "$status" = 0 ] || fail "$1: kovo exited $status"
-  grep -iE 'caught|Assertion fails' "$work/$1.log" | grep -qv 'Caught CKovoQuitException' &&
+  grep -iE 'caught|Assertion fails' "$work/$1.log" | grep -cv 'Caught CKovoQuitException' >/dev/null &&
     fail "$1: an exception or assertion"
   grep -qE "Can't find script file|Can't call script event" "$work/$1.errors" "$work/$1.log" &&
     fail "$1: the arena's script is missing or does not answer"
@@ -77,12 +77,12 @@ killed=$(awk '
 ' "$log")
 [ "$(echo "$killed" | grep -v '^after:' | sort | tr '\n' ' ')" = "BoneBrute MushroomBrute Witch " ] ||
   fail "the kills are not the three bosses: $(echo "$killed" | tr '\n' ' ')"
-echo "$killed" | grep -q '^after:' && fail "a boss fired after its death: $(echo "$killed" | grep '^after:' | head -1)"
+echo "$killed" | grep -c '^after:' >/dev/null && fail "a boss fired after its death: $(echo "$killed" | grep '^after:' | head -1)"
 grep -qE "^Frame [0-9]+ of play: the hero's kills reach 3$" "$log" || fail "the hero's kills never reach 3"
 
 # The hero takes the four medikits, is hit but never dies, and ends hurt.
 end=$(grep "^The player ends at " "$log")
-echo "$end" | grep -q ', 4 items taken$' || fail "not every medikit taken: $end"
+echo "$end" | grep -c ', 4 items taken$' >/dev/null || fail "not every medikit taken: $end"
 grep -q "the player's body plays death" "$log" && fail "the hero died"
 grep -q "the player's body plays hit" "$log" || fail "the hero was never hit"
 health=$(echo "$end" | sed -n 's/.*, health \([0-9-]*\),.*/\1/p')

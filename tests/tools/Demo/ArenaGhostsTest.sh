@@ -34,7 +34,7 @@ run() { # NAME: one run of the arena from the same settings, its log NAME.log
   logof >"$work/$1.log"
   errorsof >"$work/$1.errors"
   [ "$status" = 0 ] || fail "$1: kovo exited $status"
-  grep -iE 'caught|Assertion fails' "$work/$1.log" | grep -qv 'Caught CKovoQuitException' &&
+  grep -iE 'caught|Assertion fails' "$work/$1.log" | grep -cv 'Caught CKovoQuitException' >/dev/null &&
     fail "$1: an exception or assertion"
   grep -qE "Can't find script file|Can't call script event" "$work/$1.errors" && fail "$1: the arena's script is missing or short"
 }

@@ -106,7 +106,7 @@ for state in 'Skeleton rests' 'Skeleton has risen and fights' 'Skeleton threw a 
 done
 
 # The gate: the results page, then the next sub-level loads and plays.
-arena first | grep -q '^CMkGStateRESULTS::' || fail "no results page after the gate"
+arena first | grep -c '^CMkGStateRESULTS::' >/dev/null || fail "no results page after the gate"
 grep -q "CreateWorldFromFile('.*SubLevel1_2.bsp')" "$log" || fail "the next sub-level was not loaded"
 grep -q '^Frame [0-9]* of play: in sub-level SubLevel1_2 ' "$log" || fail "no play in the next sub-level"
 

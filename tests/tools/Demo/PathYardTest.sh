@@ -34,7 +34,7 @@ run() { # NAME KEYS STEP [ARGS...]: one run from the settings as the first left 
   errorsof >"$work/$name.errors"
   [ "$status" = 0 ] || fail "$name: kovo exited $status"
   # The quit key ends a run through the quit exception; no other may be caught.
-  grep -iE 'caught|Assertion fails' "$work/$name.log" | grep -qv 'Caught CKovoQuitException' &&
+  grep -iE 'caught|Assertion fails' "$work/$name.log" | grep -cv 'Caught CKovoQuitException' >/dev/null &&
     fail "$name: an exception or assertion"
   grep -q "Can't find script file" "$work/$name.errors" && fail "$name: a sub-level without its level script"
 }
@@ -76,7 +76,7 @@ walk() { grep -E '^Frame [0-9]+ of play: cursor actor |^Cursor actor ' "$work/$1
 [ -n "$(walk first)" ] || fail "no cursor actor reported"
 [ "$(walk first)" = "$(walk second)" ] || fail "the walks differ: $(diff <(walk first) <(walk second) | head -5)"
 # It starts on the chain's far end, over 400 from the hero ...
-walk first | grep -qE '^Frame 25 of play: cursor actor Walker#[0-9]+ at 540\.00 10\.00 300\.00, at P5, 4[0-9]{2}\.[0-9] from the player$' ||
+walk first | grep -cE '^Frame 25 of play: cursor actor Walker#[0-9]+ at 540\.00 10\.00 300\.00, at P5, 4[0-9]{2}\.[0-9] from the player$' >/dev/null ||
   fail "the zombie does not start at P5: $(walk first | head -1)"
 # ... walks the graph, P3 before P1 ...
 p3=$(walk first | grep -nE ', (at|to) P3, ' | head -1 | cut -d: -f1)
