@@ -45,6 +45,7 @@ cmp -s "$work/first-1040.bmp" "$work/second-1040.bmp" || fail "the pictures afte
 end=$(grep '^The player ends at ' "$log")
 echo "$end" | grep >/dev/null -cE ', 8 items taken$' || fail "not every item taken: $end"
 grep -q '^The respawn point is now KeyGatePoint$' "$log" || fail "KeyGate did not set the respawn point"
+grep -q '^The sub-level holds 1 missions, 1 of them done$' "$log" || fail "KeyGate did not complete the mission"
 grep -qE "^Trigger HighView#[0-9]+ added 'VIEW' to code-so-far 'highVIEW'" "$log" || fail "the key and the potion did not open HighView"
 # Both enemies killed by the hero's shots, the hero alive and whole.
 grep -qE "^Frame [0-9]+ of play: the hero's kills reach 2$" "$log" || fail "the hero did not kill both enemies"
@@ -85,7 +86,11 @@ done
 grep -q 'CMKEffectSpirit' "$log" && fail "the level made a spirit"
 grep -qE 'entities of class (Sun|DeathMatchStart|PlayerCheckPoint|EffectEndPoint) do not have' "$log" "$work"/first/KovoError0*.log &&
   fail "a start, check point, named point or sun record was refused"
-# The route's end asked for the next sub-level, which loaded and played.
+# The route's end asked for the next sub-level: the level done in the
+# profile, the results page, then the next sub-level loaded and played.
+sed -n '/^\[SubLevel1_1\]/,/^\[/p' "$work/first/Settings/Player1.ini" | tr -d '\r' | grep -q '^Completed=1$' ||
+  fail "the profile does not hold the demo level as done"
+grep -q '^CMkGStateRESULTS::CreateFontFromIni' "$log" || fail "no results page"
 grep -q "^CKovoSubLevel::CreateWorldFromFile('.*SubLevel1_2.bsp')" "$log" || fail "the next sub-level was not loaded"
 grep -qE '^Frame [0-9]+ of play: in sub-level SubLevel1_2 ' "$log" || fail "no play in the next sub-level"
 
