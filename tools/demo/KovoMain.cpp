@@ -185,9 +185,14 @@ int main(int argc, char** argv)
     if (status != 0)
     {
         std::string cause = CauseFromErrorLog();
-        // A failure that is its own report (bad data) is said once.
+        // A failure that is its own report (bad data) gives the run's first
+        // report as its cause, when that says more; the same text once.
         if (cause == OneLine(GetKovoRunFailure()))
-            cause.clear();
+        {
+            std::string first;
+            CountErrorReports(first);
+            cause = OneLine(first) == cause ? std::string() : OneLine(first);
+        }
         std::fprintf(stderr, "kovo: the run failed: %s%s%s\n", cause.c_str(), cause.empty() ? "" : " (",
                      (OneLine(GetKovoRunFailure()) + (cause.empty() ? "" : ")")).c_str());
     }

@@ -30,8 +30,8 @@ spoil() { # CASE FILE: a fresh copy of the data with FILE spoiled as CASE says
 
 # case | file spoiled | exit status | what the run says about it (terminal or error log)
 cases=(
-  "level|Levels/Demo.bsp|1|^kovo: the run failed: Level Demo.bsp cannot be loaded: the file is missing or damaged$"
-  "actor|Actors/Box.act|1|^kovo: the run failed: Actor Box.act cannot be loaded: the file is damaged$"
+  "level|Levels/Demo.bsp|1|^kovo: the run failed: Cannot create world from file .*Demo.bsp \\(Level Demo.bsp cannot be loaded: the file is missing or damaged\\)$"
+  "actor|Actors/Box.act|1|^kovo: the run failed: Actor file .*Box.act is damaged.* \\(Actor Box.act cannot be loaded: the file is damaged\\)$"
   "enemy|Settings/zombie.ini|0|Settings file .*/Settings/zombie.ini is damaged \(line 1 holds"
   "voice|VoiceNL/CutLine1.wav|0|GetOrCreateSoundDef\( CutLine1.wav \): not a sound file"
   "profile|Settings/Player1.ini|0|Settings file .*/Settings/Player1.ini is damaged \(line 1 holds"
