@@ -4,6 +4,8 @@
 
 #include "NaloAssert.h"
 #include "NaloEngineFile.h"
+#include "NaloFormat.h"
+#include "NaloReportError.h"
 
 #include "Actor/ActorDef.h"
 #include "Engine/VFile.h"
@@ -33,5 +35,10 @@ CKovoActorDef* CKovoActorDef::CreateFromFile(const std::string& a_Name)
         return nullptr;
     CKovoActorDef* result = new CKovoActorDef(a_Name);
     result->m_Definition = geActorDef_CreateFromFile(file.GetFile());
+    // Named where it is read: whoever needs the definition fails later.
+    if (result->m_Definition == nullptr)
+        NaloReportErrorAt(__FILE__, __LINE__,
+                          NaloFormat("Actor file %s is damaged: it is no actor the engine can read",
+                                     file.GetName().c_str()));
     return result;
 }

@@ -4,6 +4,7 @@
 #include "KovoLoadUpdater.h"
 
 #include "NaloAssert.h"
+#include "NaloDataError.h"
 #include "NaloFormat.h"
 #include "NaloTraceScope.h"
 
@@ -51,6 +52,10 @@ CNaloRCPointer<CKovoActorDef> CKovoActorDefMgr::FindActorDef(const std::string& 
 CNaloRCPointer<CKovoActorDef> CKovoActorDefMgr::GetActorDef(const std::string& a_Name)
 {
     CNaloRCPointer<CKovoActorDef> result = FindActorDef(a_Name);
-    NALO_ASSERT(result.IsNotNull());
+    // The run cannot make this actor: it ends in order, naming the file.
+    if (result.IsNull())
+        throw CNaloDataError(NaloFormat("Actor %s cannot be loaded: the file is missing", a_Name.c_str()));
+    if (!result->HasDefinition())
+        throw CNaloDataError(NaloFormat("Actor %s cannot be loaded: the file is damaged", a_Name.c_str()));
     return result;
 }

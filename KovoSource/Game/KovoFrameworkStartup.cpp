@@ -1,6 +1,8 @@
 // The framework's one start-up step and its census.
 #include "KovoFrameworkStartup.h"
 
+#include "KovoMenuGameLink.h"
+
 #include "IKovoProgramHook.h"
 #include "KovoScriptEnv.h"
 #include "KovoSubLevel.h"
@@ -95,6 +97,7 @@ const std::vector<std::string> c_ExpectedCensus = {
     "missions source",
     "sound listener",
     "navigation current sub-level",
+    "menu input",
 };
 } // namespace
 
@@ -120,6 +123,9 @@ CKovoFrameworkStartup::CKovoFrameworkStartup(CKovoGame& a_Game, CKovoInput* a_In
     Record("sound listener");
     IKovoNavigationSubLevel::SetCurrentSource(&CurrentNavigationSubLevel);
     Record("navigation current sub-level");
+    // The in-game menu's key overview reads the bindings from the input.
+    CKovoMenuGameLink::SetInput(a_Input);
+    Record("menu input");
     // What the program installed around the run (its key script, clock,
     // pictures, end report) is listed with the rest.
     for (IKovoProgramHook* hook : KovoGetProgramHooks())
@@ -132,6 +138,7 @@ CKovoFrameworkStartup::CKovoFrameworkStartup(CKovoGame& a_Game, CKovoInput* a_In
 
 CKovoFrameworkStartup::~CKovoFrameworkStartup()
 {
+    CKovoMenuGameLink::SetInput(nullptr);
     IKovoNavigationSubLevel::SetCurrentSource(nullptr);
     SetKovoSoundListenerHook(nullptr);
     CKovoMissions::SetCurrentMissionsFunc(nullptr);

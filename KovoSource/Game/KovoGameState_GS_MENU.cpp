@@ -1,6 +1,8 @@
 // The menu state's frame.
 #include "KovoGameState_GS_MENU.h"
 
+#include "IKovoProgramHook.h"
+
 #include "IKovoMenuCursor.h"
 #include "KovoStatesApplicationLink.h"
 #include "KovoStatesGameLink.h"
@@ -35,6 +37,10 @@ void CKovoGameState_GS_MENU::DoHandle(bool a_FirstFrame)
     if (!m_MenuCursor->IsBusy())
     {
         CKovoStatesApplicationLink& application = CKovoStatesApplicationLink::Get();
+        // The program's hooks see each menu frame as a pass, as the run
+        // loop's, so a key script works the menu too; a quit they ask for
+        // is seen by the run loop once the menu closes.
+        KovoProgramHooksMessagePass();
         try
         {
             for (;;)

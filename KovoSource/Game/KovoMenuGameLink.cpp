@@ -10,7 +10,18 @@ namespace
 {
 CKovoMenuGameLink g_Default;
 CKovoMenuGameLink* g_Link = nullptr;
+CKovoInput* g_Input = nullptr;
 } // namespace
+
+CKovoInput* CKovoMenuGameLink::GetInput()
+{
+    return g_Input;
+}
+
+void CKovoMenuGameLink::SetInput(CKovoInput* a_Input)
+{
+    g_Input = a_Input;
+}
 
 std::string CKovoMenuGameLink::GetMenuText(int a_TextId, bool a_AddDots)
 {

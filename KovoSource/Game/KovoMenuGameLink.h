@@ -39,8 +39,10 @@ public:
     // By default the game states' current sub-level's player, through the
     // world-mechanisms link.
     virtual IKovoPlayerGameProperties* GetPlayerGameProperties();
-    // The application's input; the key overview needs it.
-    virtual CKovoInput* GetInput() { return nullptr; }
+    // The application's input; the key overview needs it. By default the
+    // one start-up gave (SetInput).
+    virtual CKovoInput* GetInput();
+    static void SetInput(CKovoInput* a_Input);
     // Set by render drivers whose picture size cannot change.
     virtual bool GetScreenSizeFlag() { return false; }
     // A text shown to the player (ShowText with an empty argument).

@@ -8,6 +8,7 @@
 #include "KovoCompareKeys.h"
 #include "KovoDebugSwitches.h"
 #include "KovoAlphaBitmapFileName.h"
+#include "KovoBitmapMgr.h"
 #include "KovoEngine.h"
 #include "KovoGameLink.h"
 #include "KovoGameObject.h"
@@ -27,6 +28,7 @@
 #include "NaloCompare.h"
 #include "NaloEngineFile.h"
 #include "NaloFileSystem.h"
+#include "NaloDataError.h"
 #include "NaloFormat.h"
 #include "NaloPath.h"
 #include "NaloReportError.h"
@@ -87,6 +89,11 @@ void CKovoSubLevel::ResetFrameRates(const std::string& a_Name)
 void CKovoSubLevel::Load()
 {
     KovoProgramHooksSubLevelLoad(GetName());
+    // What the sub-levels before left behind: equal at every load of the
+    // same sub-level, or a restart leaks.
+    if (CKovoEngine::Instance().HasBitmapMgr())
+        NaloTrace("Sub-level %s loads: %d bitmaps in the bitmap manager, %d live objects", GetName().c_str(),
+                  CKovoEngine::Instance().GetBitmapMgr()->GetCount(), CNaloObject::GetLiveCount());
     ReportFrameRates();
     NALO_ASSERT(m_EngineWorld==0);
     CreateWorld();
@@ -129,7 +136,11 @@ void CKovoSubLevel::CreateWorld()
 {
     CKovoLoadUpdater step(NaloFormat("CKovoSubLevel::CreateWorld( '%s')", m_WorldFileName.c_str()));
     bool result = CreateWorldFromFile();
-    NALO_ASSERT_MSG(result, "CreateWorldFromFile() fails");
+    // A missing or damaged level file is reported by name, and the run ends
+    // in order: nothing can be played without the world.
+    if (!result)
+        throw CNaloDataError(NaloFormat("Level %s cannot be loaded: the file is missing or damaged",
+                                        m_WorldFileName.c_str()));
     if (CKovoGameLink::Exists())
         CKovoGameLink::Get().DeclareScriptBindings();
     result = PreloadDataBeforeGameObjects();

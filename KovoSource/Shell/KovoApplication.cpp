@@ -30,6 +30,7 @@
 #include "NaloApplicationHooks.h"
 #include "NaloAssert.h"
 #include "NaloDebugSwitches.h"
+#include "NaloDataError.h"
 #include "NaloFormat.h"
 #include "NaloMainWindow.h"
 #include "NaloReportError.h"
@@ -304,6 +305,12 @@ void CKovoApplication::Start()
     {
         NaloTrace("Caught CKovoQuitException");
         quit = true;
+    }
+    catch (const CNaloDataError& e)
+    {
+        // Missing or damaged data: no fault of the program; the message
+        // names the file and the run ends in order with it.
+        error = e.m_Message;
     }
     catch (const CNaloException& e)
     {

@@ -82,6 +82,7 @@ public:
     CNaloRCPointer<CKovoBitmap> GetHideFogBitmapHandle() const { return m_HideFogBitmapHandle; }
     bool GetInFrame() const override { return m_InFrame; }
     CKovoBitmapMgr* GetBitmapMgr() const;
+    bool HasBitmapMgr() const { return m_BitmapMgr != nullptr; }
     IKovoEngineSoundSystem* GetSoundSystem() const;
     bool HasSoundSystem() const { return m_SoundSystem != nullptr; }
     IKovoEngineActorDefMgr* GetActorDefMgr() const;

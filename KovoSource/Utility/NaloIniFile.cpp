@@ -91,6 +91,19 @@ void CNaloIniFile::Parse()
         m_Errors.push_back(NaloFormat("File not found '%s'", m_Name.c_str()));
         return;
     }
+    m_DamagedLine = 0;
+    int line = 1;
+    for (const char c : text)
+    {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if ((u < 0x20 && !IsSpace(c)) || u == 0x7f)
+        {
+            m_DamagedLine = line;
+            break;
+        }
+        if (c == '\n')
+            ++line;
+    }
     // Lines are taken in pieces of at most 2,046 characters; each piece of a
     // longer line counts as a line of its own.
     char buffer[2048];

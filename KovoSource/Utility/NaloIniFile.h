@@ -30,6 +30,9 @@ public:
     int GetSectionCount() const { return m_Sections.Count(); }
     CNaloIniSection* GetSection(int a_Index) const { return m_Sections[a_Index]; }
     const std::vector<std::string>& GetErrors() const { return m_Errors; }
+    // The first line holding a byte no text file holds (a zero byte, a
+    // control character): the file is damaged; 0 for a text.
+    int GetDamagedLine() const { return m_DamagedLine; }
 
     CNaloIniSection* FindSection(const std::string& a_Name) const;
     CNaloIniSection* GetOrAddSection(const std::string& a_Name);
@@ -45,6 +48,8 @@ public:
 
     // The profile version of the text parsed (see PlatformProfileVersion).
     uint64_t m_Version = 0;
+    // Damage is reported once a run, not at every parse.
+    bool m_DamageReported = false;
 
     CNaloIniFileSystem* m_System = nullptr;
 
@@ -56,4 +61,5 @@ private:
     CNaloList<CNaloIniSection*> m_Sections;
     std::unordered_map<std::string, CNaloIniSection*> m_Index; // by lower-case name
     std::vector<std::string> m_Errors;
+    int m_DamagedLine = 0;
 };

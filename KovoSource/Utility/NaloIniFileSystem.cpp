@@ -5,6 +5,7 @@
 #include "NaloCompare.h"
 #include "NaloFormat.h"
 #include "NaloPath.h"
+#include "NaloReportError.h"
 #include "NaloText.h"
 
 #include "Runtime/PlatformProfile.h"
@@ -50,7 +51,12 @@ std::string NaloIniFullPath(const std::string& a_FileName)
 CNaloIniFile* CNaloIniFileSystem::GetFile(const std::string& a_FileName)
 {
     const std::string full = NaloIniFullPath(a_FileName);
+    // Nearly every request names a file as it was first named: the plain
+    // comparison finds it at once, the one without case only otherwise.
     CNaloIniFile* file = nullptr;
+    for (int i = 0; i < m_Files.Count() && file == nullptr; ++i)
+        if (m_Files[i]->GetName() == full)
+            file = m_Files[i];
     for (int i = 0; i < m_Files.Count() && file == nullptr; ++i)
         if (NaloSameNoCase(m_Files[i]->GetName(), full))
             file = m_Files[i];
@@ -68,6 +74,14 @@ CNaloIniFile* CNaloIniFileSystem::GetFile(const std::string& a_FileName)
     // (on disk or by a write that did not go through the parsed copy).
     file->m_Version = PlatformProfileVersion(full.c_str());
     file->Reparse();
+    if (file->GetDamagedLine() > 0 && !file->m_DamageReported)
+    {
+        file->m_DamageReported = true;
+        NaloReportErrorAt(__FILE__, __LINE__,
+                          NaloFormat("Settings file %s is damaged (line %d holds bytes no text holds); what can "
+                                     "be read of it is used, every other setting takes its default",
+                                     full.c_str(), file->GetDamagedLine()));
+    }
     return file;
 }
 

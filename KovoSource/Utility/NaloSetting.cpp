@@ -20,6 +20,7 @@ namespace
 {
 // Plain pointers: usable while static settings are still being constructed.
 CNaloSetting* g_First = nullptr;
+CNaloSetting* g_Last = nullptr; // settings made and gone during a read join and leave here at once
 int g_FailedWrites = 0;
 
 void ReportFailedWrite(const std::string& a_IniFileName)
@@ -148,15 +149,12 @@ void CNaloSetting::Init(const std::string& a_Name, const std::string& a_Section,
     m_IniFilePath = NaloIniFullPath(m_IniFileName);
 
     m_Next = nullptr;
-    if (g_First == nullptr)
-        g_First = this;
+    m_Prev = g_Last;
+    if (g_Last != nullptr)
+        g_Last->m_Next = this;
     else
-    {
-        CNaloSetting* last = g_First;
-        while (last->m_Next != nullptr)
-            last = last->m_Next;
-        last->m_Next = this;
-    }
+        g_First = this;
+    g_Last = this;
     m_Linked = true;
 }
 
@@ -165,12 +163,15 @@ void CNaloSetting::Unlink()
     if (!m_Linked)
         return;
     m_Linked = false;
-    CNaloSetting** link = &g_First;
-    while (*link != nullptr && *link != this)
-        link = &(*link)->m_Next;
-    if (*link == this)
-        *link = m_Next;
-    m_Next = nullptr;
+    if (m_Prev != nullptr)
+        m_Prev->m_Next = m_Next;
+    else
+        g_First = m_Next;
+    if (m_Next != nullptr)
+        m_Next->m_Prev = m_Prev;
+    else
+        g_Last = m_Prev;
+    m_Next = m_Prev = nullptr;
 }
 
 void CNaloSetting::Construct(const std::string& a_Default, NaloSettingCallback a_Callback)

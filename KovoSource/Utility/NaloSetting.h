@@ -93,6 +93,7 @@ private:
     bool m_Changed = false;
     bool m_WriteBack = false;
     CNaloSetting* m_Next = nullptr;
+    CNaloSetting* m_Prev = nullptr;
     bool m_Linked = false;
     std::string m_IniFileName;
     // Where writes go: fixed when the setting is made, so a later change of

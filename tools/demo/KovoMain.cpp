@@ -184,7 +184,15 @@ int main(int argc, char** argv)
     const std::string number = GetDebugLogFileName().substr(9, 2);
     if (status != 0)
     {
-        const std::string cause = CauseFromErrorLog();
+        std::string cause = CauseFromErrorLog();
+        // A failure that is its own report (bad data) gives the run's first
+        // report as its cause, when that says more; the same text once.
+        if (cause == OneLine(GetKovoRunFailure()))
+        {
+            std::string first;
+            CountErrorReports(first);
+            cause = OneLine(first) == cause ? std::string() : OneLine(first);
+        }
         std::fprintf(stderr, "kovo: the run failed: %s%s%s\n", cause.c_str(), cause.empty() ? "" : " (",
                      (OneLine(GetKovoRunFailure()) + (cause.empty() ? "" : ")")).c_str());
     }

@@ -10,6 +10,7 @@
 #include "AssertTestSupport.h"
 #include "UtilityTestSupport.h"
 
+#include "NaloDataError.h"
 #include "NaloFileSystem.h"
 #include "NaloSetting.h"
 #include "NaloTrace.h"
@@ -73,12 +74,22 @@ TEST_F(KovoActorDefMgr, LoadsEachNameOnceAndKeepsUnreadableFilesApart)
 
     EXPECT_TRUE(manager->FindActorDef("missing.act").IsNull());
     EXPECT_FALSE(manager->HasActorDef("missing.act"));
-    EXPECT_ASSERTION(manager->GetActorDef("missing.act"), "result.IsNotNull()");
+    EXPECT_THROW(manager->GetActorDef("missing.act"), CNaloDataError);
     // Opens, but the engine cannot read it: a definition without engine part.
     CNaloRCPointer<CKovoActorDef> junk = manager->FindActorDef("junk.act");
     ASSERT_TRUE(junk.IsNotNull());
     EXPECT_FALSE(junk->HasDefinition());
     EXPECT_ASSERTION(junk->GetDefinition(), "m_Definition");
+    // Whoever must have it gets an error that names the file, not a failed check.
+    try
+    {
+        manager->GetActorDef("junk.act");
+        ADD_FAILURE() << "no error for a damaged actor";
+    }
+    catch (const CNaloDataError& e)
+    {
+        EXPECT_EQ(e.m_Message, "Actor junk.act cannot be loaded: the file is damaged");
+    }
 
     // Still held at the end: reported per definition, and the manager ends.
     junk.Release();

@@ -100,7 +100,7 @@ TEST_F(KovoFrameworkStartup, TheProgramsHooksAreInTheCensusAndSeeEveryCallInOrde
         EXPECT_EQ(startup.GetCensus(), expected);
         bool counted = false;
         for (const std::string& line : TraceLines())
-            counted = counted || line == "Start-up census: 11 of 11 installed";
+            counted = counted || line == "Start-up census: 12 of 12 installed";
         EXPECT_TRUE(counted);
     }
     // A quit asked by one hook: every hook still sees the pass.

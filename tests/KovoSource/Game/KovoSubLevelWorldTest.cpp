@@ -10,6 +10,7 @@
 #include "KovoSubLevel.h"
 #include "KovoWorld.h"
 
+#include "NaloDataError.h"
 #include "NaloFileSystem.h"
 #include "NaloSetting.h"
 
@@ -200,10 +201,18 @@ TEST_F(KovoSubLevelWorld, AWorldFileMissingOnDiskIsLookedForOnTheInstallationDis
     EXPECT_FALSE(Logged("F:\\Data\\Levels\\.\\Elsewhere"));
     EXPECT_TRUE(Logged("Cannot open worldfile F:\\Data\\Levels\\Nope.bsp"));
 
-    // Loading a missing world stops at the failed check, without a world.
+    // Loading a missing world ends with an error naming the level, without a world.
     cdrom.SetValue("F:");
     CNaloRCPointer<CKovoSubLevel> missing = Open("Nope.bsp");
-    EXPECT_EQ(FailedCheck([&] { missing->Load(); }), "result | CreateWorldFromFile() fails");
+    try
+    {
+        missing->Load();
+        ADD_FAILURE() << "a missing world loaded";
+    }
+    catch (const CNaloDataError& e)
+    {
+        EXPECT_EQ(e.m_Message, "Level Nope.bsp cannot be loaded: the file is missing or damaged");
+    }
     EXPECT_EQ(missing->FindEngineWorld(), nullptr);
 
     // A file that is no world.

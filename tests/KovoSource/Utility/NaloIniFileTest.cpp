@@ -2,6 +2,7 @@
 #include "NaloIniFile.h"
 #include "NaloIniFileSystem.h"
 #include "NaloPath.h"
+#include "NaloReportError.h"
 #include "NaloSetting.h"
 
 #include "Runtime/PlatformProfile.h"
@@ -143,6 +144,52 @@ TEST_F(IniFile, BinaryJunkLoadsWithoutHarm)
     CNaloIniFile* file = Load("[A]\nx=1\n" + junk + std::string("\0[B]\ny=2\n", 9));
     EXPECT_EQ(Value(file, "A", "x"), "1");
     EXPECT_GE(file->GetSectionCount(), 1);
+}
+
+namespace
+{
+std::vector<std::string> g_Reports;
+void KeepReport(const char*, int, const std::string& a_Message)
+{
+    g_Reports.push_back(a_Message);
+}
+} // namespace
+
+// A settings file with bytes no text holds (garbage, zeros) is reported by
+// name once a run; a text with blanks, tabs and line ends of any kind is not.
+TEST_F(IniFile, DamagedFilesAreReportedOnceByName)
+{
+    struct Case
+    {
+        const char* m_Name;
+        std::string m_Text;
+        int m_DamagedLine;
+    };
+    const Case cases[] = {
+        {"text.ini", "[A]\r\n\tx = 1\f\v\n\n[B]\ny=\xe9\xff\n", 0},
+        {"zero.ini", std::string("[A]\nx=1\0\0\0\n", 12), 2},
+        {"control.ini", "[A]\nx=1\ny=\x01\x02\n", 3},
+        {"delete.ini", "\x7f[A]\n", 1},
+    };
+    SetNaloReportErrorAtHook(KeepReport);
+    for (const Case& c : cases)
+    {
+        g_Reports.clear();
+        CNaloIniFile* file = Load(c.m_Text, c.m_Name);
+        EXPECT_EQ(file->GetDamagedLine(), c.m_DamagedLine) << c.m_Name;
+        if (c.m_DamagedLine >= 2) // what comes before the damage is read
+            EXPECT_EQ(Value(file, "A", "x"), "1") << c.m_Name;
+        // Parsed again after a change: still one report.
+        Load(c.m_Text + "\n[C]\nz=1\n", c.m_Name);
+        const size_t expected = c.m_DamagedLine > 0 ? 1 : 0;
+        ASSERT_EQ(g_Reports.size(), expected) << c.m_Name;
+        if (expected == 1)
+            EXPECT_NE(g_Reports[0].find(std::string(c.m_Name) + " is damaged (line " +
+                                        std::to_string(c.m_DamagedLine) + " holds"),
+                      std::string::npos)
+                << g_Reports[0];
+    }
+    SetNaloReportErrorAtHook(nullptr);
 }
 
 TEST_F(IniFile, AddingDuplicatesIsRefusedWithTheLastError)
