@@ -47,7 +47,7 @@ for row in "${cases[@]}"; do
   [ "$got" = "$status" ] || fail "$name: exit $got, not $status: $(head -c 400 "$folder.out")"
   number=$(tr -d '\r' <"$folder/DAREVED.INI" | sed -n 's/^DebugFileNumber=//p')
   log=$folder/KovoDebug0$number.log errors=$folder/KovoError0$number.log
-  cat "$folder.out" "$errors" 2>/dev/null | grep -qE -- "$pattern" ||
+  cat "$folder.out" "$errors" 2>/dev/null | grep -cE -- "$pattern" >/dev/null ||
     fail "$name: $file is not named as expected ($pattern); the terminal said: $(head -c 400 "$folder.out")"
   if [ "$status" != 0 ]; then
     [ "$(grep -c '^kovo: the run failed: ' "$folder.out")" = 1 ] || fail "$name: not one line of reason"

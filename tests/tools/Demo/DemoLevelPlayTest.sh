@@ -88,7 +88,7 @@ grep -qE 'entities of class (Sun|DeathMatchStart|PlayerCheckPoint|EffectEndPoint
   fail "a start, check point, named point or sun record was refused"
 # The route's end asked for the next sub-level: the level done in the
 # profile, the results page, then the next sub-level loaded and played.
-sed -n '/^\[SubLevel1_1\]/,/^\[/p' "$work/first/Settings/Player1.ini" | tr -d '\r' | grep -q '^Completed=1$' ||
+sed -n '/^\[SubLevel1_1\]/,/^\[/p' "$work/first/Settings/Player1.ini" | tr -d '\r' | grep -c '^Completed=1$' >/dev/null ||
   fail "the profile does not hold the demo level as done"
 grep -q '^CMkGStateRESULTS::CreateFontFromIni' "$log" || fail "no results page"
 grep -q "^CKovoSubLevel::CreateWorldFromFile('.*SubLevel1_2.bsp')" "$log" || fail "the next sub-level was not loaded"
