@@ -76,7 +76,7 @@ bool DemoRunScript()
     for (const char* name : {"Lamp", "Wire", "muziek", "KeyGate", "HighView", "Potion", "Tele", "CutGate", "CutTimer"})
         table.AddConstObject(name, NSHandle{other++});
     for (const char* function : {"GivePlayerKeyItem", "Say", "AddMission", "CompleteMission", "ShowMission",
-                                 "StartCutScene", "StopCutScene", "CutSceneSay"})
+                                 "StartCutScene", "StopCutScene", "CutSceneSay", "MkSetSavePoint"})
         table.AddFunction(function, IgnoreFunction);
 
     DemoObject door = {"DoorWest", 0};
