@@ -79,6 +79,7 @@ void CKovoKeyScriptHook::EndSubLevelScripts(int a_Before)
 void CKovoKeyScriptHook::OnSubLevelLoad(const std::string& a_Name, int a_Loads)
 {
     EndSubLevelScripts(a_Loads);
+    NaloTrace("Key script: sub-level load %d (%s) at pass %d", a_Loads, a_Name.c_str(), m_Passes);
     if (a_Loads >= 1)
     {
         m_LoadFrames.resize(static_cast<size_t>(a_Loads), KovoProgramHooksPlayFrames());

@@ -109,7 +109,7 @@ void CKovoRunReportHook::OnCreateGame()
     m_ShadowSeen = false;
     m_ShadowHeight = 0.0f;
     m_SubLevelName.clear();
-    m_Lives = m_MoneyBags = m_RunKills = 0;
+    m_Lives = m_MoneyBags = m_RunKills = m_RunMoneyBags = m_SubLevelMoneyBags = 0;
     m_SubLevelFirstFrame = m_SubLevelKills = m_SubLevelItems = 0;
     m_SubLevelFresh = false;
     m_SubLevelEnded = true;
@@ -154,7 +154,7 @@ void CKovoRunReportHook::TraceSubLevelChange(int a_FramesDone)
     // Items of the next sub-level may bear the names of the last one's.
     m_ItemStates.clear();
     m_SubLevelFirstFrame = a_FramesDone;
-    m_SubLevelKills = m_SubLevelItems = 0;
+    m_SubLevelKills = m_SubLevelItems = m_SubLevelMoneyBags = 0;
     m_SubLevelFresh = true;
     m_SubLevelEnded = name.empty();
     // The first sub-level's objects are listed at the first frame of play.
@@ -172,8 +172,9 @@ void CKovoRunReportHook::TraceSubLevelEnd()
     if (m_SubLevelEnded)
         return;
     m_SubLevelEnded = true;
-    NaloTrace("Sub-level %s ends after %d frames of play: %d kills, %d items taken", m_SubLevelName.c_str(),
-              KovoProgramHooksPlayFrames() - m_SubLevelFirstFrame, m_SubLevelKills, m_SubLevelItems);
+    NaloTrace("Sub-level %s ends after %d frames of play: %d kills, %d items taken, %d money bags",
+              m_SubLevelName.c_str(), KovoProgramHooksPlayFrames() - m_SubLevelFirstFrame, m_SubLevelKills,
+              m_SubLevelItems, m_SubLevelMoneyBags);
 }
 
 void CKovoRunReportHook::CountItemsTaken(const CKovoSubLevel& a_SubLevel)
@@ -230,7 +231,8 @@ void CKovoRunReportHook::OnPlayFrameEnd(int a_FramesDone)
         if (kills != m_Kills)
             NaloTrace("Frame %d of play: the hero's kills reach %d", a_FramesDone + 1, kills);
         // The kills a sub-level brings from the last are not its own.
-        if (!m_SubLevelFresh && kills > m_Kills)
+        const bool fresh = m_SubLevelFresh;
+        if (!fresh && kills > m_Kills)
         {
             m_SubLevelKills += kills - m_Kills;
             m_RunKills += kills - m_Kills;
@@ -238,7 +240,14 @@ void CKovoRunReportHook::OnPlayFrameEnd(int a_FramesDone)
         m_SubLevelFresh = false;
         m_Kills = kills;
         m_Lives = hero->GetMkProperties().GetLives();
-        m_MoneyBags = hero->GetMkProperties().GetMoneyBags();
+        // Money bags, as kills, count again in each sub-level.
+        const int moneyBags = hero->GetMkProperties().GetMoneyBags();
+        if (!fresh && moneyBags > m_MoneyBags)
+        {
+            m_SubLevelMoneyBags += moneyBags - m_MoneyBags;
+            m_RunMoneyBags += moneyBags - m_MoneyBags;
+        }
+        m_MoneyBags = moneyBags;
         const CKovoGO* target = hero->GetTargetActor() != nullptr ? hero->GetTargetActor() : hero->GetTargetObject();
         const std::string aim = target != nullptr ? target->GetName() : "";
         if (aim != m_Target)
@@ -298,9 +307,10 @@ void CKovoRunReportHook::OnGameEnd()
     NaloTrace("The hero's score %d, %d kills, %d shots fired, %d of them hits", m_Score, m_Kills, m_ShotsFired,
               m_ShotsHit);
     NaloTrace("The sub-level holds %d missions, %d of them done", m_Missions, m_MissionsDone);
-    // Kills count again in each sub-level; the run's are their sum.
+    // Kills and money bags count again in each sub-level; the run's are
+    // their sums.
     NaloTrace("The run ends with %d lives, health %.0f, %d kills, %d items taken, %d money bags, score %d", m_Lives,
-              static_cast<double>(m_Health), m_RunKills, m_ItemsTaken, m_MoneyBags, m_Score);
+              static_cast<double>(m_Health), m_RunKills, m_ItemsTaken, m_RunMoneyBags, m_Score);
     // What is left of the level: enemies that died and went are missing.
     CKovoGame* game = Game();
     const CNaloRCPointer<CKovoSubLevel> subLevel = game != nullptr ? game->GetCurrentSubLevel()

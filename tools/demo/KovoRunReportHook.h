@@ -71,6 +71,8 @@ private:
     std::string m_SubLevelName;
     int m_Lives = 0;
     int m_RunKills = 0;
+    int m_RunMoneyBags = 0;
+    int m_SubLevelMoneyBags = 0;
     int m_MoneyBags = 0;
     // The sub-level that plays: its first frame, its kills and items taken,
     // whether its end was traced.
