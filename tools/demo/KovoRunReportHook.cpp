@@ -165,6 +165,9 @@ void CKovoRunReportHook::TraceSubLevelChange(int a_FramesDone)
 void CKovoRunReportHook::OnSubLevelLoad(const std::string&, int)
 {
     TraceSubLevelEnd();
+    // A sub-level loaded again (a restart) plays anew: its play is traced
+    // as another's would be.
+    m_SubLevelName.clear();
 }
 
 void CKovoRunReportHook::TraceSubLevelEnd()
