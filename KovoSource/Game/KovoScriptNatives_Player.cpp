@@ -185,7 +185,10 @@ CNSVnt NSMkSetSavePoint(const CNSArgList& args)
         heading = args[1].GetInt();
         if (const KovoEffectEndPointEntity* point = FindEffectEndPoint(*subLevel, name))
             if (auto* properties = dynamic_cast<IMkPlayerProperties*>(player->GetGameProperties()))
+            {
                 properties->SetRespawnPoint(point->Origin, static_cast<float>(heading));
+                NaloTrace("The respawn point is now %s", name.c_str());
+            }
     }
     catch (...)
     {

@@ -69,7 +69,14 @@ void CKovoSubLevel::OnFrameCall()
             {
                 gameObject->OnFrameCall(t, step);
                 if (gameObject->m_FirstCallTime == KOVOTIME_NONE)
+                {
                     gameObject->m_FirstCallTime = t;
+                    // The level's named objects log when they first run, so a
+                    // played run shows each effect started.
+                    if (!gameObject->GetNaloName().empty())
+                        NaloTrace("%s (%s) starts at %d ms", gameObject->GetName().c_str(),
+                                  gameObject->GetClassName().c_str(), t);
+                }
                 gameObject->m_LastCallTime = t;
             }
             node = node->m_Next;

@@ -133,6 +133,7 @@ void CKovoButtonModel::DoOnFrameCall(int32_t, int32_t a_Step)
         return;
     }
     case BUTTON_SWITCHING_ON:
+        NaloTrace("Button %s switches on", GetName().c_str());
         PlaySwitchSound();
         FireScriptEventNoArgs("SwitchOnCommand");
         m_State = BUTTON_MOVING_ON;

@@ -45,6 +45,8 @@ bool BuildDemoLevelScript(CUnitBuilder& a_Builder)
     CNSNativeFunction* completeMission =
         a_Builder.AddNativeFunction("CompleteMission", NST_VOID, {{"number", NST_INT}});
     CNSNativeFunction* showMission = a_Builder.AddNativeFunction("ShowMission", NST_VOID, {{"number", NST_INT}});
+    CNSNativeFunction* setSavePoint =
+        a_Builder.AddNativeFunction("MkSetSavePoint", NST_VOID, {{"name", NST_STRING}, {"heading", NST_INT}});
 
     CNSFunction* onLoad = a_Builder.AddFunction("OnLoad", NST_VOID);
     a_Builder.SetBody(onLoad, Body(Assign(Var(ticks), Int(0)), Assign(Var(flashes), Int(0)), Assign(Var(hits), Int(0)),
@@ -91,6 +93,7 @@ bool BuildDemoLevelScript(CUnitBuilder& a_Builder)
                                            Eval(CallMethod(addCode, Get(highView), Args(Str("high")))),
                                            Eval(CallMethod(show, Get(teleporter))),
                                            Eval(Call(giveKey, Args(Str("DemoKey")))),
+                                           Eval(Call(setSavePoint, Args(Str(c_DemoKeyGatePoint), Int(0)))),
                                            Eval(Call(completeMission, Args(Int(1)))),
                                            Eval(Call(showMission, Args(Int(1)))), Return(Int(1))));
     CNSObjectEventHandler* onEnterCutGate = a_Builder.AddOverride(onEnter, cutGate);

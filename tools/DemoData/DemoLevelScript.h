@@ -14,6 +14,8 @@
 //                  override)                  Say(c_DemoEnterMessage);
 //                                             GivePlayerKeyItem("DemoKey"),
 //                                             the key the passage's door asks;
+//                                             MkSetSavePoint(c_DemoKeyGatePoint, 0),
+//                                             the respawn point by the gate;
 //                                             HighView.AddCode("high");
 //                                             Tele.Show(), the teleporter's show;
 //                                             CompleteMission(1); ShowMission(1)
@@ -36,6 +38,8 @@
 inline constexpr const char* c_DemoEnterMessage = "Take the key: the door ahead opens for it";
 // The code that opens the camera trigger HighView, added in two pieces.
 inline constexpr const char* c_DemoHighViewCode = "HighView";
+// The named point (EffectEndPoint) KeyGate makes the respawn point.
+inline constexpr const char* c_DemoKeyGatePoint = "KeyGatePoint";
 // The one mission's message: done once the door key is given.
 inline constexpr const char* c_DemoMissionMessage = "Find the door key";
 

@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# The demo level's play (tools/demo/DemoLevelPlay.keys) as the episode's
+# first sub-level, played twice at once with a fixed clock step, each run
+# with a copy of the play plus a quit of its own (the play presses none):
+# the items and the key taken, the camera triggers, the button, the cut
+# scene, every named effect of the level started, the route's end asking
+# for the next sub-level and its load; both runs alike, trace and picture.
+#   DemoLevelPlayTest.sh KOVO_DEMODATA KOVO DATA_FOLDER KEYS
+set -uo pipefail
+demodata=$1 kovo=$2 data=$3 keys=$4
+work=$(mktemp -d "${TMPDIR:-/tmp}/kovo-demolevel-test.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# The play, then the quit some frames into the next sub-level.
+cp "$keys" "$work/play.keys"
+printf 'game 1200 F12\n' >>"$work/play.keys"
+run() { # NAME: one run in its own data folder, its log NAME.log
+  local dir=$work/$1
+  mkdir -p "$dir"
+  cp -R "$data/." "$dir/"
+  "$demodata" "$dir" >"$dir/demodata.out" 2>&1 || { echo "FAIL: kovo_demodata exited $?"; return 1; }
+  "$kovo" --data "$dir" --keys "$work/play.keys" --step 20 --shot 1040 "$work/$1-1040.bmp" -game >"$work/$1.out" 2>&1
+  echo $? >"$work/$1.status"
+  tr -d '\r' <"$dir/KovoDebug0$(tr -d '\r' <"$dir/DAREVED.INI" | sed -n 's/^DebugFileNumber=//p').log" >"$work/$1.log"
+}
+run first & run second & wait
+for name in first second; do
+  [ "$(cat "$work/$name.status" 2>/dev/null)" = 0 ] || fail "$name: kovo exited $(cat "$work/$name.status" 2>/dev/null)"
+  grep -q '^End run ' "$work/$name.log" || fail "$name: the run did not end in order"
+  grep -qiE 'caught|Assertion fails' "$work/$name.log" && fail "$name: an exception or assertion"
+done
+log=$work/first.log
+
+# Both runs alike: positions, motions, triggers, starts, the end.
+trace() { grep -E "^Frame [0-9]+ of play: |^The player ends at |starts at [0-9]+ ms$|^Trigger " "$work/$1.log"; }
+[ -n "$(trace first)" ] || fail "nothing traced"
+[ "$(trace first)" = "$(trace second)" ] || fail "the runs differ: $(diff <(trace first) <(trace second) | head -5)"
+cmp -s "$work/first-1040.bmp" "$work/second-1040.bmp" || fail "the pictures after frame 1040 differ"
+
+# Every item of the level taken (three coins, medikit, heart, extra life,
+# mirror part, potion) and the key given at KeyGate, which made the named
+# point by the gate the respawn point.
+end=$(grep '^The player ends at ' "$log")
+echo "$end" | grep >/dev/null -cE ', 8 items taken$' || fail "not every item taken: $end"
+grep -q '^The respawn point is now KeyGatePoint$' "$log" || fail "KeyGate did not set the respawn point"
+grep -q '^The sub-level holds 1 missions, 1 of them done$' "$log" || fail "KeyGate did not complete the mission"
+grep -qE "^Trigger HighView#[0-9]+ added 'VIEW' to code-so-far 'highVIEW'" "$log" || fail "the key and the potion did not open HighView"
+# Both enemies killed by the hero's shots, the hero alive and whole.
+grep -qE "^Frame [0-9]+ of play: the hero's kills reach 2$" "$log" || fail "the hero did not kill both enemies"
+for kind in Zombie Plant; do
+  grep -qE "^Frame [0-9]+ of play: the hero's target is $kind#[0-9]+$" "$log" || fail "the $kind was never the target"
+done
+grep -q "body plays death" "$log" && fail "the hero died"
+# The door opened for the key, the lift carried the hero up: he was on the
+# ledge before the route's end.
+ledge=$(grep '^Frame 1025 of play: the player is at ' "$log" | awk '{print $8, $9}')
+awk -v x="${ledge% *}" -v y="${ledge#* }" 'BEGIN { exit !(x > 1380 && y > 230) }' || fail "not on the ledge at frame 1025: $ledge"
+# The camera triggers played, the button switched on, the cut scene ran.
+for trigger in HallView LiftPath FollowAgain; do
+  grep -qE "^Trigger $trigger#[0-9]+ state changing to 'TS_TRIGGERED'$" "$log" || fail "the camera trigger $trigger did not play"
+done
+grep -qE '^CMkCameraTriggerModel HighView#[0-9]+ \(HighView\) is TRIGGERED' "$log" || fail "HighView did not play"
+grep -qE '^Button Button#[0-9]+ switches on$' "$log" || fail "the button did not switch on"
+grep -qE '^CutTimer#[0-9]+ \(CKovoCommandTimer\) starts at' "$log" || fail "the cut scene's timer did not start"
+# The cut scene on screen: black bars across the top and the bottom.
+dark_row() { # PICTURE Y: the dark pixels of row Y of a 640 x 480 picture
+  od -An -tu1 -v -j $((54 + (479 - $2) * 1920)) -N1920 "$1" |
+    awk '{ for (i = 1; i <= NF; i++) v[c++] = $i } END { n = 0; for (p = 0; p < 640; p++) n += v[3*p] < 24 && v[3*p+1] < 24 && v[3*p+2] < 24; print n }'
+}
+for row in 10 470; do
+  [ "$(dark_row "$work/first-1040.bmp" $row)" = 640 ] || fail "no cut scene bar at row $row after frame 1040"
+done
+# Every named effect of the level started.
+for effect in LampGlow:CKovoEffectCorona Lamp:CKovoLight Hum:CKovoEffectSound muziek:CKovoEffectMusic \
+  Rain:CKovoEffectWeather Wire:CKovoEffectSpark Stain:CKovoDecal Zap:CKovoEffectBolt Mist:CKovoEffectFog \
+  Moons:CKovoEffectPlanetoid Pool:CKovoEffectLiquid Screen:CKovoTextureBitmapScrollAnimator \
+  Board:CKovoTextureTextScrollAnimator Ticker:CKovoCommandTimer Drip:CKovoEffectDripOoze Laser:CKovoEffectBeam \
+  Fountain:CMkParticleSystem Flash:CMkFlashEffect Save:CMkSavePoint Fee:CMkFairy Tele:CMkTeleporterFX \
+  MoonGlow:CKovoEffectCorona; do
+  grep -qE "^${effect%%:*}#[0-9]+ \(${effect#*:}\) starts at [0-9]+ ms$" "$log" || fail "the effect ${effect%%:*} did not start"
+done
+# The spirit's record makes nothing; the start, check point, named point
+# and sun records are read without complaint.
+grep -q 'CMKEffectSpirit' "$log" && fail "the level made a spirit"
+grep -qE 'entities of class (Sun|DeathMatchStart|PlayerCheckPoint|EffectEndPoint) do not have' "$log" "$work"/first/KovoError0*.log &&
+  fail "a start, check point, named point or sun record was refused"
+# The route's end asked for the next sub-level: the level done in the
+# profile, the results page, then the next sub-level loaded and played.
+sed -n '/^\[SubLevel1_1\]/,/^\[/p' "$work/first/Settings/Player1.ini" | tr -d '\r' | grep -q '^Completed=1$' ||
+  fail "the profile does not hold the demo level as done"
+grep -q '^CMkGStateRESULTS::CreateFontFromIni' "$log" || fail "no results page"
+grep -q "^CKovoSubLevel::CreateWorldFromFile('.*SubLevel1_2.bsp')" "$log" || fail "the next sub-level was not loaded"
+grep -qE '^Frame [0-9]+ of play: in sub-level SubLevel1_2 ' "$log" || fail "no play in the next sub-level"
+
+if [ "$failures" != 0 ]; then
+  tail -40 "$log"
+  exit 1
+fi
+echo "the demo level's play: $end; both runs alike"
