@@ -1,7 +1,12 @@
 #include "DemoArenaStatues.h"
 
 #include "LevelWriter.h"
+#include "UnitBuilder/UnitBuilder.h"
 #include "WavWriter/WavWriter.h"
+
+#include "NSCallable.h"
+#include "NSDataItem.h"
+#include "NSOperators.h"
 
 #include <cstdio>
 #include <fstream>
@@ -11,8 +16,11 @@
 namespace
 {
 // A hall 1024 long running east. The hero starts at its west end facing
-// east; the knight (facing west, towards the hero) and the gargoyle stand
-// halfway; the zombie's ring lies at the east end, crossing the hero's view.
+// east, a large medikit at its feet; the knight (facing west, towards the
+// hero) and the gargoyle stand halfway; the zombie's ring lies beyond them,
+// crossing the hero's view; the poison frog and the guardian wait at the
+// east end, each on a way point of its own, before the exit gate that
+// spans the end wall.
 const char* const c_Arena = R"(texture stone checker 120 130 150 95 105 125
 ambient 60 60 70
 room 0 0 0 1024 256 640 stone
@@ -23,7 +31,9 @@ class GrobberPathPoint Origin:point Name:string SubSystem:int Kind:int Neighbour
 class StandingEnemy Origin:point NaloName:string GroupName:string StartHour:float Enabled:int Scale:float Type:int
 class MovingEnemy Origin:point NaloName:string GroupName:string StartPoint:GrobberPathPoint LeaveStartPoint:int StartHour:float Enabled:int Scale:float Type:int SubType:int
 class EffectMusic Origin:point NaloName:string GroupName:string ActionMusic:string AmbientMusic:string CarefulMusic:string EerieMusic:string ShockMusic:string SpecialMusic:string VictoryMusic:string Enabled:int CrossFade:int FadeInTime:float FadeOutTime:float
+class ItemHealth Origin:point NaloName:string Text:string Size:int Secret:int ItemText:string Model:model
 entity EffectMusic NaloName=muziek Origin="64 64 64" AmbientMusic=Tone.wav ActionMusic=Action.wav Enabled=1 CrossFade=1 FadeInTime=0.5 FadeOutTime=0.5
+entity ItemHealth Origin="100 20 320" NaloName=Medikit Size=3
 entity StandingEnemy Origin="560 0 320" NaloName=Knight StartHour=9 Enabled=1 Scale=1 Type=2
 entity StandingEnemy Origin="600 0 160" NaloName=Gargoyle StartHour=9 Enabled=1 Scale=1 Type=3
 entity GrobberPathPoint %Name%=Ring1 Origin="720 10 200" Name=Ring1 Neighbour1=Ring2 Neighbour2=Ring4
@@ -31,7 +41,30 @@ entity GrobberPathPoint %Name%=Ring2 Origin="840 10 200" Name=Ring2 Neighbour1=R
 entity GrobberPathPoint %Name%=Ring3 Origin="840 10 480" Name=Ring3 Neighbour1=Ring4 Neighbour2=Ring2
 entity GrobberPathPoint %Name%=Ring4 Origin="720 10 480" Name=Ring4 Neighbour1=Ring1 Neighbour2=Ring3
 entity MovingEnemy Origin="720 0 200" NaloName=Zombie StartPoint=Ring1 LeaveStartPoint=1 StartHour=6 Enabled=1 Scale=1 Type=4 SubType=0
+entity GrobberPathPoint %Name%=FrogPad Origin="960 10 520" Name=FrogPad
+entity MovingEnemy Origin="960 0 520" NaloName=Frog StartPoint=FrogPad LeaveStartPoint=0 StartHour=9 Enabled=1 Scale=1 Type=5 SubType=0
+entity GrobberPathPoint %Name%=GuardPost Origin="960 10 120" Name=GuardPost
+entity MovingEnemy Origin="960 0 120" NaloName=Guardian StartPoint=GuardPost LeaveStartPoint=0 StartHour=9 Enabled=1 Scale=1 Type=10 SubType=0
+trigger ExitGate 992 0 0 1024 256 640 SubLevel=next MaxTriggerTimes=1 Enabled=1
 )";
+// The arena's script answers its objects' events (the gate, the medikit, the
+// fallen enemies) and does nothing more.
+bool WriteScript(const std::filesystem::path& a_Path)
+{
+    using namespace UnitBuilder;
+    CUnitBuilder builder;
+    CNSClass* object = builder.AddClass("CKovoScriptGameObject");
+    for (const char* event : {"CommandOnEnter", "CommandOnLeave", "PickupCommand", "AfterDestroyCommand"})
+        builder.SetBody(builder.AddEventHandler(object, event, NST_INT), Body(Return(Int(1))));
+    std::string error;
+    if (!builder.Finish() || !builder.WriteFile(a_Path.string(), error))
+    {
+        std::fprintf(stderr, "kovo_demodata: %s: %s\n", a_Path.string().c_str(), error.c_str());
+        return false;
+    }
+    std::printf("wrote %s\n", a_Path.string().c_str());
+    return true;
+}
 
 bool WriteLevel(const std::filesystem::path& a_Data)
 {
@@ -53,7 +86,7 @@ bool WriteLevel(const std::filesystem::path& a_Data)
         return false;
     }
     std::printf("wrote %s\n", path.string().c_str());
-    return true;
+    return WriteScript(std::filesystem::path(path).replace_extension(".nso"));
 }
 
 // One file in both sound sets (the low-quality set has the same names).

@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
-# The statues' arena (tools/demo/ArenaStatues.keys) played twice with a
-# fixed clock step, the arena put first in the episode: the knight and the
-# gargoyle wake as the hero comes near (their waking sounds), the knight's
-# swings hurt the hero and the gargoyle's shots fly with their blast, the
-# action music plays; and the zombie walking its ring stands upright, its
-# face above its body and on the side it walks to. Both runs must be alike.
-# The hero's own shots are not part of it.
-#   ArenaStatuesTest.sh KOVO_DEMODATA KOVO DATA_FOLDER KEYS
+# The statues' arena with a fixed clock step, the arena put first in the
+# episode; each script played twice, both runs alike.
+#  1. KEYS (tools/demo/ArenaStatues.keys): the knight and the gargoyle wake
+#     as the hero comes near (their waking sounds), the knight's swings hurt
+#     the hero and the gargoyle's shots fly with their blast, the action
+#     music plays; and the zombie walking its ring stands upright, its face
+#     above its body and on the side it walks to. The hero does not fire.
+#  2. PLAY (tools/demo/ArenaStatuesPlay.keys, a quit key added): the hero
+#     takes the medikit, kills the knight, the gargoyle, the zombie, the
+#     poison frog and the guardian, lives, and walks into the exit gate; the
+#     next sub-level loads, and the script pressed nothing after the gate.
+#   ArenaStatuesTest.sh KOVO_DEMODATA KOVO DATA_FOLDER KEYS PLAY
 set -uo pipefail
-demodata=$1 kovo=$2 data=$3 keys=$4
+demodata=$1 kovo=$2 data=$3 keys=$4 play=$5
 work=$(mktemp -d "${TMPDIR:-/tmp}/kovo-arena-statues-test.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -31,20 +35,26 @@ path = folder + '/DAREVED.INI'
 text = open(path, newline='').read()
 open(path, 'w', newline='').write(text.replace('[Debug]', '[Debug]\r\nDebugDamage=1\r\nDebugSound=1', 1))
 PY
+# Each run starts from these settings: leaving the arena keeps the hero's
+# score and health in the player's profile.
+cp -R "$work/Settings" "$work/settings.start"
 
 frames=$(seq 20 10 440)
 logof() { tr -d '\r' <"$work/KovoDebug0$(tr -d '\r' <"$work/DAREVED.INI" | sed -n 's/^DebugFileNumber=//p').log"; }
-run() { # NAME: one run, its log NAME.log and its pictures NAME-FRAME.bmp
-  local shots=() frame
-  for frame in $frames; do shots+=(--shot "$frame" "$work/$1-$frame.bmp"); done
-  "$kovo" --data "$work" --keys "$keys" --step 20 "${shots[@]}" -game >"$work/$1.out" 2>&1
+run() { # NAME KEYS FRAME...: one run, its log NAME.log and its pictures NAME-FRAME.bmp
+  local name=$1 script=$2 shots=() frame
+  shift 2
+  for frame in "$@"; do shots+=(--shot "$frame" "$work/$name-$frame.bmp"); done
+  rm -rf "$work/Settings" && cp -R "$work/settings.start" "$work/Settings"
+  "$kovo" --data "$work" --keys "$script" --step 20 "${shots[@]}" -game >"$work/$name.out" 2>&1
   local status=$?
-  logof >"$work/$1.log"
-  [ "$status" = 0 ] || fail "$1: kovo exited $status"
-  grep -qiE 'caught|Assertion fails' "$work/$1.log" && fail "$1: an exception or assertion"
+  logof >"$work/$name.log"
+  [ "$status" = 0 ] || fail "$name: kovo exited $status"
+  grep -qiE 'caught|Assertion fails' "$work/$name.log" && fail "$name: an exception or assertion"
 }
-run first
-run second
+# ----- 1. The statues wake and strike
+run first "$keys" $frames
+run second "$keys" $frames
 
 for kind in CMkKnight CMkGargoyle CMkZombie; do
   grep -qE "^  $kind: 1$" "$work/first.log" || fail "no $kind in the arena"
@@ -143,8 +153,42 @@ if walked < 5:
 sys.exit(0 if ok else 1)
 PY
 
+# ----- 2. The play through the arena
+# A copy of the play that quits a little after the next sub-level began.
+cp "$play" "$work/play.keys"
+printf 'game 330 F12\n' >>"$work/play.keys"
+playframes=$(seq 20 20 300)
+run play1 "$work/play.keys" $playframes
+run play2 "$work/play.keys" $playframes
+
+for kind in CMkKnight CMkGargoyle CMkZombie CMkPoisonFrog CMkGuardian CMkItemHealth; do
+  grep -qE "^  $kind: 1$" "$work/play1.log" || fail "play: no $kind in the arena"
+done
+# Each kill goes to the enemy the last shot hit before it: all five, once.
+killed=$(grep -E "^GO MkProjectile#[0-9]+ does [0-9.]+ damage to GO [A-Za-z]+#[0-9]+ |^Frame [0-9]+ of play: the hero's kills reach [1-9]" \
+  "$work/play1.log" | awk '/ damage to GO / { hit = $8; sub(/#.*/, "", hit); next } { print hit }' | sort | tr '\n' ' ')
+[ "$killed" = "Frog Gargoyle Guardian Knight Zombie " ] || fail "play: the kills went to: ${killed:-nobody}"
+grep -q "^Frame [0-9]* of play: the hero's kills reach 5$" "$work/play1.log" || fail "play: the hero's kills do not reach 5"
+for sound in IHealthL.wav Knight3.wav Gargoyl3.wav Action.wav; do
+  grep -q "^Played sound sample $sound " "$work/play1.log" || fail "play: $sound was not played"
+done
+grep -q "body plays death" "$work/play1.log" && fail "play: the hero died in the arena"
+# The gate asks for the next sub-level, which loads and plays; the script's
+# last key went up before it.
+grep -q '^Key script: random draws start over for sub-level SubLevel1_2 (load 2)$' "$work/play1.log" ||
+  fail "play: the next sub-level did not load"
+next=$(sed -n 's/^Frame \([0-9]*\) of play: in sub-level SubLevel1_2 at .*/\1/p' "$work/play1.log" | head -1)
+last=$(awk '$1 == "game" { end = $2 + ($4 == "" ? 1 : $4); if (end > last) last = end } END { print last + 0 }' "$play")
+[ -n "$next" ] && [ "$last" -lt "$next" ] || fail "play: the next sub-level began at frame ${next:-never}, the keys end at $last"
+[ "$(trace play1)" = "$(trace play2)" ] || fail "play: the runs differ: $(diff <(trace play1) <(trace play2) | head -5)"
+for frame in $playframes; do
+  cmp -s "$work/play1-$frame.bmp" "$work/play2-$frame.bmp" || fail "play: the pictures at frame $frame differ"
+done
+
 if [ "$failures" != 0 ]; then
   tail -40 "$work/first.log"
+  tail -40 "$work/play1.log"
   exit 1
 fi
-echo "the statues' arena: $blows blows of the knight, $end; both runs alike"
+echo "the statues' arena: $blows blows of the knight, $end; the play kills $killed, the next sub-level at frame $next;" \
+  "both runs alike"
