@@ -5,6 +5,11 @@
 
 #include "ActorWriter/EnemyActors.h"
 #include "LevelWriter.h"
+#include "UnitBuilder/UnitBuilder.h"
+
+#include "NSCallable.h"
+#include "NSDataItem.h"
+#include "NSOperators.h"
 
 #include "Runtime/PlatformProfile.h"
 
@@ -61,38 +66,62 @@ bool WriteKind(const std::filesystem::path& a_Settings, const char* a_Kind, cons
     return true;
 }
 
-// A tall hall: the hero starts at its west end facing east; the green
-// spider hangs over the way east, the yellow and the red ones to either
-// side of it, the skeleton stands at the east end with room behind it.
+// A long tall hall the hero crosses from west to east: a large medikit by
+// his start, the green spider hanging over his way, the yellow and the red
+// ones further on to either side of it, the skeleton at the east end with
+// room behind it, and the way out behind the skeleton's ground.
 const char* const c_Arena =
     "texture stone checker 140 140 135 115 115 110\n"
     "ambient 60 60 64\n"
-    "room 0 0 0 896 320 512 stone\n"
+    "room 0 0 0 1024 320 512 stone\n"
     "light 256 260 256 255 245 230 700\n"
-    "light 640 260 256 255 245 230 700\n"
+    "light 512 260 256 255 245 230 700\n"
+    "light 800 260 256 255 245 230 700\n"
     "start 96 40 256 3\n"
     "class GrobberPathPoint Origin:point Name:string SubSystem:int Kind:int Neighbour1:GrobberPathPoint "
     "Neighbour2:GrobberPathPoint Neighbour3:GrobberPathPoint Neighbour4:GrobberPathPoint Door:model\n"
     "class MovingEnemy Origin:point NaloName:string GroupName:string StartPoint:GrobberPathPoint "
     "LeaveStartPoint:int StartHour:float Enabled:int Scale:float Type:int SubType:int\n"
     "entity GrobberPathPoint %Name%=Web1 Origin=\"300 10 256\" Name=Web1 Neighbour1=Hall1\n"
-    "entity GrobberPathPoint %Name%=Web2 Origin=\"360 10 110\" Name=Web2 Neighbour1=Hall1\n"
-    "entity GrobberPathPoint %Name%=Web3 Origin=\"360 10 400\" Name=Web3 Neighbour1=Hall1\n"
-    "entity GrobberPathPoint %Name%=Hall1 Origin=\"420 10 256\" Name=Hall1 Neighbour1=Web1 Neighbour2=Web2 "
-    "Neighbour3=Web3 Neighbour4=Hall2\n"
-    "entity GrobberPathPoint %Name%=Hall2 Origin=\"600 10 256\" Name=Hall2 Neighbour1=Hall1 Neighbour2=Bones\n"
-    "entity GrobberPathPoint %Name%=Bones Origin=\"720 10 256\" Name=Bones Neighbour1=Hall2 Neighbour2=Back1 "
+    "entity GrobberPathPoint %Name%=Web2 Origin=\"440 10 190\" Name=Web2 Neighbour1=Hall1\n"
+    "entity GrobberPathPoint %Name%=Web3 Origin=\"560 10 320\" Name=Web3 Neighbour1=Hall1 Neighbour2=Hall2\n"
+    "entity GrobberPathPoint %Name%=Hall1 Origin=\"440 10 256\" Name=Hall1 Neighbour1=Web1 Neighbour2=Web2 "
+    "Neighbour3=Web3\n"
+    "entity GrobberPathPoint %Name%=Hall2 Origin=\"680 10 256\" Name=Hall2 Neighbour1=Web3 Neighbour2=Bones\n"
+    "entity GrobberPathPoint %Name%=Bones Origin=\"800 10 256\" Name=Bones Neighbour1=Hall2 Neighbour2=Back1 "
     "Neighbour3=Back2\n"
-    "entity GrobberPathPoint %Name%=Back1 Origin=\"840 10 180\" Name=Back1 Neighbour1=Bones Neighbour2=Back2\n"
-    "entity GrobberPathPoint %Name%=Back2 Origin=\"840 10 330\" Name=Back2 Neighbour1=Bones Neighbour2=Back1\n"
+    "entity GrobberPathPoint %Name%=Back1 Origin=\"920 10 180\" Name=Back1 Neighbour1=Bones Neighbour2=Back2\n"
+    "entity GrobberPathPoint %Name%=Back2 Origin=\"920 10 330\" Name=Back2 Neighbour1=Bones Neighbour2=Back1\n"
     "entity MovingEnemy NaloName=GreenSpider StartPoint=Web1 Origin=\"300 10 256\" Enabled=1 StartHour=9 Type=1 "
     "SubType=1\n"
-    "entity MovingEnemy NaloName=YellowSpider StartPoint=Web2 Origin=\"360 10 110\" Enabled=1 StartHour=9 Type=1 "
+    "entity MovingEnemy NaloName=YellowSpider StartPoint=Web2 Origin=\"440 10 190\" Enabled=1 StartHour=9 Type=1 "
     "SubType=2\n"
-    "entity MovingEnemy NaloName=RedSpider StartPoint=Web3 Origin=\"360 10 400\" Enabled=1 StartHour=9 Type=1 "
+    "entity MovingEnemy NaloName=RedSpider StartPoint=Web3 Origin=\"560 10 320\" Enabled=1 StartHour=9 Type=1 "
     "SubType=3\n"
-    "entity MovingEnemy NaloName=Skeleton StartPoint=Bones Origin=\"720 10 256\" Enabled=1 StartHour=9 Type=6 "
-    "SubType=0\n";
+    "entity MovingEnemy NaloName=Skeleton StartPoint=Bones Origin=\"800 10 256\" Enabled=1 StartHour=9 Type=6 "
+    "SubType=0\n"
+    "class ItemHealth Origin:point NaloName:string Text:string Size:int Secret:int ItemText:string Model:model\n"
+    "entity ItemHealth Origin=\"150 20 256\" NaloName=Medikit Size=3\n"
+    "trigger ExitGate 960 0 192 1024 160 320 SubLevel=next MaxTriggerTimes=1 Enabled=1\n";
+
+// The arena's script answers the events its objects raise (the medikit's
+// pick-up, the enemies' ends, the gate) and does nothing more.
+bool WriteArenaScript(const std::filesystem::path& a_Path)
+{
+    using namespace UnitBuilder;
+    CUnitBuilder builder;
+    CNSClass* object = builder.AddClass("CKovoScriptGameObject");
+    for (const char* event : {"PickupCommand", "AfterDestroyCommand", "CommandOnEnter", "CommandOnLeave"})
+        builder.SetBody(builder.AddEventHandler(object, event, NST_INT), Body(Return(Int(1))));
+    std::string error;
+    if (!builder.Finish() || !builder.WriteFile(a_Path.string(), error))
+    {
+        std::fprintf(stderr, "kovo_demodata: %s: %s\n", a_Path.string().c_str(), error.c_str());
+        return false;
+    }
+    std::printf("wrote %s\n", a_Path.string().c_str());
+    return true;
+}
 } // namespace
 
 namespace DemoSpiders
@@ -171,8 +200,10 @@ bool WriteSettings(const std::filesystem::path& a_Settings)
                            {"DrawMotionPart", "0.5"},
                            {"WaitTimeBetweenShots", "0.3"},
                            {"WaitTimeAfterSalvo", "1.0"}};
-    const char* const weak[3] = {"1", "2", "3"};
-    const char* const strong[3] = {"3", "4", "6"};
+    // The hero's plain shot takes 50: on Normal a spider lasts through one
+    // and the skeleton through two.
+    const char* const weak[3] = {"30", "60", "90"};
+    const char* const strong[3] = {"60", "120", "180"};
     return WriteKind(a_Settings, "spider1", toucher, weak) && WriteKind(a_Settings, "spider2", toucher, weak) &&
            WriteKind(a_Settings, "spider3", shooter, weak) && WriteKind(a_Settings, "Skeleton", skeleton, strong);
 }
@@ -197,7 +228,7 @@ bool WriteArena(const std::filesystem::path& a_Data)
         return false;
     }
     std::printf("wrote %s\n", path.string().c_str());
-    return true;
+    return WriteArenaScript(std::filesystem::path(path).replace_extension(".nso"));
 }
 } // namespace DemoSpiders
 
