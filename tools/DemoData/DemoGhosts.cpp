@@ -7,6 +7,11 @@
 #include "ActorWriter/EnemyActors.h"
 #include "BmpWriter/BmpWriter.h"
 #include "LevelWriter.h"
+#include "UnitBuilder/UnitBuilder.h"
+
+#include "NSCallable.h"
+#include "NSDataItem.h"
+#include "NSOperators.h"
 
 #include "Runtime/PlatformProfile.h"
 
@@ -50,35 +55,46 @@ const Kind c_Kinds[] = {
     {"bat2", true, {"1", "2", "3"}, "75"},     {"bat3", true, {"2", "3", "4"}, "100"},
 };
 
-// A hall with the hero at its west end facing east; two lanes of way points
-// lead from its east end to points before the hero (the way points right
-// by the hero are taken by the hero). A touching green kind waits half-way
-// along each lane, a shooting one at its end: the green and yellow ghosts
-// in the north, the green and red bats in the south.
+// A hall with the hero at its west end facing east, a large medikit in
+// its first steps; two lanes of way points lead from the hall's east half to
+// points before the hero (the way points right by the hero are taken by the
+// hero). Along each lane a touching green kind waits nearest, then a
+// yellow and a red shooting one: the ghosts in the north, the bats in the
+// south. The gate at the east end leads on to the next sub-level.
 const char* const c_Arena =
     "texture stone checker 120 120 130 90 90 100\n"
     "ambient 60 60 70\n"
-    "room 0 0 0 768 256 768 stone\n"
+    "room 0 0 0 1024 256 768 stone\n"
     "light 384 200 384 255 245 230 900\n"
+    "light 800 200 384 255 245 230 900\n"
     "start 100 40 384 3\n"
     "class GrobberPathPoint Origin:point Name:string SubSystem:int Kind:int Neighbour1:GrobberPathPoint "
     "Neighbour2:GrobberPathPoint Neighbour3:GrobberPathPoint Neighbour4:GrobberPathPoint Door:model\n"
     "class MovingEnemy Origin:point NaloName:string GroupName:string StartPoint:GrobberPathPoint "
     "LeaveStartPoint:int StartHour:float Enabled:int Scale:float Type:int SubType:int\n"
+    "class ItemHealth Origin:point NaloName:string Text:string Size:int Secret:int ItemText:string Model:model\n"
+    "entity ItemHealth Origin=\"180 20 384\" NaloName=Medikit Size=3\n"
     "entity GrobberPathPoint %Name%=North0 Origin=\"230 10 330\" Name=North0 Neighbour1=North1 Neighbour2=South0\n"
     "entity GrobberPathPoint %Name%=North1 Origin=\"480 10 300\" Name=North1 Neighbour1=North0 Neighbour2=North2\n"
-    "entity GrobberPathPoint %Name%=North2 Origin=\"620 10 250\" Name=North2 Neighbour1=North1\n"
+    "entity GrobberPathPoint %Name%=North2 Origin=\"620 10 250\" Name=North2 Neighbour1=North1 Neighbour2=North3\n"
+    "entity GrobberPathPoint %Name%=North3 Origin=\"760 10 200\" Name=North3 Neighbour1=North2\n"
     "entity GrobberPathPoint %Name%=South0 Origin=\"230 10 440\" Name=South0 Neighbour1=South1 Neighbour2=North0\n"
     "entity GrobberPathPoint %Name%=South1 Origin=\"480 10 470\" Name=South1 Neighbour1=South0 Neighbour2=South2\n"
-    "entity GrobberPathPoint %Name%=South2 Origin=\"620 10 520\" Name=South2 Neighbour1=South1\n"
+    "entity GrobberPathPoint %Name%=South2 Origin=\"620 10 520\" Name=South2 Neighbour1=South1 Neighbour2=South3\n"
+    "entity GrobberPathPoint %Name%=South3 Origin=\"760 10 570\" Name=South3 Neighbour1=South2\n"
     "entity MovingEnemy Origin=\"480 0 300\" NaloName=GreenGhost StartPoint=North1 StartHour=9 Enabled=1 Scale=1 "
     "Type=3 SubType=1\n"
     "entity MovingEnemy Origin=\"620 0 250\" NaloName=YellowGhost StartPoint=North2 StartHour=9 Enabled=1 Scale=1 "
     "Type=3 SubType=2\n"
+    "entity MovingEnemy Origin=\"760 0 200\" NaloName=RedGhost StartPoint=North3 StartHour=9 Enabled=1 Scale=1 "
+    "Type=3 SubType=3\n"
     "entity MovingEnemy Origin=\"480 0 470\" NaloName=GreenBat StartPoint=South1 StartHour=9 Enabled=1 Scale=1 "
     "Type=2 SubType=1\n"
-    "entity MovingEnemy Origin=\"620 0 520\" NaloName=RedBat StartPoint=South2 StartHour=9 Enabled=1 Scale=1 "
-    "Type=2 SubType=3\n";
+    "entity MovingEnemy Origin=\"620 0 520\" NaloName=YellowBat StartPoint=South2 StartHour=9 Enabled=1 Scale=1 "
+    "Type=2 SubType=2\n"
+    "entity MovingEnemy Origin=\"760 0 570\" NaloName=RedBat StartPoint=South3 StartHour=9 Enabled=1 Scale=1 "
+    "Type=2 SubType=3\n"
+    "trigger ExitGate 960 0 0 1024 160 768 SubLevel=next MaxTriggerTimes=1 Enabled=1\n";
 
 bool WriteKey(const std::filesystem::path& a_File, const char* a_Section, const char* a_Key, const std::string& a_Value)
 {
@@ -129,8 +145,10 @@ bool WriteKindSettings(const std::filesystem::path& a_Settings, const Kind& a_Ki
                   WriteKey(file, section, "PlayerScore", a_Kind.Score) &&
                   WriteKey(file, section, "SenseRange", "300") && WriteKey(file, section, "VisualRange", "700") &&
                   WriteKey(file, section, "ViewAngle", "6.2") && WriteKey(file, section, "TimeToRememberVisual", "3");
+        // The shooters close in before they fire: their shots fall to the
+        // floor some 150 units out.
         if (a_Kind.Shoots)
-            ok = ok && WriteKey(file, section, "AttackRange", "350") &&
+            ok = ok && WriteKey(file, section, "AttackRange", "200") &&
                  WriteKey(file, section, "AverageShotsPerSalvo", "1") &&
                  WriteKey(file, section, "BulletDeviation", "0.02") && WriteKey(file, section, "DrawMotionPart", "0.5") &&
                  WriteKey(file, section, "WaitTimeBetweenShots", "0.5") &&
@@ -158,6 +176,24 @@ bool WriteBytes(const std::filesystem::path& a_Path, const std::vector<uint8_t>&
     return false;
 }
 
+// The arena's script answers its objects' events and does nothing more.
+bool WriteArenaScript(const std::filesystem::path& a_Path)
+{
+    using namespace UnitBuilder;
+    CUnitBuilder builder;
+    CNSClass* object = builder.AddClass("CKovoScriptGameObject");
+    for (const char* event : {"CommandOnEnter", "CommandOnLeave", "PickupCommand", "AfterDestroyCommand"})
+        builder.SetBody(builder.AddEventHandler(object, event, NST_INT), Body(Return(Int(1))));
+    std::string error;
+    if (!builder.Finish() || !builder.WriteFile(a_Path.string(), error))
+    {
+        std::fprintf(stderr, "kovo_demodata: %s: %s\n", a_Path.string().c_str(), error.c_str());
+        return false;
+    }
+    std::printf("wrote %s\n", a_Path.string().c_str());
+    return true;
+}
+
 bool WriteArena(const std::filesystem::path& a_Data)
 {
     std::vector<uint8_t> bytes;
@@ -167,7 +203,8 @@ bool WriteArena(const std::filesystem::path& a_Data)
         std::fprintf(stderr, "kovo_demodata: ArenaGhosts: %s\n", error.c_str());
         return false;
     }
-    return WriteBytes(a_Data / "Levels" / "ArenaGhosts.bsp", bytes);
+    return WriteBytes(a_Data / "Levels" / "ArenaGhosts.bsp", bytes) &&
+           WriteArenaScript(a_Data / "Levels" / "ArenaGhosts.nso");
 }
 } // namespace
 

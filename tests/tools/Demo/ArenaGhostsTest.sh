@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# The ghosts' arena (Levels/ArenaGhosts.bsp, tools/demo/ArenaGhosts.keys)
-# played twice with a fixed clock step on the demo data, the first
-# sub-level pointed at the arena: two ghosts and two bats come at the hero,
-# the yellow ghost and the red bat fire enemy shots on their way, the green
-# ghost's touch hurts the hero when it walks into it (no shot has reached
-# the hero by the run's end), and the picture shows
-# the yellow ghost's see-through tinted skin. Both runs must give the same
-# motions, shots, end and picture.
+# The ghosts' arena (Levels/ArenaGhosts.bsp) played by its part of the
+# episode, tools/demo/ArenaGhostsPlay.keys, twice with a fixed clock step on
+# the demo data, the first sub-level pointed at the arena and a quit key
+# appended once the next sub-level plays: the hero takes the medikit, the
+# three ghosts and the three bats (every sub-type) come at it, the shooting
+# kinds fire, each of the six dies to the hero's shots while the hero
+# lives, and the hero leaves by the gate: the results page and the next
+# sub-level follow. Both runs must give the same fight, end and picture.
 #   ArenaGhostsTest.sh KOVO_DEMODATA KOVO DATA_FOLDER KEYS
 set -uo pipefail
 demodata=$1 kovo=$2 data=$3 keys=$4
@@ -21,69 +21,65 @@ cp -R "$data/." "$work/"
 # The first sub-level is the arena; the shooting kinds trace their shots.
 sed -i '/^\[SubLevel1_1\]/,/^\[/ s/^LevelFileName=[^\r]*/LevelFileName=ArenaGhosts.bsp/' "$work/Settings/GAME.INI"
 sed -i 's/^\[Debug\]\r\?$/[Debug]\nDebugProjectile=1/' "$work/DAREVED.INI"
+# The play presses nothing once the hero is in the gate: the copy quits a
+# little into the next sub-level.
+{ cat "$keys"; printf '\ngame 660 F12\n'; } >"$work/play.keys"
 logof() { tr -d '\r' <"$work/KovoDebug0$(tr -d '\r' <"$work/DAREVED.INI" | sed -n 's/^DebugFileNumber=//p').log"; }
-run() { # NAME: one run of the arena, its log NAME.log
-  "$kovo" --data "$work" --keys "$keys" --step 20 --shot 200 "$work/$1.bmp" -game >"$work/$1.out" 2>&1
+errorsof() { tr -d '\r' <"$work/KovoError0$(tr -d '\r' <"$work/DAREVED.INI" | sed -n 's/^DebugFileNumber=//p').log"; }
+cp -R "$work/Settings" "$work/settings.start"
+run() { # NAME: one run of the arena from the same settings, its log NAME.log
+  rm -rf "$work/Settings" && cp -R "$work/settings.start" "$work/Settings"
+  "$kovo" --data "$work" --keys "$work/play.keys" --step 20 --shot 200 "$work/$1.bmp" -game >"$work/$1.out" 2>&1
   local status=$?
   logof >"$work/$1.log"
+  errorsof >"$work/$1.errors"
   [ "$status" = 0 ] || fail "$1: kovo exited $status"
-  grep -qiE 'caught|Assertion fails' "$work/$1.log" && fail "$1: an exception or assertion"
+  grep -iE 'caught|Assertion fails' "$work/$1.log" | grep -qv 'Caught CKovoQuitException' &&
+    fail "$1: an exception or assertion"
+  grep -qE "Can't find script file|Can't call script event" "$work/$1.errors" && fail "$1: the arena's script is missing or short"
 }
 run first
 run second
+log=$work/first.log
 
-grep -q "ArenaGhosts.bsp" "$work/first.log" || fail "the arena was not loaded"
-# One of each kind of the arena.
-for kind in CMkTouchGhost CMkShootGhost CMkTouchBat CMkShootBat; do
-  grep -qE "^  $kind: 1$" "$work/first.log" || fail "no $kind in the sub-level"
+grep -q "ArenaGhosts.bsp" "$log" || fail "the arena was not loaded"
+# Every sub-type: the green ghost and bat touch, the others shoot.
+for kind in "CMkTouchGhost: 1" "CMkShootGhost: 2" "CMkTouchBat: 1" "CMkShootBat: 2"; do
+  grep -qE "^  $kind$" "$log" || fail "the sub-level does not hold $kind"
 done
+# The exit: the results page, then play in the next sub-level.
+exit=$(grep -m1 -nE '^Frame [0-9]+ of play: in sub-level SubLevel1_2 ' "$log" | cut -d: -f1)
+results=$(grep -m1 -n 'CMkGStateRESULTS' "$log" | cut -d: -f1)
+[ -n "$exit" ] || { fail "the gate did not lead to the next sub-level"; exit=$(wc -l <"$log"); }
+[ -n "$results" ] && [ "$results" -lt "$exit" ] || fail "no results page before the next sub-level"
+arena=$(head -n "$exit" "$log")
 
-# The shooting kinds fire on their way to the hero (they start at x 620).
-for shooter in YellowGhost RedBat; do
-  x=$(grep -m1 -E "^$shooter#[0-9]+Actor fires an enemy shot from " "$work/first.log" | awk '{print $7}')
-  [ -n "$x" ] || { fail "$shooter fired no shot"; continue; }
-  awk -v x="$x" 'BEGIN { exit !(x < 600) }' || fail "$shooter fired from x $x, not on its way to the hero"
+# The medikit is taken, first.
+grep -qE '^The player ends at .*, 1 items taken$' "$log" || fail "the medikit was not taken: $(grep '^The player ends at ' "$log")"
+# The shooting kinds fire at the hero, ghosts and bats (the yellow ghost
+# falls first).
+for shooter in RedGhost YellowBat RedBat; do
+  grep -qE "^$shooter#[0-9]+Actor fires an enemy shot from " <<<"$arena" || fail "$shooter fired no shot"
 done
+# Each of the six is hit, and the hero's kills reach six in the arena:
+# six kills of the six, so every one died.
+for enemy in GreenGhost YellowGhost RedGhost GreenBat YellowBat RedBat; do
+  grep -qE "^Projectile collides with actor $enemy#[0-9]+ " <<<"$arena" || fail "$enemy was never hit"
+done
+grep -qE "^Frame [0-9]+ of play: the hero's kills reach 6$" <<<"$arena" || fail "the hero's kills did not reach 6"
+# The hero lives: never hit nor respawned, at full health as it leaves.
+grep -qE "^Frame [0-9]+ of play: the player's body plays (hit|die|re-spawn)" <<<"$arena" && fail "the hero was hurt"
+grep -qE '^The player ends at [0-9.]+ [0-9.]+ [0-9.]+, moved in [0-9]+ frames, health 10,' "$log" ||
+  fail "the hero did not leave at full health: $(grep '^The player ends at ' "$log")"
 
-# The green ghost's touch hurts the hero (1 of its 10), who lives: the run
-# ends before a shot reaches the hero (a shot would take 5).
-grep -qE "^Frame [0-9]+ of play: the player's body plays hit$" "$work/first.log" || fail "the hero was never hurt"
-grep -qE "^The player ends at [0-9.]+ [0-9.]+ [0-9.]+, moved in [0-9]+ frames, health 9," "$work/first.log" ||
-  fail "the hero did not end hurt by the touch alone and alive: $(grep '^The player ends at ' "$work/first.log")"
-
-# Both runs alike: the hero's motions, the shots, the end, the picture.
-trace() { grep -E "^Frame [0-9]+ of play: the player's body plays |fires an enemy shot from |^The player ends at " "$work/$1.log"; }
+# Both runs alike: the hero's motions, hits, shots and kills, the end, the picture.
+trace() { grep -E "^Frame [0-9]+ of play: the (player's body plays|hero's kills reach|hero's target is) |fires an enemy shot from |^Projectile collides |^The player ends at " "$work/$1.log"; }
 [ -n "$(trace first)" ] || fail "nothing traced"
 [ "$(trace first)" = "$(trace second)" ] || fail "the runs differ: $(diff <(trace first) <(trace second) | head -5)"
 cmp -s "$work/first.bmp" "$work/second.bmp" || fail "the pictures of the two runs differ"
 
-# The picture at frame 200 shows the yellow ghost's skin: yellow pixels (red
-# and green alike, blue well below) below the display's icons, in at least
-# two shades, as the floor's checker shows through.
-yellow=$(python3 - "$work/first.bmp" <<'PY'
-import struct, sys
-d = open(sys.argv[1], 'rb').read()
-off = struct.unpack_from('<I', d, 10)[0]
-w, h = struct.unpack_from('<ii', d, 18)
-stride = (w * 3 + 3) & ~3
-reds = []
-for y in range(60, abs(h)):
-    row = off + (abs(h) - 1 - y if h > 0 else y) * stride
-    for x in range(w):
-        b, g, r = d[row + 3 * x:row + 3 * x + 3]
-        if r > 60 and abs(r - g) < 12 and b + 30 < r:
-            reds.append(r)
-reds.sort()
-n = len(reds)
-print(n, reds[9 * n // 10] - reds[n // 10] if n else 0)
-PY
-)
-read -r count spread <<<"${yellow:-0 0}"
-[ "${count:-0}" -ge 1000 ] 2>/dev/null || fail "the picture shows no yellow ghost: ${count:-none} pixels"
-[ "${spread:-0}" -ge 8 ] 2>/dev/null || fail "the yellow ghost is not see-through: one shade (${spread:-none})"
-
 if [ "$failures" != 0 ]; then
-  tail -40 "$work/first.log"
+  tail -40 "$log"
   exit 1
 fi
-echo "the ghosts' arena: $(grep '^The player ends at ' "$work/first.log"); $count yellow pixels; both runs alike"
+echo "the ghosts' arena: six killed, the medikit taken, out by the gate; $(grep '^The player ends at ' "$log"); both runs alike"
