@@ -6,6 +6,11 @@
 #include "MkWitch.h"
 
 #include "LevelWriter.h"
+#include "UnitBuilder/UnitBuilder.h"
+
+#include "NSCallable.h"
+#include "NSDataItem.h"
+#include "NSOperators.h"
 
 #include "ActorWriter/EnemyActors.h"
 #include "WavWriter/WavWriter.h"
@@ -35,16 +40,23 @@ struct Boss
     // Per difficulty (Easy, Normal, Hard).
     const char* Health[3];
     const char* Score;
+    // The salvo: average shots, the wait after it in seconds, and the chance
+    // to walk on after it rather than wait.
+    const char* Shots;
+    const char* SalvoWait;
+    const char* MoveAfterSalvo;
 };
 
 const Boss c_Bosses[] = {
     {"BoneBrutus", "brutusb", {225, 220, 190}, CMkBoneBrutus::GUN_BONE, 72.0f, 40.0f,
-     {{"charge", 1.2f, "Head", 0.9f}}, {"2", "3", "5"}, "1000"},
+     {{"charge", 1.2f, "Head", 0.9f}}, {"50", "100", "150"}, "1000", "2", "3", "0.3"},
     {"MushroomBrutus", "brutusm", {170, 80, 50}, CMkMushroomBrutus::GUN_BONE, 72.0f, 40.0f,
-     {{"walkbw", 0.8f, "", 0.3f}}, {"2", "3", "5"}, "1000"},
+     {{"walkbw", 0.8f, "", 0.3f}}, {"100", "150", "200"}, "1000", "2", "3", "0.3"},
     // The witch's health floor is 2: a hit that takes her down to it ends her.
+    // Her balls home on the hero, so she throws one at a time, seldom, and
+    // keeps her pace.
     {"witch", "witch", {120, 40, 150}, CMkWitch::GUN_BONE, 44.0f, 24.0f, {{"start", 0.8f, "", 0.5f}},
-     {"3", "4", "6"}, "1500"},
+     {"102", "152", "202"}, "1500", "1", "5", "0"},
 };
 
 bool WriteKey(const std::filesystem::path& a_File, const char* a_Section, const char* a_Key, const std::string& a_Value)
@@ -58,21 +70,23 @@ bool WriteKey(const std::filesystem::path& a_File, const char* a_Section, const 
 bool WriteBossSettings(const std::filesystem::path& a_Settings, const Boss& a_Boss)
 {
     const char* const sections[3] = {"Easy", "Normal", "Hard"};
+    const char* const c_Deviation[3] = {"0.4", "0.3", "0.2"};
     const std::filesystem::path file = a_Settings / (std::string(a_Boss.Kind) + ".ini");
     for (int level = 0; level < 3; ++level)
     {
         const char* section = sections[level];
-        // They notice the hero across the arena, fire single shots with a
+        // They notice the hero across the arena, fire short salvos with a
         // wide scatter (a boss fight the hero can live through) and walk
-        // up now and then.
+        // up now and then; each takes several of the hero's plain shots
+        // (the bone brute feels one hit in three).
         const std::pair<const char*, std::string> keys[] = {
             {"Health", a_Boss.Health[level]},  {"Speed", "60"},
             {"PlayerScore", a_Boss.Score},      {"SenseRange", "200"},
             {"VisualRange", "700"},            {"ViewAngle", "2.5"},
             {"TimeToRememberVisual", "4"},     {"AttackRange", "450"},
-            {"AverageShotsPerSalvo", "2"},      {"BulletDeviation", level == 0 ? "0.3" : "0.2"},
+            {"AverageShotsPerSalvo", a_Boss.Shots}, {"BulletDeviation", c_Deviation[level]},
             {"DrawMotionPart", "0.5"},          {"WaitTimeBetweenShots", "0.5"},
-            {"ChanceToMoveAfterSalvo", "0.3"},  {"WaitTimeAfterSalvo", "2.5"},
+            {"ChanceToMoveAfterSalvo", a_Boss.MoveAfterSalvo},  {"WaitTimeAfterSalvo", a_Boss.SalvoWait},
             {"RotationPerSec", "3"},
         };
         for (const auto& [key, value] : keys)
@@ -149,7 +163,10 @@ bool WriteVoices(const std::filesystem::path& a_Data)
 // The arena: one lit hall, the hero at its west end facing east, the three
 // bosses at its east end facing west on a ring of way points with a way up
 // the middle, and the music object whose special piece plays while a boss
-// fights.
+// fights. A large medikit on the hero's way in brings it to full health
+// whatever it carries from earlier sub-levels; three more lie by the stand
+// it fights from, for the hits the witch's homing balls land. Behind the
+// bosses' ring the exit gate asks for the next sub-level.
 const char* const c_Arena =
     "texture sand checker 170 150 110 150 130 95\n"
     "texture wall checker 110 100 90 95 85 75\n"
@@ -178,7 +195,32 @@ const char* const c_Arena =
     "entity MovingEnemy Origin=\"760 0 322\" NaloName=MushroomBrute StartPoint=South StartHour=9 Enabled=1 "
     "Scale=1 Type=7 SubType=0\n"
     "entity MovingEnemy Origin=\"900 0 256\" NaloName=Witch StartPoint=East StartHour=9 Enabled=1 Scale=1.2 "
-    "Type=9 SubType=0\n";
+    "Type=9 SubType=0\n"
+    "class ItemHealth Origin:point NaloName:string Text:string Size:int Secret:int ItemText:string Model:model\n"
+    "entity ItemHealth Origin=\"150 20 256\" NaloName=Medikit Size=3\n"
+    "entity ItemHealth Origin=\"385 20 380\" NaloName=MedikitSouth Size=3\n"
+    "entity ItemHealth Origin=\"350 20 430\" NaloName=MedikitBack Size=3\n"
+    "entity ItemHealth Origin=\"468 20 452\" NaloName=MedikitEast Size=3\n"
+    "trigger ExitGate 984 0 192 1024 256 320 SubLevel=next MaxTriggerTimes=1 Enabled=1\n";
+
+// The arena's script answers its objects' events (items taken, bosses gone,
+// the gate entered and left) and does nothing more.
+bool WriteArenaScript(const std::filesystem::path& a_Path)
+{
+    using namespace UnitBuilder;
+    CUnitBuilder builder;
+    CNSClass* object = builder.AddClass("CKovoScriptGameObject");
+    for (const char* event : {"CommandOnEnter", "CommandOnLeave", "AfterDestroyCommand", "PickupCommand"})
+        builder.SetBody(builder.AddEventHandler(object, event, NST_INT), Body(Return(Int(1))));
+    std::string error;
+    if (!builder.Finish() || !builder.WriteFile(a_Path.string(), error))
+    {
+        std::fprintf(stderr, "kovo_demodata: %s: %s\n", a_Path.string().c_str(), error.c_str());
+        return false;
+    }
+    std::printf("wrote %s\n", a_Path.string().c_str());
+    return true;
+}
 
 bool WriteArena(const std::filesystem::path& a_Data)
 {
@@ -200,7 +242,7 @@ bool WriteArena(const std::filesystem::path& a_Data)
         return false;
     }
     std::printf("wrote %s\n", path.string().c_str());
-    return true;
+    return WriteArenaScript(std::filesystem::path(path).replace_extension(".nso"));
 }
 } // namespace
 

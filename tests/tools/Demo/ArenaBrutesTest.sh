@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# The walking bosses' arena (tools/demo/ArenaBrutes.keys) played twice with a
-# fixed clock step: the first sub-level is pointed at Levels/ArenaBrutes.bsp,
-# where the bone brute, the mushroom brute and the witch wait. They notice
-# the hero and fire (bones and skulls, mushrooms, magic balls), their voices
-# sound and the hero's health drops; both runs give the same fight, the same
-# end and the same picture, which shows the witch standing.
+# The walking bosses' arena played through (tools/demo/ArenaBrutesPlay.keys)
+# twice with a fixed clock step, the first sub-level pointed at
+# Levels/ArenaBrutes.bsp: the bone brute, the mushroom brute and the witch
+# notice the hero and fire (bones and skulls, mushrooms, magic balls), their
+# voices sound; the hero takes the four medikits, kills all three without
+# dying (hurt, but alive), walks into the exit gate and the next sub-level
+# loads. Both runs give the same fight, the same end and the same picture,
+# which shows the mushroom brute standing before the fight.
 #   ArenaBrutesTest.sh KOVO_DEMODATA KOVO DATA_FOLDER KEYS
 set -uo pipefail
 demodata=$1 kovo=$2 data=$3 keys=$4
@@ -13,87 +15,120 @@ trap 'rm -rf "$work"' EXIT
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-cp -R "$data/." "$work/"
-"$demodata" "$work" >"$work/demodata.out" 2>&1 || { echo "FAIL: kovo_demodata exited $?"; exit 1; }
-[ -f "$work/Levels/ArenaBrutes.bsp" ] || { echo "FAIL: no Levels/ArenaBrutes.bsp"; exit 1; }
+mkdir "$work/start"
+cp -R "$data/." "$work/start/"
+"$demodata" "$work/start" >"$work/demodata.out" 2>&1 || { echo "FAIL: kovo_demodata exited $?"; exit 1; }
+for file in ArenaBrutes.bsp ArenaBrutes.nso; do
+  [ -f "$work/start/Levels/$file" ] || { echo "FAIL: no Levels/$file"; exit 1; }
+done
 # The arena stands in for the first sub-level.
-sed -i '/^\[SubLevel1_1\]/,/^\[/ s/^LevelFileName=.*/LevelFileName=ArenaBrutes.bsp/' "$work/Settings/GAME.INI"
-grep -q '^LevelFileName=ArenaBrutes.bsp' "$work/Settings/GAME.INI" || { echo "FAIL: GAME.INI not pointed at the arena"; exit 1; }
-logof() { tr -d '\r' <"$work/KovoDebug0$(tr -d '\r' <"$work/DAREVED.INI" | sed -n 's/^DebugFileNumber=//p').log"; }
-run() { # NAME: one run, its log NAME.log and picture NAME.bmp
-  "$kovo" --data "$work" --keys "$keys" --step 20 --shot 240 "$work/$1.bmp" -game >"$work/$1.out" 2>&1
+sed -i '/^\[SubLevel1_1\]/,/^\[/ s/^LevelFileName=.*$/LevelFileName=ArenaBrutes.bsp\r/' "$work/start/Settings/GAME.INI"
+grep -q '^LevelFileName=ArenaBrutes.bsp' "$work/start/Settings/GAME.INI" || { echo "FAIL: GAME.INI not pointed at the arena"; exit 1; }
+# The play presses nothing after the gate; the run quits in the next sub-level.
+{ cat "$keys"; echo "game 1000 F12"; } >"$work/play.keys"
+data=$work/data
+logof() { tr -d '\r' <"$data/KovoDebug0$(tr -d '\r' <"$data/DAREVED.INI" | sed -n 's/^DebugFileNumber=//p').log"; }
+errorsof() { tr -d '\r' <"$data/KovoError0$(tr -d '\r' <"$data/DAREVED.INI" | sed -n 's/^DebugFileNumber=//p').log"; }
+run() { # NAME: one run from the data as written (the sub-level change saves the
+        # hero's health into the player's profile, which a new game reads);
+        # its log NAME.log, errors NAME.errors and picture NAME.bmp
+  rm -rf "$data" && cp -R "$work/start" "$data"
+  "$kovo" --data "$data" --keys "$work/play.keys" --step 20 --shot 150 "$work/$1.bmp" -game >"$work/$1.out" 2>&1
   local status=$?
   logof >"$work/$1.log"
+  errorsof >"$work/$1.errors"
   [ "$status" = 0 ] || fail "$1: kovo exited $status"
-  grep -qiE 'caught|Assertion fails' "$work/$1.log" && fail "$1: an exception or assertion"
+  grep -iE 'caught|Assertion fails' "$work/$1.log" | grep -qv 'Caught CKovoQuitException' &&
+    fail "$1: an exception or assertion"
+  grep -qE "Can't find script file|Can't call script event" "$work/$1.errors" "$work/$1.log" &&
+    fail "$1: the arena's script is missing or does not answer"
 }
 run first
 run second
+log=$work/first.log
 
 # The three bosses are in the arena.
 for kind in CMkBoneBrutus CMkMushroomBrutus CMkWitch; do
-  grep -qE "^  $kind: 1$" "$work/first.log" || fail "no $kind in the sub-level"
+  grep -qE "^  $kind: 1$" "$log" || fail "no $kind in the sub-level"
 done
 
 # Each notices the hero and fires its own kind; the bone brute's first salvo
 # is bones, a later one skulls.
 for shot in "BoneBrutus 'BoneBrute' fires a bone" "BoneBrutus 'BoneBrute' fires a skull" \
             "MushroomBrutus 'MushroomBrute' fires a mushroom" "witch 'Witch' fires a magic ball"; do
-  grep -qxF "$shot" "$work/first.log" || fail "never: $shot"
+  grep -qxF "$shot" "$log" || fail "never: $shot"
 done
-first_bone=$(grep -m1 "^BoneBrutus 'BoneBrute' fires" "$work/first.log")
+first_bone=$(grep -m1 "^BoneBrutus 'BoneBrute' fires" "$log")
 [ "$first_bone" = "BoneBrutus 'BoneBrute' fires a bone" ] || fail "the bone brute's first shot: $first_bone"
-grep -E "^MushroomBrutus 'MushroomBrute' fires " "$work/first.log" | grep -vxF "MushroomBrutus 'MushroomBrute' fires a mushroom" >/dev/null &&
+grep -E "^MushroomBrutus 'MushroomBrute' fires " "$log" | grep -vxF "MushroomBrutus 'MushroomBrute' fires a mushroom" >/dev/null &&
   fail "the mushroom brute fired something else"
-# Their voices sound.
-for voice in "BoneBrutus 'BoneBrute' says Brin0011.wav" "witch 'Witch' says Grizatt1.wav"; do
-  grep -qxF "$voice" "$work/first.log" || fail "never: $voice"
-done
-# The hero is hurt.
-end=$(grep "^The player ends at " "$work/first.log")
+# Their voices sound: the brutes' growls, the witch's cackle.
+grep -qE "^BoneBrutus 'BoneBrute' says Brin00[0-9]+\.wav$" "$log" || fail "the bone brute never growls"
+grep -qE "^MushroomBrutus 'MushroomBrute' says Brin00[0-9]+\.wav$" "$log" || fail "the mushroom brute never growls"
+grep -qxF "witch 'Witch' says Grizatt1.wav" "$log" || fail "never: witch 'Witch' says Grizatt1.wav"
+
+# Each kill is of the boss the hero aimed at, each a different one, and a
+# boss fires no more once down: all three die in the arena.
+killed=$(awk '
+  /^Frame [0-9]+ of play: in sub-level / { if (++level > 1) exit }
+  /^Frame [0-9]+ of play: the hero.s target is / { target = $NF; sub(/#[0-9]+$/, "", target) }
+  /^Frame [0-9]+ of play: the hero.s kills reach [1-9]/ { print target; dead[target] = 1 }
+  /^[A-Za-z]+ .[A-Za-z]+. fires / { name = $2; gsub(/\047/, "", name); if (name in dead) print "after:" name }
+' "$log")
+[ "$(echo "$killed" | grep -v '^after:' | sort | tr '\n' ' ')" = "BoneBrute MushroomBrute Witch " ] ||
+  fail "the kills are not the three bosses: $(echo "$killed" | tr '\n' ' ')"
+echo "$killed" | grep -q '^after:' && fail "a boss fired after its death: $(echo "$killed" | grep '^after:' | head -1)"
+grep -qE "^Frame [0-9]+ of play: the hero's kills reach 3$" "$log" || fail "the hero's kills never reach 3"
+
+# The hero takes the four medikits, is hit but never dies, and ends hurt.
+end=$(grep "^The player ends at " "$log")
+echo "$end" | grep -q ', 4 items taken$' || fail "not every medikit taken: $end"
+grep -q "the player's body plays death" "$log" && fail "the hero died"
+grep -q "the player's body plays hit" "$log" || fail "the hero was never hit"
 health=$(echo "$end" | sed -n 's/.*, health \([0-9-]*\),.*/\1/p')
-if ! grep -q "the player's body plays death" "$work/first.log"; then
-  [ -n "$health" ] && [ "$health" -lt 10 ] 2>/dev/null || fail "the hero's health did not drop: $end"
-fi
+[ -n "$health" ] && [ "$health" -gt 0 ] && [ "$health" -lt 10 ] 2>/dev/null || fail "the hero's health at the end: $end"
+
+# The exit gate, after the fight, asks for the next sub-level: the results
+# page, then the loading of SubLevel1_2 and play in it.
+kill3=$(grep -n "the hero's kills reach 3$" "$log" | head -1 | cut -d: -f1)
+next=$(grep -n '^Frame [0-9]* of play: in sub-level SubLevel1_2 ' "$log" | head -1 | cut -d: -f1)
+[ -n "$next" ] || fail "the next sub-level never plays"
+[ -n "$kill3" ] && [ -n "$next" ] && [ "$kill3" -lt "$next" ] || fail "the sub-level was left before the fight's end"
+grep -qF "CreateWorldFromFile('.\.\Levels\SubLevel1_2.bsp')" "$log" || fail "SubLevel1_2 never loads"
+grep -q '^CMkGStateRESULTS::' "$log" || fail "no results page before the next sub-level"
 
 # The fight, the end and the picture, alike in both runs.
-trace() { grep -E "^(BoneBrutus|MushroomBrutus|witch) '|^The player ends at |^The hero's score " "$work/$1.log"; }
+trace() { grep -E "^(BoneBrutus|MushroomBrutus|witch) '|^Frame [0-9]+ of play: the (hero|player)|^The player ends at |^The hero's score " "$work/$1.log"; }
 [ -n "$(trace first)" ] || fail "nothing traced"
 [ "$(trace first)" = "$(trace second)" ] || fail "the runs differ: $(diff <(trace first) <(trace second) | head -5)"
 cmp -s "$work/first.bmp" "$work/second.bmp" || fail "the pictures of the two runs differ"
 
-# The picture at frame 240 shows the witch's purple (blue and red above
-# green) below the display's icons: at least 100 pixels, standing, so
-# clearly taller than wide where the most of it is.
-witch=$(python3 - "$work/first.bmp" <<'PY'
+# The picture at frame 150 shows the mushroom brute's brown (red well above
+# green above blue, green low) below the display's icons: at least 1000
+# pixels, standing, so clearly taller than a dot where the most of it is.
+brute=$(python3 - "$work/first.bmp" <<'PY'
 import struct, sys
 d = open(sys.argv[1], 'rb').read()
 off = struct.unpack_from('<I', d, 10)[0]
 w, h = struct.unpack_from('<ii', d, 18)
 stride = (w * 3 + 3) & ~3
-rows, cols, n = {}, {}, 0
+rows, n = {}, 0
 for y in range(60, abs(h)):
     row = off + (abs(h) - 1 - y if h > 0 else y) * stride
     for x in range(w):
         b, g, r = d[row + 3 * x:row + 3 * x + 3]
-        if b > g + 12 and r > g + 8:
+        if r > g + 40 and g > b + 12 and g < 100:
             n += 1
             rows[y] = rows.get(y, 0) + 1
-            cols[x] = cols.get(x, 0) + 1
-# Rows and columns that hold a fair share of it: the figure, not a ball.
-tall = sum(1 for v in rows.values() if v >= 3)
-wide = sum(1 for v in cols.values() if v >= 3)
-print(n, tall, wide)
+print(n, sum(1 for v in rows.values() if v >= 3))
 PY
 )
-read -r purple tall wide <<<"${witch:-0 0 0}"
-[ "${purple:-0}" -ge 100 ] 2>/dev/null || fail "the picture shows no witch purple: ${purple:-none} pixels"
-# Half as tall again as wide: a figure lying towards the camera looks square.
-[ $((2 * ${tall:-0})) -ge $((3 * ${wide:-1})) ] 2>/dev/null ||
-  fail "the witch does not stand: ${tall:-?} rows, ${wide:-?} columns"
+read -r brown tall <<<"${brute:-0 0}"
+[ "${brown:-0}" -ge 1000 ] 2>/dev/null || fail "the picture shows no mushroom brute: ${brown:-none} pixels"
+[ "${tall:-0}" -ge 30 ] 2>/dev/null || fail "the mushroom brute does not stand: ${tall:-?} rows"
 
 if [ "$failures" != 0 ]; then
-  tail -40 "$work/first.log"
+  tail -40 "$log"
   exit 1
 fi
-echo "the arena: $end; $(grep -c " fires " "$work/first.log") boss shots; both runs alike"
+echo "the arena: $end; $(grep -c " fires " "$log") boss shots, three bosses down; both runs alike"
