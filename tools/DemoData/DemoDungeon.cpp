@@ -3,7 +3,12 @@
 #include "ActorWriter/ActorFile.h"
 #include "ActorWriter/EnemyActors.h"
 #include "LevelWriter.h"
+#include "UnitBuilder/UnitBuilder.h"
 #include "WavWriter/WavWriter.h"
+
+#include "NSCallable.h"
+#include "NSDataItem.h"
+#include "NSOperators.h"
 
 #include <cstdio>
 #include <exception>
@@ -15,8 +20,10 @@
 namespace
 {
 // A hall with the dungeon boss's machine at its east end and the jester
-// beside it; the jester's three teleport points lie around the hall, away
-// from the hero's start in the west.
+// beside it; the jester's three teleport points lie in the hall's east
+// half, all within the hero's sight from where he fights. A large medikit
+// lies just ahead of the hero, so the fight starts at full health whatever
+// he brings; the exit is the hall's west wall behind him.
 const char* const c_Arena = "texture flags checker 110 95 80 85 70 60\n"
                             "ambient 120 110 100\n"
                             "room 0 0 0 768 256 768 flags\n"
@@ -30,9 +37,13 @@ const char* const c_Arena = "texture flags checker 110 95 80 85 70 60\n"
                             "Scale=1 Type=5\n"
                             "entity StandingEnemy Origin=\"520 0 540\" NaloName=JesterMax StartHour=9 Enabled=1 "
                             "Scale=1 Type=4\n"
-                            "entity JesterMaxPoint Origin=\"360 0 640\"\n"
-                            "entity JesterMaxPoint Origin=\"380 0 140\"\n"
-                            "entity JesterMaxPoint Origin=\"660 0 420\"\n";
+                            "entity JesterMaxPoint Origin=\"440 0 520\"\n"
+                            "entity JesterMaxPoint Origin=\"440 0 230\"\n"
+                            "entity JesterMaxPoint Origin=\"620 0 400\"\n"
+                            "class ItemHealth Origin:point NaloName:string Text:string Size:int Secret:int "
+                            "ItemText:string Model:model\n"
+                            "entity ItemHealth Origin=\"150 20 384\" NaloName=DungeonMedikit Size=3\n"
+                            "trigger ExitGate 0 0 0 40 200 768 SubLevel=next MaxTriggerTimes=1 Enabled=1\n";
 
 bool WriteText(const std::filesystem::path& a_File, const std::string& a_Text)
 {
@@ -94,6 +105,24 @@ std::string Sections(const std::string& a_Keys)
     return text;
 }
 
+// The arena's script answers its objects' events and does nothing more.
+bool WriteScript(const std::filesystem::path& a_Path)
+{
+    using namespace UnitBuilder;
+    CUnitBuilder builder;
+    CNSClass* object = builder.AddClass("CKovoScriptGameObject");
+    for (const char* event : {"CommandOnEnter", "CommandOnLeave", "AfterDestroyCommand", "PickupCommand"})
+        builder.SetBody(builder.AddEventHandler(object, event, NST_INT), Body(Return(Int(1))));
+    std::string error;
+    if (!builder.Finish() || !builder.WriteFile(a_Path.string(), error))
+    {
+        std::fprintf(stderr, "kovo_demodata: %s: %s\n", a_Path.string().c_str(), error.c_str());
+        return false;
+    }
+    std::printf("wrote %s\n", a_Path.string().c_str());
+    return true;
+}
+
 bool WriteArena(const std::filesystem::path& a_Data)
 {
     std::vector<uint8_t> bytes;
@@ -112,7 +141,7 @@ bool WriteArena(const std::filesystem::path& a_Data)
         return false;
     }
     std::printf("wrote %s\n", path.string().c_str());
-    return true;
+    return WriteScript(a_Data / "Levels" / "ArenaDungeon.nso");
 }
 
 // The bosses' voices: a tone each, lower for the dungeon boss.
@@ -158,8 +187,8 @@ bool WriteDemoDungeon(const std::filesystem::path& a_Data)
         std::fprintf(stderr, "kovo_demodata: %s\n", e.what());
         return false;
     }
-    // The machine's parts cannot be shot; the bosses can, and last through
-    // the hero's few plain shots (50 each) so their fight goes on.
+    // The machine's parts cannot be shot; the bosses can: the dungeon boss
+    // takes four of the hero's plain shots (50 each), the jester three.
     const char* const notShot = "ActorCanBeShot=0\r\n";
     return WriteText(actors / "maxd.ini", ActorIni("maxd", "ActorCanBeShot=1\r\n")) &&
            WriteText(actors / "maxj.ini", ActorIni("maxj", "ActorCanBeShot=1\r\n")) &&
@@ -167,13 +196,13 @@ bool WriteDemoDungeon(const std::filesystem::path& a_Data)
            WriteText(actors / "Turbot.ini", ActorIni("Turbot", notShot)) &&
            WriteText(actors / "Brcrate.ini", ActorIni("Brcrate", notShot)) &&
            WriteText(settings / "DungeonMax.ini",
-                     Sections("Health=400\r\nPlayerScore=2000\r\nAttackRange=600\r\nSenseRange=300\r\n"
+                     Sections("Health=200\r\nPlayerScore=2000\r\nAttackRange=600\r\nSenseRange=300\r\n"
                               "VisualRange=700\r\nViewAngle=2.5\r\nTimeToRememberVisual=4\r\nRotationPerSec=1.5\r\n"
                               "DrawMotionPart=0.5\r\nBulletDeviation=0.04\r\nAverageShotsPerSalvo=3\r\n"
                               "MachineScale=1\r\nMinHeight=0\r\nMaxHeight=40\r\nRiseTime=1\r\nLookTime=1.5\r\n")) &&
            WriteText(settings / "JesterMax.ini",
-                     Sections("Health=300\r\nPlayerScore=2000\r\nAttackRange=600\r\nSenseRange=300\r\n"
-                              "VisualRange=700\r\nViewAngle=6.3\r\nTimeToRememberVisual=4\r\nRotationPerSec=3\r\n"
+                     Sections("Health=150\r\nPlayerScore=2000\r\nAttackRange=600\r\nSenseRange=300\r\n"
+                              "VisualRange=700\r\nViewAngle=6.28\r\nTimeToRememberVisual=4\r\nRotationPerSec=3\r\n"
                               "DrawMotionPart=0.5\r\nBulletDeviation=0.05\r\nAverageShotsPerSalvo=3\r\n"
                               "MinPlayerDistance=150\r\nInvisibleTime=1\r\n")) &&
            WriteVoices(voices) && WriteArena(a_Data);

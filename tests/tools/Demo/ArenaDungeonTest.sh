@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# The bosses' arena (tools/demo/ArenaDungeon.keys) played twice with a fixed
-# clock step: the first sub-level is pointed at Levels/ArenaDungeon.bsp. The
-# jester vanishes and comes up again at its teleport points, the dungeon
-# boss fires from its machine, rises out of it, looks and sinks back; the
-# hero's shots hit them without killing either; both runs give the same
-# story and the same picture, which shows the bosses.
+# The bosses' arena played through (tools/demo/ArenaDungeonPlay.keys, ended
+# by KEYS, tools/demo/ArenaDungeon.keys) twice with a fixed clock step: the
+# first sub-level is pointed at Levels/ArenaDungeon.bsp. The hero takes the
+# medikit, kills the dungeon boss and the jester without dying, and walks
+# into the exit, which, the arena being the last sub-level, leads through
+# the results page to the end of the run. On the way the jester vanishes and comes up at its teleport
+# points, and the dungeon boss fires from its machine, rises out of it,
+# looks and sinks back; both runs give the same story and the same picture,
+# which shows the jester.
 #   ArenaDungeonTest.sh KOVO_DEMODATA KOVO DATA_FOLDER KEYS
 set -uo pipefail
 demodata=$1 kovo=$2 data=$3 keys=$4
@@ -15,59 +18,81 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 cp -R "$data/." "$work/"
 "$demodata" "$work" >"$work/demodata.out" 2>&1 || { echo "FAIL: kovo_demodata exited $?"; exit 1; }
-# The first sub-level is the arena.
+# The first sub-level is the arena, and the last.
 python3 - "$work/Settings/GAME.INI" <<'PY'
 import re, sys
 path = sys.argv[1]
 text = open(path, newline='').read()
+text = re.sub(r'(?m)^NrSubLevels=\d+(\r?)$', r'NrSubLevels=1\1', text, count=1)
 section = re.search(r'(?ms)^\[SubLevel1_1\]\r?\n.*?(?=^\[|\Z)', text)
 body = re.sub(r'(?m)^LevelFileName=.*?(\r?)$', r'LevelFileName=ArenaDungeon.bsp\1', section.group(0))
 open(path, 'w', newline='').write(text[:section.start()] + body + text[section.end():])
 PY
 grep -q '^LevelFileName=ArenaDungeon.bsp' <(tr -d '\r' <"$work/Settings/GAME.INI") || fail "GAME.INI does not point at the arena"
+grep -qx 'NrSubLevels=1' <(tr -d '\r' <"$work/Settings/GAME.INI") || fail "GAME.INI has more sub-levels"
+# The play, which presses nothing after the exit, and the run's end.
+cat "$(dirname "$keys")/ArenaDungeonPlay.keys" "$keys" >"$work/run.keys"
 logof() { tr -d '\r' <"$work/KovoDebug0$(tr -d '\r' <"$work/DAREVED.INI" | sed -n 's/^DebugFileNumber=//p').log"; }
+# Each run starts from the same settings: a run leaves its scores in them.
+cp -R "$work/Settings" "$work/settings.start"
 run() { # NAME: one run of the arena, its log NAME.log
-  "$kovo" --data "$work" --keys "$keys" --step 20 --shot 500 "$work/$1.bmp" -game >"$work/$1.out" 2>&1
+  rm -rf "$work/Settings" && cp -R "$work/settings.start" "$work/Settings"
+  "$kovo" --data "$work" --keys "$work/run.keys" --step 20 --shot 200 "$work/$1.bmp" -game >"$work/$1.out" 2>&1
   local status=$?
   logof >"$work/$1.log"
   [ "$status" = 0 ] || fail "$1: kovo exited $status"
-  grep -qiE 'caught|Assertion fails' "$work/$1.log" && fail "$1: an exception or assertion"
+  grep -qiE 'caught|Assertion fails|Can.t call script event' "$work/$1.log" && fail "$1: an exception, assertion or script fault"
 }
 run first
 run second
+log=$work/first.log
 
 # Both bosses and the machine with its three parts are in the sub-level.
-for kind in CMkDungeonMax CMkJesterMax CMkMachine CMkVanishEffect; do
-  grep -qE "^  $kind: 1$" "$work/first.log" || fail "no $kind in the sub-level"
+for kind in CMkDungeonMax CMkJesterMax CMkMachine CMkVanishEffect CMkItemHealth; do
+  grep -qE "^  $kind: 1$" "$log" || fail "no $kind in the sub-level"
 done
-grep -qE "^  CKovoActor: ([3-9]|[1-9][0-9]+)$" "$work/first.log" || fail "the machine's three actors are not in the sub-level"
+grep -qE "^  CKovoActor: ([3-9]|[1-9][0-9]+)$" "$log" || fail "the machine's three actors are not in the sub-level"
+
+# The dungeon boss dies first, then the jester; the hero never dies.
+grep -q '^DungeonMax chokes at ' "$log" || fail "the dungeon boss did not die"
+kills=$(grep -oE '^Frame [0-9]+ of play: the hero.s kills reach [0-9]+' "$log" | sed 's/.* //' | tr '\n' ,)
+[ "$kills" = "1,2," ] || fail "the hero's kills: $kills"
+grep -qE "the player's body plays (death|re-spawn)" "$log" && fail "the hero died"
+grep -qE '^The player ends at .*, health [1-9][0-9]*, [0-9]+ key items, 1 items taken$' "$log" ||
+  fail "the hero's end: $(grep '^The player ends at ' "$log")"
+grep -qE "^The hero's score [1-9][0-9]*, 2 kills, " "$log" || fail "the hero's score: $(grep "^The hero's score " "$log")"
+
+# The exit: the results page, then the run ends by itself before the key
+# script's guard would quit it.
+grep -q '^CMkGStateRESULTS::CreateFontFromIni' <(sed -n '/^Frame 1 of play/,$p' "$log") || fail "no results page"
+grep -q '^Key script: F12 down' "$log" && fail "the exit did not end the run"
+ended=$(sed -n 's/^The game ends after \([0-9]*\) frames of play$/\1/p' "$log")
 
 # The jester vanishes and comes up at its teleport points (0 to 2; 3 is its own).
-vanished=$(grep -c '^JesterMax vanishes at ' "$work/first.log")
-appeared=$(grep -cE '^JesterMax appears at point [0-3] of 4, ' "$work/first.log")
+vanished=$(grep -c '^JesterMax vanishes at ' "$log")
+appeared=$(grep -cE '^JesterMax appears at point [0-3] of 4, ' "$log")
 [ "$vanished" -ge 2 ] || fail "the jester vanished $vanished times"
 [ "$appeared" -ge 2 ] || fail "the jester came up $appeared times"
-grep -qE '^JesterMax appears at point [0-2] of 4, ' "$work/first.log" || fail "the jester never stood at a teleport point"
-grep -qE '^JesterMax appears at point [0-3] of 4, (360 0 640|380 0 140|660 0 420|520 0 540), ' "$work/first.log" ||
-  fail "the jester came up where no point is"
+grep -qE '^JesterMax appears at point [0-2] of 4, ' "$log" || fail "the jester never stood at a teleport point"
+grep -vE '^JesterMax appears at point [0-3] of 4, (440 0 520|440 0 230|620 0 400|520 0 540), ' "$log" |
+  grep -q '^JesterMax appears ' && fail "the jester came up where no point is"
 
-# The dungeon boss fires from its machine, rises, looks around and sinks back, in that order.
-phases=$(grep -oE '^DungeonMax (fires from its machine|rises out of its machine|looks around|sinks into its machine)' \
-  "$work/first.log" | sed 's/^DungeonMax //' | head -5 | tr '\n' ',')
-[ "$phases" = "fires from its machine,rises out of its machine,looks around,sinks into its machine,fires from its machine," ] ||
-  fail "the dungeon boss's fight: $phases"
-
-# The hero's four shots hit the bosses, yet both fight on.
-grep -qE "^The hero's score 0, 0 kills, 4 shots fired, [1-4] of them hits$" "$work/first.log" ||
-  fail "the hero's shots: $(grep "^The hero's score " "$work/first.log")"
+# The dungeon boss fires from its machine, rises, looks around (a hit
+# makes it fire again from where it is) until it chokes on its death.
+phases=$(grep -oE '^DungeonMax (fires from its machine|rises out of its machine|looks around|sinks into its machine|chokes)' \
+  "$log" | sed 's/^DungeonMax //' | tr '\n' ',')
+case $phases in
+  "fires from its machine,rises out of its machine,looks around,"*chokes,) ;;
+  *) fail "the dungeon boss's fight: $phases" ;;
+esac
 
 # Alike in both runs, picture included.
-story() { grep -E "^(JesterMax|DungeonMax) |^The player ends at |^The hero's score " "$work/$1.log"; }
+story() { grep -E "^(JesterMax|DungeonMax) |^Frame [0-9]+ of play: the hero|^The (player ends at|hero's score|game ends) " "$work/$1.log"; }
 [ -n "$(story first)" ] || fail "nothing traced"
 [ "$(story first)" = "$(story second)" ] || fail "the runs differ: $(diff <(story first) <(story second) | head -5)"
 cmp -s "$work/first.bmp" "$work/second.bmp" || fail "the pictures of the two runs differ"
 
-# The picture at frame 500 shows the bosses' colours: the jester's yellow
+# The picture at frame 200 shows the bosses' colours: the jester's yellow
 # (no shot's orange) or the boss's red, at least 50 pixels. Left out are the
 # HUD's rows above and below and the middle columns, where the hero stands
 # with his red cap.
@@ -91,8 +116,8 @@ PY
 [ "${colours:-0}" -ge 50 ] 2>/dev/null || fail "the picture shows neither boss: ${colours:-none} pixels"
 
 if [ "$failures" != 0 ]; then
-  grep -E "^(JesterMax|DungeonMax) |error" "$work/first.log" | head -40
-  tail -20 "$work/first.log"
+  grep -E "^(JesterMax|DungeonMax) |kills reach|error" "$log" | head -40
+  tail -20 "$log"
   exit 1
 fi
-echo "the arena: $vanished vanishings, $appeared appearances, the dungeon boss $phases; both runs alike"
+echo "the arena: both bosses dead ($kills), $vanished vanishings, $appeared appearances, the run ended by the exit after $ended frames; both runs alike"
