@@ -1,6 +1,13 @@
 #include "DemoEpisode.h"
 
+#include "DemoArenaStatues.h"
+#include "DemoBrutes.h"
+#include "DemoDungeon.h"
+#include "DemoGhosts.h"
+#include "DemoLevelTotals.h"
+#include "DemoPathYard.h"
 #include "DemoScreens.h"
+#include "DemoSpiders.h"
 
 #include "BmpWriter/BmpWriter.h"
 
@@ -21,25 +28,11 @@ struct Key
     std::string m_Value;
 };
 
-// What each sub-level holds for the results page: enemies, potions, money
-// bags (coins), secrets, counted in the level each writer makes.
-struct Totals
-{
-    int m_Enemies;
-    int m_Potions;
-    int m_MoneyBags;
-    int m_Secrets;
-};
-// Counted by hand in each level's writer until each declares its own.
-constexpr Totals TOTALS[SUB_LEVEL_COUNT] = {
-    {2, 1, 3, 0}, // the demo level: the plant and the zombie, the potion, three coins
-    {0, 0, 0, 0}, // the quiet room
-    {1, 0, 0, 0}, // the path yard: the zombie
-    {3, 0, 0, 0}, // the statues: the knight, the gargoyle, the zombie
-    {4, 0, 0, 0}, // three spiders and the skeleton
-    {4, 0, 0, 0}, // two ghosts and two bats
-    {3, 0, 0, 0}, // the two brutes and the witch
-    {2, 0, 0, 0}, // the jester and the dungeon's master
+// What each sub-level holds for the results page, as each level's writer
+// declares it.
+constexpr DemoSubLevelTotals TOTALS[SUB_LEVEL_COUNT] = {
+    DEMO_LEVEL_TOTALS,    QUIET_ROOM_TOTALS,    PATH_YARD_TOTALS, DemoArenaStatues::ARENA_STATUES_TOTALS,
+    ARENA_SPIDERS_TOTALS, ARENA_GHOSTS_TOTALS, ARENA_BRUTES_TOTALS, ARENA_DUNGEON_TOTALS,
 };
 
 bool WriteKeys(const std::filesystem::path& a_File, const std::vector<Key>& a_Keys)
@@ -74,7 +67,7 @@ bool Write(const std::filesystem::path& a_Data)
     for (int i = 1; i < SUB_LEVEL_COUNT; ++i)
     {
         const SubLevel& subLevel = SUB_LEVELS[i];
-        const Totals& totals = TOTALS[i];
+        const DemoSubLevelTotals& totals = TOTALS[i];
         const std::string section = SectionOf(i);
         structure.insert(structure.end(), {{section, "NrSubSubLevels", "1"},
                                            {section, "LevelFileName", subLevel.m_FileName},
