@@ -26,7 +26,7 @@ using Clock = std::chrono::steady_clock;
 
 // Far beyond the episode's frames: a play that does not reach the game's
 // end stops there.
-constexpr int MAX_FRAMES = 30000;
+constexpr int MAX_FRAMES = 12000;
 
 void BM_EpisodeFrame640x480(benchmark::State& a_State)
 {
@@ -61,7 +61,10 @@ void BM_EpisodeFrame640x480(benchmark::State& a_State)
         return;
     }
     CKovoGame& game = application->GetGame();
-    double startup = 0.0;
+    // The start may already have begun the first frame of play.
+    double startup = application->GetGameFrames() > 0
+                         ? std::chrono::duration<double>(Clock::now() - start).count()
+                         : 0.0;
     double play = 0.0;
     int playFrames = 0;
     for (auto _ : a_State)
@@ -86,7 +89,7 @@ void BM_EpisodeFrame640x480(benchmark::State& a_State)
                     play += std::chrono::duration<double>(passEnd - passStart).count();
                     ++playFrames;
                 }
-                if (before == 0 && application->GetGameFrames() > 0)
+                if (startup == 0.0 && application->GetGameFrames() > 0)
                     startup = std::chrono::duration<double>(passEnd - start).count();
             }
         }

@@ -72,7 +72,7 @@ cp -R "$data/." "$work/"
 # game not end by itself, F12 quits long after the episode's last frame.
 mkdir -p "$work/keys"
 cp "$(dirname "$keys")"/*.keys "$work/keys/"
-printf '\n# The test'"'"'s last resort.\ngame 30000 F12\n' >>"$work/keys/$(basename "$keys")"
+printf '\n# The test'"'"'s last resort.\ngame 12000 F12\n' >>"$work/keys/$(basename "$keys")"
 rm -rf "$work/settings.start"
 cp -R "$work/Settings" "$work/settings.start"
 
