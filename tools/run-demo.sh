@@ -1,16 +1,21 @@
 #!/usr/bin/env bash
 # Builds a plain Release build in build/, writes the demo data into a fresh
 # copy of Data/ in out/demo/ with kovo_demodata, and runs the program there:
-# `kovo -game` shows the loading screen, the intro and the demo level, and the
-# key script tools/demo/DemoRoute.keys walks the hero along the demo route
-# (the level's objects, the items, the key, the door, the lift, the route's end
-# with the results page, the loading page and the next sub-level) with a fixed
-# clock step of 20 ms and presses F12 (Quit) at frame 850 of play; pictures after
-# frames 50, 150, 650, 730, 799 and 845 go into out/demo/route-N.bmp, of the
-# results and the loading page into route-results.bmp and route-loading.bmp. Headless unless
-# SDL_VIDEODRIVER/SDL_AUDIODRIVER say otherwise (SDL_VIDEODRIVER=x11 with a
-# display opens the window). KOVO_DEMO_FRAMES=N instead just stands at the
-# start and quits after N frames of play, on the real clock.
+# `kovo -game` plays the demo's episode: the key script tools/demo/Episode.keys
+# (each sub-level's own play script in turn, Fire on each results page) with a
+# fixed clock step of 20 ms goes from the intro through the eight sub-levels
+# of the level structure (the demo level, the quiet room, the path yard and
+# the five arenas), each with its loading page, its play to its exit trigger
+# and its results page, to the last results page, where the game ends by
+# itself. Headless unless SDL_VIDEODRIVER/SDL_AUDIODRIVER say otherwise
+# (SDL_VIDEODRIVER=x11 with a display opens the window).
+# KOVO_DEMO=route plays the demo route alone instead (tools/demo/DemoRoute.keys:
+# the demo level's objects, items, key, door, lift and the route's end with
+# the results page, the loading page and the next sub-level; F12 at frame 850
+# of play), with pictures after frames 50, 150, 650, 730, 799 and 845 in
+# out/demo/route-N.bmp, of the results and the loading page in
+# route-results.bmp and route-loading.bmp. KOVO_DEMO_FRAMES=N instead just
+# stands at the start and quits after N frames of play, on the real clock.
 # The repository's Data/ is never written; out/demo/ stays for a look and is
 # replaced by the next run. The terminal gets the build's and the run's
 # progress and problems; the full build output and logs stay in their files,
@@ -54,18 +59,21 @@ if [ -n "${KOVO_DEMO_FRAMES:-}" ]; then
   printf '# Quit (F12) after some frames of play.\ngame %d F12\n' "$KOVO_DEMO_FRAMES" >"$out/quit.keys"
   echo "== running: build/tools/demo/kovo --data $out --keys $out/quit.keys -game"
   build/tools/demo/kovo --data "$out" --keys "$out/quit.keys" -game || status=$?
-else
+elif [ "${KOVO_DEMO:-episode}" = route ]; then
   shots=()
   for frame in 50 150 650 730 799 845; do shots+=(--shot "$frame" "$out/route-$frame.bmp"); done
   shots+=(--shot-pass 918 "$out/route-results.bmp" --shot-pass 956 "$out/route-loading.bmp")
   echo "== running: build/tools/demo/kovo --data $out --keys tools/demo/DemoRoute.keys --step 20 ${shots[*]} -game"
   build/tools/demo/kovo --data "$out" --keys tools/demo/DemoRoute.keys --step 20 "${shots[@]}" -game || status=$?
+else
+  echo "== running: build/tools/demo/kovo --data $out --keys tools/demo/Episode.keys --step 20 -game"
+  build/tools/demo/kovo --data "$out" --keys tools/demo/Episode.keys --step 20 -game || status=$?
 fi
 
 number=$(tr -d '\r' <"$out/DAREVED.INI" | sed -n 's/^DebugFileNumber=//p')
 debug=$out/KovoDebug0$number.log errors=$out/KovoError0$number.log
 echo "== the run, from its debug log $debug:"
-tr -d '\r' <"$debug" | grep -E '^(First frame of play|The sub-level holds|The game ends after|The player ends at|Shot after frame|Signal )' || true
+tr -d '\r' <"$debug" | grep -E '^(First frame of play|The sub-level holds|Sub-level .* ends after|The game ends after|The player ends at|The run ends with|Shot after frame|Signal )' || true
 problems=$(tr -d '\r' <"$errors" | grep -v -e '^$' -e '^Start run ' || true)
 if [ -n "$problems" ]; then
   echo "== problems, from its error log $errors:"

@@ -25,6 +25,7 @@
 #include "DemoPreloadActors.h"
 #include "DemoLevelScript.h"
 #include "DemoDungeon.h"
+#include "DemoEpisode.h"
 #include "DemoLevelEffects.h"
 #include "DemoProjectiles.h"
 #include "DemoShooting.h"
@@ -697,6 +698,6 @@ int main(int argc, char** argv)
                     WriteLoadingBar(data) && WriteLevelObjectPictures(data) && WriteGameEffectPictures(data) &&
                     WriteSettings(data) && WriteVoices(data) && WriteCutScene(data) && DemoHudIcons::Write(data) &&
                     WriteProjectileData(data) && WriteLevelEffectData(data) && WriteShootingData(data) &&
-                    DemoScreens::Write(data) && WriteEnemySpineData(data) && WriteWalkerData(data) && WriteStandingEnemyData(data) && WriteDemoPreloadActors(data) && WriteDemoFight(data) && DemoArenaStatues::Write(data) && DemoPathYard::Write(data) && WriteSpiderData(data) && WriteDemoGhosts(data) && WriteDemoBrutes(data) && WriteDemoDungeon(data);
+                    DemoScreens::Write(data) && WriteEnemySpineData(data) && WriteWalkerData(data) && WriteStandingEnemyData(data) && WriteDemoPreloadActors(data) && WriteDemoFight(data) && DemoArenaStatues::Write(data) && DemoPathYard::Write(data) && WriteSpiderData(data) && WriteDemoGhosts(data) && WriteDemoBrutes(data) && WriteDemoDungeon(data) && DemoEpisode::Write(data);
     return ok ? 0 : 1;
 }

@@ -6,7 +6,12 @@
 // Tests point the first sub-level at it.
 #pragma once
 
+#include "DemoSubLevelTotals.h"
+
 #include <filesystem>
+
+// The zombie; no potions, coins or secrets.
+constexpr DemoSubLevelTotals PATH_YARD_TOTALS = {1, 0, 0, 0};
 
 namespace DemoPathYard
 {

@@ -84,12 +84,15 @@ std::vector<uint32_t> Rows(int a_Width, int a_RowHeight, const uint32_t* a_Colou
     return pixels;
 }
 
-// The second sub-level: one lit room with the hero's start.
+// The second sub-level: one lit room with the hero's start, facing the
+// near wall (heading 0 looks along -z) where a trigger asks for the next
+// sub-level.
 const char* const c_SubLevel = "texture stone checker 120 130 150 95 105 125\n"
                                "ambient 50 50 60\n"
                                "room 0 0 0 512 192 512 stone\n"
                                "light 256 160 256 255 240 220 600\n"
-                               "start 256 40 256 0\n";
+                               "start 256 40 256 0\n"
+                               "trigger QuietExit 160 0 0 352 192 64 SubLevel=next MaxTriggerTimes=1 Enabled=1\n";
 } // namespace
 
 bool WriteLayouts(const std::filesystem::path& a_Data)
@@ -228,8 +231,11 @@ bool WriteSubLevelScript(const std::filesystem::path& a_Data)
     using namespace UnitBuilder;
     CUnitBuilder builder;
     // The room holds no objects of the script's: it counts the times it is
-    // entered, and every event of a game object is answered.
-    builder.AddClass("CKovoScriptGameObject");
+    // entered, and every event of a game object (its exit trigger's) is
+    // answered.
+    CNSClass* object = builder.AddClass("CKovoScriptGameObject");
+    for (const char* event : {"CommandOnEnter", "CommandOnLeave", "AfterDestroyCommand"})
+        builder.SetBody(builder.AddEventHandler(object, event, NST_INT), Body(Return(Int(1))));
     CNSVariable* arrivals = builder.AddGlobal("Arrivals", NST_INT);
     CNSFunction* onLoad = builder.AddFunction("OnLoad", NST_VOID);
     builder.SetBody(onLoad, Body(Update(Var(arrivals), NSBOP_ADD, Int(1))));

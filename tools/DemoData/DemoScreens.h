@@ -6,8 +6,13 @@
 // speed, with its level script Levels\SubLevel1_2.nso) behind the demo level.
 #pragma once
 
+#include "DemoSubLevelTotals.h"
+
 #include <cstdint>
 #include <filesystem>
+
+// The quiet room holds nothing to count.
+constexpr DemoSubLevelTotals QUIET_ROOM_TOTALS = {0, 0, 0, 0};
 
 namespace DemoScreens
 {

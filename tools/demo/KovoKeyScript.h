@@ -14,10 +14,15 @@ struct KovoScriptedKey
 {
     enum Kind
     {
-        PASS, // passes of message processing (any state, fades and loading too)
-        GAME  // frames of the playing state GS_GAME
+        PASS,   // passes of message processing (any state, fades and loading too)
+        GAME,   // frames of the playing state GS_GAME
+        RESULTS // passes of message processing from a results page's first
     };
     Kind m_Kind = GAME;
+    // GAME: 0 counts the run's frames of play; K counts them from the first
+    // frame of play after the run's K-th sub-level load. RESULTS: the run's
+    // K-th results page.
+    int m_Of = 0;
     int m_At = 0;
     int m_Hold = 1;
     int m_Code = 0;
@@ -28,14 +33,27 @@ struct KovoScriptedKey
     bool m_Done = false;
 };
 
+// The most events a script takes, and a whole run with its sub-level scripts.
+constexpr int KOVO_KEY_SCRIPT_EVENTS = 1000;
+constexpr int KOVO_KEY_SCRIPT_RUN_EVENTS = 10000;
+
 // Reads a key script: one event a line, "pass N KEY [HOLD]", "game N KEY
 // [HOLD]" (HOLD counts of the same kind, 1 to 1000000) or "mouse N DX" (DX
-// pixels sideways at frame N of play, -10000 to 10000); empty lines and lines
-// from '#' on are skipped. False, with the line's number and fault in
-// a_Error, for an unknown kind or key, a count outside 0..1000000, or more
-// than 1000 events.
-bool ReadKeyScript(const std::string& a_Text, std::vector<KovoScriptedKey>& a_Keys, std::string& a_Error);
-// Reads the key script in the file a_Path; false, with the fault in a_Error,
-// for a folder, a file that cannot be read or is above 1 MiB, a file with a
-// zero byte (its line given), or a fault of its text (see ReadKeyScript).
+// pixels sideways at frame N of play, -10000 to 10000); "results K N KEY
+// [HOLD]" counts the passes from the first of the run's K-th results page;
+// "sublevel K FILE" reads the sub-level script FILE (a path below a_Folder,
+// the including file's folder), whose "game" and "mouse" lines count frames
+// of play from the first after the run's K-th sub-level load (K 1 to 100);
+// a sub-level script holds only such lines. Empty lines and lines from '#'
+// on are skipped. False, with the line's number and fault in a_Error (an
+// included file's fault after its including line's), for an unknown kind or
+// key, a count outside 0..1000000, more than 1000 events in a file or 10000
+// in all, or a sub-level script that cannot be read. Without a_Folder
+// "sublevel" is refused.
+bool ReadKeyScript(const std::string& a_Text, std::vector<KovoScriptedKey>& a_Keys, std::string& a_Error,
+                   const std::string& a_Folder = std::string());
+// Reads the key script in the file a_Path (its sub-level scripts beside it);
+// false, with the fault in a_Error, for a folder, a file that cannot be read
+// or is above 1 MiB, a file with a zero byte (its line given), or a fault of
+// its text (see ReadKeyScript).
 bool ReadKeyScriptFile(const std::string& a_Path, std::vector<KovoScriptedKey>& a_Keys, std::string& a_Error);

@@ -4,6 +4,8 @@
 #include "KovoDemoShots.h"
 
 #include "KovoClock.h"
+#include "KovoGame.h"
+#include "KovoGameState.h"
 #include "Runtime/PlatformRandom.h"
 
 #include "NaloMainWindow.h"
@@ -43,8 +45,46 @@ void CKovoKeyScriptHook::SetFixedStep(int a_Step)
     CKovoClock::SetTimeSource(a_Step > 0 ? FixedTime : nullptr);
 }
 
+void CKovoKeyScriptHook::OnCreateGame()
+{
+    m_LoadFrames.clear();
+    m_ResultsPasses.clear();
+    m_InResults = false;
+}
+
+void CKovoKeyScriptHook::EndSubLevelScripts(int a_Before)
+{
+    CNaloMainWindow* window = CNaloMainWindow::Instance();
+    const HWND handle = window != nullptr ? window->GetWindowHandle() : nullptr;
+    int released = 0;
+    int dropped = 0;
+    for (KovoScriptedKey& key : m_Keys)
+    {
+        if (key.m_Done || key.m_Kind != KovoScriptedKey::GAME || key.m_Of == 0 || key.m_Of >= a_Before)
+            continue;
+        if (key.m_Down)
+        {
+            PlatformInjectKey(handle, key.m_Code, false);
+            ++released;
+        }
+        else
+            ++dropped;
+        key.m_Done = true;
+    }
+    if (released != 0 || dropped != 0)
+        NaloTrace("Key script: the sub-level scripts before load %d end: %d keys let go, %d not pressed", a_Before,
+                  released, dropped);
+}
+
 void CKovoKeyScriptHook::OnSubLevelLoad(const std::string& a_Name, int a_Loads)
 {
+    EndSubLevelScripts(a_Loads);
+    NaloTrace("Key script: sub-level load %d (%s) at pass %d", a_Loads, a_Name.c_str(), m_Passes);
+    if (a_Loads >= 1)
+    {
+        m_LoadFrames.resize(static_cast<size_t>(a_Loads), KovoProgramHooksPlayFrames());
+        m_LoadFrames.back() = KovoProgramHooksPlayFrames();
+    }
     if (g_FixedStep <= 0)
         return;
     // Every later load draws the sequence the run's first load drew, so a
@@ -75,6 +115,46 @@ int CKovoKeyScriptHook::GetStopSignal()
     return g_StopSignal;
 }
 
+void CKovoKeyScriptHook::WatchResultsPages()
+{
+    const CKovoGame* game = CKovoGame::Find();
+    const bool inResults = game != nullptr && game->GetCurrentState() == GS_RESULTS;
+    if (inResults && !m_InResults)
+    {
+        m_ResultsPasses.push_back(m_Passes);
+        NaloTrace("Key script: results page %zu begins (pass %d)", m_ResultsPasses.size(), m_Passes);
+        EndSubLevelScripts(static_cast<int>(m_LoadFrames.size()) + 1);
+    }
+    m_InResults = inResults;
+}
+
+bool CKovoKeyScriptHook::CountOf(const KovoScriptedKey& a_Key, int a_Frames, int& a_Count) const
+{
+    const size_t of = static_cast<size_t>(a_Key.m_Of);
+    switch (a_Key.m_Kind)
+    {
+    case KovoScriptedKey::PASS:
+        a_Count = m_Passes;
+        return true;
+    case KovoScriptedKey::RESULTS:
+        if (of == 0 || of > m_ResultsPasses.size())
+            return false;
+        a_Count = m_Passes - m_ResultsPasses[of - 1];
+        return true;
+    case KovoScriptedKey::GAME:
+        break;
+    }
+    if (of == 0)
+    {
+        a_Count = a_Frames;
+        return true;
+    }
+    if (of > m_LoadFrames.size())
+        return false;
+    a_Count = a_Frames - m_LoadFrames[of - 1];
+    return true;
+}
+
 void CKovoKeyScriptHook::PlayScript()
 {
     ++m_Passes;
@@ -82,6 +162,7 @@ void CKovoKeyScriptHook::PlayScript()
         g_FixedTime += static_cast<DWORD>(g_FixedStep);
     if (m_Keys.empty())
         return;
+    WatchResultsPages();
     const int frames = KovoProgramHooksPlayFrames();
     CNaloMainWindow* window = CNaloMainWindow::Instance();
     const HWND handle = window != nullptr ? window->GetWindowHandle() : nullptr;
@@ -89,7 +170,9 @@ void CKovoKeyScriptHook::PlayScript()
     {
         if (key.m_Done)
             continue;
-        const int count = key.m_Kind == KovoScriptedKey::PASS ? m_Passes : frames;
+        int count = 0;
+        if (!CountOf(key, frames, count))
+            continue;
         if (key.m_Mouse)
         {
             if (count >= key.m_At)
@@ -102,8 +185,12 @@ void CKovoKeyScriptHook::PlayScript()
         }
         if (!key.m_Down && count >= key.m_At)
         {
-            NaloTrace("Key script: %s down (%s %d)", key.m_Name.c_str(),
-                      key.m_Kind == KovoScriptedKey::PASS ? "pass" : "game frame", count);
+            const char* const kinds[] = {"pass", "game frame", "results pass"};
+            if (key.m_Of == 0)
+                NaloTrace("Key script: %s down (%s %d)", key.m_Name.c_str(), kinds[key.m_Kind], count);
+            else
+                NaloTrace("Key script: %s down (%s %d of %s %d)", key.m_Name.c_str(), kinds[key.m_Kind], count,
+                          key.m_Kind == KovoScriptedKey::RESULTS ? "page" : "sub-level load", key.m_Of);
             PlatformInjectKey(handle, key.m_Code, true);
             key.m_Down = true;
         }

@@ -22,7 +22,10 @@ public:
     bool OnMessagePass() override;
     // With a fixed clock step the random draws start over at each sub-level's
     // load, so a sub-level plays the same whatever came before it in the run.
+    // Also where the frames of a sub-level script start counting.
     void OnSubLevelLoad(const std::string& a_Name, int a_Loads) override;
+    // A new game counts its sub-level loads and results pages from the start.
+    void OnCreateGame() override;
 
     void SetKeys(std::vector<KovoScriptedKey> a_Keys) { m_Keys = std::move(a_Keys); }
     // Makes the game clock a counter from 1000 ms that advances a_Step ms at
@@ -42,6 +45,17 @@ public:
 
 private:
     void PlayScript();
+    // The count a key's m_At is measured in now; false while what it counts
+    // from has not come yet.
+    bool CountOf(const KovoScriptedKey& a_Key, int a_Frames, int& a_Count) const;
+    // Notes the first pass of each results page; the sub-level scripts end
+    // there.
+    void WatchResultsPages();
+    // Lets go of the keys of the sub-level scripts of the loads before
+    // a_Before that are still down and drops those not yet pressed: a
+    // sub-level's script ends with its play, so none of its keys reaches a
+    // results page or the next sub-level.
+    void EndSubLevelScripts(int a_Before);
 
     std::vector<KovoScriptedKey> m_Keys;
     int m_Passes = 0;
@@ -49,4 +63,9 @@ private:
     bool m_NoticeShown = false;
     bool m_StopTraced = false;
     uint32_t m_FirstLoadRandState = 1;
+    // The frames of play done at each sub-level load of the game, and the
+    // pass each results page began at.
+    std::vector<int> m_LoadFrames;
+    std::vector<int> m_ResultsPasses;
+    bool m_InResults = false;
 };

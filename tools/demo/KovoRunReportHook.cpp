@@ -109,6 +109,10 @@ void CKovoRunReportHook::OnCreateGame()
     m_ShadowSeen = false;
     m_ShadowHeight = 0.0f;
     m_SubLevelName.clear();
+    m_Lives = m_MoneyBags = m_RunKills = m_RunMoneyBags = m_SubLevelMoneyBags = 0;
+    m_SubLevelFirstFrame = m_SubLevelKills = m_SubLevelItems = 0;
+    m_SubLevelFresh = false;
+    m_SubLevelEnded = true;
 }
 
 void CKovoRunReportHook::OnPlayFrameBegin(int a_FramesDone)
@@ -143,9 +147,37 @@ void CKovoRunReportHook::TraceSubLevelChange(int a_FramesDone)
     const std::string name = subLevel.IsNotNull() ? subLevel->GetName() : std::string();
     if (name == m_SubLevelName)
         return;
+    TraceSubLevelEnd();
     m_SubLevelName = name;
     NaloTrace("Frame %d of play: in sub-level %s at clock speed %.2f", a_FramesDone + 1, name.c_str(),
               static_cast<double>(MODULE_Clock.GetClockSpeed()));
+    // Items of the next sub-level may bear the names of the last one's.
+    m_ItemStates.clear();
+    m_SubLevelFirstFrame = a_FramesDone;
+    m_SubLevelKills = m_SubLevelItems = m_SubLevelMoneyBags = 0;
+    m_SubLevelFresh = true;
+    m_SubLevelEnded = name.empty();
+    // The first sub-level's objects are listed at the first frame of play.
+    if (a_FramesDone != 0 && subLevel.IsNotNull())
+        TraceGameObjects(*subLevel);
+}
+
+void CKovoRunReportHook::OnSubLevelLoad(const std::string&, int)
+{
+    TraceSubLevelEnd();
+    // A sub-level loaded again (a restart) plays anew: its play is traced
+    // as another's would be.
+    m_SubLevelName.clear();
+}
+
+void CKovoRunReportHook::TraceSubLevelEnd()
+{
+    if (m_SubLevelEnded)
+        return;
+    m_SubLevelEnded = true;
+    NaloTrace("Sub-level %s ends after %d frames of play: %d kills, %d items taken, %d money bags",
+              m_SubLevelName.c_str(), KovoProgramHooksPlayFrames() - m_SubLevelFirstFrame, m_SubLevelKills,
+              m_SubLevelItems, m_SubLevelMoneyBags);
 }
 
 void CKovoRunReportHook::CountItemsTaken(const CKovoSubLevel& a_SubLevel)
@@ -158,7 +190,10 @@ void CKovoRunReportHook::CountItemsTaken(const CKovoSubLevel& a_SubLevel)
         const int state = item->GetState();
         const auto [known, added] = m_ItemStates.emplace(item->GetName(), state);
         if (!added && known->second != state && state == CKovoItem::PickedUp)
+        {
             ++m_ItemsTaken;
+            ++m_SubLevelItems;
+        }
         known->second = state;
     }
 }
@@ -198,7 +233,24 @@ void CKovoRunReportHook::OnPlayFrameEnd(int a_FramesDone)
         const int kills = hero->GetMkProperties().GetKills();
         if (kills != m_Kills)
             NaloTrace("Frame %d of play: the hero's kills reach %d", a_FramesDone + 1, kills);
+        // The kills a sub-level brings from the last are not its own.
+        const bool fresh = m_SubLevelFresh;
+        if (!fresh && kills > m_Kills)
+        {
+            m_SubLevelKills += kills - m_Kills;
+            m_RunKills += kills - m_Kills;
+        }
+        m_SubLevelFresh = false;
         m_Kills = kills;
+        m_Lives = hero->GetMkProperties().GetLives();
+        // Money bags, as kills, count again in each sub-level.
+        const int moneyBags = hero->GetMkProperties().GetMoneyBags();
+        if (!fresh && moneyBags > m_MoneyBags)
+        {
+            m_SubLevelMoneyBags += moneyBags - m_MoneyBags;
+            m_RunMoneyBags += moneyBags - m_MoneyBags;
+        }
+        m_MoneyBags = moneyBags;
         const CKovoGO* target = hero->GetTargetActor() != nullptr ? hero->GetTargetActor() : hero->GetTargetObject();
         const std::string aim = target != nullptr ? target->GetName() : "";
         if (aim != m_Target)
@@ -250,6 +302,7 @@ void CKovoRunReportHook::TraceShadow(const CMKPlayer& a_Hero, int a_Frame)
 void CKovoRunReportHook::OnGameEnd()
 {
     NaloTrace("The game ends after %d frames of play", KovoProgramHooksPlayFrames());
+    TraceSubLevelEnd();
     if (!m_Seen)
         return;
     NaloTrace("The player ends at %.2f %.2f %.2f, moved in %d frames, health %.0f, %d key items, %d items taken",
@@ -257,6 +310,10 @@ void CKovoRunReportHook::OnGameEnd()
     NaloTrace("The hero's score %d, %d kills, %d shots fired, %d of them hits", m_Score, m_Kills, m_ShotsFired,
               m_ShotsHit);
     NaloTrace("The sub-level holds %d missions, %d of them done", m_Missions, m_MissionsDone);
+    // Kills and money bags count again in each sub-level; the run's are
+    // their sums.
+    NaloTrace("The run ends with %d lives, health %.0f, %d kills, %d items taken, %d money bags, score %d", m_Lives,
+              static_cast<double>(m_Health), m_RunKills, m_ItemsTaken, m_RunMoneyBags, m_Score);
     // What is left of the level: enemies that died and went are missing.
     CKovoGame* game = Game();
     const CNaloRCPointer<CKovoSubLevel> subLevel = game != nullptr ? game->GetCurrentSubLevel()

@@ -4,8 +4,11 @@
 // motion its body starts; pictures of
 // chosen frames (KovoDemoShots.h); and at the game's end the frames played,
 // where the player ends with its health, key items and items taken, the
-// sub-level's missions and its game objects by class. The hero's target and
-// kills and the height of its body's shadow are traced as they change.
+// sub-level's missions and its game objects by class, and the hero's lives,
+// kills, items and money bags. Each later sub-level's game objects are listed
+// at its first frame, and each sub-level's kills and items when it ends. The
+// hero's target and kills and the height of its body's shadow are traced as
+// they change.
 #pragma once
 
 #include "IKovoProgramHook.h"
@@ -30,6 +33,7 @@ public:
     void OnCreateGame() override;
     void OnPlayFrameBegin(int a_FramesDone) override;
     void OnPlayFrameEnd(int a_FramesDone) override;
+    void OnSubLevelLoad(const std::string& a_Name, int a_Loads) override;
     void OnGameEnd() override;
 
     void SetStartTime(uint32_t a_Time) { m_StartTime = a_Time; }
@@ -41,6 +45,8 @@ private:
     void TraceShadow(const CMKPlayer& a_Hero, int a_Frame);
     // Counts the items of the sub-level that were taken since the last look.
     void CountItemsTaken(const CKovoSubLevel& a_SubLevel);
+    // The line of the sub-level that played, once, when it ends.
+    void TraceSubLevelEnd();
 
     uint32_t m_StartTime;
     bool m_Seen = false;
@@ -63,4 +69,16 @@ private:
     bool m_ShadowSeen = false;
     float m_ShadowHeight = 0.0f;
     std::string m_SubLevelName;
+    int m_Lives = 0;
+    int m_RunKills = 0;
+    int m_RunMoneyBags = 0;
+    int m_SubLevelMoneyBags = 0;
+    int m_MoneyBags = 0;
+    // The sub-level that plays: its first frame, its kills and items taken,
+    // whether its end was traced.
+    int m_SubLevelFirstFrame = 0;
+    int m_SubLevelKills = 0;
+    int m_SubLevelItems = 0;
+    bool m_SubLevelFresh = false;
+    bool m_SubLevelEnded = true;
 };

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -87,6 +89,114 @@ TEST_F(KovoKeyScript, RefusesFaultyLinesWithTheirNumber)
     std::string error;
     EXPECT_FALSE(ReadKeyScript(many, keys, error));
     EXPECT_EQ(error, "line 1001: more than 1000 events");
+}
+
+void WriteText(const std::filesystem::path& a_Path, const std::string& a_Text)
+{
+    std::filesystem::create_directories(a_Path.parent_path());
+    std::ofstream(a_Path, std::ios::binary) << a_Text;
+}
+
+TEST_F(KovoKeyScript, IncludesSubLevelScriptsCountedFromTheirLoad)
+{
+    WriteText(m_Folder / "run" / "Room.keys", "# a room\ngame 6 Up 200\nmouse 9 -20\n");
+    WriteText(m_Folder / "run" / "yard" / "Yard.keys", "game 100 Control 4\n");
+    WriteText(m_Folder / "run" / "Episode.keys",
+              "sublevel 2 Room.keys\nresults 2 80 Control 3\nsublevel 3 yard/Yard.keys\ngame 3000 F12\n");
+    std::vector<KovoScriptedKey> keys;
+    std::string error;
+    ASSERT_TRUE(ReadKeyScriptFile((m_Folder / "run" / "Episode.keys").string(), keys, error)) << error;
+    const struct
+    {
+        KovoScriptedKey::Kind m_Kind;
+        int m_Of;
+        int m_At;
+        int m_Hold;
+        const char* m_Name;
+    } expected[] = {
+        {KovoScriptedKey::GAME, 2, 6, 200, "Up"},          {KovoScriptedKey::GAME, 2, 9, 1, "mouse"},
+        {KovoScriptedKey::RESULTS, 2, 80, 3, "Control"},   {KovoScriptedKey::GAME, 3, 100, 4, "Control"},
+        {KovoScriptedKey::GAME, 0, 3000, 1, "F12"},
+    };
+    ASSERT_EQ(keys.size(), std::size(expected));
+    for (size_t i = 0; i < keys.size(); ++i)
+    {
+        EXPECT_EQ(keys[i].m_Kind, expected[i].m_Kind) << i;
+        EXPECT_EQ(keys[i].m_Of, expected[i].m_Of) << i;
+        EXPECT_EQ(keys[i].m_At, expected[i].m_At) << i;
+        EXPECT_EQ(keys[i].m_Hold, expected[i].m_Hold) << i;
+        EXPECT_EQ(keys[i].m_Name, expected[i].m_Name) << i;
+    }
+}
+
+TEST_F(KovoKeyScript, RefusesFaultySubLevelScripts)
+{
+    WriteText(m_Folder / "run" / "Bad.keys", "game 5 Up\n\ngame 6 NoSuchKey\n");
+    WriteText(m_Folder / "run" / "Nested.keys", "sublevel 1 Bad.keys\n");
+    WriteText(m_Folder / "run" / "Pass.keys", "pass 5 Up\n");
+    WriteText(m_Folder / "run" / "Results.keys", "results 1 5 Up\n");
+    WriteText(m_Folder / "Outside.keys", "game 5 Up\n");
+    std::filesystem::create_directories(m_Folder / "run" / "folder.keys");
+    const struct
+    {
+        const char* m_Text;
+        const char* m_Error;
+    } cases[] = {
+        {"game 1 Up\nsublevel 1 Bad.keys\n", "line 2: sub-level script 'Bad.keys' line 3: no key named 'NoSuchKey'"},
+        {"sublevel 1 Nested.keys\n", "line 1: sub-level script 'Nested.keys' line 1: 'sublevel' in a sub-level script"},
+        {"sublevel 1 Pass.keys\n", "line 1: sub-level script 'Pass.keys' line 1: 'pass' in a sub-level script"},
+        {"sublevel 1 Results.keys\n", "line 1: sub-level script 'Results.keys' line 1: 'results' in a sub-level"},
+        {"sublevel 1 Missing.keys\n", "line 1: sub-level script 'Missing.keys' cannot be read"},
+        {"sublevel 1 folder.keys\n", "line 1: sub-level script 'folder.keys' is a folder"},
+        {"sublevel 1 ../Outside.keys\n", "line 1: sub-level script '../Outside.keys' is not a path below"},
+        {"sublevel 1 /etc/passwd\n", "line 1: sub-level script '/etc/passwd' is not a path below"},
+        {"sublevel 0 Bad.keys\n", "line 1: number '0' is not a number from 1 to 100"},
+        {"sublevel 101 Bad.keys\n", "line 1: number '101'"},
+        {"sublevel 1\n", "line 1: expected"},
+        {"sublevel 1 Bad.keys more\n", "line 1: expected"},
+        {"results 1 5\n", "line 1: expected"},
+        {"results x 5 Up\n", "line 1: number 'x'"},
+    };
+    for (const auto& c : cases)
+    {
+        WriteText(m_Folder / "run" / "Top.keys", c.m_Text);
+        std::vector<KovoScriptedKey> keys;
+        std::string error;
+        EXPECT_FALSE(ReadKeyScriptFile((m_Folder / "run" / "Top.keys").string(), keys, error)) << c.m_Text;
+        EXPECT_EQ(error.rfind(c.m_Error, 0), 0u) << c.m_Text << " gave: " << error;
+    }
+    // A text without a file has no folder to include from.
+    std::vector<KovoScriptedKey> keys;
+    std::string error;
+    EXPECT_FALSE(ReadKeyScript("sublevel 1 Bad.keys\n", keys, error));
+    EXPECT_EQ(error, "line 1: a sub-level script is read only from a script file");
+}
+
+TEST_F(KovoKeyScript, CountsEventsPerFileAndForTheWholeRun)
+{
+    std::string full;
+    for (int i = 0; i < KOVO_KEY_SCRIPT_EVENTS; ++i)
+        full += "game 1 Up\n";
+    std::string top;
+    for (int k = 1; k <= 10; ++k)
+    {
+        WriteText(m_Folder / ("Play" + std::to_string(k) + ".keys"), full);
+        top += "sublevel " + std::to_string(k) + " Play" + std::to_string(k) + ".keys\n";
+    }
+    WriteText(m_Folder / "Ten.keys", top);
+    std::vector<KovoScriptedKey> keys;
+    std::string error;
+    ASSERT_TRUE(ReadKeyScriptFile((m_Folder / "Ten.keys").string(), keys, error)) << error;
+    EXPECT_EQ(keys.size(), static_cast<size_t>(KOVO_KEY_SCRIPT_RUN_EVENTS));
+    WriteText(m_Folder / "Eleven.keys", top + "results 1 1 Up\n");
+    keys.clear();
+    EXPECT_FALSE(ReadKeyScriptFile((m_Folder / "Eleven.keys").string(), keys, error));
+    EXPECT_EQ(error, "line 11: more than 10000 events with the sub-level scripts");
+    WriteText(m_Folder / "Big.keys", full + "game 1 Up\n");
+    WriteText(m_Folder / "One.keys", "sublevel 1 Big.keys\n");
+    keys.clear();
+    EXPECT_FALSE(ReadKeyScriptFile((m_Folder / "One.keys").string(), keys, error));
+    EXPECT_EQ(error, "line 1: sub-level script 'Big.keys' line 1001: more than 1000 events");
 }
 
 } // namespace

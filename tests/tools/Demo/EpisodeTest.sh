@@ -1,0 +1,259 @@
+#!/usr/bin/env bash
+# The demo's episode end to end: kovo plays tools/demo/Episode.keys (each
+# sub-level's play script in turn, Fire on each results page) with a fixed
+# clock step from the intro through every sub-level of the level structure,
+# its loading page and its results page, to the last results page, after
+# which the game ends by itself.
+#   EpisodeTest.sh KOVO_DEMODATA KOVO DATA_FOLDER KEYS [XWD KOVO_WINDOW_CHECK]
+# EPISODE_MODE=first (the default) plays it twice headless: the first run is
+# checked (each sub-level played, its enemies killed and its items taken, the
+# end report, the level entities' classes made, the run's end in order) and
+# tells the frames and passes the pictures are taken at; the second takes
+# them (a frame of play, the results page and the loading page of each
+# sub-level), must end alike, and its pictures' chosen pixels are checked.
+# Both are kept in EPISODE_SHARED. EPISODE_MODE=window plays a third run in a
+# real window (on the virtual X display this runs under) that must give the
+# same end report and the same pictures byte for byte.
+set -uo pipefail
+demodata=$1 kovo=$2 data=$3 keys=$4 xwd=${5:-} check=${6:-}
+mode=${EPISODE_MODE:-first} shared=${EPISODE_SHARED:-}
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+if [ "$mode" = first ]; then
+  if [ -n "$shared" ]; then
+    rm -rf "$shared" && mkdir -p "$shared"
+    work=$shared
+  else
+    work=$(mktemp -d "${TMPDIR:-/tmp}/kovo-episode-test.XXXXXX")
+    trap 'rm -rf "$work"' EXIT
+  fi
+else
+  [ -s "$shared/second.log" ] || { echo "FAIL: the headless runs are missing in '$shared'"; exit 1; }
+  work=$(mktemp -d "${TMPDIR:-/tmp}/kovo-episode-window.XXXXXX")
+  trap 'rm -rf "$work"' EXIT
+fi
+# The sub-levels in their order and the colour of each one's loading page
+# picture (ImageLvlN), as kovo_demodata writes them.
+sublevels=(SubLevel1_1 SubLevel1_2 SubLevel1_3 SubLevel1_4 SubLevel1_5 SubLevel1_6 SubLevel1_7 SubLevel1_8)
+pictures=("" "0 128 128" "128 96 64" "96 64 128" "64 128 96" "128 64 96" "96 128 64" "64 96 128")
+# Every class of entity a level makes an object of, with the class of the
+# object it makes, as the census of a sub-level's first frame names it. Each
+# must be made in some sub-level of the episode.
+made=(
+  World:CKovoWorld DynamicLightEntity:CKovoLight EffectCoronaEntity:CKovoEffectCorona
+  EffectSound:CKovoEffectSound EffectMusic:CKovoEffectMusic EffectWeatherEntity:CKovoEffectWeather
+  EffectDecalEntity:CKovoDecal EffectBoltEntity:CKovoEffectBolt EffectFogEntity:CKovoEffectFog
+  EffectLiquid:CKovoEffectLiquid TextureBitmapScroller:CKovoTextureBitmapScrollAnimator
+  TextureTextScroller:CKovoTextureTextScrollAnimator KovoTimer:CKovoCommandTimer
+  EffectDripOoze:CKovoEffectDripOoze EffectSparkEntity:CKovoEffectSpark EffectPlanetoid:CKovoEffectPlanetoid
+  DoorModel:CKovoDoorModel ElevatorModel:CKovoElevatorModel ButtonModel:CMkButtonModel
+  Trigger:CKovoTriggerModel ModelController:CKovoModelController KovoAnyActor:CMkAnyActor
+  EffectBeamEntity:CKovoEffectBeam ItemCoin:CMkItemCoin ItemHealth:CMkItemHealth ItemHart:CMkItemHart
+  ItemLife:CMkItemLife ItemMirror:CMkItemMirror ItemPotion:CMkItemPotion CameraTrigger:CMkCameraTriggerModel
+  EffectSpoutEntity:CMkParticleSystem Fairy:CMkFairy FlashEffect:CMkFlashEffect TeleporterFX:CMkTeleporterFX
+  SavePoint:CMkSavePoint StandingEnemy:CMkPlant MovingEnemy:CMkZombie
+)
+# The end report the episode's play reaches: the lives, health and score
+# (the kills, items and money bags are checked against what the sub-levels
+# hold).
+expected_lives=${EPISODE_LIVES:-} expected_health=${EPISODE_HEALTH:-} expected_score=${EPISODE_SCORE:-}
+
+logof() { tr -d '\r' <"$work/KovoDebug0$(tr -d '\r' <"$work/DAREVED.INI" | sed -n 's/^DebugFileNumber=//p').log"; }
+errorsof() { tr -d '\r' <"$work/KovoError0$(tr -d '\r' <"$work/DAREVED.INI" | sed -n 's/^DebugFileNumber=//p').log"; }
+# What must come out the same in every run.
+report() {
+  grep -E "^Frame [0-9]+ of play: in sub-level |^Sub-level .* ends after |^Key script: (results page|sub-level load) |\
+^The game ends after |^The player ends at |^The hero's score |^The run ends with " "$work/$1.log"
+}
+
+cp -R "$data/." "$work/"
+"$demodata" "$work" >"$work/demodata.out" 2>&1 || { echo "FAIL: kovo_demodata exited $?"; exit 1; }
+# The episode's key scripts beside each other, and a last resort: should the
+# game not end by itself, F12 quits long after the episode's last frame.
+mkdir -p "$work/keys"
+cp "$(dirname "$keys")"/*.keys "$work/keys/"
+printf '\n# The test'"'"'s last resort.\ngame 12000 F12\n' >>"$work/keys/$(basename "$keys")"
+rm -rf "$work/settings.start"
+cp -R "$work/Settings" "$work/settings.start"
+
+run() { # NAME [x11]: one run of the episode with the shots in $work/shots; NAME.log, NAME.errors, NAME-*.bmp
+  local name=$1 video=${2:-offscreen} args=() kind at file
+  if [ -s "$work/shots" ]; then
+    while read -r kind at file; do
+      if [ "$kind" = frame ]; then args+=(--shot "$at" "$work/$name-$file.bmp"); else args+=(--shot-pass "$at" "$work/$name-$file.bmp"); fi
+    done <"$work/shots"
+  fi
+  rm -rf "$work/Settings" && cp -R "$work/settings.start" "$work/Settings"
+  if [ "$video" = x11 ]; then
+    SDL_VIDEODRIVER=x11 "$kovo" --data "$work" --keys "$work/keys/$(basename "$keys")" --step 20 "${args[@]}" -game \
+      >"$work/$name.out" 2>&1 &
+    local pid=$!
+    # Captured once the last sub-level's picture is taken, in play.
+    local number=$(( $(tr -d '\r' <"$work/DAREVED.INI" | sed -n 's/^DebugFileNumber=//p') % 5 + 1 ))
+    local last
+    last=$(grep '^frame ' "$work/shots" | tail -1 | cut -d' ' -f2)
+    for _ in $(seq 1 6000); do
+      grep -q "Shot after frame $last:" "$work/KovoDebug0$number.log" 2>/dev/null && break
+      kill -0 "$pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    "$xwd" -silent -name Mirkel -out "$work/window.xwd" || fail "$name: xwd could not capture the window 'Mirkel'"
+    wait "$pid"
+  else
+    "$kovo" --data "$work" --keys "$work/keys/$(basename "$keys")" --step 20 "${args[@]}" -game >"$work/$name.out" 2>&1
+  fi
+  local status=$?
+  logof >"$work/$name.log"
+  errorsof >"$work/$name.errors"
+  [ "$status" = 0 ] || fail "$name: kovo exited $status"
+  grep -q '^End run ' "$work/$name.log" || fail "$name: the run did not end in order"
+  grep -iE 'caught|Assertion fails' "$work/$name.log" | grep -qv 'Caught CKovoQuitException' &&
+    fail "$name: an exception or assertion: $(grep -iE 'caught|Assertion fails' "$work/$name.log" | head -1)"
+  grep -q '^Key script: F12 down' "$work/$name.log" && fail "$name: the game did not end by itself; the last resort quit"
+  if [ -s "$work/shots" ]; then
+    while read -r kind at file; do
+      [ -s "$work/$name-$file.bmp" ] || fail "$name: no picture $file ($kind $at)"
+    done <"$work/shots"
+  fi
+}
+
+# The pixel (x, y) of a 640 x 480 picture as "R G B".
+pixel() {
+  od -An -tu1 -j $((54 + (479 - $3) * 1920 + $2 * 3)) -N3 "$1" | awk '{print $3, $2, $1}'
+}
+# Pixels of row y (from x0 up to x1) whose colour passes the test.
+count_row() {
+  od -An -tu1 -v -j $((54 + (479 - $2) * 1920)) -N1920 "$1" |
+    awk -v test="$3" -v x0="${4:-0}" -v x1="${5:-640}" 'BEGIN { n = 0 } { for (i = 1; i <= NF; i++) v[c++] = $i }
+      END { for (p = x0; p < x1; p++) { b = v[3*p]; g = v[3*p+1]; r = v[3*p+2];
+            if ((test == "green" && g >= 200 && r < 60 && b < 60) || (test == "white" && r >= 200 && g >= 200 && b >= 200) ||
+                (test == "logo" && r == 224 && g == 48 && b == 48) || (test == "bar" && r == 255 && g == 128 && b == 0)) n++ } print n }'
+}
+# A value of a section of the level structure.
+ini() { sed -n "/^\[$1\]/,/^\[/p" "$work/settings.start/GAME.INI" | tr -d '\r' | sed -n "s/^$2=//p" | head -1; }
+
+if [ "$mode" = window ]; then
+  cp "$shared/shots" "$shared/second.log" "$work/"
+  cp "$shared"/second-*.bmp "$work/"
+  if [ -z "$check" ]; then
+    echo "SKIPPED: no xwd or window check"
+    exit 77
+  fi
+  run window x11
+  [ "$(report second)" = "$(report window)" ] ||
+    fail "the window's run ends apart: $(diff <(report second) <(report window) | head -5)"
+  while read -r kind at file; do
+    cmp -s "$work/second-$file.bmp" "$work/window-$file.bmp" || fail "the pictures $file ($kind $at) differ in the window"
+  done <"$work/shots"
+  if [ -s "$work/window.xwd" ]; then
+    "$check" "$work/window.xwd" 640 480 || fail "the window capture shows no frame of play"
+  fi
+  [ "$failures" = 0 ] || { tail -30 "$work/window.log"; exit 1; }
+  echo "the episode in a window: the same end and pictures as headless"
+  exit 0
+fi
+
+# ----- The first run: the play, checked.
+rm -f "$work/shots"
+run first
+grep -q "Can't find script file" "$work/first.errors" && fail "a sub-level without its level script: $(grep "Can't find script file" "$work/first.errors" | head -1)"
+grep -q 'invalid eventname' "$work/first.errors" && fail "an event no level script answers: $(grep 'invalid eventname' "$work/first.errors" | head -1)"
+# The census of each sub-level's first frame: "K CLASS COUNT" a line.
+awk '/^Frame [0-9]+ of play: in sub-level / { sub(/.*in sub-level /, ""); sub(/ at clock.*/, ""); s = $0; c = 0; next }
+     /^The sub-level holds [0-9]+ game objects$/ { if (!(s in seen)) { c = 1; seen[s] = 1 } else c = 0; next }
+     c && /^  C[A-Za-z0-9_]*: [0-9]+$/ { sub(/^  /, ""); sub(/:/, ""); print s, $1, $2; next }
+     { c = 0 }' "$work/first.log" >"$work/census"
+kills_all=0 items_all=0 bags_all=0
+for k in "${!sublevels[@]}"; do
+  s=${sublevels[$k]}
+  start=$(sed -n "s/^Frame \([0-9]*\) of play: in sub-level $s at clock speed .*/\1/p" "$work/first.log" | head -1)
+  if [ -z "$start" ]; then
+    fail "no play in $s ($(ini "$s" LevelFileName))"
+    continue
+  fi
+  end=$(grep -E "^Sub-level $s ends after [0-9]+ frames of play: [0-9]+ kills, [0-9]+ items taken, [0-9]+ money bags$" \
+    "$work/first.log" | head -1)
+  read -r frames kills items bags <<<"$(echo "$end" |
+    sed -n 's/.* ends after \([0-9]*\) frames of play: \([0-9]*\) kills, \([0-9]*\) items taken, \([0-9]*\) money bags$/\1 \2 \3 \4/p')"
+  enemies=$(ini "$s" NrEnemies)
+  held=$(awk -v s="$s" '$1 == s && $2 ~ /^CMkItem/ { n += $3 } END { print n + 0 }' "$work/census")
+  [ -n "$end" ] || fail "$s did not end"
+  [ "${kills:-}" = "${enemies:-x}" ] || fail "$s: ${kills:-no} kills of its ${enemies:-?} enemies: $end"
+  [ "${items:-}" = "$held" ] || fail "$s: ${items:-no} items taken of its $held: $end"
+  [ "${bags:-}" = "$(ini "$s" NrMoneyBags)" ] || fail "$s: ${bags:-no} money bags of its $(ini "$s" NrMoneyBags): $end"
+  kills_all=$((kills_all + ${enemies:-0})) items_all=$((items_all + held)) bags_all=$((bags_all + $(ini "$s" NrMoneyBags)))
+  # Its results page; Fire went on from it.
+  grep -q "^Key script: results page $((k + 1)) begins " "$work/first.log" || fail "no results page after $s"
+  grep -q "^Key script: Control down (results pass 80 of page $((k + 1)))$" "$work/first.log" ||
+    fail "no Fire on the results page of $s"
+  # The pictures the second run takes: a frame of play, the results page
+  # with its bonus before Fire, the loading page before the load.
+  echo "frame $((start + 30)) $s-play" >>"$work/shots"
+  results=$(sed -n "s/^Key script: results page $((k + 1)) begins (pass \([0-9]*\))$/\1/p" "$work/first.log")
+  [ -n "$results" ] && echo "pass $((results + 70)) $s-results" >>"$work/shots"
+  load=$(sed -n "s/^Key script: sub-level load $((k + 1)) ($s) at pass \([0-9]*\)$/\1/p" "$work/first.log")
+  [ "$k" -gt 0 ] && [ -n "$load" ] && echo "pass $((load - 3)) $s-loading" >>"$work/shots"
+done
+# The game ended after the last sub-level's results page, in order.
+grep -qE "^Key script: results page ${#sublevels[@]} begins " "$work/first.log" || fail "no last results page"
+grep -q "^Key script: results page $(( ${#sublevels[@]} + 1 )) begins " "$work/first.log" && fail "more results pages than sub-levels"
+# The classes of the level entities, each made in some sub-level.
+for pair in "${made[@]}"; do
+  entity=${pair%%:*} class=${pair#*:}
+  grep -qE "^[^ ]+ $class [1-9]" "$work/census" || fail "no $class made of a level's $entity in any sub-level"
+done
+# The end report: every enemy killed, every item and money bag taken.
+final=$(grep '^The run ends with ' "$work/first.log")
+read -r lives health kills items bags score <<<"$(echo "$final" |
+  sed -n 's/^The run ends with \([0-9]*\) lives, health \([-0-9]*\), \([0-9]*\) kills, \([0-9]*\) items taken, \([0-9]*\) money bags, score \([0-9]*\)$/\1 \2 \3 \4 \5 \6/p')"
+[ -n "$final" ] || fail "no end report"
+[ "${kills:-}" = "$kills_all" ] || fail "the run's kills are not the $kills_all enemies: $final"
+[ "${items:-}" = "$items_all" ] || fail "the run's items are not the $items_all held: $final"
+[ "${bags:-}" = "$bags_all" ] || fail "the run's money bags are not the $bags_all held: $final"
+awk -v l="${lives:-0}" -v h="${health:-0}" 'BEGIN { exit !(l >= 1 && h > 0) }' || fail "the hero does not end alive: $final"
+[ -z "$expected_lives" ] || [ "${lives:-}" = "$expected_lives" ] || fail "the hero ends with ${lives:-} lives, not $expected_lives"
+[ -z "$expected_health" ] || [ "${health:-}" = "$expected_health" ] || fail "the hero ends with health ${health:-}, not $expected_health"
+[ -z "$expected_score" ] || [ "${score:-}" = "$expected_score" ] || fail "the hero ends with score ${score:-}, not $expected_score"
+
+# ----- The second run: alike, with the pictures.
+run second
+[ "$(report first)" = "$(report second)" ] || fail "the runs end apart: $(diff <(report first) <(report second) | head -5)"
+for k in "${!sublevels[@]}"; do
+  s=${sublevels[$k]}
+  play=$work/second-$s-play.bmp
+  if [ -s "$play" ]; then
+    # Play: no page on screen, the heads-up display's lives icon.
+    [ "$(count_row "$play" 40 logo 160 480)" -lt 100 ] || fail "$s: a page is shown in play"
+    [ "$(count_row "$play" 15 green 10 30)" -gt 10 ] || fail "$s: no heads-up display in play"
+  fi
+  results=$work/second-$s-results.bmp
+  if [ -s "$results" ]; then
+    [ "$(count_row "$results" 40 logo 160 480)" = 320 ] || fail "$s: the results page shows no logo"
+    for icon in "122:128 64 255:potion" "158:255 208 32:money bag" "194:64 255 64:enemy" "230:255 64 160:secret"; do
+      IFS=: read -r y colour row <<<"$icon"
+      [ "$(pixel "$results" 92 "$y")" = "$colour" ] || fail "$s: the results table has no $row icon"
+    done
+    [ "$(count_row "$results" 127 white 110 560)" -gt 20 ] || fail "$s: the results table shows no figures"
+  fi
+  loading=$work/second-$s-loading.bmp
+  if [ "$k" -gt 0 ] && [ -s "$loading" ]; then
+    [ "$(count_row "$loading" 40 logo 160 480)" = 320 ] || fail "$s: the loading page shows no logo"
+    [ "$(pixel "$loading" 320 200)" = "${pictures[$k]}" ] ||
+      fail "$s: the loading page shows $(pixel "$loading" 320 200), not its picture ${pictures[$k]}"
+  fi
+done
+# Two sub-levels in a row do not look alike.
+previous=
+for s in "${sublevels[@]}"; do
+  [ -s "$work/second-$s-play.bmp" ] || continue
+  [ -n "$previous" ] && cmp -s "$previous" "$work/second-$s-play.bmp" && fail "$s looks as the sub-level before it"
+  previous=$work/second-$s-play.bmp
+done
+
+if [ "$failures" != 0 ]; then
+  tail -20 "$work/first.out"
+  grep -E '^Sub-level |^Key script: (results|sub-level load)|^The run ends' "$work/first.log" | tail -30
+  exit 1
+fi
+[ -n "$shared" ] && find "$work" -mindepth 1 -maxdepth 1 ! -name 'second*' ! -name shots ! -name 'first.log' -exec rm -rf {} +
+echo "the episode: $final; both runs alike"
