@@ -12,6 +12,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 #include <unistd.h>
 
@@ -51,18 +52,49 @@ int CDemoBenchApplication::GetGameFrames() const
     return KovoProgramHooksPlayFrames();
 }
 
-void CDemoBenchApplication::Pass()
+bool CDemoBenchApplication::Pass()
 {
     ProcessMessages(true);
     CKovoGame& game = GetGame();
     game.HandleCurrentState();
     // A sub-level change asked for in the frame, as the run loop makes it.
     const std::string pending = game.GetPendingSubLevelChange();
-    if (!pending.empty())
+    if (pending.empty())
+        return false;
+    game.ChangeToSubLevel(pending);
+    game.SetPendingSubLevelChange(std::string());
+    return true;
+}
+
+bool DemoBenchPlayKeys(const std::string& a_Path, std::string& a_Error)
+{
+    std::vector<KovoScriptedKey> keys;
+    if (!ReadKeyScriptFile(a_Path, keys, a_Error))
     {
-        game.ChangeToSubLevel(pending);
-        game.SetPendingSubLevelChange(std::string());
+        a_Error = "cannot read the key script " + a_Path + ": " + a_Error;
+        return false;
     }
+    CKovoKeyScriptHook::SetFixedStep(20);
+    g_KeyScript.SetKeys(std::move(keys));
+    return true;
+}
+
+void DemoBenchFrames(benchmark::State& a_State, CDemoBenchApplication* a_Application, const std::string& a_Error)
+{
+    if (a_Application == nullptr)
+    {
+        a_State.SkipWithError(a_Error.c_str());
+        return;
+    }
+    const CKovoEngine& engine = CKovoEngine::Instance();
+    if (engine.GetScreenWidth() != 640 || engine.GetScreenHeight() != 480)
+    {
+        a_State.SkipWithError("the screen is not 640 x 480");
+        return;
+    }
+    for (auto _ : a_State)
+        a_Application->Pass();
+    a_State.counters["frames"] = static_cast<double>(a_Application->GetGameFrames());
 }
 
 CDemoBenchApplication* StartDemoBenchProgram(const std::string& a_Name, std::string& a_Error,

@@ -7,6 +7,8 @@
 #include "KovoKeyScriptHook.h"
 #include "MKApplication.h"
 
+#include <benchmark/benchmark.h>
+
 #include <functional>
 #include <string>
 
@@ -18,8 +20,8 @@ public:
     bool StartToPlay();
     // One pass of the run loop: message processing (which plays a key script
     // and steps a fixed clock), then the current state's frame and the
-    // sub-level change it asked for.
-    void Pass();
+    // sub-level change it asked for; true when it made one.
+    bool Pass();
     // GS_GAME frames begun so far.
     int GetGameFrames() const;
 };
@@ -38,3 +40,13 @@ CKovoKeyScriptHook& DemoBenchKeyScript();
 CDemoBenchApplication* StartDemoBenchProgram(const std::string& a_Name, std::string& a_Error,
                                              const std::function<bool(std::string&)>& a_InData = {},
                                              const std::function<CDemoBenchApplication*()>& a_Make = {});
+
+// Reads the key script a_Path (its sub-level scripts included) and has the
+// program's hook play it on a fixed 20 ms clock; false, with a_Error, when the
+// script cannot be read. Called from StartDemoBenchProgram's a_InData.
+bool DemoBenchPlayKeys(const std::string& a_Path, std::string& a_Error);
+
+// Runs the program's passes as the benchmark's iterations (one a frame), at
+// 640 x 480, and counts the frames of play; skips with the reason when the
+// program did not start.
+void DemoBenchFrames(benchmark::State& a_State, CDemoBenchApplication* a_Application, const std::string& a_Error);

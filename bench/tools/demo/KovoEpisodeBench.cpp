@@ -34,17 +34,7 @@ void BM_EpisodeFrame640x480(benchmark::State& a_State)
     std::string error;
     CDemoBenchApplication* application = StartDemoBenchProgram(
         "kovo-episode-bench", error,
-        [](std::string& a_InError) {
-            std::vector<KovoScriptedKey> keys;
-            if (!ReadKeyScriptFile(KOVO_EPISODE_KEYS, keys, a_InError))
-            {
-                a_InError = "cannot read the episode " + std::string(KOVO_EPISODE_KEYS) + ": " + a_InError;
-                return false;
-            }
-            CKovoKeyScriptHook::SetFixedStep(20);
-            DemoBenchKeyScript().SetKeys(std::move(keys));
-            return true;
-        },
+        [](std::string& a_InError) { return DemoBenchPlayKeys(KOVO_EPISODE_KEYS, a_InError); },
         [&start]() {
             start = Clock::now();
             return new CDemoBenchApplication;
@@ -60,7 +50,6 @@ void BM_EpisodeFrame640x480(benchmark::State& a_State)
         a_State.SkipWithError("the screen is not 640 x 480");
         return;
     }
-    CKovoGame& game = application->GetGame();
     // The start may already have begun the first frame of play.
     double startup = application->GetGameFrames() > 0
                          ? std::chrono::duration<double>(Clock::now() - start).count()
@@ -75,16 +64,10 @@ void BM_EpisodeFrame640x480(benchmark::State& a_State)
             {
                 const int before = application->GetGameFrames();
                 const Clock::time_point passStart = Clock::now();
-                application->ProcessMessages(true);
-                game.HandleCurrentState();
+                const bool changed = application->Pass();
                 const Clock::time_point passEnd = Clock::now();
-                const std::string pending = game.GetPendingSubLevelChange();
-                if (!pending.empty())
-                {
-                    game.ChangeToSubLevel(pending);
-                    game.SetPendingSubLevelChange(std::string());
-                }
-                else if (application->GetGameFrames() > before)
+                // A pass that changed the sub-level also loaded the next one.
+                if (!changed && application->GetGameFrames() > before)
                 {
                     play += std::chrono::duration<double>(passEnd - passStart).count();
                     ++playFrames;
