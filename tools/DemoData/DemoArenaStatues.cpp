@@ -1,4 +1,5 @@
 #include "DemoArenaStatues.h"
+#include "DemoLevelScripts.h"
 
 #include "LevelWriter.h"
 #include "UnitBuilder/UnitBuilder.h"
@@ -51,19 +52,7 @@ trigger ExitGate 992 0 0 1024 256 640 SubLevel=next MaxTriggerTimes=1 Enabled=1
 // fallen enemies) and does nothing more.
 bool WriteScript(const std::filesystem::path& a_Path)
 {
-    using namespace UnitBuilder;
-    CUnitBuilder builder;
-    CNSClass* object = builder.AddClass("CKovoScriptGameObject");
-    for (const char* event : {"CommandOnEnter", "CommandOnLeave", "PickupCommand", "AfterDestroyCommand"})
-        builder.SetBody(builder.AddEventHandler(object, event, NST_INT), Body(Return(Int(1))));
-    std::string error;
-    if (!builder.Finish() || !builder.WriteFile(a_Path.string(), error))
-    {
-        std::fprintf(stderr, "kovo_demodata: %s: %s\n", a_Path.string().c_str(), error.c_str());
-        return false;
-    }
-    std::printf("wrote %s\n", a_Path.string().c_str());
-    return true;
+    return DemoLevelScripts::WriteAnswering(a_Path, {"CommandOnEnter", "CommandOnLeave", "PickupCommand", "AfterDestroyCommand"});
 }
 
 bool WriteLevel(const std::filesystem::path& a_Data)

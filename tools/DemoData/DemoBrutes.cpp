@@ -1,4 +1,5 @@
 #include "DemoBrutes.h"
+#include "DemoLevelScripts.h"
 
 #include "MkBoneBrutus.h"
 #include "MkMovingEnemy.h"
@@ -207,19 +208,7 @@ const char* const c_Arena =
 // the gate entered and left) and does nothing more.
 bool WriteArenaScript(const std::filesystem::path& a_Path)
 {
-    using namespace UnitBuilder;
-    CUnitBuilder builder;
-    CNSClass* object = builder.AddClass("CKovoScriptGameObject");
-    for (const char* event : {"CommandOnEnter", "CommandOnLeave", "AfterDestroyCommand", "PickupCommand"})
-        builder.SetBody(builder.AddEventHandler(object, event, NST_INT), Body(Return(Int(1))));
-    std::string error;
-    if (!builder.Finish() || !builder.WriteFile(a_Path.string(), error))
-    {
-        std::fprintf(stderr, "kovo_demodata: %s: %s\n", a_Path.string().c_str(), error.c_str());
-        return false;
-    }
-    std::printf("wrote %s\n", a_Path.string().c_str());
-    return true;
+    return DemoLevelScripts::WriteAnswering(a_Path, {"CommandOnEnter", "CommandOnLeave", "AfterDestroyCommand", "PickupCommand"});
 }
 
 bool WriteArena(const std::filesystem::path& a_Data)

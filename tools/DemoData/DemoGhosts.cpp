@@ -1,4 +1,5 @@
 #include "DemoGhosts.h"
+#include "DemoLevelScripts.h"
 
 #include "MkShootBat.h"
 #include "MkShootGhost.h"
@@ -179,19 +180,7 @@ bool WriteBytes(const std::filesystem::path& a_Path, const std::vector<uint8_t>&
 // The arena's script answers its objects' events and does nothing more.
 bool WriteArenaScript(const std::filesystem::path& a_Path)
 {
-    using namespace UnitBuilder;
-    CUnitBuilder builder;
-    CNSClass* object = builder.AddClass("CKovoScriptGameObject");
-    for (const char* event : {"CommandOnEnter", "CommandOnLeave", "PickupCommand", "AfterDestroyCommand"})
-        builder.SetBody(builder.AddEventHandler(object, event, NST_INT), Body(Return(Int(1))));
-    std::string error;
-    if (!builder.Finish() || !builder.WriteFile(a_Path.string(), error))
-    {
-        std::fprintf(stderr, "kovo_demodata: %s: %s\n", a_Path.string().c_str(), error.c_str());
-        return false;
-    }
-    std::printf("wrote %s\n", a_Path.string().c_str());
-    return true;
+    return DemoLevelScripts::WriteAnswering(a_Path, {"CommandOnEnter", "CommandOnLeave", "PickupCommand", "AfterDestroyCommand"});
 }
 
 bool WriteArena(const std::filesystem::path& a_Data)

@@ -1,4 +1,5 @@
 #include "DemoPathYard.h"
+#include "DemoLevelScripts.h"
 
 #include "LevelWriter.h"
 #include "UnitBuilder/UnitBuilder.h"
@@ -57,19 +58,7 @@ bool WriteFile(const std::filesystem::path& a_Path, const std::vector<uint8_t>& 
 // The yard's script answers its objects' events and does nothing more.
 bool WriteScript(const std::filesystem::path& a_Path)
 {
-    using namespace UnitBuilder;
-    CUnitBuilder builder;
-    CNSClass* object = builder.AddClass("CKovoScriptGameObject");
-    for (const char* event : {"CommandOnEnter", "CommandOnLeave", "AfterDestroyCommand"})
-        builder.SetBody(builder.AddEventHandler(object, event, NST_INT), Body(Return(Int(1))));
-    std::string error;
-    if (!builder.Finish() || !builder.WriteFile(a_Path.string(), error))
-    {
-        std::fprintf(stderr, "kovo_demodata: %s: %s\n", a_Path.string().c_str(), error.c_str());
-        return false;
-    }
-    std::printf("wrote %s\n", a_Path.string().c_str());
-    return true;
+    return DemoLevelScripts::WriteAnswering(a_Path, {"CommandOnEnter", "CommandOnLeave", "AfterDestroyCommand"});
 }
 } // namespace
 
