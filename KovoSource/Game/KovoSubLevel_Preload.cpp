@@ -58,12 +58,15 @@ bool CKovoSubLevel::PreloadDataAfterGameObjects()
                 CheckActorFiles(pattern);
     }
 
-    // Particle types of the definitions held now; definitions loaded here
-    // are not looked at in turn.
+    // Particle types of the definitions this sub-level holds now; the
+    // manager keeps every definition of the run, and those only earlier
+    // sub-levels used need nothing here. Definitions loaded here are not
+    // looked at in turn.
     CKovoActorDefMgr& manager = GetActorDefMgr();
     std::vector<std::string> names;
     for (int i = 0; i < manager.GetNumActorDefs(); ++i)
-        names.push_back(manager.GetActorDef(i)->GetName());
+        if (IsActorDefPreloaded(manager.GetActorDef(i).Get()))
+            names.push_back(manager.GetActorDef(i)->GetName());
     for (const std::string& name : names)
     {
         CKovoActorPreloadSettings settings;

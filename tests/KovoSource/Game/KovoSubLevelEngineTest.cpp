@@ -264,3 +264,30 @@ TEST_F(KovoSubLevelEngine, ABrokenActorFileIsReportedNotPreloaded)
                                    }),
               0);
 }
+
+// The manager keeps every actor definition of the run; a later sub-level
+// that holds none of an earlier one's actors preloads none of their
+// particle types either.
+TEST_F(KovoSubLevelEngine, ALaterSubLevelPreloadsNoParticleTypesOfAnEarlierOnesActors)
+{
+    PutDrivers(enginetest::SOFTWARE);
+    ASSERT_EQ(kovotest::RunInChild(m_Folder,
+                                   [] {
+                                       Start start;
+                                       ASSERT_TRUE(start.m_Ready);
+                                       start.m_Game.m_PreloadActorFiles = {"walker.act"};
+                                       CNaloRCPointer<CKovoSubLevel> first(new CKovoSubLevel("SubLevel1_1", "Test.bsp"));
+                                       first->Load();
+                                       EXPECT_NE(first->FindGameObjectByName("preloaded-walker.ACT"), nullptr);
+                                       EXPECT_NE(first->FindGameObjectByName("preloaded-box.ACT"), nullptr);
+                                       first->Exit();
+                                       start.m_Game.m_PreloadActorFiles = {};
+                                       CNaloRCPointer<CKovoSubLevel> second(new CKovoSubLevel("SubLevel1_2", "Test.bsp"));
+                                       second->Load();
+                                       EXPECT_EQ(second->FindGameObjectByName("preloaded-walker.ACT"), nullptr);
+                                       EXPECT_EQ(second->FindGameObjectByName("preloaded-box.ACT"), nullptr);
+                                       second->Exit();
+                                       start.End();
+                                   }),
+              0);
+}
