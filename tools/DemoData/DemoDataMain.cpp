@@ -71,7 +71,7 @@ const char* const c_Usage = "usage: kovo_demodata DATA_FOLDER [LEVEL_DESCRIPTION
                             "  communicator's Settings/HUD.ini, the heads-up display's\n"
                             "  Settings/HudIcon.INI with its icon sheet, the projectiles' settings\n"
                             "  Settings/Projectile{Easy,Normal,Hard}.ini, frame pictures and\n"
-                            "  Levels/ProjectileRange.bsp;\n"
+                            "  Levels/ProjectileRange.bsp and Levels/CrateStage.bsp;\n"
                             "  keys already in those files are replaced, others are kept\n";
 
 bool MakeFolder(const std::filesystem::path& a_Folder)

@@ -159,6 +159,15 @@ bool WriteRange(const std::filesystem::path& a_Data)
         return false;
     }
     std::printf("wrote %s\n", level.string().c_str());
+    // The crate's stage: the demo's crate above the hero's head, where the
+    // follow camera shows the hero's shot bursting on it.
+    const std::filesystem::path stage = a_Data / "Levels" / "CrateStage.bsp";
+    if (!LevelWriter::CompileLevelFile(KOVO_CRATE_LEVEL, stage.string(), error))
+    {
+        std::fprintf(stderr, "kovo_demodata: %s: %s\n", KOVO_CRATE_LEVEL, error.c_str());
+        return false;
+    }
+    std::printf("wrote %s\n", stage.string().c_str());
     return true;
 }
 } // namespace

@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# The hero's plain shot bursting on the crate (tools/demo/CrateShot.keys),
+# played twice with a fixed clock step, the first sub-level pointed at
+# Levels/CrateStage.bsp: the crate is the hero's target, his one shot hits it
+# and bursts, and the pictures taken at the burst show its yellow frames on
+# the crate, above the hero's head. Both runs give the same pictures.
+#   CrateShotTest.sh KOVO_DEMODATA KOVO DATA_FOLDER KEYS
+set -uo pipefail
+demodata=$1 kovo=$2 data=$3 keys=$4
+work=$(mktemp -d "${TMPDIR:-/tmp}/kovo-crate-test.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+mkdir "$work/start"
+cp -R "$data/." "$work/start/"
+"$demodata" "$work/start" >"$work/demodata.out" 2>&1 || { echo "FAIL: kovo_demodata exited $?"; exit 1; }
+[ -f "$work/start/Levels/CrateStage.bsp" ] || { echo "FAIL: no Levels/CrateStage.bsp"; exit 1; }
+# The stage stands in for the first sub-level; the projectile trace names
+# what each shot hits.
+sed -i '/^\[SubLevel1_1\]/,/^\[/ s/^LevelFileName=.*$/LevelFileName=CrateStage.bsp\r/' "$work/start/Settings/GAME.INI"
+grep -q '^LevelFileName=CrateStage.bsp' "$work/start/Settings/GAME.INI" || { echo "FAIL: GAME.INI not pointed at the stage"; exit 1; }
+sed -i 's/^\[Debug\]\r\?$/[Debug]\nDebugProjectile=1/' "$work/start/DAREVED.INI"
+data=$work/data
+logof() { tr -d '\r' <"$data/KovoDebug0$(tr -d '\r' <"$data/DAREVED.INI" | sed -n 's/^DebugFileNumber=//p').log"; }
+# The shot is fired at frame 40 and bursts at frame 58; a picture before it
+# and three during the burst.
+frames="50 58 62 66"
+run() { # NAME: one run from the data as written; its log NAME.log, pictures NAME-F.bmp
+  rm -rf "$data" && cp -R "$work/start" "$data"
+  local shots=() frame
+  for frame in $frames; do shots+=(--shot "$frame" "$work/$1-$frame.bmp"); done
+  "$kovo" --data "$data" --keys "$keys" --step 20 "${shots[@]}" -game >"$work/$1.out" 2>&1
+  local status=$?
+  logof >"$work/$1.log"
+  [ "$status" = 0 ] || fail "$1: kovo exited $status"
+  grep -qiE 'caught|Assertion fails' "$work/$1.log" && fail "$1: an exception or assertion"
+}
+run first
+run second
+
+log=$work/first.log
+grep -qE "^Frame [0-9]+ of play: the hero's target is Crate#[0-9]+$" "$log" || fail "the crate was never the target"
+# The one shot hits the crate, not the stage or the floor, and bursts there:
+# the burst's light starts with it (the burst itself is no named object).
+grep -qE '^Projectile collides with actor Crate#[0-9]+ of type CMkAnyActor$' "$log" ||
+  fail "the shot did not hit the crate: $(grep '^Projectile collides' "$log")"
+grep -qE "^The hero's score [0-9]+, 0 kills, 1 shots fired, 1 of them hits$" "$log" ||
+  fail "the end report does not count one shot, one hit: $(grep "^The hero's score " "$log")"
+# The first frame of play starts at 1700 ms and each frame adds 20 ms.
+burstframe=none
+burst=$(sed -n 's/^CreateDynamicLight#[0-9]* (CKovoLight) starts at \([0-9]*\) ms$/\1/p' "$log" | head -1)
+start=$(sed -n 's/^Player (CMKPlayer) starts at \([0-9]*\) ms$/\1/p' "$log" | head -1)
+if [ -z "$burst" ] || [ -z "$start" ]; then
+  fail "no burst light or no player start traced"
+else
+  burstframe=$(( (burst - start) / 20 + 1 ))
+  [ "$burstframe" = 58 ] || fail "the shot burst at frame $burstframe, not 58 (the pictures' frames follow it)"
+fi
+
+# Yellow pixels (the burst's frames are drawn in 255 224 32, its light
+# 255 192 0) in the region where the crate stands on screen, above the
+# hero's head: x 250-390, y 190-320 of the 640 x 480 picture.
+yellows() { # PICTURE
+python3 - "$1" <<'PY'
+import struct, sys
+d = open(sys.argv[1], 'rb').read()
+off = struct.unpack_from('<I', d, 10)[0]
+w, h = struct.unpack_from('<ii', d, 18)
+stride = (w * 3 + 3) & ~3
+n = 0
+for y in range(190, 320):
+    row = off + (abs(h) - 1 - y if h > 0 else y) * stride
+    for x in range(250, 390):
+        b, g, r = d[row + 3 * x:row + 3 * x + 3]
+        n += r > 170 and g > 130 and b < 90 and r - b > 110 and g - b > 80
+print(n)
+PY
+}
+for frame in $frames; do
+  n=$(yellows "$work/first-$frame.bmp")
+  if [ "$frame" = 50 ]; then
+    # Before the burst nothing yellow stands there: the yellow is the burst's.
+    [ "${n:-1}" -lt 20 ] 2>/dev/null || fail "yellow on the crate before the burst: ${n:-none} pixels"
+  else
+    [ "${n:-0}" -ge 300 ] 2>/dev/null || fail "the picture at frame $frame shows no yellow burst on the crate: ${n:-none} pixels"
+  fi
+  cmp -s "$work/first-$frame.bmp" "$work/second-$frame.bmp" || fail "the pictures of the two runs differ at frame $frame"
+done
+[ "$(grep -c '^Projectile collides' "$log")" = 1 ] || fail "more than one hit traced"
+
+if [ "$failures" != 0 ]; then
+  tail -40 "$log"
+  exit 1
+fi
+[ -n "${CRATE_PICTURES:-}" ] && cp "$work"/first-*.bmp "$CRATE_PICTURES"/
+echo "the shot bursts on the crate at frame $burstframe: yellow on it in the burst's pictures; both runs alike"
