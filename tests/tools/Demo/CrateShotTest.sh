@@ -87,7 +87,7 @@ for frame in $frames; do
   fi
   cmp -s "$work/first-$frame.bmp" "$work/second-$frame.bmp" || fail "the pictures of the two runs differ at frame $frame"
 done
-[ "$(grep -c '^Projectile collides' "$log")" = 1 ] || fail "more than one hit traced"
+[ "$(grep -c '^Projectile collides' "$log")" = 1 ] || fail "not exactly one hit traced"
 
 if [ "$failures" != 0 ]; then
   tail -40 "$log"
