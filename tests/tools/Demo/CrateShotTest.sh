@@ -58,9 +58,10 @@ else
   [ "$burstframe" = 58 ] || fail "the shot burst at frame $burstframe, not 58 (the pictures' frames follow it)"
 fi
 
-# Yellow pixels (the burst's frames are drawn in 255 224 32, its light
-# 255 192 0) in the region where the crate stands on screen, above the
-# hero's head: x 250-390, y 190-320 of the 640 x 480 picture.
+# Bright yellow pixels, near the burst's frames' own 255 224 32 (what its
+# orange-yellow light casts on the crate and the stage stays darker), in the
+# region where the crate stands on screen, above the hero's head: x 250-390,
+# y 190-320 of the 640 x 480 picture.
 yellows() { # PICTURE
 python3 - "$1" <<'PY'
 import struct, sys
@@ -73,7 +74,7 @@ for y in range(190, 320):
     row = off + (abs(h) - 1 - y if h > 0 else y) * stride
     for x in range(250, 390):
         b, g, r = d[row + 3 * x:row + 3 * x + 3]
-        n += r > 170 and g > 130 and b < 90 and r - b > 110 and g - b > 80
+        n += r > 220 and g > 190 and b < 100
 print(n)
 PY
 }
@@ -83,7 +84,7 @@ for frame in $frames; do
     # Before the burst nothing yellow stands there: the yellow is the burst's.
     [ "${n:-1}" -lt 20 ] 2>/dev/null || fail "yellow on the crate before the burst: ${n:-none} pixels"
   else
-    [ "${n:-0}" -ge 300 ] 2>/dev/null || fail "the picture at frame $frame shows no yellow burst on the crate: ${n:-none} pixels"
+    [ "${n:-0}" -ge 150 ] 2>/dev/null || fail "the picture at frame $frame shows no yellow burst on the crate: ${n:-none} pixels"
   fi
   cmp -s "$work/first-$frame.bmp" "$work/second-$frame.bmp" || fail "the pictures of the two runs differ at frame $frame"
 done
