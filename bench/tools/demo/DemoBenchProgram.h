@@ -1,6 +1,8 @@
 // The program kovo started for a benchmark, up to its first frame of play,
 // in a temporary copy of the demo data that kovo_demodata writes; the run
-// loop is left to the benchmark. The game's application, as the program
+// loop is left to the benchmark. These are the start-up's steps as the
+// benchmark makes them, not the program's own start: a benchmark that is to
+// play as kovo plays runs it through KovoBenchRun.h. The game's application, as the program
 // makes it, with the program's key-script hook installed.
 #pragma once
 
