@@ -214,15 +214,16 @@ CDemoBenchSteppedProgram* CDemoBenchSteppedProgram::Start(const std::string& a_N
         }).detach();
         hook->m_Back.acquire();
         if (hook->m_Ended)
-        {
             s_Error = !hook->m_Error.empty() ? hook->m_Error
                       : "the run ended (status " + std::to_string(hook->m_Status) +
                             ") before its first frame of play";
-            return nullptr;
-        }
-        if (!DemoBenchScreenIs640x480(s_Error))
-            return nullptr;
-        return program;
+        else
+            DemoBenchScreenIs640x480(s_Error);
+        if (s_Error.empty())
+            return program;
+        // The hook stays: the run's thread may still wait on it.
+        delete program;
+        return nullptr;
     }();
     a_Error = s_Error;
     return s_Program;
