@@ -130,9 +130,9 @@ bool DemoBenchScreenIs640x480(std::string& a_Error)
     return false;
 }
 
-int DemoBenchRunGame(const std::string& a_Name, const std::string& a_Keys, IKovoProgramHook& a_Hook,
-                     std::string& a_Error, const std::function<bool(std::string&)>& a_InData,
-                     KovoCreateApplicationFunc a_CreateApplication)
+int DemoBenchRunGame(const std::string& a_Name, const std::string& a_Keys,
+                     const std::vector<IKovoProgramHook*>& a_Hooks, std::string& a_Error,
+                     const std::function<bool(std::string&)>& a_InData, KovoCreateApplicationFunc a_CreateApplication)
 {
     const std::string folder = DemoBenchDataCopy(a_Name, a_Error);
     if (folder.empty())
@@ -147,7 +147,7 @@ int DemoBenchRunGame(const std::string& a_Name, const std::string& a_Keys, IKovo
     if (!a_Keys.empty())
         args = {"--keys", a_Keys};
     args.push_back("-game");
-    return DemoBenchRunKovo(folder, args, {&a_Hook}, a_CreateApplication);
+    return DemoBenchRunKovo(folder, args, a_Hooks, a_CreateApplication);
 }
 
 void DemoBenchPlay(benchmark::State& a_State, const std::string& a_Name, const std::string& a_Keys,
@@ -155,7 +155,7 @@ void DemoBenchPlay(benchmark::State& a_State, const std::string& a_Name, const s
 {
     CPassIterations passes(a_State);
     std::string error;
-    const int status = DemoBenchRunGame(a_Name, a_Keys, passes, error, a_InData, a_CreateApplication);
+    const int status = DemoBenchRunGame(a_Name, a_Keys, {&passes}, error, a_InData, a_CreateApplication);
     // The first fault that stopped the run (the data copy, the benchmark's
     // own check, the program) names it.
     if (!error.empty() || !passes.m_Error.empty())
@@ -199,7 +199,9 @@ public:
 };
 
 CDemoBenchSteppedProgram* CDemoBenchSteppedProgram::Start(const std::string& a_Name, std::string& a_Error,
-                                                           KovoCreateApplicationFunc a_CreateApplication)
+                                                           KovoCreateApplicationFunc a_CreateApplication,
+                                                           const std::function<bool(std::string&)>& a_InData,
+                                                           const std::vector<IKovoProgramHook*>& a_Hooks)
 {
     static std::string s_Error;
     static CDemoBenchSteppedProgram* s_Program = [&]() -> CDemoBenchSteppedProgram* {
@@ -207,8 +209,10 @@ CDemoBenchSteppedProgram* CDemoBenchSteppedProgram::Start(const std::string& a_N
         auto* program = new CDemoBenchSteppedProgram;
         program->m_Hook = new CHook;
         CHook* hook = program->m_Hook;
-        std::thread([hook, a_Name, a_CreateApplication] {
-            hook->m_Status = DemoBenchRunGame(a_Name, std::string(), *hook, hook->m_Error, {}, a_CreateApplication);
+        std::vector<IKovoProgramHook*> hooks = a_Hooks;
+        hooks.push_back(hook);
+        std::thread([hook, hooks, a_Name, a_InData, a_CreateApplication] {
+            hook->m_Status = DemoBenchRunGame(a_Name, std::string(), hooks, hook->m_Error, a_InData, a_CreateApplication);
             hook->m_Ended = true;
             hook->m_Back.release();
         }).detach();
