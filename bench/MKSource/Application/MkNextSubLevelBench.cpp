@@ -5,8 +5,11 @@
 // of 20 ms a pass, so the fades and the page's start delay take their passes
 // and not the machine's time; the iteration's time is the machine's work for
 // the whole change, and "clock_ms" the game clock it spans. Between
-// iterations, outside the timing, the game goes back to the demo level.
-#include "DemoBenchProgram.h"
+// iterations, outside the timing, the game goes back to the demo level. The
+// program runs as `kovo --step 20 -game` does (its own start, hooks and run
+// loop), once a process, on a thread of its own that the benchmark steps pass
+// by pass: the change is timed on the wall clock.
+#include "KovoBenchRun.h"
 
 #include "IKovoProgramHook.h"
 #include "KovoClock.h"
@@ -66,37 +69,42 @@ private:
 };
 CNextWatch g_Watch;
 
-// Passes until a frame of play in a_SubLevel; false after a_Limit passes.
-bool PlayUntil(CDemoBenchApplication& a_Application, const std::string& a_SubLevel, int a_Limit)
+// Passes until a frame of play in a_SubLevel; false after a_Limit passes or
+// when the run has ended.
+bool PlayUntil(CDemoBenchSteppedProgram& a_Program, const std::string& a_SubLevel, int a_Limit)
 {
     g_Watch.m_PlayIn.clear();
     for (int pass = 0; pass < a_Limit; ++pass)
     {
-        a_Application.Pass();
+        if (!a_Program.Pass())
+            return false;
         if (g_Watch.m_PlayIn == a_SubLevel)
             return true;
     }
     return false;
 }
 
+// The run goes on after the results only in game type 0.
+bool WriteGameType(std::string& a_Error)
+{
+    if (WritePrivateProfileStringA("General", "GameType", "0", ".\\Settings\\Player1.ini"))
+        return true;
+    a_Error = "cannot write the game type";
+    return false;
+}
+
 void BM_NextToFirstFrameOfSubLevel1_2(benchmark::State& a_State)
 {
     std::string error;
-    static CDemoBenchApplication* s_Application = StartDemoBenchProgram("mk-next-bench", error, [](std::string& a_Error) {
-        CKovoKeyScriptHook::SetFixedStep(20);
-        KovoAddProgramHook(&g_Watch);
-        // The run goes on after the results only in game type 0.
-        if (WritePrivateProfileStringA("General", "GameType", "0", ".\\Settings\\Player1.ini"))
-            return true;
-        a_Error = "cannot write the game type";
-        return false;
-    });
-    if (s_Application == nullptr)
+    CDemoBenchSteppedProgram* program =
+        CDemoBenchSteppedProgram::Start("mk-next-bench", error, nullptr, WriteGameType, {&g_Watch});
+    CKovoGame* found = program != nullptr ? CKovoGame::Find() : nullptr;
+    if (found == nullptr)
     {
-        a_State.SkipWithError(error.c_str());
+        a_State.SkipWithError(program == nullptr ? error.c_str() : "the program has no game");
         return;
     }
-    CKovoGame& game = s_Application->GetGame();
+    CKovoGame& game = *found;
     double clock = 0.0;
     for (auto _ : a_State)
     {
@@ -104,7 +112,7 @@ void BM_NextToFirstFrameOfSubLevel1_2(benchmark::State& a_State)
         if (game.GetCurrentSubLevel().IsNull() || game.GetCurrentSubLevel()->GetName() != "SubLevel1_1")
         {
             game.SetPendingSubLevelChange("Demo.bsp");
-            if (!PlayUntil(*s_Application, "SubLevel1_1", 20000))
+            if (!PlayUntil(*program, "SubLevel1_1", 20000))
             {
                 a_State.SkipWithError("the game does not go back to SubLevel1_1");
                 return;
@@ -113,7 +121,7 @@ void BM_NextToFirstFrameOfSubLevel1_2(benchmark::State& a_State)
         const uint32_t start = CKovoClock::GetSystemTime();
         a_State.ResumeTiming();
         game.SetPendingSubLevelChange("next");
-        if (!PlayUntil(*s_Application, "SubLevel1_2", 20000))
+        if (!PlayUntil(*program, "SubLevel1_2", 20000))
         {
             a_State.SkipWithError("no frame of play in SubLevel1_2 after next");
             return;
@@ -122,5 +130,6 @@ void BM_NextToFirstFrameOfSubLevel1_2(benchmark::State& a_State)
     }
     a_State.counters["clock_ms"] = clock / static_cast<double>(a_State.iterations());
 }
-BENCHMARK(BM_NextToFirstFrameOfSubLevel1_2)->Unit(benchmark::kMillisecond);
+// The passes are played on the program's thread: timed on the wall clock.
+BENCHMARK(BM_NextToFirstFrameOfSubLevel1_2)->UseRealTime()->Unit(benchmark::kMillisecond);
 } // namespace

@@ -1,10 +1,12 @@
 // One sub-level update of the demo level with 200 enemy shots in flight,
 // each with its frame, its sweep against the world and the actors, and its
-// move: the program is started once on the demo data (SoftDrv, headless) up
-// to its first frame of play, the shots are launched into its current
-// sub-level and the game clock is stepped by 20 ms per update. The same
-// update without projectiles is measured beside it.
-#include "DemoBenchProgram.h"
+// move: the program is started once on the demo data (SoftDrv, headless) as
+// `kovo --step 20 -game` starts (its own start and hooks) up to its first
+// frame of play, where its run waits on a thread of its own; the shots are
+// launched into its current sub-level and the game clock is stepped by 20 ms
+// per update, on the benchmark's thread. The same update without projectiles
+// is measured beside it.
+#include "KovoBenchRun.h"
 
 #include "MkWeaponProjectile.h"
 
@@ -43,18 +45,26 @@ bool WriteSettings(std::string& a_Error)
     return static_cast<bool>(file);
 }
 
-CDemoBenchApplication* Program(std::string& a_Error)
+// The current sub-level of the program's game, waiting at its first pass
+// after the first frame of play (the run is never stepped on: the benchmark
+// updates the sub-level itself); null, with the reason, when the program did
+// not get there.
+CNaloRCPointer<CKovoSubLevel> ProgramSubLevel(std::string& a_Error)
 {
-    static std::string s_Error;
-    static CDemoBenchApplication* s_Application = StartDemoBenchProgram("mk-projectile-bench", s_Error, WriteSettings);
-    if (s_Application != nullptr && g_Now == 0)
+    const CDemoBenchSteppedProgram* program =
+        CDemoBenchSteppedProgram::Start("mk-projectile-bench", a_Error, nullptr, WriteSettings);
+    CKovoGame* game = program != nullptr ? CKovoGame::Find() : nullptr;
+    CNaloRCPointer<CKovoSubLevel> subLevel =
+        game != nullptr ? game->GetCurrentSubLevel() : CNaloRCPointer<CKovoSubLevel>();
+    if (program != nullptr && subLevel.IsNull())
+        a_Error = "the program's game has no current sub-level";
+    if (subLevel.IsNotNull() && g_Now == 0)
     {
         // From here on the benchmark drives the game clock.
         g_Now = static_cast<uint32_t>(CKovoClock::GetSystemTime());
         CKovoClock::SetTimeSource(Now);
     }
-    a_Error = s_Error;
-    return s_Application;
+    return subLevel;
 }
 
 Vec3d GridPosition(int a_Index)
@@ -78,13 +88,12 @@ void Update(const CNaloRCPointer<CKovoSubLevel>& a_SubLevel)
 void BM_SubLevelUpdateWith200Projectiles(benchmark::State& a_State)
 {
     std::string error;
-    CDemoBenchApplication* program = Program(error);
-    if (program == nullptr)
+    CNaloRCPointer<CKovoSubLevel> subLevel = ProgramSubLevel(error);
+    if (subLevel.IsNull())
     {
         a_State.SkipWithError(error.c_str());
         return;
     }
-    CNaloRCPointer<CKovoSubLevel> subLevel = program->GetGame().GetCurrentSubLevel();
     std::vector<CMkWeaponProjectile*> shots(c_Projectiles, nullptr);
     for (int i = 0; i < c_Projectiles; ++i)
         CMkWeaponProjectile::CreateInstance(subLevel, 2, GridPosition(i), GridDirection(i), false,
@@ -117,13 +126,12 @@ BENCHMARK(BM_SubLevelUpdateWith200Projectiles)->Unit(benchmark::kMicrosecond);
 void BM_SubLevelUpdateWithoutProjectiles(benchmark::State& a_State)
 {
     std::string error;
-    CDemoBenchApplication* program = Program(error);
-    if (program == nullptr)
+    CNaloRCPointer<CKovoSubLevel> subLevel = ProgramSubLevel(error);
+    if (subLevel.IsNull())
     {
         a_State.SkipWithError(error.c_str());
         return;
     }
-    CNaloRCPointer<CKovoSubLevel> subLevel = program->GetGame().GetCurrentSubLevel();
     for (auto _ : a_State)
         Update(subLevel);
 }

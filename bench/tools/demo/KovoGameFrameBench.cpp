@@ -1,21 +1,25 @@
 // One frame of play (GS_GAME) of the program on the demo data, at 640 x 480
 // through SoftDrv: the sub-level's frame step, the world drawn by the
 // software driver, the overlays and the frame shown (headless: into the
-// window's memory copy). The program is started once, up to its first frame
-// of play, in a temporary copy of the demo data, on a fixed 20 ms clock.
+// window's memory copy). The program runs as `kovo --step 20 -game` does
+// (its own start, hooks and run loop), with no key script, in a temporary
+// copy of the demo data, once for both benchmarks, on a thread of its own
+// that the benchmarks step pass by pass (the program is made once a
+// process); its start-up is not timed.
 //
 // BM_GameFrameOverlays640x480 sets the hero's heads-up display in mode 1
 // (every group), an open communicator and a cut scene's bars, then plays
 // frames in pairs, one drawn with them and one without (the same frame, the
 // overlay step left out), and prints the mean of each and the difference;
 // the overlays are to cost at most 0.5 ms a frame.
-#include "DemoBenchProgram.h"
+#include "KovoBenchRun.h"
 
 #include "KovoCommunicator.h"
 #include "KovoEngine.h"
 #include "KovoGame.h"
 #include "KovoSubLevel.h"
 
+#include "MKApplication.h"
 #include "MKGame.h"
 #include "MKPlayer.h"
 #include "MkCutScene.h"
@@ -59,50 +63,50 @@ protected:
     }
 };
 
-class CSwitchedApplication : public CDemoBenchApplication
+class CSwitchedApplication : public CMKApplication
 {
 protected:
     CKovoGame* DoCreateGame() override { return new CSwitchedGame; }
 };
 
-CDemoBenchApplication* Program(std::string& a_Error)
+CKovoApplication* CreateSwitchedApplication()
 {
-    static std::string s_Error;
-    static CDemoBenchApplication* s_Application = StartDemoBenchProgram(
-        "kovo-frame-bench", s_Error,
-        [](std::string&) {
-            CKovoKeyScriptHook::SetFixedStep(20);
-            return true;
-        },
-        [] { return new CSwitchedApplication; });
-    a_Error = s_Error;
-    if (s_Application != nullptr &&
-        (CKovoEngine::Instance().GetScreenWidth() != 640 || CKovoEngine::Instance().GetScreenHeight() != 480))
-        a_Error = "the screen is not 640 x 480";
-    return a_Error.empty() ? s_Application : nullptr;
+    return new CSwitchedApplication;
 }
 
-CMKPlayer* Hero(CKovoGame& a_Game)
+CDemoBenchSteppedProgram* Program(std::string& a_Error)
 {
-    const CNaloRCPointer<CKovoSubLevel> subLevel = a_Game.GetCurrentSubLevel();
+    return CDemoBenchSteppedProgram::Start("kovo-frame-bench", a_Error, CreateSwitchedApplication);
+}
+
+CMKPlayer* Hero()
+{
+    CKovoGame* game = CKovoGame::Find();
+    const CNaloRCPointer<CKovoSubLevel> subLevel =
+        game != nullptr ? game->GetCurrentSubLevel() : CNaloRCPointer<CKovoSubLevel>();
     return subLevel.IsNotNull() ? dynamic_cast<CMKPlayer*>(subLevel->GetPlayer()) : nullptr;
 }
 
 void BM_GameFrame640x480(benchmark::State& a_State)
 {
     std::string error;
-    CDemoBenchApplication* application = Program(error);
-    if (application == nullptr)
+    CDemoBenchSteppedProgram* program = Program(error);
+    if (program == nullptr)
     {
         a_State.SkipWithError(error.c_str());
         return;
     }
     CSwitchedGameState::s_Overlays = true;
     for (auto _ : a_State)
-        application->Pass();
+        if (!program->Pass())
+        {
+            a_State.SkipWithError("the run ended");
+            break;
+        }
     a_State.counters["frames"] = static_cast<double>(a_State.iterations());
 }
-BENCHMARK(BM_GameFrame640x480)->Unit(benchmark::kMillisecond);
+// The frames are played on the program's thread: timed on the wall clock.
+BENCHMARK(BM_GameFrame640x480)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // The communicator shows a line, opening it again once it has closed; true
 // when it is open.
@@ -122,13 +126,14 @@ bool KeepCommunicatorOpen(CKovoCommunicator& a_Communicator)
 void BM_GameFrameOverlays640x480(benchmark::State& a_State)
 {
     std::string error;
-    CDemoBenchApplication* application = Program(error);
-    CMKPlayer* hero = application != nullptr ? Hero(application->GetGame()) : nullptr;
-    auto* hud = hero != nullptr ? dynamic_cast<CMkHUD*>(application->GetGame().GetPlayerHUD(*hero)) : nullptr;
+    CDemoBenchSteppedProgram* program = Program(error);
+    CMKPlayer* hero = program != nullptr ? Hero() : nullptr;
+    CKovoGame* game = CKovoGame::Find();
+    auto* hud = hero != nullptr ? dynamic_cast<CMkHUD*>(game->GetPlayerHUD(*hero)) : nullptr;
     auto* communicator = hero != nullptr ? dynamic_cast<CKovoCommunicator*>(hero->GetCommunicator()) : nullptr;
     if (hud == nullptr || communicator == nullptr)
     {
-        a_State.SkipWithError(application == nullptr ? error.c_str() : "the hero, its display or communicator is missing");
+        a_State.SkipWithError(program == nullptr ? error.c_str() : "the hero, its display or communicator is missing");
         return;
     }
     // The bars fade in (0.5 s), the communicator slides open.
@@ -136,15 +141,17 @@ void BM_GameFrameOverlays640x480(benchmark::State& a_State)
     if (cutScene.GetState() == CMkCutScene::STATE_IDLE)
         cutScene.Start(0.5f);
     CSwitchedGameState::s_Overlays = true;
-    for (int pass = 0; pass < 500 && !(KeepCommunicatorOpen(*communicator) &&
-                                       cutScene.GetState() == CMkCutScene::STATE_SHOWN);
+    bool running = true;
+    for (int pass = 0; running && pass < 500 && !(KeepCommunicatorOpen(*communicator) &&
+                                                  cutScene.GetState() == CMkCutScene::STATE_SHOWN);
          ++pass)
-        application->Pass();
-    if (cutScene.GetState() != CMkCutScene::STATE_SHOWN || communicator->GetState() != CCS_OPEN)
+        running = program->Pass();
+    if (!running || cutScene.GetState() != CMkCutScene::STATE_SHOWN || communicator->GetState() != CCS_OPEN)
     {
-        const std::string text = "the cut scene's bars (state " + std::to_string(cutScene.GetState()) +
-                                 ") or the communicator (state " + std::to_string(communicator->GetState()) +
-                                 ") do not show";
+        const std::string text = !running ? std::string("the run ended")
+                                          : "the cut scene's bars (state " + std::to_string(cutScene.GetState()) +
+                                                ") or the communicator (state " +
+                                                std::to_string(communicator->GetState()) + ") do not show";
         a_State.SkipWithError(text.c_str());
         return;
     }
@@ -158,11 +165,16 @@ void BM_GameFrameOverlays640x480(benchmark::State& a_State)
         open += KeepCommunicatorOpen(*communicator) ? 1 : 0;
         CSwitchedGameState::s_Overlays = true;
         const Clock::time_point start = Clock::now();
-        application->Pass();
+        running = program->Pass();
         const Clock::time_point middle = Clock::now();
         CSwitchedGameState::s_Overlays = false;
-        application->Pass();
+        running = running && program->Pass();
         const Clock::time_point end = Clock::now();
+        if (!running)
+        {
+            a_State.SkipWithError("the run ended");
+            break;
+        }
         const double withSeconds = std::chrono::duration<double>(middle - start).count();
         const double withoutSeconds = std::chrono::duration<double>(end - middle).count();
         with += withSeconds;

@@ -1,0 +1,214 @@
+// kovo's run, from its command line to its exit status.
+#include "KovoProgram.h"
+
+#include "KovoCursorReportHook.h"
+#include "KovoDemoShots.h"
+#include "KovoFailingGameHook.h"
+#include "KovoKeyScriptHook.h"
+#include "KovoProgramOptions.h"
+#include "KovoRunReportHook.h"
+#include "MKApplication.h"
+#include "KovoClock.h"
+#include "KovoEngine.h"
+#include "KovoWinMain.h"
+
+#include "NaloTrace.h"
+
+#include "Library/PlatformLibrary.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+// The key script, read in the data folder (the input's key table may write
+// its settings there). Its faults end the program before the run, naming
+// the file and the line; false then, with the report in a_Error.
+bool ReadKeys(const std::string& a_Path, CKovoKeyScriptHook& a_Hook, std::string& a_Error)
+{
+    try
+    {
+        std::string error;
+        std::vector<KovoScriptedKey> script;
+        if (!ReadKeyScriptFile(a_Path, script, error))
+            a_Error = "key script '" + a_Path + "', " + error;
+        else
+            a_Hook.SetKeys(std::move(script));
+    }
+    catch (const std::exception& e)
+    {
+        a_Error = "key script '" + a_Path + "': " + e.what();
+    }
+    return a_Error.empty();
+}
+
+// The run's failure report in one line: the framework's report may span
+// lines (an assertion's report holds its stack).
+std::string OneLine(std::string a_Text)
+{
+    for (char& c : a_Text)
+        if (c == '\n' || c == '\r' || c == '\t')
+            c = ' ';
+    std::string line;
+    for (char c : a_Text)
+        if (c != ' ' || (!line.empty() && line.back() != ' '))
+            line += c;
+    while (!line.empty() && line.back() == ' ')
+        line.pop_back();
+    return line.size() > 400 ? line.substr(0, 400) + "..." : line;
+}
+
+// The error report that led to the run's failure: the last one the run's
+// error log holds before the failed assertion or the caught exception (a
+// failed assertion names only the check; the report before it names the file
+// or the setting). Without the file path and line; empty when there is none.
+std::string CauseFromErrorLog()
+{
+    std::ifstream in(GetErrorLogFileName(), std::ios::binary);
+    std::string line;
+    std::string cause;
+    while (std::getline(in, line))
+    {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.find("Assertion fails") != std::string::npos || line.find(" caught ") != std::string::npos)
+            break;
+        const size_t at = line.find(") : ");
+        if (at != std::string::npos)
+            cause = line.substr(at + 4);
+    }
+    return cause;
+}
+
+// The error reports of the run's error log (its lines with a place, "FILE
+// (LINE) : TEXT") and the text of the first.
+int CountErrorReports(std::string& a_First)
+{
+    std::ifstream in(GetErrorLogFileName(), std::ios::binary);
+    std::string line;
+    int count = 0;
+    while (std::getline(in, line))
+    {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        const size_t at = line.find(") : ");
+        if (at == std::string::npos)
+            continue;
+        if (count++ == 0)
+            a_First = line.substr(at + 4);
+    }
+    return count;
+}
+
+const char* const c_HeadlessNotice =
+    "kovo: no display: running headless until Ctrl+C (SIGINT) or SIGTERM ends the run in order\n";
+const char* const c_HeadlessScriptNotice =
+    "kovo: no display: running headless until the key script quits, or Ctrl+C (SIGINT) or SIGTERM\n";
+} // namespace
+
+int RunKovoProgram(int a_Argc, char** a_Argv, const std::vector<IKovoProgramHook*>& a_Hooks,
+                   KovoCreateApplicationFunc a_CreateApplication)
+{
+    CKovoRunReportHook report(static_cast<uint32_t>(CKovoClock::GetSystemTime()));
+    CKovoKeyScriptHook keyScript;
+    KovoProgramOptions options;
+    options.m_Drivers = KOVO_DEMO_DRIVERS;
+    if (const int status = ReadKovoProgramOptions(a_Argc, a_Argv, options); status >= 0)
+        return status;
+    CKovoKeyScriptHook::CatchStopSignals();
+    if (options.m_Step > 0)
+    {
+        CKovoKeyScriptHook::SetFixedStep(options.m_Step);
+        report.SetStartTime(static_cast<uint32_t>(CKovoClock::GetSystemTime()));
+    }
+    for (const auto& [frame, file] : options.m_Shots)
+        KovoDemoAddShot(frame, file);
+    for (const auto& [pass, file] : options.m_PassShots)
+        KovoDemoAddShot(pass, file, true);
+    CKovoFailingGameHook failingGame(options.m_FailGameFactoryText);
+
+    std::error_code ec;
+    const std::string drivers = std::filesystem::absolute(options.m_Drivers, ec).string();
+    const std::string keys = options.m_Keys.empty() ? "" : std::filesystem::absolute(options.m_Keys, ec).string();
+    if (!options.m_Data.empty())
+    {
+        std::filesystem::current_path(options.m_Data, ec);
+        if (ec)
+        {
+            std::fprintf(stderr, "kovo: cannot enter the data folder '%s': %s\n", options.m_Data.c_str(),
+                         ec.message().c_str());
+            return 1;
+        }
+    }
+    const std::string folder = std::filesystem::current_path(ec).string();
+    if (const std::string fault = CheckKovoDataFolder(options); !fault.empty())
+    {
+        std::fprintf(stderr, "kovo: %s (data folder '%s'; nothing was written there)\n", fault.c_str(),
+                     folder.c_str());
+        return 1;
+    }
+    if (!keys.empty())
+    {
+        std::string error;
+        if (!ReadKeys(keys, keyScript, error))
+        {
+            std::fprintf(stderr, "kovo: %s\n", error.c_str());
+            return 2;
+        }
+    }
+    // A signal before the start ends the program before anything was written.
+    if (CKovoKeyScriptHook::GetStopSignal() != 0)
+        return 128 + CKovoKeyScriptHook::GetStopSignal();
+    CKovoEngine::SetDriverFolder(drivers);
+    SetKovoCreateApplication(a_CreateApplication != nullptr ? a_CreateApplication : CreateApplication);
+    keyScript.SetHeadlessNotice(keys.empty() ? c_HeadlessNotice : c_HeadlessScriptNotice);
+    KovoAddProgramHook(&keyScript);
+    KovoAddProgramHook(&report);
+    CKovoCursorReportHook cursors;
+    KovoAddProgramHook(&cursors);
+    if (options.m_FailGameFactory)
+        KovoAddProgramHook(&failingGame);
+    for (IKovoProgramHook* hook : a_Hooks)
+        KovoAddProgramHook(hook);
+    const int status = KovoWinMain(GetModuleHandleA(nullptr), options.m_CommandLine);
+    for (auto hook = a_Hooks.rbegin(); hook != a_Hooks.rend(); ++hook)
+        KovoRemoveProgramHook(*hook);
+    KovoRemoveProgramHook(&failingGame);
+    KovoRemoveProgramHook(&cursors);
+    KovoRemoveProgramHook(&report);
+    KovoRemoveProgramHook(&keyScript);
+    // The full logs stay in their files; the terminal gets where they are.
+    const std::string number = GetDebugLogFileName().substr(9, 2);
+    if (status != 0)
+    {
+        std::string cause = CauseFromErrorLog();
+        // A failure that is its own report (bad data) gives the run's first
+        // report as its cause, when that says more; the same text once.
+        if (cause == OneLine(GetKovoRunFailure()))
+        {
+            std::string first;
+            CountErrorReports(first);
+            cause = OneLine(first) == cause ? std::string() : OneLine(first);
+        }
+        std::fprintf(stderr, "kovo: the run failed: %s%s%s\n", cause.c_str(), cause.empty() ? "" : " (",
+                     (OneLine(GetKovoRunFailure()) + (cause.empty() ? "" : ")")).c_str());
+    }
+    std::string first;
+    if (const int reports = CountErrorReports(first); status == 0 && reports > 0)
+        std::printf("kovo: the error log holds %d report%s; the first: %s\n", reports, reports == 1 ? "" : "s",
+                    OneLine(first).c_str());
+    std::printf("kovo: %s; logs: %s/KovoDebug%s.log, %s/KovoError%s.log\n",
+                status != 0                            ? "ended after a failure"
+                : CKovoKeyScriptHook::GetStopSignal() != 0 ? "ended in order after a signal"
+                                                       : "ended in order",
+                folder.c_str(), number.c_str(), folder.c_str(), number.c_str());
+    if (status == 0 && CKovoKeyScriptHook::GetStopSignal() != 0)
+        return 128 + CKovoKeyScriptHook::GetStopSignal();
+    return status;
+}
