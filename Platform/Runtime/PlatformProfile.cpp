@@ -846,6 +846,11 @@ struct ResolvedNames
     size_t count = 0;
     std::pair<dev_t, ino_t> here{0, 0}; // the working folder as of burst epoch hereEpoch
     uint64_t hereEpoch = 0;
+    // The name resolved last, inside a burst: runs of settings name one file.
+    std::string lastName;
+    std::pair<dev_t, ino_t> lastFolder{0, 0};
+    ResolvedPath lastPath;
+    uint64_t lastEpoch = 0;
 };
 
 ResolvedNames& Names()
@@ -889,6 +894,8 @@ ResolvedPath Resolve(LPCSTR a_File)
     }
     {
         std::lock_guard lock(kept.mutex);
+        if (epoch != 0 && kept.lastEpoch == epoch && kept.lastFolder == folder && kept.lastName == name)
+            return kept.lastPath;
         const auto names = kept.names.find(folder);
         if (names != kept.names.end())
         {
@@ -896,12 +903,23 @@ ResolvedPath Resolve(LPCSTR a_File)
             if (found != names->second.end())
             {
                 ResolvedName& known = found->second;
-                if (epoch != 0 && known.epoch == epoch)
-                    return known.path;
+                bool holds = epoch != 0 && known.epoch == epoch;
                 struct stat st;
-                if (known.exists ? ::stat(known.path->c_str(), &st) == 0 : FolderTime(*known.path) == known.folderTime)
+                if (!holds && (known.exists ? ::stat(known.path->c_str(), &st) == 0
+                                            : FolderTime(*known.path) == known.folderTime))
                 {
                     known.epoch = epoch;
+                    holds = true;
+                }
+                if (holds)
+                {
+                    if (epoch != 0)
+                    {
+                        kept.lastName.assign(name);
+                        kept.lastFolder = folder;
+                        kept.lastPath = known.path;
+                        kept.lastEpoch = epoch;
+                    }
                     return known.path;
                 }
             }
@@ -927,6 +945,13 @@ ResolvedPath Resolve(LPCSTR a_File)
     {
         kept.names.clear();
         kept.count = 0;
+    }
+    if (epoch != 0)
+    {
+        kept.lastName.assign(name);
+        kept.lastFolder = folder;
+        kept.lastPath = resolved.path;
+        kept.lastEpoch = epoch;
     }
     NameMap& names = kept.names[folder];
     const auto found = names.find(name);
@@ -1225,4 +1250,6 @@ void PlatformProfileForget()
     names.names.clear();
     names.count = 0;
     names.hereEpoch = 0;
+    names.lastEpoch = 0;
+    names.lastPath.reset();
 }
