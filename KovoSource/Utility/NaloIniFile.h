@@ -48,6 +48,9 @@ public:
 
     // The profile version of the text parsed (see PlatformProfileVersion).
     uint64_t m_Version = 0;
+    // The profile stamp at which the text was last known in step (see
+    // PlatformProfileStamp); while it holds, no look at the file is needed.
+    uint64_t m_Stamp = 0;
     // Damage is reported once a run, not at every parse.
     bool m_DamageReported = false;
 

@@ -50,6 +50,13 @@ std::string NaloIniFullPath(const std::string& a_FileName)
 
 CNaloIniFile* CNaloIniFileSystem::GetFile(const std::string& a_FileName)
 {
+    // Inside a burst, a file asked for by its full path as kept here is in
+    // step while nothing changed since it was last looked at: no resolving,
+    // no look at the disk.
+    if (const uint64_t stamp = PlatformProfileStamp(); stamp != 0)
+        for (int i = 0; i < m_Files.Count(); ++i)
+            if (m_Files[i]->m_Stamp == stamp && m_Files[i]->GetName() == a_FileName)
+                return m_Files[i];
     const std::string full = NaloIniFullPath(a_FileName);
     // Nearly every request names a file as it was first named: the plain
     // comparison finds it at once, the one without case only otherwise.
@@ -69,11 +76,15 @@ CNaloIniFile* CNaloIniFileSystem::GetFile(const std::string& a_FileName)
         PlatformProfileRemoveStaleTemps(full.c_str());
     }
     else if (PlatformProfileVersion(full.c_str()) == file->m_Version)
+    {
+        file->m_Stamp = PlatformProfileStamp();
         return file;
+    }
     // Parsed on first request, and again only when the text changed since
     // (on disk or by a write that did not go through the parsed copy).
     file->m_Version = PlatformProfileVersion(full.c_str());
     file->Reparse();
+    file->m_Stamp = PlatformProfileStamp();
     if (file->GetDamagedLine() > 0 && !file->m_DamageReported)
     {
         file->m_DamageReported = true;
@@ -85,16 +96,23 @@ CNaloIniFile* CNaloIniFileSystem::GetFile(const std::string& a_FileName)
     return file;
 }
 
-void CNaloIniFileSystem::NoteWrite(CNaloIniFile* a_File, uint64_t a_VersionBefore)
+void CNaloIniFileSystem::NoteWrite(CNaloIniFile* a_File, uint64_t a_VersionBefore, uint64_t a_StampBefore)
 {
     // The parsed copy already holds what was written when it was in step
     // before the write; otherwise it is parsed again at its next request.
     if (a_File == nullptr || a_File->m_Version != a_VersionBefore)
         return;
+    const bool stampHeld = a_StampBefore != 0 && a_File->m_Stamp == a_StampBefore;
+    a_File->m_Stamp = 0;
     // One step is this write; more mean the text changed otherwise too.
     const uint64_t now = PlatformProfileVersion(a_File->GetName().c_str());
-    if (now <= a_VersionBefore + 1)
-        a_File->m_Version = now;
+    if (now > a_VersionBefore + 1)
+        return;
+    a_File->m_Version = now;
+    // Likewise the stamp: one step at most, by this write.
+    const uint64_t stamp = PlatformProfileStamp();
+    if (stampHeld && stamp <= a_StampBefore + 1)
+        a_File->m_Stamp = stamp;
 }
 
 bool CNaloIniFileSystem::AddFile(CNaloIniFile* a_IniFile)

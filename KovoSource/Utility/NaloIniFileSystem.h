@@ -28,8 +28,9 @@ public:
     // Never null.
     CNaloIniFile* GetFile(const std::string& a_FileName);
     // After a profile write to a_File that its parsed copy was given too;
-    // a_VersionBefore is the file's profile version taken before the write.
-    static void NoteWrite(CNaloIniFile* a_File, uint64_t a_VersionBefore);
+    // a_VersionBefore and a_StampBefore are the file's profile version and
+    // the profile stamp taken before the write.
+    static void NoteWrite(CNaloIniFile* a_File, uint64_t a_VersionBefore, uint64_t a_StampBefore);
     // Takes ownership on success; false when a file of that name is present.
     bool AddFile(CNaloIniFile* a_IniFile);
 

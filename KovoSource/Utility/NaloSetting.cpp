@@ -57,6 +57,23 @@ std::string& DefaultIniFileName()
     static std::string name = ".\\DAREVED.INI";
     return name;
 }
+
+// The file name of the setting made last, shared by the next setting that
+// names the same file (settings come in runs of one file).
+std::shared_ptr<const std::string>& LastIniFileName()
+{
+    // Never destroyed: static settings are made and gone during exit.
+    static auto* s_Name = new std::shared_ptr<const std::string>;
+    return *s_Name;
+}
+
+std::shared_ptr<const std::string> SharedIniFileName(const std::string& a_Name)
+{
+    std::shared_ptr<const std::string>& last = LastIniFileName();
+    if (last == nullptr || *last != a_Name)
+        last = std::make_shared<const std::string>(a_Name);
+    return last;
+}
 } // namespace
 
 CNaloSetting::CNaloSetting(const std::string& a_Name, const std::string& a_Section, int a_Default,
@@ -141,12 +158,11 @@ void CNaloSetting::Init(const std::string& a_Name, const std::string& a_Section,
     m_Value.clear();
     m_Section = a_Section;
     m_Name = a_Name;
-    m_IniFileName = a_IniFileName;
-    if (m_IniFileName.empty())
-        m_IniFileName = DefaultIniFileName();
-    if (m_IniFileName.empty())
-        m_IniFileName = ".\\DAREVED.INI";
-    m_IniFilePath = NaloIniFullPath(m_IniFileName);
+    const std::string* name = &a_IniFileName;
+    if (name->empty())
+        name = &DefaultIniFileName();
+    m_IniFileName = SharedIniFileName(name->empty() ? std::string(".\\DAREVED.INI") : *name);
+    m_IniFilePath = PlatformProfileResolvePathShared(m_IniFileName->c_str());
 
     m_Next = nullptr;
     m_Prev = g_Last;
@@ -253,7 +269,7 @@ int CNaloSetting::StoreValue(const std::string& a_Value)
 
 bool CNaloSetting::Load()
 {
-    CNaloIniFile* file = CNaloIniFileSystem::Instance()->GetFile(m_IniFilePath);
+    CNaloIniFile* file = CNaloIniFileSystem::Instance()->GetFile(*m_IniFilePath);
     const CNaloIniSetting* entry = nullptr;
     if (const CNaloIniSection* section = file->FindSection(m_Section))
         entry = section->FindSetting(m_Name);
@@ -299,8 +315,9 @@ bool CNaloSetting::WriteToIniFile()
     // The parsed copy follows every write, a new entry included, so a setting
     // made later in the run reads what is in the file, not its own default
     // (which it would then write over the value).
-    CNaloIniFile* file = CNaloIniFileSystem::Instance()->GetFile(m_IniFilePath);
+    CNaloIniFile* file = CNaloIniFileSystem::Instance()->GetFile(*m_IniFilePath);
     const uint64_t version = file->m_Version;
+    const uint64_t stamp = PlatformProfileStamp();
     CNaloIniSection* section = file->FindSection(m_Section);
     if (section == nullptr && !EmptyOrSpacesOnly(m_Section))
         section = file->GetOrAddSection(m_Section);
@@ -313,11 +330,11 @@ bool CNaloSetting::WriteToIniFile()
     }
     InstallFlushFailureReport();
     const bool written = WritePrivateProfileStringA(m_Section.c_str(), m_Name.c_str(), m_Value.c_str(),
-                                                    m_IniFilePath.c_str()) != FALSE;
-    CNaloIniFileSystem::NoteWrite(file, version);
+                                                    m_IniFilePath->c_str()) != FALSE;
+    CNaloIniFileSystem::NoteWrite(file, version, stamp);
     if (written)
         return true;
-    ReportFailedWrite(m_IniFileName);
+    ReportFailedWrite(*m_IniFileName);
     return false;
 }
 

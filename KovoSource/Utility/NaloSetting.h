@@ -5,6 +5,7 @@
 #include "NaloObject.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class CNaloSetting;
@@ -45,7 +46,7 @@ public:
     const std::string& GetValue() const { return m_Value; }
     const std::string& GetName() const { return m_Name; }
     const std::string& GetSection() const { return m_Section; }
-    const std::string& GetIniFileName() const { return m_IniFileName; }
+    const std::string& GetIniFileName() const { return *m_IniFileName; }
     bool HasValue() const { return m_HasValue; }
     bool IsChanged() const { return m_Changed; }
     bool GetWriteBack() const { return m_WriteBack; }
@@ -95,10 +96,13 @@ private:
     CNaloSetting* m_Next = nullptr;
     CNaloSetting* m_Prev = nullptr;
     bool m_Linked = false;
-    std::string m_IniFileName;
+    // Shared with the settings made before of the same file: most settings
+    // of a run name one of a few files, and a copy of each name and path per
+    // setting was a large share of making one.
+    std::shared_ptr<const std::string> m_IniFileName;
     // Where writes go: fixed when the setting is made, so a later change of
     // the working directory does not move the file.
-    std::string m_IniFilePath;
+    std::shared_ptr<const std::string> m_IniFilePath;
     float m_FloatCache = 0.0f;
     int32_t m_IntCache = INT32_MIN;
     NaloSettingCallback m_Callback = nullptr;

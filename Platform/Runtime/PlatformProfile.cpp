@@ -12,6 +12,7 @@
 
 #include <climits>
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -26,6 +27,8 @@
 #include <ctime>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace
@@ -525,6 +528,19 @@ struct ProfileState
     PlatformProfileFailureHook failureHook = nullptr;
 };
 
+// Read without the lock by the resolver and by caches of parsed files: the
+// epoch of the open burst (0 when none) and the stamp (see the header).
+std::atomic<uint64_t> g_BurstEpoch{0};
+std::atomic<uint64_t> g_Stamp{1};
+
+void Touch()
+{
+    g_Stamp.fetch_add(1, std::memory_order_relaxed);
+}
+
+// Called with the mutex held whenever burstDepth or epoch change.
+void PublishEpoch(const ProfileState& a_State);
+
 ProfileState& State()
 {
     // Never destroyed: static settings write during exit.
@@ -634,6 +650,7 @@ bool FlushFile(const std::string& a_Path, ProfileFile& a_File, std::vector<std::
 {
     if (a_File.pending.empty())
         return true;
+    Touch();
     // Changed on disk since it was read: the writes go onto the new text.
     const DiskMark now = MarkOf(a_Path);
     if (!(now == a_File.base))
@@ -698,6 +715,7 @@ bool LoadLocked(ProfileState& a_State, const std::string& a_Path, ProfileFile& a
     bool exists = false;
     const bool ok = ReadWhole(a_Path, text, exists);
     a_File.text.Parse(ok ? text : std::string());
+    Touch();
     a_File.base = mark;
     a_File.existed = exists;
     // A mark taken before the read: a change in between reads again later.
@@ -712,17 +730,59 @@ bool LoadLocked(ProfileState& a_State, const std::string& a_Path, ProfileFile& a
 bool FlushAllLocked(ProfileState& a_State, std::vector<std::string>& a_Failed)
 {
     ++a_State.epoch;
-    bool ok = true;
-    // Each folder is synced once, after all its files are renamed.
-    std::vector<std::string> folders;
+    PublishEpoch(a_State);
+    std::vector<std::pair<const std::string*, ProfileFile*>> due;
     for (auto& [path, file] : a_State.files)
-        if (!FlushFile(path, file, &folders))
+        if (!file.pending.empty())
+            due.emplace_back(&path, &file);
+    // Each file's rewrite waits mostly for its sync to reach the disk: the
+    // files of a large flush are rewritten side by side (each still whole or
+    // not at all), so a first start that fills in dozens of files waits
+    // about as long as for a few. A few files are not worth the threads.
+    std::vector<std::vector<std::string>> folders(due.size());
+    std::vector<char> written(due.size(), 0);
+    constexpr size_t MIN_SIDE_BY_SIDE = 4;
+    constexpr size_t MAX_WRITERS = 16;
+    for (size_t first = 0; first < due.size(); first += MAX_WRITERS)
+    {
+        const size_t last = std::min(due.size(), first + MAX_WRITERS);
+        std::vector<std::thread> writers;
+        for (size_t i = first; i < last; ++i)
+        {
+            auto write = [&, i] { written[i] = FlushFile(*due[i].first, *due[i].second, &folders[i]) ? 1 : 0; };
+            if (due.size() < MIN_SIDE_BY_SIDE)
+            {
+                write();
+                continue;
+            }
+            try
+            {
+                writers.emplace_back(write);
+            }
+            catch (const std::system_error&)
+            {
+                write(); // no thread to be had: this one in turn
+            }
+        }
+        for (std::thread& writer : writers)
+            writer.join();
+    }
+    bool ok = true;
+    for (size_t i = 0; i < due.size(); ++i)
+        if (!written[i])
         {
             ok = false;
-            a_Failed.push_back(path);
+            a_Failed.push_back(*due[i].first);
         }
-    for (const std::string& folder : folders)
-        SyncFolder(folder);
+    // Each folder is synced once, after all its files are renamed.
+    std::vector<std::string> synced;
+    for (const std::vector<std::string>& list : folders)
+        for (const std::string& folder : list)
+            if (std::find(synced.begin(), synced.end(), folder) == synced.end())
+            {
+                SyncFolder(folder);
+                synced.push_back(folder);
+            }
     return ok;
 }
 
@@ -731,6 +791,12 @@ void ReportFailures(PlatformProfileFailureHook a_Hook, const std::vector<std::st
     if (a_Hook != nullptr)
         for (const std::string& path : a_Failed)
             a_Hook(path.c_str());
+}
+
+void PublishEpoch(const ProfileState& a_State)
+{
+    g_BurstEpoch.store(a_State.burstDepth > 0 ? a_State.epoch : 0, std::memory_order_relaxed);
+    Touch();
 }
 
 void FlushAtExit()
@@ -778,6 +844,13 @@ struct ResolvedNames
     std::mutex mutex;
     std::map<std::pair<dev_t, ino_t>, NameMap> names;
     size_t count = 0;
+    std::pair<dev_t, ino_t> here{0, 0}; // the working folder as of burst epoch hereEpoch
+    uint64_t hereEpoch = 0;
+    // The name resolved last, inside a burst: runs of settings name one file.
+    std::string lastName;
+    std::pair<dev_t, ino_t> lastFolder{0, 0};
+    ResolvedPath lastPath;
+    uint64_t lastEpoch = 0;
 };
 
 ResolvedNames& Names()
@@ -790,25 +863,39 @@ ResolvedNames& Names()
 ResolvedPath Resolve(LPCSTR a_File)
 {
     ResolvedNames& kept = Names();
-    uint64_t epoch = 0; // none outside a burst
-    {
-        ProfileState& state = State();
-        std::lock_guard lock(state.mutex);
-        if (state.burstDepth > 0)
-            epoch = state.epoch;
-    }
+    const uint64_t epoch = g_BurstEpoch.load(std::memory_order_relaxed); // 0: no burst
     const std::string_view name(a_File);
     const bool relative = name.empty() || (name[0] != '/' && name[0] != '\\');
     std::pair<dev_t, ino_t> folder{0, 0};
     if (relative)
     {
-        struct stat here;
-        if (::stat(".", &here) != 0)
-            return std::make_shared<const std::string>(PlatformResolvePath(a_File));
-        folder = {here.st_dev, here.st_ino};
+        // Inside a burst the working folder is looked at once per epoch,
+        // like everything else on disk.
+        bool known = false;
+        if (epoch != 0)
+        {
+            std::lock_guard lock(kept.mutex);
+            if (kept.hereEpoch == epoch)
+            {
+                folder = kept.here;
+                known = true;
+            }
+        }
+        if (!known)
+        {
+            struct stat here;
+            if (::stat(".", &here) != 0)
+                return std::make_shared<const std::string>(PlatformResolvePath(a_File));
+            folder = {here.st_dev, here.st_ino};
+            std::lock_guard lock(kept.mutex);
+            kept.here = folder;
+            kept.hereEpoch = epoch;
+        }
     }
     {
         std::lock_guard lock(kept.mutex);
+        if (epoch != 0 && kept.lastEpoch == epoch && kept.lastFolder == folder && kept.lastName == name)
+            return kept.lastPath;
         const auto names = kept.names.find(folder);
         if (names != kept.names.end())
         {
@@ -816,12 +903,23 @@ ResolvedPath Resolve(LPCSTR a_File)
             if (found != names->second.end())
             {
                 ResolvedName& known = found->second;
-                if (epoch != 0 && known.epoch == epoch)
-                    return known.path;
+                bool holds = epoch != 0 && known.epoch == epoch;
                 struct stat st;
-                if (known.exists ? ::stat(known.path->c_str(), &st) == 0 : FolderTime(*known.path) == known.folderTime)
+                if (!holds && (known.exists ? ::stat(known.path->c_str(), &st) == 0
+                                            : FolderTime(*known.path) == known.folderTime))
                 {
                     known.epoch = epoch;
+                    holds = true;
+                }
+                if (holds)
+                {
+                    if (epoch != 0)
+                    {
+                        kept.lastName.assign(name);
+                        kept.lastFolder = folder;
+                        kept.lastPath = known.path;
+                        kept.lastEpoch = epoch;
+                    }
                     return known.path;
                 }
             }
@@ -847,6 +945,13 @@ ResolvedPath Resolve(LPCSTR a_File)
     {
         kept.names.clear();
         kept.count = 0;
+    }
+    if (epoch != 0)
+    {
+        kept.lastName.assign(name);
+        kept.lastFolder = folder;
+        kept.lastPath = resolved.path;
+        kept.lastEpoch = epoch;
     }
     NameMap& names = kept.names[folder];
     const auto found = names.find(name);
@@ -940,6 +1045,7 @@ BOOL WritePrivateProfileStringA(LPCSTR a_Section, LPCSTR a_Key, LPCSTR a_Value, 
                 // Changed on disk since its version was last taken.
                 file.seen = file.base;
                 ++file.version;
+                Touch();
             }
         }
         // A read-only settings file is not written, although the rename could
@@ -961,6 +1067,7 @@ BOOL WritePrivateProfileStringA(LPCSTR a_Section, LPCSTR a_Key, LPCSTR a_Value, 
             return TRUE;
         file.pending.push_back(std::move(write));
         ++file.version;
+        Touch();
         // Outside a burst every write is on disk before the call returns.
         if (state.burstDepth == 0 && !FlushFile(path, file))
             result = FALSE;
@@ -975,6 +1082,7 @@ void PlatformProfileBeginBurst()
     if (state.burstDepth == 0)
         ++state.epoch;
     ++state.burstDepth;
+    PublishEpoch(state);
     if (!state.exitFlushInstalled)
     {
         state.exitFlushInstalled = true;
@@ -989,6 +1097,7 @@ BOOL PlatformProfileEndBurst()
         std::lock_guard lock(state.mutex);
         if (state.burstDepth > 0)
             --state.burstDepth;
+        PublishEpoch(state);
         if (state.burstDepth > 0)
             return TRUE;
     }
@@ -1070,6 +1179,7 @@ uint64_t PlatformProfileVersion(LPCSTR a_File)
     {
         file.seen = mark;
         ++file.version;
+        Touch();
     }
     file.seenEpoch = state.epoch;
     return file.version;
@@ -1108,6 +1218,16 @@ std::string PlatformProfileResolvePath(LPCSTR a_File)
     return a_File == nullptr ? std::string() : *Resolve(a_File);
 }
 
+std::shared_ptr<const std::string> PlatformProfileResolvePathShared(LPCSTR a_File)
+{
+    return a_File == nullptr ? std::make_shared<const std::string>() : Resolve(a_File);
+}
+
+uint64_t PlatformProfileStamp()
+{
+    return g_BurstEpoch.load(std::memory_order_relaxed) == 0 ? 0 : g_Stamp.load(std::memory_order_relaxed);
+}
+
 void PlatformProfileRemoveStaleTemps(LPCSTR a_File)
 {
     if (a_File == nullptr)
@@ -1123,9 +1243,13 @@ void PlatformProfileForget()
         ProfileState& state = State();
         std::lock_guard lock(state.mutex);
         state.files.clear();
+        Touch();
     }
     ResolvedNames& names = Names();
     std::lock_guard lock(names.mutex);
     names.names.clear();
     names.count = 0;
+    names.hereEpoch = 0;
+    names.lastEpoch = 0;
+    names.lastPath.reset();
 }

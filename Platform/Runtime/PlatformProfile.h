@@ -10,6 +10,7 @@
 #include "Runtime/PlatformTypes.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 // Copies the value of a_Key in a_Section of a_File (surrounding blanks and
@@ -66,8 +67,18 @@ PlatformProfileRead PlatformProfileReadText(LPCSTR a_File, std::string& a_Text);
 
 // PlatformResolvePath for settings files, made absolute and normal, kept
 // between calls while the file it names exists (or, when it does not, while
-// its folder is unchanged).
+// its folder is unchanged). Inside a burst a name resolved once holds until
+// the next flush, and so does the working folder a relative name starts in.
 std::string PlatformProfileResolvePath(LPCSTR a_File);
+// The same, shared: for callers that keep the path (no copy of the text).
+std::shared_ptr<const std::string> PlatformProfileResolvePathShared(LPCSTR a_File);
+
+// Inside a burst, a number that stays the same while no settings file
+// changed as this process sees it (no write, no flush, no new look at the
+// disk); it moves with each of those. 0 outside a burst, where every look
+// must ask the disk. A cache of parsed files that saw stamp S may serve
+// while the stamp is still S.
+uint64_t PlatformProfileStamp();
 
 // Removes what dead writers left beside a_File (see above).
 void PlatformProfileRemoveStaleTemps(LPCSTR a_File);

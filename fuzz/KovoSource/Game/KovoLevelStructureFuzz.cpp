@@ -66,5 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_Data, size_t a_Size)
     subLevel.Release();
     s_Game.m_Levels.clear();
     MODULE_Clock.SetClockSpeed(1.0f);
+    // What the settings keep of this input goes now: an input that ends with
+    // more blocks than it began with has libFuzzer run it again for leaks.
+    CNaloIniFileSystem::DeleteInstance();
     return 0;
 }

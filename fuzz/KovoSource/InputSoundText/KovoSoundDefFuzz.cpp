@@ -98,6 +98,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_Data, size_t a_Size)
     {
         std::abort();
     }
+    // What the settings keep of this input goes now: an input that ends with
+    // more blocks than it began with has libFuzzer run it again for leaks.
+    CNaloIniFileSystem::DeleteInstance();
     std::filesystem::current_path(old);
     return 0;
 }

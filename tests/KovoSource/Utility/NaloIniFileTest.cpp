@@ -247,3 +247,35 @@ TEST_F(IniFile, IsParsedAgainOnlyWhenItsTextChanged)
     }
     EXPECT_EQ(Value(CNaloIniFileSystem::Instance()->GetFile("test.ini"), "A", "K"), "6");
 }
+
+// Inside a burst a parsed copy is served without a look at the disk while
+// nothing changed; a write that bypassed it still shows at the next request,
+// and so does an edit on disk once the burst's step is over.
+TEST_F(IniFile, InsideABurstTheCopyIsServedAsIsUntilSomethingChanges)
+{
+    CNaloIniFile* file = Load("[A]\nK=1\n");
+    const std::string path = file->GetName();
+    CPlatformProfileBurst burst;
+    ASSERT_EQ(CNaloIniFileSystem::Instance()->GetFile(path), file);
+    CNaloIniSection* section = file->FindSection("A");
+    EXPECT_EQ(CNaloIniFileSystem::Instance()->GetFile(path), file);
+    EXPECT_EQ(file->FindSection("A"), section); // not parsed again
+
+    ASSERT_TRUE(WritePrivateProfileStringA("A", "K", "2", path.c_str()));
+    EXPECT_EQ(Value(CNaloIniFileSystem::Instance()->GetFile(path), "A", "K"), "2");
+
+    // A setting's own write keeps the copy in step and served as is.
+    {
+        CNaloSetting setting("K", "A", 0, path);
+        setting.SetValue("3");
+        section = file->FindSection("A");
+        EXPECT_TRUE(setting.WriteToIniFile());
+    }
+    EXPECT_EQ(CNaloIniFileSystem::Instance()->GetFile(path), file);
+    EXPECT_EQ(file->FindSection("A"), section);
+    EXPECT_EQ(Value(file, "A", "K"), "3");
+
+    ASSERT_TRUE(PlatformProfileFlush());
+    WriteFile(m_Folder / "test.ini", "[A]\nK=44\n");
+    EXPECT_EQ(Value(CNaloIniFileSystem::Instance()->GetFile(path), "A", "K"), "44");
+}

@@ -365,6 +365,91 @@ TEST_F(Profile, AKilledBurstLeavesTheOldFileWhole)
     EXPECT_EQ(Read(m_Root / "k.ini"), "[S]\nK=1\n");
 }
 
+// A flush of many files writes them side by side: each file whole, the one
+// that cannot be written reported alone, the others written all the same.
+std::vector<std::string> g_FailedFlushes;
+
+TEST_F(Profile, AFlushOfManyFilesWritesEachWholeAndReportsTheFailedOne)
+{
+    fs::create_directories(m_Root / "ro");
+    Write(m_Root / "keep.ini", "[S]\nK=old\n");
+    g_FailedFlushes.clear();
+    PlatformProfileSetFailureHook([](const char* a_File) { g_FailedFlushes.push_back(a_File); });
+    {
+        CPlatformProfileBurst burst;
+        for (int i = 0; i < 20; ++i)
+            for (int k = 0; k < 3; ++k)
+                EXPECT_TRUE(WritePrivateProfileStringA("S", ("K" + std::to_string(k)).c_str(), std::to_string(i).c_str(),
+                                                       ("f" + std::to_string(i) + ".ini").c_str()));
+        EXPECT_TRUE(WritePrivateProfileStringA("S", "K", "new", "keep.ini"));
+        // Accepted while the folder took files; gone read-only before the flush.
+        EXPECT_TRUE(WritePrivateProfileStringA("S", "K", "1", "ro\\lost.ini"));
+        fs::permissions(m_Root / "ro", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                        fs::perm_options::remove);
+    }
+    PlatformProfileSetFailureHook(nullptr);
+    fs::permissions(m_Root / "ro", fs::perms::owner_write, fs::perm_options::add);
+    for (int i = 0; i < 20; ++i)
+    {
+        const std::string v = std::to_string(i);
+        EXPECT_EQ(Read(m_Root / ("f" + v + ".ini")), "[S]\r\nK0=" + v + "\r\nK1=" + v + "\r\nK2=" + v + "\r\n");
+    }
+    EXPECT_EQ(Read(m_Root / "keep.ini"), "[S]\nK=new\n");
+    EXPECT_EQ(PlatformProfilePendingFiles(), 0);
+    EXPECT_EQ(OtherFiles("ro"), 21); // no temporary file left
+    if (::geteuid() != 0)
+    {
+        EXPECT_FALSE(fs::exists(m_Root / "ro" / "lost.ini"));
+        ASSERT_EQ(g_FailedFlushes.size(), 1u);
+        EXPECT_EQ(fs::path(g_FailedFlushes[0]).filename(), "lost.ini");
+    }
+}
+
+// The stamp lets caches of parsed files skip their look at the disk inside a
+// burst: it holds while nothing changes and moves with each change.
+TEST_F(Profile, TheStampHoldsInsideABurstUntilAWriteOrAFlush)
+{
+    Write(m_Root / "s.ini", "[S]\nK=1\n");
+    EXPECT_EQ(PlatformProfileStamp(), 0u); // no burst: always look
+    CPlatformProfileBurst burst;
+    EXPECT_EQ(Get("S", "K", "s.ini"), "1");
+    PlatformProfileVersion("s.ini"); // the first looks of the burst may move it
+    const uint64_t stamp = PlatformProfileStamp();
+    EXPECT_NE(stamp, 0u);
+    EXPECT_EQ(Get("S", "K", "s.ini"), "1");
+    PlatformProfileVersion("s.ini");
+    EXPECT_EQ(PlatformProfileStamp(), stamp);
+    EXPECT_TRUE(WritePrivateProfileStringA("S", "K", "1", "s.ini")); // unchanged: nothing to do
+    EXPECT_EQ(PlatformProfileStamp(), stamp);
+    EXPECT_TRUE(WritePrivateProfileStringA("S", "K", "2", "s.ini"));
+    const uint64_t written = PlatformProfileStamp();
+    EXPECT_NE(written, stamp);
+    EXPECT_TRUE(PlatformProfileFlush());
+    EXPECT_NE(PlatformProfileStamp(), written);
+}
+
+// Inside a burst a relative name resolves against the working folder of the
+// burst's current epoch; a flush starts a new one, so a program that changes
+// its folder and flushes names the files of the new folder.
+TEST_F(Profile, ARelativeNameFollowsTheWorkingFolderAfterAFlush)
+{
+    fs::create_directories(m_Root / "a");
+    fs::create_directories(m_Root / "b");
+    CPlatformProfileBurst burst;
+    fs::current_path(m_Root / "a");
+    EXPECT_TRUE(PlatformProfileFlush());
+    EXPECT_TRUE(WritePrivateProfileStringA("S", "K", "a", "x.ini"));
+    EXPECT_TRUE(PlatformProfileFlush());
+    fs::current_path(m_Root / "b");
+    EXPECT_TRUE(PlatformProfileFlush());
+    EXPECT_EQ(Get("S", "K", "x.ini"), "dflt");
+    EXPECT_TRUE(WritePrivateProfileStringA("S", "K", "b", "x.ini"));
+    EXPECT_EQ(PlatformProfileResolvePath("x.ini"), (m_Root / "b" / "x.ini").string());
+    EXPECT_TRUE(PlatformProfileFlush());
+    EXPECT_EQ(Read(m_Root / "a" / "x.ini"), "[S]\r\nK=a\r\n");
+    EXPECT_EQ(Read(m_Root / "b" / "x.ini"), "[S]\r\nK=b\r\n");
+}
+
 TEST_F(Profile, WaitingWritesReachTheDiskAtExit)
 {
     const pid_t child = ::fork();
