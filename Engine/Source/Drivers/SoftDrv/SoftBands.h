@@ -4,10 +4,8 @@
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
-#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -27,25 +25,32 @@ public:
     int32_t Threads() const { return m_Threads; }
     // Calls Work(top, bottom) for bands of rows covering 0..Height (bottom
     // excluded) spread over the threads; returns when every band is done.
+    // The bands depend on the height and the thread count only.
     void Run(int32_t Height, const Work& Work);
     // Ends the helper threads (they start again when needed).
     void Stop();
 
 private:
-    // a_Seen: the frame generation when the helper was made; it works from
-    // the next one on (a helper made after the thread count changed must not
-    // take an old generation for a new frame and count itself twice).
-    void Helper(uint64_t a_Seen);
-    void TakeBands();
+    // a_Seen: the run when the helper was made; it works from the next one on.
+    void Helper(uint32_t a_Seen);
+    // Draws bands of run a_Run until none is left to take.
+    void TakeBands(uint32_t a_Run);
 
     int32_t m_Threads = 1;
     std::vector<std::thread> m_Helpers;
-    std::mutex m_Mutex;
-    std::condition_variable m_Wake, m_Done;
-    uint64_t m_Generation = 0;
-    bool m_Quit = false;
-    int32_t m_Busy = 0; // helpers still inside the current run
+    // Each on its own cache line: the claims are taken by every thread, the
+    // run number is only read while helpers wait, the count of finished
+    // bands is only added to.
+    // The run in the upper half, the next band to take in the lower: a helper
+    // that wakes late for a run already done can take nothing of the next.
+    alignas(64) std::atomic<uint64_t> m_Claim{0};
+    alignas(64) std::atomic<uint32_t> m_Run{0};
+    std::atomic<bool> m_Quit{false};
+    alignas(64) std::atomic<int32_t> m_Finished{0};
+    // The run's bands; the work and the rows are read only by a thread that
+    // holds a band of the run, so they stay until it is finished.
+    alignas(64) std::atomic<int32_t> m_Bands{0};
     const Work* m_Work = nullptr;
-    int32_t m_Height = 0, m_BandRows = 1, m_Bands = 0;
-    std::atomic<int32_t> m_Next{0};
+    std::vector<int32_t> m_Tops; // band b is rows m_Tops[b]..m_Tops[b + 1]
+    int32_t m_SplitHeight = 0, m_SplitThreads = 0;
 };
