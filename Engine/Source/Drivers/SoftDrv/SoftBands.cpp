@@ -19,8 +19,9 @@
 namespace
 {
 // How long a helper watches for the next run before it sleeps: longer than
-// the set-up of a frame's polygons between two runs.
-constexpr std::chrono::microseconds WATCH{150};
+// the set-up of a frame's polygons between two runs takes on a busy machine
+// (a woken helper may come a whole time slice later).
+constexpr std::chrono::microseconds WATCH{400};
 // Spins between looks at the clock.
 constexpr int32_t LOOKS = 64;
 // Spins of the calling thread waiting for the last bands before it sleeps.
