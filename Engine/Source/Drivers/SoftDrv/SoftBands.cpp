@@ -1,8 +1,11 @@
-// The band threads: helpers take bands from a shared counter, so a band that
-// holds more of the picture does not hold up the rest, and the calling thread
-// takes them too: it never waits for a helper to wake, only for the bands a
-// helper is drawing. Between runs helpers watch for the next one for a short
-// while before they sleep, as a frame's runs come close together.
+// The band threads. Each thread starts on its own part of the rows, taking
+// half of what is left of it at a time, and then takes from the back of the
+// others' parts, so the threads run out of work at nearly the same time
+// without many small bands (each band goes over the frame's work once more).
+// The calling thread draws too: it never waits for a helper to wake, only
+// for the units a helper is drawing. Between runs helpers watch for the next
+// one for a short while before they sleep, as a frame's runs come close
+// together.
 #include "SoftBands.h"
 
 #include <algorithm>
@@ -24,14 +27,28 @@ namespace
 constexpr std::chrono::microseconds WATCH{400};
 // Spins between looks at the clock.
 constexpr int32_t LOOKS = 64;
-// Spins of the calling thread waiting for the last bands before it sleeps.
+// Spins of the calling thread waiting for the last units before it sleeps.
 constexpr int32_t LAST_SPINS = 4096;
-// Bands are whole groups of this many rows, but the last.
+// Rows of a unit, the least a thread takes (more for very tall pictures, so
+// that a part's units fit its claim word).
 constexpr int32_t ROWS = 8;
+constexpr int32_t MAX_UNITS = 0xFFFF;
 
-uint64_t ClaimOf(uint32_t a_Run, uint32_t a_Band)
+uint64_t ClaimOf(uint32_t a_Run, uint32_t a_Front, uint32_t a_End)
 {
-    return (static_cast<uint64_t>(a_Run) << 32) | a_Band;
+    return (static_cast<uint64_t>(a_Run) << 32) | (a_Front << 16) | a_End;
+}
+uint32_t RunOf(uint64_t a_Claim)
+{
+    return static_cast<uint32_t>(a_Claim >> 32);
+}
+uint32_t FrontOf(uint64_t a_Claim)
+{
+    return static_cast<uint32_t>(a_Claim >> 16) & 0xFFFF;
+}
+uint32_t EndOf(uint64_t a_Claim)
+{
+    return static_cast<uint32_t>(a_Claim) & 0xFFFF;
 }
 } // namespace
 
@@ -47,6 +64,7 @@ void SoftBands::SetThreads(int32_t a_Threads)
         return;
     Stop();
     m_Threads = a_Threads;
+    m_Parts.reset();
 }
 
 void SoftBands::Stop()
@@ -63,7 +81,7 @@ void SoftBands::Stop()
     m_Quit.store(false, std::memory_order_relaxed);
 }
 
-void SoftBands::Helper(uint32_t a_Seen)
+void SoftBands::Helper(uint32_t a_Seen, int32_t a_Home)
 {
     uint32_t seen = a_Seen;
     for (;;)
@@ -86,29 +104,52 @@ void SoftBands::Helper(uint32_t a_Seen)
         if (m_Quit.load(std::memory_order_relaxed))
             return;
         seen = run;
-        TakeBands(run);
+        TakeBands(run, a_Home);
     }
 }
 
-void SoftBands::TakeBands(uint32_t a_Run)
+bool SoftBands::TakeFrom(uint32_t a_Run, int32_t a_Part, bool a_Front)
 {
-    uint64_t claim = m_Claim.load(std::memory_order_acquire);
+    std::atomic<uint64_t>& word = m_Parts[a_Part].Claim;
+    uint64_t claim = word.load(std::memory_order_acquire);
+    uint32_t first = 0, end = 0;
     for (;;)
     {
-        // A claim of another run means that run is over.
-        if (static_cast<uint32_t>(claim >> 32) != a_Run)
-            return;
-        const int32_t bands = m_Bands.load(std::memory_order_relaxed);
-        const uint32_t band = static_cast<uint32_t>(claim);
-        if (band >= static_cast<uint32_t>(bands))
-            return;
-        if (!m_Claim.compare_exchange_weak(claim, claim + 1, std::memory_order_acquire, std::memory_order_acquire))
-            continue;
-        // The band is this thread's: the run cannot end before it is drawn.
-        (*m_Work)(m_Tops[band], m_Tops[band + 1]);
-        if (m_Finished.fetch_add(1, std::memory_order_acq_rel) + 1 == bands)
-            m_Finished.notify_all();
-        claim = m_Claim.load(std::memory_order_acquire);
+        // A claim of another run means this one is over.
+        if (RunOf(claim) != a_Run)
+            return false;
+        const uint32_t front = FrontOf(claim), back = EndOf(claim);
+        if (front >= back)
+            return false;
+        const uint32_t take = std::max(1u, (back - front) / 2);
+        first = a_Front ? front : back - take;
+        end = first + take;
+        const uint64_t next = a_Front ? ClaimOf(a_Run, end, back) : ClaimOf(a_Run, front, first);
+        if (word.compare_exchange_weak(claim, next, std::memory_order_acquire, std::memory_order_acquire))
+            break;
+    }
+    // The units are this thread's: the run cannot end before they are drawn.
+    const int32_t top = static_cast<int32_t>(first) * m_UnitRows;
+    (*m_Work)(top, std::min(m_Height, static_cast<int32_t>(end) * m_UnitRows));
+    // (Read before the count: the last units counted end the run.)
+    const int32_t drawn = static_cast<int32_t>(end - first), units = m_Units;
+    if (m_Finished.fetch_add(drawn, std::memory_order_acq_rel) + drawn == units)
+        m_Finished.notify_all();
+    return true;
+}
+
+void SoftBands::TakeBands(uint32_t a_Run, int32_t a_Home)
+{
+    while (TakeFrom(a_Run, a_Home, true))
+    {
+    }
+    // Then from the back of the others' parts, whose owners keep the front.
+    for (int32_t k = 1; k < m_Threads; ++k)
+    {
+        const int32_t part = (a_Home + k) % m_Threads;
+        while (TakeFrom(a_Run, part, false))
+        {
+        }
     }
 }
 
@@ -121,48 +162,42 @@ void SoftBands::Run(int32_t a_Height, const Work& a_Work)
         a_Work(0, a_Height);
         return;
     }
-    if (a_Height != m_SplitHeight || m_Threads != m_SplitThreads)
-    {
-        // Big bands first, smaller ones towards the end, so the threads run
-        // out of work at nearly the same time without paying for many small
-        // bands (each one goes over the frame's work once more).
-        m_Tops.clear();
-        for (int32_t top = 0; top < a_Height;)
-        {
-            m_Tops.push_back(top);
-            const int32_t left = a_Height - top;
-            const int32_t share = (left / (m_Threads * 2) + ROWS - 1) / ROWS * ROWS;
-            top += std::clamp(share, ROWS, left);
-        }
-        m_Tops.push_back(a_Height);
-        m_SplitHeight = a_Height;
-        m_SplitThreads = m_Threads;
-    }
+    if (!m_Parts)
+        m_Parts = std::make_unique<Part[]>(static_cast<size_t>(m_Threads));
     // Only this thread changes the run number, so it reads it as it likes.
     const uint32_t run = m_Run.load(std::memory_order_relaxed) + 1;
     while (static_cast<int32_t>(m_Helpers.size()) < m_Threads - 1)
     {
         try
         {
-            m_Helpers.emplace_back(&SoftBands::Helper, this, run - 1);
+            const int32_t home = static_cast<int32_t>(m_Helpers.size()) + 1;
+            m_Helpers.emplace_back(&SoftBands::Helper, this, run - 1, home);
         }
         catch (const std::system_error&)
         {
-            break; // fewer threads draw the same picture
+            break; // fewer threads draw the same picture (the others take the missing ones' parts)
         }
     }
-    const int32_t bands = static_cast<int32_t>(m_Tops.size()) - 1;
+    const int32_t unitRows = std::max(ROWS, (a_Height + MAX_UNITS - 1) / MAX_UNITS);
+    const int32_t units = (a_Height + unitRows - 1) / unitRows;
     m_Work = &a_Work;
-    m_Bands.store(bands, std::memory_order_relaxed);
+    m_Height = a_Height;
+    m_UnitRows = unitRows;
+    m_Units = units;
     m_Finished.store(0, std::memory_order_relaxed);
-    // The first claim of the run publishes its work.
-    m_Claim.store(ClaimOf(run, 0), std::memory_order_release);
+    // The parts' claims publish the run's work.
+    for (int32_t i = 0; i < m_Threads; ++i)
+    {
+        const auto first = static_cast<uint32_t>(static_cast<int64_t>(units) * i / m_Threads);
+        const auto end = static_cast<uint32_t>(static_cast<int64_t>(units) * (i + 1) / m_Threads);
+        m_Parts[i].Claim.store(ClaimOf(run, first, end), std::memory_order_release);
+    }
     m_Run.store(run, std::memory_order_release);
     m_Run.notify_all();
-    TakeBands(run);
-    // The bands left are being drawn by helpers: a short spin, then sleep.
+    TakeBands(run, 0);
+    // The units left are being drawn by helpers: a short spin, then sleep.
     int32_t finished = m_Finished.load(std::memory_order_acquire);
-    for (int32_t spin = 0; finished < bands; ++spin)
+    for (int32_t spin = 0; finished < units; ++spin)
     {
         if (spin < LAST_SPINS)
             SOFT_BANDS_RELAX();

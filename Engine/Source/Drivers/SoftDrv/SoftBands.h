@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -25,32 +26,38 @@ public:
     int32_t Threads() const { return m_Threads; }
     // Calls Work(top, bottom) for bands of rows covering 0..Height (bottom
     // excluded) spread over the threads; returns when every band is done.
-    // The bands depend on the height and the thread count only.
     void Run(int32_t Height, const Work& Work);
     // Ends the helper threads (they start again when needed).
     void Stop();
 
 private:
-    // a_Seen: the run when the helper was made; it works from the next one on.
-    void Helper(uint32_t a_Seen);
-    // Draws bands of run a_Run until none is left to take.
-    void TakeBands(uint32_t a_Run);
+    // Each thread has its own part of the rows, drawn by it frame after frame
+    // (so they stay in its cache), and takes from the others' parts when its
+    // own is done. A part's claim word: the run in the upper half, then the
+    // first and the end unit of rows not yet taken. A thread that wakes late
+    // for a run already done can take nothing of the next.
+    struct alignas(64) Part
+    {
+        std::atomic<uint64_t> Claim{0};
+    };
+    // a_Seen: the run when the helper was made; it works from the next one
+    // on, first in part a_Home.
+    void Helper(uint32_t a_Seen, int32_t a_Home);
+    // Draws units of run a_Run until none is left to take.
+    void TakeBands(uint32_t a_Run, int32_t a_Home);
+    // Takes half the units left in part a_Part (at least one), from its front
+    // or its back, and draws them; false when the part has none left or the
+    // run is over.
+    bool TakeFrom(uint32_t a_Run, int32_t a_Part, bool a_Front);
 
     int32_t m_Threads = 1;
     std::vector<std::thread> m_Helpers;
-    // Each on its own cache line: the claims are taken by every thread, the
-    // run number is only read while helpers wait, the count of finished
-    // bands is only added to.
-    // The run in the upper half, the next band to take in the lower: a helper
-    // that wakes late for a run already done can take nothing of the next.
-    alignas(64) std::atomic<uint64_t> m_Claim{0};
+    std::unique_ptr<Part[]> m_Parts; // m_Threads of them
     alignas(64) std::atomic<uint32_t> m_Run{0};
     std::atomic<bool> m_Quit{false};
-    alignas(64) std::atomic<int32_t> m_Finished{0};
-    // The run's bands; the work and the rows are read only by a thread that
-    // holds a band of the run, so they stay until it is finished.
-    alignas(64) std::atomic<int32_t> m_Bands{0};
-    const Work* m_Work = nullptr;
-    std::vector<int32_t> m_Tops; // band b is rows m_Tops[b]..m_Tops[b + 1]
-    int32_t m_SplitHeight = 0, m_SplitThreads = 0;
+    alignas(64) std::atomic<int32_t> m_Finished{0}; // units drawn in this run
+    // The run's work and rows, read only by a thread that holds units of the
+    // run, so they stay until it is finished.
+    alignas(64) const Work* m_Work = nullptr;
+    int32_t m_Height = 0, m_UnitRows = 8, m_Units = 0;
 };

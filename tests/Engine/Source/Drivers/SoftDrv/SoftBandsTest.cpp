@@ -1,6 +1,6 @@
-// The band threads: every run must hand out each row exactly once, always in
-// the same bands for a height and thread count, and return only when every
-// band is drawn, however the thread count changes between runs.
+// The band threads: every run must hand out each row exactly once, in bands
+// that do not overlap, and return only when every band is drawn, however the
+// thread count changes between runs.
 #include "SoftBands.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
-#include <set>
 #include <utility>
 #include <vector>
 
@@ -21,7 +20,7 @@ struct Rows
     std::unique_ptr<std::atomic<int32_t>[]> Count;
     int32_t Height;
     std::mutex Mutex;
-    std::set<std::pair<int32_t, int32_t>> Bands;
+    std::vector<std::pair<int32_t, int32_t>> Bands; // of the last runs
     bool Bad = false;
 
     SoftBands::Work Work()
@@ -36,7 +35,7 @@ struct Rows
             for (int32_t y = a_Top; y < a_Bottom; ++y)
                 Count[y].fetch_add(1, std::memory_order_relaxed);
             std::lock_guard<std::mutex> lock(Mutex);
-            Bands.insert({a_Top, a_Bottom});
+            Bands.push_back({a_Top, a_Bottom});
         };
     }
     // Every row drawn a_Times times so far (read right after Run returns).
@@ -49,7 +48,7 @@ struct Rows
     }
 };
 
-TEST(SoftBands, EveryRowOnceInTheSameBandsEveryRun)
+TEST(SoftBands, EveryRowOnceEveryRun)
 {
     const int32_t heights[] = {1, 7, 16, 17, 100, 480, 1023};
     const int32_t threads[] = {1, 2, 3, 4, 8};
@@ -61,18 +60,19 @@ TEST(SoftBands, EveryRowOnceInTheSameBandsEveryRun)
         {
             Rows rows(h);
             const SoftBands::Work work = rows.Work();
-            std::set<std::pair<int32_t, int32_t>> first;
             for (int32_t run = 1; run <= 40; ++run)
             {
+                rows.Bands.clear();
                 bands.Run(h, work);
                 ASSERT_TRUE(rows.AllDrawn(run)) << t << " threads, height " << h << ", run " << run;
                 ASSERT_FALSE(rows.Bad);
-                if (run == 1)
-                    first = rows.Bands;
-                ASSERT_EQ(rows.Bands, first) << t << " threads, height " << h;
+                // Rows counted once each, so bands that cover them all without
+                // overlap add up to the height.
+                int32_t covered = 0;
+                for (const auto& [top, bottom] : rows.Bands)
+                    covered += bottom - top;
+                ASSERT_EQ(covered, h) << t << " threads, height " << h;
             }
-            if (t > 1 && h >= 100)
-                EXPECT_GT(first.size(), static_cast<size_t>(t)) << "several bands a thread, height " << h;
         }
     }
 }
