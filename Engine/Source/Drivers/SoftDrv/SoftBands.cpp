@@ -22,9 +22,10 @@
 namespace
 {
 // How long a helper watches for the next run before it sleeps: longer than
-// the set-up of a frame's polygons between two runs takes on a busy machine
-// (a woken helper may come a whole time slice later).
-constexpr std::chrono::microseconds WATCH{400};
+// the set-up of a frame's polygons between two runs usually takes, as a woken
+// helper comes tens of microseconds later; not much longer, as on a machine
+// busy with other programs the watching takes the helpers' turns on the cores.
+constexpr std::chrono::microseconds WATCH{100};
 // Spins between looks at the clock.
 constexpr int32_t LOOKS = 64;
 // Spins of the calling thread waiting for the last units before it sleeps.
