@@ -1,8 +1,57 @@
-// The band threads: helpers sleep between frames and take bands from a shared
-// counter, so a band that holds more of the picture does not hold up the rest.
+// The band threads. Each thread starts on its own part of the rows, taking
+// half of what is left of it at a time, and then takes from the back of the
+// others' parts, so the threads run out of work at nearly the same time
+// without many small bands (each band goes over the frame's work once more).
+// The calling thread draws too: it never waits for a helper to wake, only
+// for the units a helper is drawing. Between runs helpers watch for the next
+// one for a short while before they sleep, as a frame's runs come close
+// together.
 #include "SoftBands.h"
 
 #include <algorithm>
+#include <chrono>
+#include <system_error>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define SOFT_BANDS_RELAX() _mm_pause()
+#else
+#define SOFT_BANDS_RELAX() ((void)0)
+#endif
+
+namespace
+{
+// How long a helper watches for the next run before it sleeps: longer than
+// the set-up of a frame's polygons between two runs usually takes, as a woken
+// helper comes tens of microseconds later; not much longer, as on a machine
+// busy with other programs the watching takes the helpers' turns on the cores.
+constexpr std::chrono::microseconds WATCH{100};
+// Spins between looks at the clock.
+constexpr int32_t LOOKS = 64;
+// Spins of the calling thread waiting for the last units before it sleeps.
+constexpr int32_t LAST_SPINS = 4096;
+// Rows of a unit, the least a thread takes (more for very tall pictures, so
+// that a part's units fit its claim word).
+constexpr int32_t ROWS = 8;
+constexpr int32_t MAX_UNITS = 0xFFFF;
+
+uint64_t ClaimOf(uint32_t a_Run, uint32_t a_Front, uint32_t a_End)
+{
+    return (static_cast<uint64_t>(a_Run) << 32) | (a_Front << 16) | a_End;
+}
+uint32_t RunOf(uint64_t a_Claim)
+{
+    return static_cast<uint32_t>(a_Claim >> 32);
+}
+uint32_t FrontOf(uint64_t a_Claim)
+{
+    return static_cast<uint32_t>(a_Claim >> 16) & 0xFFFF;
+}
+uint32_t EndOf(uint64_t a_Claim)
+{
+    return static_cast<uint32_t>(a_Claim) & 0xFFFF;
+}
+} // namespace
 
 SoftBands::~SoftBands()
 {
@@ -16,48 +65,92 @@ void SoftBands::SetThreads(int32_t a_Threads)
         return;
     Stop();
     m_Threads = a_Threads;
+    m_Parts.reset();
 }
 
 void SoftBands::Stop()
 {
-    {
-        std::lock_guard<std::mutex> lock(m_Mutex);
-        m_Quit = true;
-    }
-    m_Wake.notify_all();
+    if (m_Helpers.empty())
+        return;
+    m_Quit.store(true, std::memory_order_relaxed);
+    // A new run number wakes the sleepers, which then see the quit.
+    m_Run.fetch_add(1, std::memory_order_release);
+    m_Run.notify_all();
     for (std::thread& t : m_Helpers)
         t.join();
     m_Helpers.clear();
-    m_Quit = false;
+    m_Quit.store(false, std::memory_order_relaxed);
 }
 
-void SoftBands::Helper(uint64_t a_Seen)
+void SoftBands::Helper(uint32_t a_Seen, int32_t a_Home)
 {
-    uint64_t seen = a_Seen;
-    std::unique_lock<std::mutex> lock(m_Mutex);
+    uint32_t seen = a_Seen;
     for (;;)
     {
-        m_Wake.wait(lock, [&] { return m_Quit || m_Generation != seen; });
-        if (m_Quit)
+        uint32_t run = m_Run.load(std::memory_order_acquire);
+        if (run == seen)
+        {
+            const auto until = std::chrono::steady_clock::now() + WATCH;
+            for (int32_t spin = 1; run == seen; ++spin)
+            {
+                SOFT_BANDS_RELAX();
+                run = m_Run.load(std::memory_order_acquire);
+                if (run == seen && spin % LOOKS == 0 && std::chrono::steady_clock::now() >= until)
+                {
+                    m_Run.wait(seen, std::memory_order_acquire);
+                    run = m_Run.load(std::memory_order_acquire);
+                }
+            }
+        }
+        if (m_Quit.load(std::memory_order_relaxed))
             return;
-        seen = m_Generation;
-        lock.unlock();
-        TakeBands();
-        lock.lock();
-        if (--m_Busy == 0)
-            m_Done.notify_one();
+        seen = run;
+        TakeBands(run, a_Home);
     }
 }
 
-void SoftBands::TakeBands()
+bool SoftBands::TakeFrom(uint32_t a_Run, int32_t a_Part, bool a_Front)
 {
+    std::atomic<uint64_t>& word = m_Parts[a_Part].Claim;
+    uint64_t claim = word.load(std::memory_order_acquire);
+    uint32_t first = 0, end = 0;
     for (;;)
     {
-        const int32_t band = m_Next.fetch_add(1, std::memory_order_relaxed);
-        if (band >= m_Bands)
-            return;
-        const int32_t top = band * m_BandRows;
-        (*m_Work)(top, std::min(m_Height, top + m_BandRows));
+        // A claim of another run means this one is over.
+        if (RunOf(claim) != a_Run)
+            return false;
+        const uint32_t front = FrontOf(claim), back = EndOf(claim);
+        if (front >= back)
+            return false;
+        const uint32_t take = std::max(1u, (back - front) / 2);
+        first = a_Front ? front : back - take;
+        end = first + take;
+        const uint64_t next = a_Front ? ClaimOf(a_Run, end, back) : ClaimOf(a_Run, front, first);
+        if (word.compare_exchange_weak(claim, next, std::memory_order_acquire, std::memory_order_acquire))
+            break;
+    }
+    // The units are this thread's: the run cannot end before they are drawn.
+    const int32_t top = static_cast<int32_t>(first) * m_UnitRows;
+    (*m_Work)(top, std::min(m_Height, static_cast<int32_t>(end) * m_UnitRows));
+    // (Read before the count: the last units counted end the run.)
+    const int32_t drawn = static_cast<int32_t>(end - first), units = m_Units;
+    if (m_Finished.fetch_add(drawn, std::memory_order_acq_rel) + drawn == units)
+        m_Finished.notify_all();
+    return true;
+}
+
+void SoftBands::TakeBands(uint32_t a_Run, int32_t a_Home)
+{
+    while (TakeFrom(a_Run, a_Home, true))
+    {
+    }
+    // Then from the back of the others' parts, whose owners keep the front.
+    for (int32_t k = 1; k < m_Threads; ++k)
+    {
+        const int32_t part = (a_Home + k) % m_Threads;
+        while (TakeFrom(a_Run, part, false))
+        {
+        }
     }
 }
 
@@ -65,38 +158,53 @@ void SoftBands::Run(int32_t a_Height, const Work& a_Work)
 {
     if (a_Height <= 0)
         return;
-    // Several bands per thread even out pictures busier at one end.
-    const int32_t rows = std::max(8, a_Height / (m_Threads * 6));
-    if (m_Threads <= 1 || a_Height <= rows)
+    if (m_Threads <= 1 || a_Height <= ROWS * 2)
     {
         a_Work(0, a_Height);
         return;
     }
+    if (!m_Parts)
+        m_Parts = std::make_unique<Part[]>(static_cast<size_t>(m_Threads));
+    // Only this thread changes the run number, so it reads it as it likes.
+    const uint32_t run = m_Run.load(std::memory_order_relaxed) + 1;
     while (static_cast<int32_t>(m_Helpers.size()) < m_Threads - 1)
     {
         try
         {
-            // Only this thread changes the generation, so it reads it unlocked.
-            m_Helpers.emplace_back(&SoftBands::Helper, this, m_Generation);
+            const int32_t home = static_cast<int32_t>(m_Helpers.size()) + 1;
+            m_Helpers.emplace_back(&SoftBands::Helper, this, run - 1, home);
         }
         catch (const std::system_error&)
         {
-            break; // fewer threads draw the same picture
+            break; // fewer threads draw the same picture (the others take the missing ones' parts)
         }
     }
+    const int32_t unitRows = std::max(ROWS, (a_Height + MAX_UNITS - 1) / MAX_UNITS);
+    const int32_t units = (a_Height + unitRows - 1) / unitRows;
+    m_Work = &a_Work;
+    m_Height = a_Height;
+    m_UnitRows = unitRows;
+    m_Units = units;
+    m_Finished.store(0, std::memory_order_relaxed);
+    // The parts' claims publish the run's work.
+    for (int32_t i = 0; i < m_Threads; ++i)
     {
-        std::lock_guard<std::mutex> lock(m_Mutex);
-        m_Work = &a_Work;
-        m_Height = a_Height;
-        m_BandRows = rows;
-        m_Bands = (a_Height + rows - 1) / rows;
-        m_Next.store(0, std::memory_order_relaxed);
-        m_Busy = static_cast<int32_t>(m_Helpers.size());
-        ++m_Generation;
+        const auto first = static_cast<uint32_t>(static_cast<int64_t>(units) * i / m_Threads);
+        const auto end = static_cast<uint32_t>(static_cast<int64_t>(units) * (i + 1) / m_Threads);
+        m_Parts[i].Claim.store(ClaimOf(run, first, end), std::memory_order_release);
     }
-    m_Wake.notify_all();
-    TakeBands();
-    std::unique_lock<std::mutex> lock(m_Mutex);
-    m_Done.wait(lock, [&] { return m_Busy == 0; });
+    m_Run.store(run, std::memory_order_release);
+    m_Run.notify_all();
+    TakeBands(run, 0);
+    // The units left are being drawn by helpers: a short spin, then sleep.
+    int32_t finished = m_Finished.load(std::memory_order_acquire);
+    for (int32_t spin = 0; finished < units; ++spin)
+    {
+        if (spin < LAST_SPINS)
+            SOFT_BANDS_RELAX();
+        else
+            m_Finished.wait(finished, std::memory_order_acquire);
+        finished = m_Finished.load(std::memory_order_acquire);
+    }
     m_Work = nullptr;
 }

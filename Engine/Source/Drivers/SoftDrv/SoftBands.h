@@ -4,10 +4,9 @@
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
-#include <mutex>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -32,20 +31,33 @@ public:
     void Stop();
 
 private:
-    // a_Seen: the frame generation when the helper was made; it works from
-    // the next one on (a helper made after the thread count changed must not
-    // take an old generation for a new frame and count itself twice).
-    void Helper(uint64_t a_Seen);
-    void TakeBands();
+    // Each thread has its own part of the rows, drawn by it frame after frame
+    // (so they stay in its cache), and takes from the others' parts when its
+    // own is done. A part's claim word: the run in the upper half, then the
+    // first and the end unit of rows not yet taken. A thread that wakes late
+    // for a run already done can take nothing of the next.
+    struct alignas(64) Part
+    {
+        std::atomic<uint64_t> Claim{0};
+    };
+    // a_Seen: the run when the helper was made; it works from the next one
+    // on, first in part a_Home.
+    void Helper(uint32_t a_Seen, int32_t a_Home);
+    // Draws units of run a_Run until none is left to take.
+    void TakeBands(uint32_t a_Run, int32_t a_Home);
+    // Takes half the units left in part a_Part (at least one), from its front
+    // or its back, and draws them; false when the part has none left or the
+    // run is over.
+    bool TakeFrom(uint32_t a_Run, int32_t a_Part, bool a_Front);
 
     int32_t m_Threads = 1;
     std::vector<std::thread> m_Helpers;
-    std::mutex m_Mutex;
-    std::condition_variable m_Wake, m_Done;
-    uint64_t m_Generation = 0;
-    bool m_Quit = false;
-    int32_t m_Busy = 0; // helpers still inside the current run
-    const Work* m_Work = nullptr;
-    int32_t m_Height = 0, m_BandRows = 1, m_Bands = 0;
-    std::atomic<int32_t> m_Next{0};
+    std::unique_ptr<Part[]> m_Parts; // m_Threads of them
+    alignas(64) std::atomic<uint32_t> m_Run{0};
+    std::atomic<bool> m_Quit{false};
+    alignas(64) std::atomic<int32_t> m_Finished{0}; // units drawn in this run
+    // The run's work and rows, read only by a thread that holds units of the
+    // run, so they stay until it is finished.
+    alignas(64) const Work* m_Work = nullptr;
+    int32_t m_Height = 0, m_UnitRows = 8, m_Units = 0;
 };

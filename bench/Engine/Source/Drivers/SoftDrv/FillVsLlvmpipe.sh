@@ -9,9 +9,13 @@
 # e.g. four threads on cores 0-3: FillVsLlvmpipe.sh BENCH GL_FILL 0-3 5 1 4
 #
 # The machines are shared, so only the ratio of one run counts; each side's
-# figure is the best of its rounds. One thread counts pixels per second of
-# processor time; several count them per second of wall time (SoftDrv's
-# FillScreenBands, llvmpipe's LP_NUM_THREADS), which is what more threads buy.
+# figure is the best of its rounds. FILL_WRAP runs both sides under a command
+# that gives them the cores, e.g. FILL_WRAP="chrt -r 5" (round-robin real-time
+# priority): on a machine whose other programs keep every core busy, threads
+# that wait for each other every frame otherwise measure the scheduler.
+# One thread counts pixels per second of processor time; several count them
+# per second of wall time (SoftDrv's FillScreenBands, llvmpipe's
+# LP_NUM_THREADS), which is what more threads buy.
 set -euo pipefail
 
 if [ "${1:-}" = --skip ]; then
@@ -24,6 +28,7 @@ core=${3:-3}
 rounds=${4:-3}
 seconds=${5:-1}
 threads=${6:-1}
+read -r -a wrap <<<"${FILL_WRAP:-}"
 if [ "$threads" -gt 1 ]; then
   filter="^FillScreenBands/threads:$threads/real_time\$"
   glrate=' \([0-9.]*\) Mpixel/s (.*'
@@ -40,11 +45,11 @@ soft_best=0
 gl_best=0
 max() { awk -v a="$1" -v b="$2" 'BEGIN { print (a + 0 > b + 0) ? a : b }'; }
 for ((i = 1; i <= rounds; ++i)); do
-  soft=$(taskset -c "$core" "$bench" --benchmark_filter="$filter" \
+  soft=$("${wrap[@]}" taskset -c "$core" "$bench" --benchmark_filter="$filter" \
            --benchmark_min_time="$seconds" 2>/dev/null |
          sed -n 's/.*Mpixels\/s=\([0-9.]*\).*/\1/p')
   if ! gl=$(EGL_PLATFORM=surfaceless GALLIUM_DRIVER=llvmpipe LP_NUM_THREADS=$threads \
-              taskset -c "$core" "$glfill" 1 "$seconds" 2>/dev/null); then
+              "${wrap[@]}" taskset -c "$core" "$glfill" 1 "$seconds" 2>/dev/null); then
     echo "FillVsLlvmpipe: skipped: gl_fill found no llvmpipe (EGL surfaceless) here"
     exit 77
   fi
