@@ -116,10 +116,7 @@ CKovoLight* CMkFairy::GetLight() const
 
 int CMkFairy::GetActiveSparkles() const
 {
-    int count = 0;
-    for (const CMkParticle& sparkle : m_Sparkles)
-        count += sparkle.IsActive() ? 1 : 0;
-    return count;
+    return CMkParticle::CountActive(m_Sparkles);
 }
 
 void CMkFairy::DoOnSubLevelChange(CNaloRCPointer<CKovoSubLevel> a_Old, CNaloRCPointer<CKovoSubLevel> a_New)

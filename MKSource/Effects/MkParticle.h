@@ -9,6 +9,7 @@
 
 #include "Engine/Vec3d.h"
 
+#include <cstddef>
 #include <string>
 
 class CKovoGO;
@@ -86,6 +87,15 @@ public:
 
     int GetAlpha() const { return m_Alpha; }
     bool IsActive() const { return m_Active; }
+    // How many of an effect's particles are in flight.
+    template <size_t N>
+    static int CountActive(const CMkParticle (&a_Particles)[N])
+    {
+        int count = 0;
+        for (const CMkParticle& particle : a_Particles)
+            count += particle.IsActive() ? 1 : 0;
+        return count;
+    }
     float GetLifeFraction() const { return m_LifeTime.GetFraction(); }
 
     Vec3d m_Position = {0.0f, 0.0f, 0.0f};

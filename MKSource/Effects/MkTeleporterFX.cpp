@@ -141,10 +141,7 @@ CKovoLight* CMkTeleporterFX::GetLight() const
 
 int CMkTeleporterFX::GetActiveSwarm() const
 {
-    int count = 0;
-    for (const CMkParticle& particle : m_Swarm)
-        count += particle.IsActive() ? 1 : 0;
-    return count;
+    return CMkParticle::CountActive(m_Swarm);
 }
 
 bool CMkTeleporterFX::DoOnCommand(const std::string& a_Command, CKovoGO* a_Sender, const CNSArgList& a_Arguments)

@@ -3,12 +3,9 @@
 #include "MkBoneBrutusState.h"
 
 #include "MkProjectileSettings.h"
-#include "MkResourceFolders.h"
-#include "MkWeaponProjectile.h"
 
 #include "KovoActor.h"
 #include "KovoClock.h"
-#include "KovoSoundFileName.h"
 
 #include "NaloFormat.h"
 
@@ -19,16 +16,11 @@
 namespace
 {
 const char* const c_ExtraMotions[CMkBoneBrutus::NR_EXTRA_MOTION] = {"charge"};
-
-// Made at start-up, so the files are checked then.
-const CKovoSoundFileName c_ShotSound(GetVoicesFolder(), "Brin0011.wav");
-const CKovoSoundFileName c_HitSound(GetVoicesFolder(), "Brin0003.wav");
-const CKovoSoundFileName c_DeathSound(GetVoicesFolder(), "Brin0004.wav");
 } // namespace
 
 CMkBoneBrutus::CMkBoneBrutus(const std::string& a_Name, MkMovingEnemyEntity* a_Entity,
                              CKovoWayPointSystem* a_WayPointSystem)
-    : CMkShootingBoss(a_Name, "brutusb.act", a_WayPointSystem, a_Entity, "BoneBrutus")
+    : CMkBrutus(a_Name, "brutusb.act", a_WayPointSystem, a_Entity, "BoneBrutus")
 {
 }
 
@@ -42,34 +34,6 @@ bool CMkBoneBrutus::HasMotion(int a_Type)
     return a_Type == EM_IDLE || a_Type == EM_WALKFW || a_Type == EM_HIT || a_Type == EM_DEATH || a_Type == EM_SHOOT;
 }
 
-void CMkBoneBrutus::SetupCollisionBox()
-{
-    SetBroadBox(20.0f);
-}
-
-bool CMkBoneBrutus::HasSound(int a_Event)
-{
-    return a_Event == SE_SHOT || a_Event == SE_HIT || a_Event == SE_DEATH;
-}
-
-void CMkBoneBrutus::PlaySound(int a_Event)
-{
-    switch (a_Event)
-    {
-    case SE_SHOT:
-        PlayVoice(c_ShotSound);
-        break;
-    case SE_HIT:
-        PlayVoice(c_HitSound);
-        break;
-    case SE_DEATH:
-        PlayVoice(c_DeathSound);
-        break;
-    default:
-        break;
-    }
-}
-
 void CMkBoneBrutus::CreateMainState()
 {
     SetMainState(std::make_unique<CMkBoneBrutusMainState>(*this));
@@ -77,11 +41,8 @@ void CMkBoneBrutus::CreateMainState()
 
 void CMkBoneBrutus::Fire(const Vec3d& a_GunPosition, const Vec3d& a_Direction)
 {
-    if (!TestSubLevel())
-        return;
-    TraceShot(m_SkullShots ? "a skull" : "a bone");
-    CMkWeaponProjectile::Fire(GetSubLevel(), m_SkullShots ? PROJECTILETYPE_SKULL : PROJECTILETYPE_BONE, a_GunPosition,
-                              a_Direction, false);
+    FireProjectile(m_SkullShots ? PROJECTILETYPE_SKULL : PROJECTILETYPE_BONE, m_SkullShots ? "a skull" : "a bone",
+                   a_GunPosition, a_Direction);
 }
 
 bool CMkBoneBrutus::ToggleShotKind()

@@ -3,15 +3,13 @@
 // salvo by salvo alternating bones and skulls. Only one hit in three hurts it.
 #pragma once
 
-#include "MkShootingBoss.h"
+#include "MkBrutus.h"
 
-class CMkBoneBrutus : public CMkShootingBoss
+class CMkBoneBrutus : public CMkBrutus
 {
 public:
     CMkBoneBrutus(const std::string& a_Name, MkMovingEnemyEntity* a_Entity, CKovoWayPointSystem* a_WayPointSystem);
 
-    static constexpr int ENEMY_TYPE = 9;
-    static constexpr const char* GUN_BONE = "BRUTUS BIP01 R FINGER01";
     // Its motions beyond the enemies' own.
     enum ExtraMotion
     {
@@ -21,11 +19,6 @@ public:
     static const char* GetExtraMotionName(int a_Index);
 
     bool HasMotion(int a_Type) override;
-    void SetupCollisionBox() override;
-    int GetEnemyType() override { return ENEMY_TYPE; }
-    bool HasSound(int a_Event) override;
-    void PlaySound(int a_Event) override;
-    const char* GetGunBoneName() override { return GUN_BONE; }
     void CreateMainState() override;
     // A bone, or a skull while the shots are skulls.
     void Fire(const Vec3d& a_GunPosition, const Vec3d& a_Direction) override;

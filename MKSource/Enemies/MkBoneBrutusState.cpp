@@ -119,59 +119,24 @@ CMkBoneBrutusState::CMkBoneBrutusState(CMkBoneBrutus& a_Enemy) : CMkMoveState(a_
 
 // ----- Salvo
 
-CMkBoneBrutusShootState::CMkBoneBrutusShootState(CMkBoneBrutus& a_Enemy)
-    : CMkBoneBrutusState(a_Enemy), m_Times(a_Enemy.GetShootInfo().GetShotsPerSalvo())
-{
-}
+CMkBoneBrutusShootState::CMkBoneBrutusShootState(CMkBoneBrutus& a_Enemy) : CMkSalvoState(a_Enemy) {}
 
 void CMkBoneBrutusShootState::Start(int32_t)
 {
-    m_Brute.SetLookAt(m_Brute.GetTarget());
-    m_Brute.Halt();
+    m_Shooter.SetLookAt(m_Shooter.GetTarget());
+    m_Shooter.Halt();
     Draw();
 }
 
 void CMkBoneBrutusShootState::Draw()
 {
-    m_Brute.PlayMotion(CMkEnemy::EM_SHOOT, false, CMkEnemy::RANDOM_SPEED);
+    m_Shooter.PlayMotion(CMkEnemy::EM_SHOOT, false, CMkEnemy::RANDOM_SPEED);
     SetSubState(PHASE_DRAWING, nullptr);
 }
 
-void CMkBoneBrutusShootState::DoOnFrameCall(int32_t a_Step, int32_t a_Now)
+void CMkBoneBrutusShootState::Fire()
 {
-    switch (GetSubStateId())
-    {
-    case PHASE_DRAWING:
-        if (m_Brute.GetActorMotion().GetPart() >= m_Brute.GetShootInfo().GetDrawPart())
-        {
-            NALO_ASSERT(m_CurrentTimes <= m_Times);
-            m_Brute.ShootAtTarget();
-            ++m_CurrentTimes;
-            SetSubState(PHASE_FIRED, nullptr);
-        }
-        break;
-    case PHASE_FIRED:
-        if (!m_Brute.GetActorMotion().IsFinished())
-            break;
-        if (m_CurrentTimes < m_Times)
-            SetSubState(PHASE_BETWEEN,
-                        std::make_unique<CMkMoveWait>(m_Brute, m_Brute.GetShootInfo().GetWaitTimeBetweenShots()));
-        else
-            SetFinished();
-        break;
-    case PHASE_BETWEEN:
-    {
-        CMkEnemyState& wait = GetSubState();
-        wait.OnFrameCall(a_Step, a_Now);
-        if (wait.IsFinished())
-        {
-            // The wait let the walk go on; the salvo stands still again.
-            m_Brute.Halt();
-            Draw();
-        }
-        break;
-    }
-    default:
-        NALO_ASSERT_TEXT(false, "false", "Unreachable code reached");
-    }
+    NALO_ASSERT(m_CurrentTimes <= m_Times);
+    m_Shooter.ShootAtTarget();
+    ++m_CurrentTimes;
 }

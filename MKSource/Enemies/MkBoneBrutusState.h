@@ -60,27 +60,16 @@ protected:
 
 // One salvo of the shots the settings drew: the shot motion, the shot at
 // its draw part, a wait between shots (none after the last).
-class CMkBoneBrutusShootState : public CMkBoneBrutusState
+class CMkBoneBrutusShootState : public CMkSalvoState
 {
 public:
-    enum Phase
-    {
-        PHASE_DRAWING = 0,
-        PHASE_FIRED = 1,
-        PHASE_BETWEEN = 2
-    };
-
     explicit CMkBoneBrutusShootState(CMkBoneBrutus& a_Enemy);
 
-    int GetShots() const { return m_Times; }
     int GetShotsFired() const { return m_CurrentTimes; }
 
 protected:
-    void DoOnFrameCall(int32_t a_Step, int32_t a_Now) override;
+    // Turned to the target once, at the salvo's start.
     void Start(int32_t a_Now) override;
-    void Draw();
-
-private:
-    int m_Times;
-    int m_CurrentTimes = 0;
+    void Draw() override;
+    void Fire() override;
 };

@@ -116,10 +116,7 @@ void CMkShooterAttack::DoOnFrameCall(int32_t a_Step, int32_t a_Now)
 
 // ----- Salvo
 
-CMkShooterShootState::CMkShooterShootState(CMkShootingEnemy& a_Enemy)
-    : CMkMoveState(a_Enemy), m_Shooter(a_Enemy), m_Times(a_Enemy.GetShootInfo().GetShotsPerSalvo())
-{
-}
+CMkShooterShootState::CMkShooterShootState(CMkShootingEnemy& a_Enemy) : CMkSalvoState(a_Enemy) {}
 
 CMkShooterShootState::~CMkShooterShootState()
 {
@@ -130,53 +127,20 @@ void CMkShooterShootState::Start(int32_t)
 {
     m_Shooter.GetMoveCommand().MoveStandStill(KOVOTIME_NONE);
     m_Shooter.Halt();
-    StartShot();
+    Draw();
 }
 
-void CMkShooterShootState::StartShot()
+void CMkShooterShootState::Draw()
 {
     m_Shooter.SetLookAt(m_Shooter.GetTarget());
     m_Shooter.PlayMotion(CMkEnemy::EM_SHOOT, false, CMkEnemy::RANDOM_SPEED);
     SetSubState(PHASE_DRAWING, nullptr);
 }
 
-void CMkShooterShootState::DoOnFrameCall(int32_t a_Step, int32_t a_Now)
+void CMkShooterShootState::Fire()
 {
-    switch (GetSubStateId())
-    {
-    case PHASE_DRAWING:
-        if (m_Shooter.GetActorMotion().GetPart() >= m_Shooter.GetShootInfo().GetDrawPart())
-        {
-            NALO_ASSERT(m_CurrentTimes < m_Times);
-            m_Shooter.FaceTarget();
-            m_Shooter.ShootAtTarget();
-            ++m_CurrentTimes;
-            SetSubState(PHASE_FIRED, nullptr);
-        }
-        break;
-    case PHASE_FIRED:
-        if (!m_Shooter.GetActorMotion().IsFinished())
-            break;
-        // A salvo of n shots fires n, not n + 1.
-        if (m_CurrentTimes < m_Times)
-            SetSubState(PHASE_BETWEEN,
-                        std::make_unique<CMkMoveWait>(m_Shooter, m_Shooter.GetShootInfo().GetWaitTimeBetweenShots()));
-        else
-            SetFinished();
-        break;
-    case PHASE_BETWEEN:
-    {
-        CMkEnemyState& wait = GetSubState();
-        wait.OnFrameCall(a_Step, a_Now);
-        if (wait.IsFinished())
-        {
-            // The wait resumed the walk; the salvo stands still again.
-            m_Shooter.Halt();
-            StartShot();
-        }
-        break;
-    }
-    default:
-        NALO_ASSERT_TEXT(false, "false", "Unreachable code reached");
-    }
+    NALO_ASSERT(m_CurrentTimes < m_Times);
+    m_Shooter.FaceTarget();
+    m_Shooter.ShootAtTarget();
+    ++m_CurrentTimes;
 }

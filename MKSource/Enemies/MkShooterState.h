@@ -4,6 +4,7 @@
 #pragma once
 
 #include "MkMoveState.h"
+#include "MkSalvoState.h"
 
 class CMkShootingEnemy;
 
@@ -46,30 +47,17 @@ protected:
 
 // One salvo: the shoot motion, the shot when it reaches the kind's draw
 // part, the wait between shots; the walker stands still meanwhile.
-class CMkShooterShootState : public CMkMoveState
+class CMkShooterShootState : public CMkSalvoState
 {
 public:
-    enum Phase
-    {
-        PHASE_DRAWING = 0,
-        PHASE_FIRED = 1,
-        PHASE_BETWEEN = 2
-    };
-
     explicit CMkShooterShootState(CMkShootingEnemy& a_Enemy);
     ~CMkShooterShootState() override;
 
-    int GetShots() const { return m_Times; }
     int GetShotsFired() const { return m_CurrentTimes; }
 
 protected:
-    void DoOnFrameCall(int32_t a_Step, int32_t a_Now) override;
     void Start(int32_t a_Now) override;
-    void StartShot();
-
-    CMkShootingEnemy& m_Shooter;
-
-private:
-    int m_Times;
-    int m_CurrentTimes = 0;
+    // Turned to the target each shot.
+    void Draw() override;
+    void Fire() override;
 };

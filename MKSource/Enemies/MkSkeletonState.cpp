@@ -182,8 +182,7 @@ void CMkSkeletonAttackState::DoOnFrameCall(int32_t a_Step, int32_t a_Now)
 
 // ----- Salvo
 
-CMkSkeletonShootState::CMkSkeletonShootState(CMkSkeleton& a_Enemy)
-    : CMkSkeletonState(a_Enemy), m_Times(a_Enemy.GetShootInfo().GetShotsPerSalvo())
+CMkSkeletonShootState::CMkSkeletonShootState(CMkSkeleton& a_Enemy) : CMkSalvoState(a_Enemy), m_Enemy(a_Enemy)
 {
     m_Enemy.GetMoveCommand().MoveStandStill(KOVOTIME_NONE);
     m_Enemy.Halt();
@@ -201,46 +200,21 @@ void CMkSkeletonShootState::Draw()
     SetSubState(PHASE_DRAWING, nullptr);
 }
 
-void CMkSkeletonShootState::DoOnFrameCall(int32_t a_Step, int32_t a_Now)
+void CMkSkeletonShootState::Fire()
 {
-    switch (GetSubStateId())
-    {
-    case PHASE_DRAWING:
-        if (m_Enemy.GetActorMotion().GetPart() >= m_Enemy.GetShootInfo().GetDrawPart())
-        {
-            NALO_ASSERT_TEXT(m_CurrentTimes <= m_Times, "m_CurrentTimes <= m_Times", std::string());
-            m_Enemy.FaceTarget();
-            m_Enemy.ShootAtTarget();
-            SetSubState(PHASE_FIRED, nullptr);
-        }
-        break;
-    case PHASE_FIRED:
-        if (!MotionEnded(m_Enemy))
-            break;
-        ++m_CurrentTimes;
-        if (m_CurrentTimes >= m_Times && TraceStates())
-            NaloTrace("%s threw a salvo of %d", m_Enemy.GetNaloName().c_str(), m_CurrentTimes);
-        if (m_CurrentTimes < m_Times)
-            SetSubState(PHASE_BETWEEN,
-                        std::make_unique<CMkMoveWait>(m_Enemy, m_Enemy.GetShootInfo().GetWaitTimeBetweenShots()));
-        else
-            SetFinished();
-        break;
-    case PHASE_BETWEEN:
-    {
-        CMkEnemyState& wait = GetSubState();
-        wait.OnFrameCall(a_Step, a_Now);
-        if (wait.IsFinished())
-        {
-            // The wait resumed the walk; the salvo stands still again.
-            m_Enemy.Halt();
-            Draw();
-        }
-        break;
-    }
-    default:
-        NALO_ASSERT_TEXT(false, "false", "Unreachable code reached");
-    }
+    NALO_ASSERT_TEXT(m_CurrentTimes <= m_Times, "m_CurrentTimes <= m_Times", std::string());
+    m_Enemy.FaceTarget();
+    m_Enemy.ShootAtTarget();
+}
+
+bool CMkSkeletonShootState::ShotEnded()
+{
+    if (!MotionEnded(m_Enemy))
+        return false;
+    ++m_CurrentTimes;
+    if (m_CurrentTimes >= m_Times && TraceStates())
+        NaloTrace("%s threw a salvo of %d", m_Enemy.GetNaloName().c_str(), m_CurrentTimes);
+    return true;
 }
 
 // ----- Step back

@@ -97,31 +97,23 @@ private:
 
 // One salvo of exactly the settings' shots, one per play of "shoot1", the
 // wait between shots after all but the last.
-class CMkSkeletonShootState : public CMkSkeletonState
+class CMkSkeletonShootState : public CMkSalvoState
 {
 public:
-    enum Phase
-    {
-        PHASE_DRAWING = 0,
-        PHASE_FIRED = 1,
-        PHASE_BETWEEN = 2
-    };
-
     explicit CMkSkeletonShootState(CMkSkeleton& a_Enemy);
     ~CMkSkeletonShootState() override;
 
-    int GetShots() const { return m_Times; }
     int GetShotsDone() const { return m_CurrentTimes; }
 
 protected:
-    void DoOnFrameCall(int32_t a_Step, int32_t a_Now) override;
     void Start(int32_t) override {}
+    void Draw() override;
+    void Fire() override;
+    // A shot counts once its motion has ended.
+    bool ShotEnded() override;
 
 private:
-    void Draw();
-
-    int m_Times;
-    int m_CurrentTimes = 0;
+    CMkSkeleton& m_Enemy;
 };
 
 // One play of "walkbw" moving away from the hero (at most to the attack range).

@@ -1,4 +1,5 @@
 #include "DemoArenaStatues.h"
+#include "DemoLevelFiles.h"
 #include "DemoLevelScripts.h"
 
 #include "LevelWriter.h"
@@ -57,25 +58,8 @@ bool WriteScript(const std::filesystem::path& a_Path)
 
 bool WriteLevel(const std::filesystem::path& a_Data)
 {
-    std::vector<uint8_t> bytes;
-    std::string error;
-    if (!LevelWriter::CompileLevel(c_Arena, (a_Data / "Bitmaps").string(), bytes, error))
-    {
-        std::fprintf(stderr, "kovo_demodata: %s: %s\n", DemoArenaStatues::LEVEL, error.c_str());
-        return false;
-    }
-    const std::filesystem::path path = a_Data / "Levels" / (std::string(DemoArenaStatues::LEVEL) + ".bsp");
-    std::error_code ec;
-    std::filesystem::create_directories(path.parent_path(), ec);
-    std::ofstream file(path, std::ios::binary);
-    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!file.good())
-    {
-        std::fprintf(stderr, "kovo_demodata: cannot write %s\n", path.string().c_str());
-        return false;
-    }
-    std::printf("wrote %s\n", path.string().c_str());
-    return WriteScript(std::filesystem::path(path).replace_extension(".nso"));
+    return DemoLevelFiles::WriteLevel(a_Data, DemoArenaStatues::LEVEL, c_Arena) &&
+           WriteScript(a_Data / "Levels" / (std::string(DemoArenaStatues::LEVEL) + ".nso"));
 }
 
 // One file in both sound sets (the low-quality set has the same names).

@@ -1,4 +1,5 @@
 #include "DemoBrutes.h"
+#include "DemoLevelFiles.h"
 #include "DemoLevelScripts.h"
 
 #include "MkBoneBrutus.h"
@@ -60,14 +61,6 @@ const Boss c_Bosses[] = {
      {"102", "152", "202"}, "1500", "1", "5", "0"},
 };
 
-bool WriteKey(const std::filesystem::path& a_File, const char* a_Section, const char* a_Key, const std::string& a_Value)
-{
-    if (WritePrivateProfileStringA(a_Section, a_Key, a_Value.c_str(), a_File.string().c_str()))
-        return true;
-    std::fprintf(stderr, "kovo_demodata: cannot write %s\n", a_File.string().c_str());
-    return false;
-}
-
 bool WriteBossSettings(const std::filesystem::path& a_Settings, const Boss& a_Boss)
 {
     const char* const sections[3] = {"Easy", "Normal", "Hard"};
@@ -91,7 +84,7 @@ bool WriteBossSettings(const std::filesystem::path& a_Settings, const Boss& a_Bo
             {"RotationPerSec", "3"},
         };
         for (const auto& [key, value] : keys)
-            if (!WriteKey(file, section, key, value))
+            if (!DemoLevelFiles::WriteKey(file, section, key, value))
                 return false;
     }
     std::printf("wrote %s\n", file.string().c_str());
@@ -213,25 +206,8 @@ bool WriteArenaScript(const std::filesystem::path& a_Path)
 
 bool WriteArena(const std::filesystem::path& a_Data)
 {
-    std::vector<uint8_t> bytes;
-    std::string error;
-    if (!LevelWriter::CompileLevel(c_Arena, (a_Data / "Bitmaps").string(), bytes, error))
-    {
-        std::fprintf(stderr, "kovo_demodata: ArenaBrutes: %s\n", error.c_str());
-        return false;
-    }
-    const std::filesystem::path path = a_Data / "Levels" / "ArenaBrutes.bsp";
-    std::error_code ec;
-    std::filesystem::create_directories(path.parent_path(), ec);
-    std::ofstream file(path, std::ios::binary);
-    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!file.good())
-    {
-        std::fprintf(stderr, "kovo_demodata: cannot write %s\n", path.string().c_str());
-        return false;
-    }
-    std::printf("wrote %s\n", path.string().c_str());
-    return WriteArenaScript(std::filesystem::path(path).replace_extension(".nso"));
+    return DemoLevelFiles::WriteLevel(a_Data, "ArenaBrutes", c_Arena) &&
+           WriteArenaScript(a_Data / "Levels" / "ArenaBrutes.nso");
 }
 } // namespace
 

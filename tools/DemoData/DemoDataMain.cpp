@@ -27,6 +27,7 @@
 #include "DemoDungeon.h"
 #include "DemoEpisode.h"
 #include "DemoLevelEffects.h"
+#include "DemoLevelFiles.h"
 #include "DemoProjectiles.h"
 #include "DemoShooting.h"
 #include "DemoScreens.h"
@@ -388,33 +389,9 @@ bool WriteCommunicator(const std::filesystem::path& a_Data)
     Wrote(voice);
     return true;
 }
-// One key of a settings file, through the profile-string writer, so the
-// keys a copied data folder already holds stay.
-bool WriteKey(const std::filesystem::path& a_File, const char* a_Section, const char* a_Key, const std::string& a_Value)
-{
-    if (!WritePrivateProfileStringA(a_Section, a_Key, a_Value.c_str(), a_File.string().c_str()))
-    {
-        std::fprintf(stderr, "kovo_demodata: cannot write %s\n", a_File.string().c_str());
-        return false;
-    }
-    return true;
-}
-
-struct IniKey
-{
-    const char* m_Section;
-    const char* m_Key;
-    const char* m_Value;
-};
-
-bool WriteKeys(const std::filesystem::path& a_File, const std::vector<IniKey>& a_Keys)
-{
-    for (const IniKey& key : a_Keys)
-        if (!WriteKey(a_File, key.m_Section, key.m_Key, key.m_Value))
-            return false;
-    Wrote(a_File);
-    return true;
-}
+// Settings keys go through the profile-string writer, so the keys a copied
+// data folder already holds stay.
+using DemoLevelFiles::WriteKeys;
 
 // The cut scenes' layout in GAME.INI as the game ships it, and the two
 // lines' subtitles in the English language file.

@@ -1,4 +1,5 @@
 #include "DemoDungeon.h"
+#include "DemoLevelFiles.h"
 #include "DemoLevelScripts.h"
 
 #include "ActorWriter/ActorFile.h"
@@ -46,18 +47,7 @@ const char* const c_Arena = "texture flags checker 110 95 80 85 70 60\n"
                             "entity ItemHealth Origin=\"150 20 384\" NaloName=DungeonMedikit Size=3\n"
                             "trigger ExitGate 0 0 0 40 200 768 SubLevel=next MaxTriggerTimes=1 Enabled=1\n";
 
-bool WriteText(const std::filesystem::path& a_File, const std::string& a_Text)
-{
-    std::ofstream out(a_File, std::ios::binary);
-    out << a_Text;
-    if (out)
-    {
-        std::printf("wrote %s\n", a_File.string().c_str());
-        return true;
-    }
-    std::fprintf(stderr, "kovo_demodata: cannot write %s\n", a_File.string().c_str());
-    return false;
-}
+using DemoLevelFiles::WriteText;
 
 struct Figure
 {
@@ -114,23 +104,8 @@ bool WriteScript(const std::filesystem::path& a_Path)
 
 bool WriteArena(const std::filesystem::path& a_Data)
 {
-    std::vector<uint8_t> bytes;
-    std::string error;
-    if (!LevelWriter::CompileLevel(c_Arena, (a_Data / "Bitmaps").string(), bytes, error))
-    {
-        std::fprintf(stderr, "kovo_demodata: ArenaDungeon: %s\n", error.c_str());
-        return false;
-    }
-    const std::filesystem::path path = a_Data / "Levels" / "ArenaDungeon.bsp";
-    std::ofstream file(path, std::ios::binary);
-    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!file.good())
-    {
-        std::fprintf(stderr, "kovo_demodata: cannot write %s\n", path.string().c_str());
-        return false;
-    }
-    std::printf("wrote %s\n", path.string().c_str());
-    return WriteScript(a_Data / "Levels" / "ArenaDungeon.nso");
+    return DemoLevelFiles::WriteLevel(a_Data, "ArenaDungeon", c_Arena) &&
+           WriteScript(a_Data / "Levels" / "ArenaDungeon.nso");
 }
 
 // The bosses' voices: a tone each, lower for the dungeon boss.

@@ -1,4 +1,5 @@
 #include "DemoEnemies.h"
+#include "DemoLevelFiles.h"
 
 #include "ActorWriter/DemoActors.h"
 #include "BmpWriter/BmpWriter.h"
@@ -29,18 +30,7 @@ ActorWriter::ActorFile BuildTreeActor()
     return actor;
 }
 
-bool WriteText(const std::filesystem::path& a_File, const std::string& a_Text)
-{
-    std::ofstream out(a_File, std::ios::binary);
-    out << a_Text;
-    if (out)
-    {
-        std::printf("wrote %s\n", a_File.string().c_str());
-        return true;
-    }
-    std::fprintf(stderr, "kovo_demodata: cannot write %s\n", a_File.string().c_str());
-    return false;
-}
+using DemoLevelFiles::WriteText;
 
 bool WriteBitmap(const std::filesystem::path& a_File, const std::vector<uint8_t>& a_Bytes)
 {

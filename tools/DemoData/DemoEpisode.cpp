@@ -4,6 +4,7 @@
 #include "DemoBrutes.h"
 #include "DemoDungeon.h"
 #include "DemoGhosts.h"
+#include "DemoLevelFiles.h"
 #include "DemoLevelTotals.h"
 #include "DemoPathYard.h"
 #include "DemoScreens.h"
@@ -21,12 +22,8 @@ namespace DemoEpisode
 {
 namespace
 {
-struct Key
-{
-    std::string m_Section;
-    std::string m_Key;
-    std::string m_Value;
-};
+using DemoLevelFiles::Key;
+using DemoLevelFiles::WriteKeys;
 
 // What each sub-level holds for the results page, as each level's writer
 // declares it.
@@ -34,21 +31,6 @@ constexpr DemoSubLevelTotals TOTALS[SUB_LEVEL_COUNT] = {
     DEMO_LEVEL_TOTALS,    QUIET_ROOM_TOTALS,    PATH_YARD_TOTALS, DemoArenaStatues::ARENA_STATUES_TOTALS,
     ARENA_SPIDERS_TOTALS, ARENA_GHOSTS_TOTALS, ARENA_BRUTES_TOTALS, ARENA_DUNGEON_TOTALS,
 };
-
-bool WriteKeys(const std::filesystem::path& a_File, const std::vector<Key>& a_Keys)
-{
-    std::error_code ec;
-    std::filesystem::create_directories(a_File.parent_path(), ec);
-    for (const Key& key : a_Keys)
-        if (!WritePrivateProfileStringA(key.m_Section.c_str(), key.m_Key.c_str(), key.m_Value.c_str(),
-                                        a_File.string().c_str()))
-        {
-            std::fprintf(stderr, "kovo_demodata: cannot write %s\n", a_File.string().c_str());
-            return false;
-        }
-    std::printf("wrote %s\n", a_File.string().c_str());
-    return true;
-}
 
 std::string SectionOf(int a_Index)
 {

@@ -1,4 +1,5 @@
 #include "DemoGhosts.h"
+#include "DemoLevelFiles.h"
 #include "DemoLevelScripts.h"
 
 #include "MkShootBat.h"
@@ -97,14 +98,6 @@ const char* const c_Arena =
     "Type=2 SubType=3\n"
     "trigger ExitGate 960 0 0 1024 160 768 SubLevel=next MaxTriggerTimes=1 Enabled=1\n";
 
-bool WriteKey(const std::filesystem::path& a_File, const char* a_Section, const char* a_Key, const std::string& a_Value)
-{
-    if (WritePrivateProfileStringA(a_Section, a_Key, a_Value.c_str(), a_File.string().c_str()))
-        return true;
-    std::fprintf(stderr, "kovo_demodata: cannot write %s\n", a_File.string().c_str());
-    return false;
-}
-
 bool WriteFigure(const std::filesystem::path& a_Actors, const Figure& a_Figure)
 {
     ActorWriter::EnemyActorSpec spec;
@@ -128,8 +121,8 @@ bool WriteFigure(const std::filesystem::path& a_Actors, const Figure& a_Figure)
     }
     // Keys, not a new file: the game's preload flag stays.
     const std::filesystem::path settings = a_Actors / (std::string(a_Figure.Name) + ".ini");
-    if (!WriteKey(settings, "Actor", "ActorDefName", std::string(a_Figure.Name) + ".act") ||
-        !WriteKey(settings, "Actor", "ActorCanBeShot", "1") || !WriteKey(settings, "Actor", "ActorInitialRotationX", "-90"))
+    if (!DemoLevelFiles::WriteKey(settings, "Actor", "ActorDefName", std::string(a_Figure.Name) + ".act") ||
+        !DemoLevelFiles::WriteKey(settings, "Actor", "ActorCanBeShot", "1") || !DemoLevelFiles::WriteKey(settings, "Actor", "ActorInitialRotationX", "-90"))
         return false;
     std::printf("wrote %s\n", figure.string().c_str());
     return true;
@@ -142,39 +135,26 @@ bool WriteKindSettings(const std::filesystem::path& a_Settings, const Kind& a_Ki
     for (int level = 0; level < 3; ++level)
     {
         const char* section = sections[level];
-        bool ok = WriteKey(file, section, "Health", a_Kind.Health[level]) && WriteKey(file, section, "Speed", "70") &&
-                  WriteKey(file, section, "PlayerScore", a_Kind.Score) &&
-                  WriteKey(file, section, "SenseRange", "300") && WriteKey(file, section, "VisualRange", "700") &&
-                  WriteKey(file, section, "ViewAngle", "6.2") && WriteKey(file, section, "TimeToRememberVisual", "3");
+        bool ok = DemoLevelFiles::WriteKey(file, section, "Health", a_Kind.Health[level]) && DemoLevelFiles::WriteKey(file, section, "Speed", "70") &&
+                  DemoLevelFiles::WriteKey(file, section, "PlayerScore", a_Kind.Score) &&
+                  DemoLevelFiles::WriteKey(file, section, "SenseRange", "300") && DemoLevelFiles::WriteKey(file, section, "VisualRange", "700") &&
+                  DemoLevelFiles::WriteKey(file, section, "ViewAngle", "6.2") && DemoLevelFiles::WriteKey(file, section, "TimeToRememberVisual", "3");
         // The shooters close in before they fire: their shots fall to the
         // floor some 150 units out.
         if (a_Kind.Shoots)
-            ok = ok && WriteKey(file, section, "AttackRange", "200") &&
-                 WriteKey(file, section, "AverageShotsPerSalvo", "1") &&
-                 WriteKey(file, section, "BulletDeviation", "0.02") && WriteKey(file, section, "DrawMotionPart", "0.5") &&
-                 WriteKey(file, section, "WaitTimeBetweenShots", "0.5") &&
-                 WriteKey(file, section, "ChanceToMoveAfterSalvo", "0") &&
-                 WriteKey(file, section, "WaitTimeAfterSalvo", "3");
+            ok = ok && DemoLevelFiles::WriteKey(file, section, "AttackRange", "200") &&
+                 DemoLevelFiles::WriteKey(file, section, "AverageShotsPerSalvo", "1") &&
+                 DemoLevelFiles::WriteKey(file, section, "BulletDeviation", "0.02") && DemoLevelFiles::WriteKey(file, section, "DrawMotionPart", "0.5") &&
+                 DemoLevelFiles::WriteKey(file, section, "WaitTimeBetweenShots", "0.5") &&
+                 DemoLevelFiles::WriteKey(file, section, "ChanceToMoveAfterSalvo", "0") &&
+                 DemoLevelFiles::WriteKey(file, section, "WaitTimeAfterSalvo", "3");
         else
-            ok = ok && WriteKey(file, section, "AttackRange", "60") && WriteKey(file, section, "Damage", "1");
+            ok = ok && DemoLevelFiles::WriteKey(file, section, "AttackRange", "60") && DemoLevelFiles::WriteKey(file, section, "Damage", "1");
         if (!ok)
             return false;
     }
     std::printf("wrote %s\n", file.string().c_str());
     return true;
-}
-
-bool WriteBytes(const std::filesystem::path& a_Path, const std::vector<uint8_t>& a_Bytes)
-{
-    std::ofstream file(a_Path, std::ios::binary);
-    file.write(reinterpret_cast<const char*>(a_Bytes.data()), static_cast<std::streamsize>(a_Bytes.size()));
-    if (file.good())
-    {
-        std::printf("wrote %s\n", a_Path.string().c_str());
-        return true;
-    }
-    std::fprintf(stderr, "kovo_demodata: cannot write %s\n", a_Path.string().c_str());
-    return false;
 }
 
 // The arena's script answers its objects' events and does nothing more.
@@ -185,14 +165,7 @@ bool WriteArenaScript(const std::filesystem::path& a_Path)
 
 bool WriteArena(const std::filesystem::path& a_Data)
 {
-    std::vector<uint8_t> bytes;
-    std::string error;
-    if (!LevelWriter::CompileLevel(c_Arena, (a_Data / "Bitmaps").string(), bytes, error))
-    {
-        std::fprintf(stderr, "kovo_demodata: ArenaGhosts: %s\n", error.c_str());
-        return false;
-    }
-    return WriteBytes(a_Data / "Levels" / "ArenaGhosts.bsp", bytes) &&
+    return DemoLevelFiles::WriteLevel(a_Data, "ArenaGhosts", c_Arena) &&
            WriteArenaScript(a_Data / "Levels" / "ArenaGhosts.nso");
 }
 } // namespace
@@ -209,7 +182,7 @@ bool WriteDemoGhosts(const std::filesystem::path& a_Data)
         if (!WriteKindSettings(a_Data / "Settings", kind))
             return false;
     // White, so the tint is the ghost's colour; half clear, so the room shows through.
-    return WriteBytes(a_Data / "Bitmaps" / CMkTouchGhost::SKIN_BITMAP, BmpWriter::Solid24(32, 32, 0xFFFFFF)) &&
-           WriteBytes(a_Data / "Bitmaps" / CMkTouchGhost::SKIN_ALPHA, BmpWriter::Solid24(32, 32, 0x808080)) &&
+    return DemoLevelFiles::WriteBytes(a_Data / "Bitmaps" / CMkTouchGhost::SKIN_BITMAP, BmpWriter::Solid24(32, 32, 0xFFFFFF)) &&
+           DemoLevelFiles::WriteBytes(a_Data / "Bitmaps" / CMkTouchGhost::SKIN_ALPHA, BmpWriter::Solid24(32, 32, 0x808080)) &&
            WriteArena(a_Data);
 }

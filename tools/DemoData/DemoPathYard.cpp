@@ -1,4 +1,5 @@
 #include "DemoPathYard.h"
+#include "DemoLevelFiles.h"
 #include "DemoLevelScripts.h"
 
 #include "LevelWriter.h"
@@ -40,21 +41,6 @@ const char* const c_Level =
     "Scale=1 Type=4 SubType=0\n"
     "trigger NextGate 0 0 160 40 256 352 SubLevel=next MaxTriggerTimes=1 Enabled=1\n";
 
-bool WriteFile(const std::filesystem::path& a_Path, const std::vector<uint8_t>& a_Bytes)
-{
-    std::error_code ec;
-    std::filesystem::create_directories(a_Path.parent_path(), ec);
-    std::ofstream file(a_Path, std::ios::binary);
-    file.write(reinterpret_cast<const char*>(a_Bytes.data()), static_cast<std::streamsize>(a_Bytes.size()));
-    if (!file.good())
-    {
-        std::fprintf(stderr, "kovo_demodata: cannot write %s\n", a_Path.string().c_str());
-        return false;
-    }
-    std::printf("wrote %s\n", a_Path.string().c_str());
-    return true;
-}
-
 // The yard's script answers its objects' events and does nothing more.
 bool WriteScript(const std::filesystem::path& a_Path)
 {
@@ -64,14 +50,8 @@ bool WriteScript(const std::filesystem::path& a_Path)
 
 bool Write(const std::filesystem::path& a_Data)
 {
-    std::vector<uint8_t> bytes;
-    std::string error;
-    if (!LevelWriter::CompileLevel(c_Level, (a_Data / "Bitmaps").string(), bytes, error))
-    {
-        std::fprintf(stderr, "kovo_demodata: %s: %s\n", FILE_NAME, error.c_str());
-        return false;
-    }
     const std::filesystem::path level = a_Data / "Levels" / FILE_NAME;
-    return WriteFile(level, bytes) && WriteScript(std::filesystem::path(level).replace_extension(".nso"));
+    return DemoLevelFiles::WriteLevel(a_Data, level.stem().string(), c_Level) &&
+           WriteScript(std::filesystem::path(level).replace_extension(".nso"));
 }
 } // namespace DemoPathYard

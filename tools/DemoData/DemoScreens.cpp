@@ -1,4 +1,5 @@
 #include "DemoScreens.h"
+#include "DemoLevelFiles.h"
 
 #include "BmpWriter/BmpWriter.h"
 #include "LevelWriter.h"
@@ -20,27 +21,8 @@ namespace DemoScreens
 {
 namespace
 {
-struct Key
-{
-    std::string m_Section;
-    std::string m_Key;
-    std::string m_Value;
-};
-
-bool WriteKeys(const std::filesystem::path& a_File, const std::vector<Key>& a_Keys)
-{
-    std::error_code ec;
-    std::filesystem::create_directories(a_File.parent_path(), ec);
-    for (const Key& key : a_Keys)
-        if (!WritePrivateProfileStringA(key.m_Section.c_str(), key.m_Key.c_str(), key.m_Value.c_str(),
-                                        a_File.string().c_str()))
-        {
-            std::fprintf(stderr, "kovo_demodata: cannot write %s\n", a_File.string().c_str());
-            return false;
-        }
-    std::printf("wrote %s\n", a_File.string().c_str());
-    return true;
-}
+using DemoLevelFiles::Key;
+using DemoLevelFiles::WriteKeys;
 
 // The keys of an image entry drawn at a_Place from a source of
 // a_BaseWidth x a_BaseHeight at (0, a_BaseY).
@@ -194,24 +176,8 @@ bool WriteTexts(const std::filesystem::path& a_Data)
 
 bool WriteSubLevel(const std::filesystem::path& a_Data)
 {
-    std::vector<uint8_t> bytes;
-    std::string error;
-    if (!LevelWriter::CompileLevel(c_SubLevel, (a_Data / "Bitmaps").string(), bytes, error))
-    {
-        std::fprintf(stderr, "kovo_demodata: %s: %s\n", SUB_LEVEL, error.c_str());
+    if (!DemoLevelFiles::WriteLevel(a_Data, SUB_LEVEL, c_SubLevel))
         return false;
-    }
-    const std::filesystem::path path = a_Data / "Levels" / (std::string(SUB_LEVEL) + ".bsp");
-    std::error_code ec;
-    std::filesystem::create_directories(path.parent_path(), ec);
-    std::ofstream file(path, std::ios::binary);
-    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!file.good())
-    {
-        std::fprintf(stderr, "kovo_demodata: cannot write %s\n", path.string().c_str());
-        return false;
-    }
-    std::printf("wrote %s\n", path.string().c_str());
     // Behind the demo level in the level structure, at half speed; what it
     // holds for the results page.
     return WriteKeys(a_Data / "Settings" / "GAME.INI",

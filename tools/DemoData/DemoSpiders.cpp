@@ -1,4 +1,5 @@
 #include "DemoSpiders.h"
+#include "DemoLevelFiles.h"
 #include "DemoLevelScripts.h"
 
 #include "MkShootSpider.h"
@@ -40,14 +41,6 @@ const Figure c_Figures[] = {
     {"skeleton", {225, 220, 200}, 56.0f, 22.0f, CMkSkeleton::GUN_BONE, true},
 };
 
-bool WriteKey(const std::filesystem::path& a_File, const char* a_Section, const char* a_Key, const std::string& a_Value)
-{
-    if (WritePrivateProfileStringA(a_Section, a_Key, a_Value.c_str(), a_File.string().c_str()))
-        return true;
-    std::fprintf(stderr, "kovo_demodata: cannot write %s\n", a_File.string().c_str());
-    return false;
-}
-
 using Keys = std::vector<std::pair<const char*, std::string>>;
 
 bool WriteKind(const std::filesystem::path& a_Settings, const char* a_Kind, const Keys& a_Keys,
@@ -57,10 +50,10 @@ bool WriteKind(const std::filesystem::path& a_Settings, const char* a_Kind, cons
     const std::filesystem::path file = a_Settings / (std::string(a_Kind) + ".ini");
     for (int level = 0; level < 3; ++level)
     {
-        if (!WriteKey(file, sections[level], "Health", a_Health[level]))
+        if (!DemoLevelFiles::WriteKey(file, sections[level], "Health", a_Health[level]))
             return false;
         for (const auto& [key, value] : a_Keys)
-            if (!WriteKey(file, sections[level], key, value))
+            if (!DemoLevelFiles::WriteKey(file, sections[level], key, value))
                 return false;
     }
     std::printf("wrote %s\n", file.string().c_str());
@@ -199,25 +192,8 @@ bool WriteSettings(const std::filesystem::path& a_Settings)
 
 bool WriteArena(const std::filesystem::path& a_Data)
 {
-    std::vector<uint8_t> bytes;
-    std::string error;
-    if (!LevelWriter::CompileLevel(c_Arena, (a_Data / "Bitmaps").string(), bytes, error))
-    {
-        std::fprintf(stderr, "kovo_demodata: ArenaSpiders: %s\n", error.c_str());
-        return false;
-    }
-    const std::filesystem::path path = a_Data / "Levels" / "ArenaSpiders.bsp";
-    std::error_code ec;
-    std::filesystem::create_directories(path.parent_path(), ec);
-    std::ofstream file(path, std::ios::binary);
-    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!file.good())
-    {
-        std::fprintf(stderr, "kovo_demodata: cannot write %s\n", path.string().c_str());
-        return false;
-    }
-    std::printf("wrote %s\n", path.string().c_str());
-    return WriteArenaScript(std::filesystem::path(path).replace_extension(".nso"));
+    return DemoLevelFiles::WriteLevel(a_Data, "ArenaSpiders", c_Arena) &&
+           WriteArenaScript(a_Data / "Levels" / "ArenaSpiders.nso");
 }
 } // namespace DemoSpiders
 

@@ -1,4 +1,5 @@
 #include "DemoStanding.h"
+#include "DemoLevelFiles.h"
 
 #include "ActorWriter/ActorFile.h"
 #include "ActorWriter/EnemyActors.h"
@@ -11,18 +12,7 @@
 
 namespace
 {
-bool WriteText(const std::filesystem::path& a_File, const std::string& a_Text)
-{
-    std::ofstream out(a_File, std::ios::binary);
-    out << a_Text;
-    if (out)
-    {
-        std::printf("wrote %s\n", a_File.string().c_str());
-        return true;
-    }
-    std::fprintf(stderr, "kovo_demodata: cannot write %s\n", a_File.string().c_str());
-    return false;
-}
+using DemoLevelFiles::WriteText;
 
 struct Figure
 {

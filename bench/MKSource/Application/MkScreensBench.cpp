@@ -26,6 +26,8 @@
 #include "Window/PlatformDialog.h"
 #include "World/World.h"
 
+#include "BenchPageStart.h"
+
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -37,54 +39,8 @@
 
 namespace
 {
-class CNoSound : public IKovoEngineSoundSystem
-{
-public:
-    bool Init(HWND) override { return false; }
-};
-
-class CNoActors : public IKovoEngineActorDefMgr
-{
-};
-
-class CBenchParts : public IKovoEngineParts
-{
-public:
-    std::unique_ptr<IKovoEngineSoundSystem> CreateSoundSystem() override { return std::make_unique<CNoSound>(); }
-    std::unique_ptr<IKovoEngineActorDefMgr> CreateActorDefMgr() override { return std::make_unique<CNoActors>(); }
-};
-
-// The pages' empty sub-level over a world of the benchmark's own.
-class CBenchSubLevel : public IKovoEngineSubLevel
-{
-public:
-    CBenchSubLevel(geWorld* a_World, geEngine* a_Engine) : m_World(a_World), m_Engine(a_Engine) {}
-    const std::string& GetName() const override { return m_Name; }
-    geWorld* GetEngineWorld() const override { return m_World; }
-    geEngine* GetEngine() const override { return m_Engine; }
-    bool GetBitmapHasBeenAdded(const CNaloRCPointer<CKovoBitmap>& a_Bitmap) const override
-    {
-        for (const CNaloRCPointer<CKovoBitmap>& bitmap : m_Bitmaps)
-            if (bitmap.Get() == a_Bitmap.Get())
-                return true;
-        return false;
-    }
-    bool AddBitmap(const CNaloRCPointer<CKovoBitmap>& a_Bitmap) override
-    {
-        if (!geWorld_AddBitmap(m_World, a_Bitmap->GetEngineBitmap()))
-            return false;
-        m_Bitmaps.push_back(a_Bitmap);
-        a_Bitmap->GetSubLevels().Insert(m_Name, CNaloRCPointer<IKovoEngineSubLevel>(this));
-        return true;
-    }
-    bool RemoveBitmap(const CNaloRCPointer<CKovoBitmap>&) override { return false; }
-
-private:
-    std::string m_Name = "empty sublevel";
-    geWorld* m_World;
-    geEngine* m_Engine;
-    std::vector<CNaloRCPointer<CKovoBitmap>> m_Bitmaps;
-};
+using benchpages::CBenchParts;
+using benchpages::CBenchSubLevel;
 
 // The game as the pages see it: its empty sub-level, nothing played.
 class CBenchGame : public CKovoStatesGameLink
@@ -126,13 +82,7 @@ struct Session
 
     Session()
     {
-        m_Folder = std::filesystem::temp_directory_path() / ("mk_screens_bench_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(m_Folder / "Settings");
-        std::filesystem::copy_file(SOFTDRV_LIBRARY, m_Folder / "SoftDrv.so",
-                                   std::filesystem::copy_options::overwrite_existing);
-        std::filesystem::current_path(m_Folder);
-        std::atexit([] { std::filesystem::remove_all(Get().m_Folder); });
-        std::ofstream(m_Folder / "Settings" / "Computer.ini") << "[Display]\r\nAutoSelectDriver=0\r\n";
+        m_Folder = benchpages::EnterPageFolder("mk_screens_bench");
         std::ofstream(m_Folder / "Settings" / "GAME.INI") << "[General]\r\nLanguage=EN\r\n";
         // The engine wrapper's own fog bitmap.
         if (!BmpWriter::WriteFile("Bitmaps/hidefog.bmp", BmpWriter::Solid24(8, 8, 0x808080)) ||
@@ -142,24 +92,9 @@ struct Session
             m_Error = "cannot write the data";
             return;
         }
-        CNaloFileSystem::Instance()->SetBaseFolder(".");
-        CKovoEngine::SetParts(&m_Parts);
-        PlatformSetDialogScript([](HWND a_Dialog) {
-            PlatformDialogSelect(a_Dialog, IDC_DRIVER_LIST, 1);
-            PlatformDialogSelect(a_Dialog, IDC_MODE_LIST, 5);
-            PlatformDialogClick(a_Dialog, IDC_DRIVER_OK);
-        });
-        CNaloMainWindow& window = CNaloMainWindow::CreateInstance();
-        window.Create(nullptr, "Mirkel", 400, 300, false);
-        bool userAbort = false;
-        CKovoEngine& engine = CKovoEngine::Instance();
-        if (!engine.Init(nullptr, window, userAbort) || engine.GetScreenWidth() != 640)
-        {
-            m_Error = "the engine wrapper does not start at 640 x 480 (" + std::to_string(engine.GetScreenWidth()) + ")";
+        m_SubLevel = benchpages::StartAt640(m_Parts, "empty sublevel", m_Error);
+        if (m_SubLevel.Get() == nullptr)
             return;
-        }
-        m_SubLevel = CNaloRCPointer<CBenchSubLevel>(new CBenchSubLevel(geWorld_Create(nullptr), engine.GetEngine()));
-        engine.AddSubLevel(CNaloRCPointer<IKovoEngineSubLevel>(m_SubLevel.Get()));
         m_Game.m_Empty = CNaloRCPointer<IKovoEngineSubLevel>(m_SubLevel.Get());
         CKovoStatesGameLink::Install(&m_Game);
         CKovoStatesTextLink::Install(&m_Texts);

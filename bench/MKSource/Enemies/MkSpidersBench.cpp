@@ -35,6 +35,8 @@
 #include "LevelWriter.h"
 #include "NSLinkTable.h"
 
+#include "BenchEnemies.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -47,26 +49,8 @@
 
 namespace
 {
-// The level's own objects are not measured: the game makes none of them.
-class CBenchGame : public CKovoGameLink
-{
-public:
-    CNSLinkTable& GetScriptEnv() override { return m_ScriptEnv; }
-    CNSLinkTable m_ScriptEnv;
-};
-
-// Only the difficulty the enemies' settings read.
-class CDifficultyGame : public CKovoGame
-{
-protected:
-    void DoAddPreloadActorFiles(std::vector<std::string>&) override {}
-    CKovoGO* DoCreatePlayer() override { return nullptr; }
-    std::unique_ptr<CKovoSubLevelSettings> DoCreateSubLevelSettings(const std::string&) override { return nullptr; }
-    std::unique_ptr<CKovoGameState> DoCreateGameState(CKovoStatesGameLink&, int, const std::string&) override
-    {
-        return nullptr;
-    }
-};
+using benchengine::CBenchGame;
+using benchengine::g_Now;
 
 // The framework's mechanisms with the standard graph builder; no player:
 // the enemies watch the benchmark's figure.
@@ -76,20 +60,13 @@ public:
     CKovoGO* CreatePlayer(const CNaloRCPointer<CKovoSubLevel>&) override { return nullptr; }
 };
 
-DWORD g_Now = 5000;
-DWORD Now()
-{
-    return g_Now;
-}
-
 struct Session
 {
-    std::filesystem::path m_Folder;
     CBenchGame m_Game;
     CKovoEngineParts m_Parts;
     CBenchMechanisms m_Mechanisms;
     CMkTargetList m_Targets;
-    std::unique_ptr<CDifficultyGame> m_Difficulty;
+    std::unique_ptr<benchengine::CDifficultyGame> m_Difficulty;
     CNaloRCPointer<CKovoSubLevel> m_SubLevel;
     CKovoActor* m_Looker = nullptr;
     std::vector<MkMovingEnemyEntity> m_Records;
@@ -100,13 +77,8 @@ struct Session
 
     Session()
     {
-        m_Folder = std::filesystem::temp_directory_path() / ("mk_spiders_bench_" + std::to_string(::getpid()));
-        for (const char* sub : {"Levels", "Bitmaps", "Actors", "Settings", "Sounds"})
-            std::filesystem::create_directories(m_Folder / sub);
-        std::filesystem::copy_file(SOFTDRV_LIBRARY, m_Folder / "SoftDrv.so",
-                                   std::filesystem::copy_options::overwrite_existing);
-        std::filesystem::current_path(m_Folder);
-        std::atexit([] { std::filesystem::remove_all(Get().m_Folder); });
+        g_Now = 5000;
+        benchengine::EnterBenchFolder("mk_spiders_bench");
         // A hall 320 high with a way point for each enemy, each linked to the next.
         std::string level = "room 0 0 0 1024 320 1024\nambient 160 160 160\nlight 512 260 512 255 255 255 1600\n"
                             "start 512 40 960 0\n"
@@ -139,32 +111,15 @@ struct Session
         std::ofstream("Settings/Skeleton.ini")
             << "[Normal]\nSenseRange=600\nVisualRange=600\nViewAngle=6.2\nAttackRange=500\nTimeToRememberVisual=100\n"
                "AverageShotsPerSalvo=3\nWaitTimeAfterSalvo=0.5\nWaitTimeBetweenShots=0.2\nDrawMotionPart=0.5\n";
-        ActorWriter::BuildBoxActor().WriteToPath("Actors/looker.act");
-        std::ofstream("Actors/looker.ini") << "[Actor]\nActorDefName=looker.act\nActorInitialRotationX=0\n";
-        for (int i = 0; i < CNaloFileSystem::Instance()->GetFileNameCount(); ++i)
-            if (const auto* name = dynamic_cast<const CKovo3DBitmapFileName*>(CNaloFileSystem::Instance()->GetFileName(i)))
-                if (!BmpWriter::WriteFile("Bitmaps/" + name->GetName(), BmpWriter::Solid24(8, 8, 0x808080)))
-                {
-                    m_Error = "cannot write Bitmaps/" + name->GetName();
-                    return;
-                }
-        CNaloFileSystem::Instance()->SetBaseFolder(".");
-        CKovoClock::SetTimeSource(Now);
-        m_Difficulty = std::make_unique<CDifficultyGame>();
-        m_Difficulty->SetDifficultyLevel(1);
-        CKovoGameLink::Install(&m_Game);
+        benchengine::WriteLooker();
+        if (!benchengine::WriteWorldBitmaps(m_Error))
+            return;
+        m_Difficulty = benchengine::MakeNormalGame();
         IMkTargetList::Install(&m_Targets);
         m_Mechanisms.SetWayPointBuilder(&CKovoWayPointSystemBuilder::Instance());
         CKovoWorldMechanismsLink::Install(&m_Mechanisms);
-        CKovoEngine::SetParts(&m_Parts);
-        CNaloMainWindow& window = CNaloMainWindow::CreateInstance();
-        window.Create(nullptr, "Mirkel", 400, 300, false);
-        bool userAbort = false;
-        if (!CKovoEngine::Instance().Init(nullptr, window, userAbort))
-        {
-            m_Error = "the engine wrapper does not start";
+        if (!benchengine::StartEngine(m_Parts, m_Game, 400, 300, m_Error))
             return;
-        }
         m_SubLevel = CNaloRCPointer<CKovoSubLevel>(new CKovoSubLevel("SubLevel1_1", "Hall.bsp"));
         m_SubLevel->Load();
         CKovoEngine::Instance().GetCurrentCamera()->SetPosition(512.0f, 60.0f, 512.0f);
@@ -177,10 +132,7 @@ struct Session
             m_Error = "the hall has no way-point graph";
             return;
         }
-        m_Looker = new CKovoActor("Looker", "looker");
-        m_Looker->SetPosition({512.0f, 0.0f, 512.0f});
-        m_Looker->SetActive(true);
-        m_SubLevel->AddGameObject(m_Looker);
+        m_Looker = benchengine::AddLooker(*m_SubLevel, {512.0f, 0.0f, 512.0f});
         // Twenty spiders (the first five of them to drop) and twenty skeletons.
         m_Records.resize(40);
         m_Names.reserve(40);
@@ -205,21 +157,13 @@ struct Session
             }
         // The main states start (after the activity test's first 13 frames);
         // all watch the figure, five spiders set off down their threads.
-        for (int i = 0; i < 20; ++i)
-        {
-            g_Now += 20;
-            m_SubLevel->OnFrameCall();
-        }
+        benchengine::RunFrames(*m_SubLevel, 20);
         for (CMkMovingEnemy* enemy : m_Enemies)
             enemy->SetTarget(m_Looker->GetReference(), false);
         for (int i = 0; i < 5 && i < static_cast<int>(m_Enemies.size()); ++i)
             if (m_Enemies[static_cast<size_t>(i)]->HasMainState())
                 m_Enemies[static_cast<size_t>(i)]->GetMainState().EnterAttack();
-        for (int i = 0; i < 5; ++i)
-        {
-            g_Now += 20;
-            m_SubLevel->OnFrameCall();
-        }
+        benchengine::RunFrames(*m_SubLevel, 5);
     }
     static Session& Get()
     {
@@ -252,16 +196,9 @@ struct Session
 void BM_SubLevelUpdateWith40SpidersAndSkeletons(benchmark::State& a_State)
 {
     Session& session = Session::Get();
-    if (!session.m_Error.empty())
-    {
-        a_State.SkipWithError(session.m_Error.c_str());
+    if (!benchengine::Started(a_State, session.m_Error))
         return;
-    }
-    for (auto _ : a_State)
-    {
-        g_Now += 20;
-        session.m_SubLevel->OnFrameCall();
-    }
+    benchengine::MeasureUpdates(a_State, *session.m_SubLevel);
     a_State.counters["enemies"] = static_cast<double>(session.m_Enemies.size());
     a_State.counters["dropping"] = static_cast<double>(session.CountDropping());
     a_State.counters["fighting"] = static_cast<double>(session.CountFighting());

@@ -26,6 +26,8 @@
 #include "LevelWriter.h"
 #include "NSLinkTable.h"
 
+#include "BenchEnemies.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -40,32 +42,8 @@
 
 namespace
 {
-// The level's own objects are not measured: the game makes none of them.
-class CBenchGame : public CKovoGameLink
-{
-public:
-    CNSLinkTable& GetScriptEnv() override { return m_ScriptEnv; }
-    CNSLinkTable m_ScriptEnv;
-};
-
-// Only the difficulty the enemies' settings read.
-class CDifficultyGame : public CKovoGame
-{
-protected:
-    void DoAddPreloadActorFiles(std::vector<std::string>&) override {}
-    CKovoGO* DoCreatePlayer() override { return nullptr; }
-    std::unique_ptr<CKovoSubLevelSettings> DoCreateSubLevelSettings(const std::string&) override { return nullptr; }
-    std::unique_ptr<CKovoGameState> DoCreateGameState(CKovoStatesGameLink&, int, const std::string&) override
-    {
-        return nullptr;
-    }
-};
-
-DWORD g_Now = 5000;
-DWORD Now()
-{
-    return g_Now;
-}
+using benchengine::CBenchGame;
+using benchengine::g_Now;
 
 void WriteKind(const char* a_Kind, const char* a_Bone, std::initializer_list<const char*> a_Motions)
 {
@@ -83,11 +61,10 @@ void WriteKind(const char* a_Kind, const char* a_Bone, std::initializer_list<con
 
 struct Session
 {
-    std::filesystem::path m_Folder;
     CBenchGame m_Game;
     CKovoEngineParts m_Parts;
     CMkTargetList m_Targets;
-    std::unique_ptr<CDifficultyGame> m_Difficulty;
+    std::unique_ptr<benchengine::CDifficultyGame> m_Difficulty;
     CNaloRCPointer<CKovoSubLevel> m_SubLevel;
     CKovoActor* m_Looker = nullptr;
     std::vector<StandingEnemyEntity> m_Records;
@@ -97,51 +74,26 @@ struct Session
 
     Session()
     {
-        m_Folder = std::filesystem::temp_directory_path() / ("mk_standing_bench_" + std::to_string(::getpid()));
-        for (const char* sub : {"Levels", "Bitmaps", "Actors", "Settings", "Sounds"})
-            std::filesystem::create_directories(m_Folder / sub);
-        std::filesystem::copy_file(SOFTDRV_LIBRARY, m_Folder / "SoftDrv.so",
-                                   std::filesystem::copy_options::overwrite_existing);
-        std::filesystem::current_path(m_Folder);
-        std::atexit([] { std::filesystem::remove_all(Get().m_Folder); });
+        g_Now = 5000;
+        benchengine::EnterBenchFolder("mk_standing_bench");
         if (!LevelWriter::CompileLevelFile(KOVO_DEMO_LEVEL, "Levels/Demo.bsp", m_Error))
             return;
         WriteKind("plant", "FEP BIP01 PONYTAIL22", {"idle0", "idle1", "idle2", "idle3", "hit", "death", "shoot1"});
         WriteKind("knight", "BONE01", {"start", "idle", "hit", "shoot1"});
         WriteKind("gargoyle", "BIP01 HEAD", {"idle0", "idle1", "static", "hit", "shoot1"});
-        ActorWriter::BuildBoxActor().WriteToPath("Actors/looker.act");
-        std::ofstream("Actors/looker.ini") << "[Actor]\nActorDefName=looker.act\nActorInitialRotationX=0\n";
-        for (int i = 0; i < CNaloFileSystem::Instance()->GetFileNameCount(); ++i)
-            if (const auto* name = dynamic_cast<const CKovo3DBitmapFileName*>(CNaloFileSystem::Instance()->GetFileName(i)))
-                if (!BmpWriter::WriteFile("Bitmaps/" + name->GetName(), BmpWriter::Solid24(8, 8, 0x808080)))
-                {
-                    m_Error = "cannot write Bitmaps/" + name->GetName();
-                    return;
-                }
-        CNaloFileSystem::Instance()->SetBaseFolder(".");
-        CKovoClock::SetTimeSource(Now);
-        m_Difficulty = std::make_unique<CDifficultyGame>();
-        m_Difficulty->SetDifficultyLevel(1);
-        CKovoGameLink::Install(&m_Game);
-        IMkTargetList::Install(&m_Targets);
-        CKovoEngine::SetParts(&m_Parts);
-        CNaloMainWindow& window = CNaloMainWindow::CreateInstance();
-        window.Create(nullptr, "Mirkel", 400, 300, false);
-        bool userAbort = false;
-        if (!CKovoEngine::Instance().Init(nullptr, window, userAbort))
-        {
-            m_Error = "the engine wrapper does not start";
+        benchengine::WriteLooker();
+        if (!benchengine::WriteWorldBitmaps(m_Error))
             return;
-        }
+        m_Difficulty = benchengine::MakeNormalGame();
+        IMkTargetList::Install(&m_Targets);
+        if (!benchengine::StartEngine(m_Parts, m_Game, 400, 300, m_Error))
+            return;
         m_SubLevel = CNaloRCPointer<CKovoSubLevel>(new CKovoSubLevel("SubLevel1_1", "Demo.bsp"));
         m_SubLevel->Load();
         CKovoEngine::Instance().GetCurrentCamera()->SetPosition(256.0f, 60.0f, 256.0f);
         // The looker in the west hall's middle, the enemies on a grid in front
         // of it (heading 0 is +x) and round it.
-        m_Looker = new CKovoActor("Looker", "looker");
-        m_Looker->SetPosition({64.0f, 0.0f, 256.0f});
-        m_Looker->SetActive(true);
-        m_SubLevel->AddGameObject(m_Looker);
+        m_Looker = benchengine::AddLooker(*m_SubLevel, {64.0f, 0.0f, 256.0f});
         // Ten of each kind on a grid in front of the looker, all within reach.
         m_Records.resize(30);
         m_Names.reserve(30);
@@ -164,11 +116,7 @@ struct Session
             }
         // The main states start (after the activity test's first 13 frames)
         // and take the looker as their target.
-        for (int i = 0; i < 20; ++i)
-        {
-            g_Now += 20;
-            m_SubLevel->OnFrameCall();
-        }
+        benchengine::RunFrames(*m_SubLevel, 20);
         // The statues wake at the looker's shot.
         for (CMkStandingEnemy* enemy : m_Enemies)
         {
@@ -186,16 +134,9 @@ struct Session
 void BM_SubLevelUpdateWith30StandingEnemies(benchmark::State& a_State)
 {
     Session& session = Session::Get();
-    if (!session.m_Error.empty())
-    {
-        a_State.SkipWithError(session.m_Error.c_str());
+    if (!benchengine::Started(a_State, session.m_Error))
         return;
-    }
-    for (auto _ : a_State)
-    {
-        g_Now += 20;
-        session.m_SubLevel->OnFrameCall();
-    }
+    benchengine::MeasureUpdates(a_State, *session.m_SubLevel);
     a_State.counters["enemies"] = static_cast<double>(session.m_Enemies.size());
 }
 } // namespace

@@ -9,7 +9,7 @@
 #include "KovoActor.h"
 #include "MKTargetList.h"
 
-#include "BenchEngine.h"
+#include "BenchEnemies.h"
 
 #include "IKovoNavigationSubLevel.h"
 #include "KovoGOFactoryTemplate.h"
@@ -46,19 +46,6 @@ public:
     CKovoGOFactory* GetFactory(int) override { return m_Factory.Get(); }
     CNaloRCPointer<CKovoGOFactory> m_Factory{
         new CKovoGOFactoryTemplateWP<CMkMovingEnemy, MkMovingEnemyEntity>(CMkMovingEnemy::GetEntityName())};
-};
-
-// Only the difficulty the enemies' settings read.
-class CDifficultyGame : public CKovoGame
-{
-protected:
-    void DoAddPreloadActorFiles(std::vector<std::string>&) override {}
-    CKovoGO* DoCreatePlayer() override { return nullptr; }
-    std::unique_ptr<CKovoSubLevelSettings> DoCreateSubLevelSettings(const std::string&) override { return nullptr; }
-    std::unique_ptr<CKovoGameState> DoCreateGameState(CKovoStatesGameLink&, int, const std::string&) override
-    {
-        return nullptr;
-    }
 };
 
 // The way-point graph as the program builds it; no hero: a figure stands in
@@ -136,7 +123,7 @@ struct Session
     benchengine::CSilentParts m_Parts;
     CNoPlayerMechanisms m_Mechanisms;
     CMkTargetList m_Targets;
-    std::unique_ptr<CDifficultyGame> m_Difficulty;
+    std::unique_ptr<benchengine::CDifficultyGame> m_Difficulty;
     CNaloRCPointer<CKovoSubLevel> m_SubLevel;
     CKovoActor* m_Looker = nullptr;
     int m_Walkers = 0;
@@ -155,15 +142,13 @@ struct Session
         WriteKind("zombie", false);
         WriteKind("guardian", false);
         WriteKind("frog", true);
-        ActorWriter::BuildBoxActor().WriteToPath("Actors/looker.act");
-        std::ofstream("Actors/looker.ini") << "[Actor]\nActorDefName=looker.act\nActorInitialRotationX=0\n";
+        benchengine::WriteLooker();
         std::ofstream("Settings/Computer.ini") << "[Display]\r\nForceSelectWindowedMode=1\r\n";
         // The graph is the level's 200 points: no steps put into the links.
         std::ofstream("Settings/GAME.INI") << "[WayPointSystem]\r\nMaxWayPointDistance=1000\r\n";
         if (!benchengine::WriteWorldBitmaps(m_Error))
             return;
-        m_Difficulty = std::make_unique<CDifficultyGame>();
-        m_Difficulty->SetDifficultyLevel(1);
+        m_Difficulty = benchengine::MakeNormalGame();
         IMkTargetList::Install(&m_Targets);
         m_Mechanisms.SetWayPointBuilder(&CKovoWayPointSystemBuilder::Instance());
         CKovoWorldMechanismsLink::Install(&m_Mechanisms);
@@ -196,18 +181,10 @@ struct Session
         }
         // The main states start (after the activity test's first frames) and
         // take the figure as their target; then they walk a while.
-        for (int i = 0; i < 20; ++i)
-        {
-            g_Now += 20;
-            m_SubLevel->OnFrameCall();
-        }
+        benchengine::RunFrames(*m_SubLevel, 20);
         for (CMkMovingEnemy* walker : walkers)
             walker->SetTarget(m_Looker->GetReference(), false);
-        for (int i = 0; i < 100; ++i)
-        {
-            g_Now += 20;
-            m_SubLevel->OnFrameCall();
-        }
+        benchengine::RunFrames(*m_SubLevel, 100);
     }
     static Session& Get()
     {
@@ -219,16 +196,9 @@ struct Session
 void BM_SubLevelUpdateWith50WalkersOn200WayPoints(benchmark::State& a_State)
 {
     Session& session = Session::Get();
-    if (!session.m_Error.empty())
-    {
-        a_State.SkipWithError(session.m_Error.c_str());
+    if (!benchengine::Started(a_State, session.m_Error))
         return;
-    }
-    for (auto _ : a_State)
-    {
-        g_Now += 20;
-        session.m_SubLevel->OnFrameCall();
-    }
+    benchengine::MeasureUpdates(a_State, *session.m_SubLevel);
     a_State.counters["walkers"] = static_cast<double>(session.m_Walkers);
     a_State.counters["way_points"] = static_cast<double>(session.m_WayPoints);
 }

@@ -34,6 +34,8 @@
 #include "LevelWriter.h"
 #include "NSLinkTable.h"
 
+#include "BenchEnemies.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -43,13 +45,8 @@
 
 namespace
 {
-// The level's objects are not measured: the game makes none of them.
-class CBenchGame : public CKovoGameLink
-{
-public:
-    CNSLinkTable& GetScriptEnv() override { return m_ScriptEnv; }
-    CNSLinkTable m_ScriptEnv;
-};
+using benchengine::CBenchGame;
+using benchengine::g_Now;
 
 // The program's start-up links Fire to the application's input; here the
 // benchmark holds it.
@@ -60,20 +57,6 @@ public:
     CKovoPlayer* CreatePlayer() override { return new CMKPlayer(); }
     void RequestSubLevel(const std::string&) override {}
     bool IsFirePressed() override { return m_Fire; }
-};
-
-// The projectiles read their settings by the game's difficulty; this game
-// carries only that.
-class CDifficultyGame : public CKovoGame
-{
-protected:
-    void DoAddPreloadActorFiles(std::vector<std::string>&) override {}
-    CKovoGO* DoCreatePlayer() override { return nullptr; }
-    std::unique_ptr<CKovoSubLevelSettings> DoCreateSubLevelSettings(const std::string&) override { return nullptr; }
-    std::unique_ptr<CKovoGameState> DoCreateGameState(CKovoStatesGameLink&, int, const std::string&) override
-    {
-        return nullptr;
-    }
 };
 
 // The game's target list comes with the enemies, which are not built yet:
@@ -92,57 +75,30 @@ public:
     }
 };
 
-DWORD g_Now = 5000;
-DWORD Now()
-{
-    return g_Now;
-}
 CNaloRCPointer<IKovoEngineSubLevel> g_Current;
 
 struct Session
 {
-    std::filesystem::path m_Folder;
     CBenchGame m_Game;
     CHeroGame m_HeroGame;
     CKovoPlayerMechanismsLink m_Mechanisms;
     CKovoEngineParts m_Parts;
     CNaloRCPointer<CKovoSubLevel> m_SubLevel;
     CMKPlayer* m_Hero = nullptr;
-    std::unique_ptr<CDifficultyGame> m_DifficultyGame;
+    // The projectiles read their settings by the game's difficulty.
+    std::unique_ptr<benchengine::CDifficultyGame> m_DifficultyGame;
     COneTarget m_Targets;
     std::string m_Error;
 
     Session()
     {
-        m_Folder = std::filesystem::temp_directory_path() / ("mk_hero_bench_" + std::to_string(::getpid()));
-        for (const char* sub : {"Levels", "Bitmaps", "Actors", "Settings", "Sounds"})
-            std::filesystem::create_directories(m_Folder / sub);
-        std::filesystem::copy_file(SOFTDRV_LIBRARY, m_Folder / "SoftDrv.so",
-                                   std::filesystem::copy_options::overwrite_existing);
-        std::filesystem::current_path(m_Folder);
-        std::atexit([] { std::filesystem::remove_all(Get().m_Folder); });
+        g_Now = 5000;
+        benchengine::EnterBenchFolder("mk_hero_bench");
         if (!LevelWriter::CompileLevelFile(KOVO_DEMO_LEVEL, "Levels/Demo.bsp", m_Error))
             return;
         ActorWriter::BuildHeroActor().WriteToPath("Actors/Mirkel.act");
-        for (int i = 0; i < CNaloFileSystem::Instance()->GetFileNameCount(); ++i)
-            if (const auto* name = dynamic_cast<const CKovo3DBitmapFileName*>(CNaloFileSystem::Instance()->GetFileName(i)))
-                if (!BmpWriter::WriteFile("Bitmaps/" + name->GetName(), BmpWriter::Solid24(8, 8, 0x808080)))
-                {
-                    m_Error = "cannot write Bitmaps/" + name->GetName();
-                    return;
-                }
-        CNaloFileSystem::Instance()->SetBaseFolder(".");
-        CKovoClock::SetTimeSource(Now);
-        CKovoGameLink::Install(&m_Game);
-        CKovoEngine::SetParts(&m_Parts);
-        CNaloMainWindow& window = CNaloMainWindow::CreateInstance();
-        window.Create(nullptr, "Mirkel", 400, 300, false);
-        bool userAbort = false;
-        if (!CKovoEngine::Instance().Init(nullptr, window, userAbort))
-        {
-            m_Error = "the engine wrapper does not start";
+        if (!benchengine::WriteWorldBitmaps(m_Error) || !benchengine::StartEngine(m_Parts, m_Game, 400, 300, m_Error))
             return;
-        }
         m_SubLevel = CNaloRCPointer<CKovoSubLevel>(new CKovoSubLevel("SubLevel1_1", "Demo.bsp"));
         m_SubLevel->Load();
         g_Current = CNaloRCPointer<IKovoEngineSubLevel>(m_SubLevel.Get());
@@ -165,8 +121,7 @@ struct Session
     {
         if (m_DifficultyGame != nullptr)
             return;
-        m_DifficultyGame = std::make_unique<CDifficultyGame>();
-        m_DifficultyGame->SetDifficultyLevel(1);
+        m_DifficultyGame = benchengine::MakeNormalGame();
         CKovoGameLink::Install(&m_Game);
         CKovoBitMapResource::SetCurrentSubLevelFunc([] { return g_Current; });
         auto* body = new CKovoActor("BenchTarget", "Mirkel.act");
@@ -191,11 +146,8 @@ struct Session
 void BM_HeroFrame(benchmark::State& a_State)
 {
     Session& session = Session::Get();
-    if (!session.m_Error.empty())
-    {
-        a_State.SkipWithError(session.m_Error.c_str());
+    if (!benchengine::Started(a_State, session.m_Error))
         return;
-    }
     for (auto _ : a_State)
     {
         g_Now += 20;
@@ -218,11 +170,8 @@ protected:
 void BM_HeroMoveWalk(benchmark::State& a_State)
 {
     Session& session = Session::Get();
-    if (!session.m_Error.empty())
-    {
-        a_State.SkipWithError(session.m_Error.c_str());
+    if (!benchengine::Started(a_State, session.m_Error))
         return;
-    }
     CMKPlayer* hero = session.m_Hero;
     g_Now += 20;
     hero->OnFrameCall(static_cast<int32_t>(g_Now), 20);
@@ -237,11 +186,8 @@ void BM_HeroMoveWalk(benchmark::State& a_State)
 void BM_HeroMoveJump(benchmark::State& a_State)
 {
     Session& session = Session::Get();
-    if (!session.m_Error.empty())
-    {
-        a_State.SkipWithError(session.m_Error.c_str());
+    if (!benchengine::Started(a_State, session.m_Error))
         return;
-    }
     CMKPlayer* hero = session.m_Hero;
     CJumpKey key;
     key.m_Down = true;
@@ -258,11 +204,8 @@ void BM_HeroMoveJump(benchmark::State& a_State)
 void BM_HeroChooseTarget(benchmark::State& a_State)
 {
     Session& session = Session::Get();
-    if (!session.m_Error.empty())
-    {
-        a_State.SkipWithError(session.m_Error.c_str());
+    if (!benchengine::Started(a_State, session.m_Error))
         return;
-    }
     session.ArmHero();
     for (auto _ : a_State)
         benchmark::DoNotOptimize(session.m_Hero->ChooseTarget());
@@ -274,18 +217,11 @@ void BM_HeroChooseTarget(benchmark::State& a_State)
 void BM_HeroFrameShooting(benchmark::State& a_State)
 {
     Session& session = Session::Get();
-    if (!session.m_Error.empty())
-    {
-        a_State.SkipWithError(session.m_Error.c_str());
+    if (!benchengine::Started(a_State, session.m_Error))
         return;
-    }
     session.ArmHero();
     session.m_HeroGame.m_Fire = true;
-    for (auto _ : a_State)
-    {
-        g_Now += 20;
-        session.m_SubLevel->OnFrameCall();
-    }
+    benchengine::MeasureUpdates(a_State, *session.m_SubLevel);
     session.m_HeroGame.m_Fire = false;
 }
 } // namespace

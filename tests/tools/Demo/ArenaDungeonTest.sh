@@ -11,13 +11,10 @@
 #   ArenaDungeonTest.sh KOVO_DEMODATA KOVO DATA_FOLDER KEYS
 set -uo pipefail
 demodata=$1 kovo=$2 data=$3 keys=$4
-work=$(mktemp -d "${TMPDIR:-/tmp}/kovo-arena-dungeon.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+. "$(dirname "${BASH_SOURCE[0]}")/DemoRunSetup.sh"
+demo_work kovo-arena-dungeon
 
-cp -R "$data/." "$work/"
-"$demodata" "$work" >"$work/demodata.out" 2>&1 || { echo "FAIL: kovo_demodata exited $?"; exit 1; }
+demo_data
 # The first sub-level is the arena, and the last.
 python3 - "$work/Settings/GAME.INI" <<'PY'
 import re, sys
@@ -32,11 +29,10 @@ grep -q '^LevelFileName=ArenaDungeon.bsp' <(tr -d '\r' <"$work/Settings/GAME.INI
 grep -qx 'NrSubLevels=1' <(tr -d '\r' <"$work/Settings/GAME.INI") || fail "GAME.INI has more sub-levels"
 # The play, which presses nothing after the exit, and the run's end.
 cat "$(dirname "$keys")/ArenaDungeonPlay.keys" "$keys" >"$work/run.keys"
-logof() { tr -d '\r' <"$work/KovoDebug0$(tr -d '\r' <"$work/DAREVED.INI" | sed -n 's/^DebugFileNumber=//p').log"; }
 # Each run starts from the same settings: a run leaves its scores in them.
-cp -R "$work/Settings" "$work/settings.start"
+keep_settings
 run() { # NAME: one run of the arena, its log NAME.log
-  rm -rf "$work/Settings" && cp -R "$work/settings.start" "$work/Settings"
+  fresh_settings
   "$kovo" --data "$work" --keys "$work/run.keys" --step 20 --shot 200 "$work/$1.bmp" -game >"$work/$1.out" 2>&1
   local status=$?
   logof >"$work/$1.log"

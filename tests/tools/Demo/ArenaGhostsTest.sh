@@ -10,13 +10,10 @@
 #   ArenaGhostsTest.sh KOVO_DEMODATA KOVO DATA_FOLDER KEYS
 set -uo pipefail
 demodata=$1 kovo=$2 data=$3 keys=$4
-work=$(mktemp -d "${TMPDIR:-/tmp}/kovo-ghosts-test.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+. "$(dirname "${BASH_SOURCE[0]}")/DemoRunSetup.sh"
+demo_work kovo-ghosts-test
 
-cp -R "$data/." "$work/"
-"$demodata" "$work" >"$work/demodata.out" 2>&1 || { echo "FAIL: kovo_demodata exited $?"; exit 1; }
+demo_data
 [ -f "$work/Levels/ArenaGhosts.bsp" ] || { echo "FAIL: kovo_demodata wrote no Levels/ArenaGhosts.bsp"; exit 1; }
 # The first sub-level is the arena; the shooting kinds trace their shots.
 sed -i '/^\[SubLevel1_1\]/,/^\[/ s/^LevelFileName=[^\r]*/LevelFileName=ArenaGhosts.bsp/' "$work/Settings/GAME.INI"
@@ -24,11 +21,9 @@ sed -i 's/^\[Debug\]\r\?$/[Debug]\nDebugProjectile=1/' "$work/DAREVED.INI"
 # The play presses nothing once the hero is in the gate: the copy quits a
 # little into the next sub-level.
 { cat "$keys"; printf '\ngame 660 F12\n'; } >"$work/play.keys"
-logof() { tr -d '\r' <"$work/KovoDebug0$(tr -d '\r' <"$work/DAREVED.INI" | sed -n 's/^DebugFileNumber=//p').log"; }
-errorsof() { tr -d '\r' <"$work/KovoError0$(tr -d '\r' <"$work/DAREVED.INI" | sed -n 's/^DebugFileNumber=//p').log"; }
-cp -R "$work/Settings" "$work/settings.start"
+keep_settings
 run() { # NAME: one run of the arena from the same settings, its log NAME.log
-  rm -rf "$work/Settings" && cp -R "$work/settings.start" "$work/Settings"
+  fresh_settings
   "$kovo" --data "$work" --keys "$work/play.keys" --step 20 --shot 200 "$work/$1.bmp" -game >"$work/$1.out" 2>&1
   local status=$?
   logof >"$work/$1.log"

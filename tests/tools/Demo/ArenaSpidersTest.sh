@@ -13,13 +13,10 @@
 #   ArenaSpidersTest.sh KOVO_DEMODATA KOVO DATA_FOLDER PLAY_KEYS
 set -uo pipefail
 demodata=$1 kovo=$2 data=$3 play=$4
-work=$(mktemp -d "${TMPDIR:-/tmp}/kovo-arena-spiders.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+. "$(dirname "${BASH_SOURCE[0]}")/DemoRunSetup.sh"
+demo_work kovo-arena-spiders
 
-cp -R "$data/." "$work/"
-"$demodata" "$work" >"$work/demodata.out" 2>&1 || { echo "FAIL: kovo_demodata exited $?"; exit 1; }
+demo_data
 [ -f "$work/Levels/ArenaSpiders.bsp" ] || { echo "FAIL: no arena written"; exit 1; }
 # set_key FILE SECTION KEY VALUE...: ini keys set, the file's own line ends kept.
 cat >"$work/setkey.py" <<'PY'
@@ -51,8 +48,7 @@ PY
 # The arena as the first sub-level; the kinds tell what they do.
 python3 "$work/setkey.py" "$work/Settings/GAME.INI" SubLevel1_1 LevelFileName ArenaSpiders.bsp \
   "$work/DAREVED.INI" Application TraceEnemyStates 1 || { echo "FAIL: cannot set the arena up"; exit 1; }
-cp -R "$work/Settings" "$work/settings.start"
-logof() { tr -d '\r' <"$work/KovoDebug0$(tr -d '\r' <"$work/DAREVED.INI" | sed -n 's/^DebugFileNumber=//p').log"; }
+keep_settings
 # The play as it stands, then a few frames into the next sub-level to quit.
 { cat "$play"; echo 'game 640 F12'; } >"$work/play.keys"
 run() { # NAME [KEYS]: one run of the arena from the settings now in place, its log NAME.log
@@ -65,16 +61,15 @@ run() { # NAME [KEYS]: one run of the arena from the settings now in place, its 
   grep -q 'runtime error' "$work/$1.out" && fail "$1: $(grep -m1 'runtime error' "$work/$1.out")"
   grep -q "Can't call script event" "$work/$1.log" && fail "$1: $(grep -m1 "Can't call script event" "$work/$1.log")"
 }
-fresh() { rm -rf "$work/Settings" && cp -R "$work/settings.start" "$work/Settings"; }
-fresh && run first
-fresh && run second
+fresh_settings && run first
+fresh_settings && run second
 # Again: health 3 of 12 and a score of 500 brought in, the arena as the
 # next sub-level too (at the clock speed of the first), its play counted
 # from its own first frame.
 again=$(sed -n "s/^Frame \([0-9]*\) of play: in sub-level SubLevel1_2 .*/\1/p" "$work/first.log")
 { grep '^game' "$play"; awk -v at="$((${again:-1} - 1))" '$1 == "game" { $2 += at; print }' "$play"
   echo "game $((2 * ${again:-1} + 20)) F12"; } >"$work/again.keys"
-fresh && python3 "$work/setkey.py" "$work/Settings/Player1.ini" Player MaxHealth 12.000000 \
+fresh_settings && python3 "$work/setkey.py" "$work/Settings/Player1.ini" Player MaxHealth 12.000000 \
   "$work/Settings/Player1.ini" Player Health 3.000000 "$work/Settings/Player1.ini" Player Score 500 \
   "$work/Settings/GAME.INI" SubLevel1_2 LevelFileName ArenaSpiders.bsp \
   "$work/Settings/GAME.INI" SubLevel1_2 ClockSpeed 1.0 || fail "cannot set the worn hero's run up"

@@ -13,13 +13,10 @@
 #   ArenaStatuesTest.sh KOVO_DEMODATA KOVO DATA_FOLDER KEYS PLAY
 set -uo pipefail
 demodata=$1 kovo=$2 data=$3 keys=$4 play=$5
-work=$(mktemp -d "${TMPDIR:-/tmp}/kovo-arena-statues-test.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+. "$(dirname "${BASH_SOURCE[0]}")/DemoRunSetup.sh"
+demo_work kovo-arena-statues-test
 
-cp -R "$data/." "$work/"
-"$demodata" "$work" >"$work/demodata.out" 2>&1 || { echo "FAIL: kovo_demodata exited $?"; exit 1; }
+demo_data
 # The arena is the first sub-level; damage and sound traces on.
 python3 - "$work" <<'PY' || { echo "FAIL: cannot point the episode at the arena"; exit 1; }
 import sys
@@ -37,15 +34,14 @@ open(path, 'w', newline='').write(text.replace('[Debug]', '[Debug]\r\nDebugDamag
 PY
 # Each run starts from these settings: leaving the arena keeps the hero's
 # score and health in the player's profile.
-cp -R "$work/Settings" "$work/settings.start"
+keep_settings
 
 frames=$(seq 20 10 440)
-logof() { tr -d '\r' <"$work/KovoDebug0$(tr -d '\r' <"$work/DAREVED.INI" | sed -n 's/^DebugFileNumber=//p').log"; }
 run() { # NAME KEYS FRAME...: one run, its log NAME.log and its pictures NAME-FRAME.bmp
   local name=$1 script=$2 shots=() frame
   shift 2
   for frame in "$@"; do shots+=(--shot "$frame" "$work/$name-$frame.bmp"); done
-  rm -rf "$work/Settings" && cp -R "$work/settings.start" "$work/Settings"
+  fresh_settings
   "$kovo" --data "$work" --keys "$script" --step 20 "${shots[@]}" -game >"$work/$name.out" 2>&1
   local status=$?
   logof >"$work/$name.log"

@@ -6,10 +6,8 @@
 #   BadDataTest.sh KOVO_DEMODATA KOVO DATA_FOLDER KEYS
 set -uo pipefail
 demodata=$1 kovo=$2 data=$3 keys=$4
-work=$(mktemp -d "${TMPDIR:-/tmp}/kovo-bad-data.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+. "$(dirname "${BASH_SOURCE[0]}")/DemoRunSetup.sh"
+demo_work kovo-bad-data
 
 mkdir -p "$work/good"
 cp -R "$data/." "$work/good/"

@@ -5,13 +5,10 @@
 #   DemoTest.sh KOVO_DEMODATA KOVO_DEMO DATA_FOLDER
 set -uo pipefail
 demodata=$1 demo=$2 data=$3
-work=$(mktemp -d "${TMPDIR:-/tmp}/kovo-demo-test.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+. "$(dirname "${BASH_SOURCE[0]}")/DemoRunSetup.sh"
+demo_work kovo-demo-test
 
-cp -R "$data/." "$work/"
-"$demodata" "$work" >"$work/demodata.out" 2>&1 || fail "kovo_demodata exited $?"
+demo_data
 for f in Levels/Demo.bsp Levels/Demo.nso Actors/Box.act Actors/Walker.act Sounds/Tone.wav \
          Bitmaps/hidefog.bmp Bitmaps/fade.bmp Bitmaps/Spark_A_10.bmp Sounds/empty.wav Sounds/ErrorSound.wav \
          Bitmaps/kaboom.bmp Bitmaps/strail_a.bmp Bitmaps/score4.bmp Bitmaps/MkSdw_a.bmp Bitmaps/crosshair.bmp; do

@@ -17,8 +17,7 @@
 set -uo pipefail
 demodata=$1 kovo=$2 data=$3 keys=$4 xwd=${5:-} check=${6:-}
 mode=${EPISODE_MODE:-first} shared=${EPISODE_SHARED:-}
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+. "$(dirname "${BASH_SOURCE[0]}")/DemoRunSetup.sh"
 if [ "$mode" = first ]; then
   if [ -n "$shared" ]; then
     rm -rf "$shared" && mkdir -p "$shared"
@@ -58,23 +57,19 @@ made=(
 # hold).
 expected_lives=${EPISODE_LIVES:-} expected_health=${EPISODE_HEALTH:-} expected_score=${EPISODE_SCORE:-}
 
-logof() { tr -d '\r' <"$work/KovoDebug0$(tr -d '\r' <"$work/DAREVED.INI" | sed -n 's/^DebugFileNumber=//p').log"; }
-errorsof() { tr -d '\r' <"$work/KovoError0$(tr -d '\r' <"$work/DAREVED.INI" | sed -n 's/^DebugFileNumber=//p').log"; }
 # What must come out the same in every run.
 report() {
   grep -E "^Frame [0-9]+ of play: in sub-level |^Sub-level .* ends after |^Key script: (results page|sub-level load) |\
 ^The game ends after |^The player ends at |^The hero's score |^The run ends with " "$work/$1.log"
 }
 
-cp -R "$data/." "$work/"
-"$demodata" "$work" >"$work/demodata.out" 2>&1 || { echo "FAIL: kovo_demodata exited $?"; exit 1; }
+demo_data
 # The episode's key scripts beside each other, and a last resort: should the
 # game not end by itself, F12 quits long after the episode's last frame.
 mkdir -p "$work/keys"
 cp "$(dirname "$keys")"/*.keys "$work/keys/"
 printf '\n# The test'"'"'s last resort.\ngame 12000 F12\n' >>"$work/keys/$(basename "$keys")"
-rm -rf "$work/settings.start"
-cp -R "$work/Settings" "$work/settings.start"
+keep_settings
 
 run() { # NAME [x11]: one run of the episode with the shots in $work/shots; NAME.log, NAME.errors, NAME-*.bmp
   local name=$1 video=${2:-offscreen} args=() kind at file
@@ -83,7 +78,7 @@ run() { # NAME [x11]: one run of the episode with the shots in $work/shots; NAME
       if [ "$kind" = frame ]; then args+=(--shot "$at" "$work/$name-$file.bmp"); else args+=(--shot-pass "$at" "$work/$name-$file.bmp"); fi
     done <"$work/shots"
   fi
-  rm -rf "$work/Settings" && cp -R "$work/settings.start" "$work/Settings"
+  fresh_settings
   if [ "$video" = x11 ]; then
     SDL_VIDEODRIVER=x11 "$kovo" --data "$work" --keys "$work/keys/$(basename "$keys")" --step 20 "${args[@]}" -game \
       >"$work/$name.out" 2>&1 &

@@ -13,10 +13,8 @@ set -uo pipefail
 # it stops at its first match, the writer may then die of SIGPIPE, and
 # pipefail would turn a found line into a failure (depending on timing).
 demodata=$1 kovo=$2 data=$3 kills=${4:-30} shard=${5:-0} shards=${6:-1}
-work=$(mktemp -d "${TMPDIR:-/tmp}/kovo-kill-test.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+. "$(dirname "${BASH_SOURCE[0]}")/DemoRunSetup.sh"
+demo_work kovo-kill-test
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 mkdir -p "$work/fresh"

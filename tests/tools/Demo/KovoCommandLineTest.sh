@@ -7,8 +7,7 @@ set -uo pipefail
 demodata=$1 kovo=$2 data=$3
 work=$(mktemp -d "${TMPDIR:-/tmp}/kovo-cmdline-test.XXXXXX")
 trap 'chmod -R u+w "$work" 2>/dev/null; rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+. "$(dirname "${BASH_SOURCE[0]}")/DemoRunSetup.sh"
 
 # The demo data in a folder whose path holds spaces.
 game="$work/data with spaces"

@@ -6,13 +6,10 @@
 #   KovoDevToolsTest.sh KOVO_DEMODATA KOVO DATA_FOLDER
 set -uo pipefail
 demodata=$1 kovo=$2 data=$3
-work=$(mktemp -d "${TMPDIR:-/tmp}/kovo-devtools.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+. "$(dirname "${BASH_SOURCE[0]}")/DemoRunSetup.sh"
+demo_work kovo-devtools
 
-cp -R "$data/." "$work/"
-"$demodata" "$work" >"$work/demodata.out" 2>&1 || fail "kovo_demodata exited $?"
+demo_data
 run() { # NAME KEYS: runs kovo -game in the data folder with the key script
   "$kovo" --data "$work" --keys "$2" --step 20 -game >"$work/$1.out" 2>&1 || fail "$1: kovo exited $?"
 }

@@ -6,8 +6,7 @@ set -uo pipefail
 demodata=$1 kovo=$2 data=$3
 work=$(mktemp -d "${TMPDIR:-/tmp}/kovo-refusals.XXXXXX")
 trap 'chmod -R u+w "$work" 2>/dev/null; rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+. "$(dirname "${BASH_SOURCE[0]}")/DemoRunSetup.sh"
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 mkdir -p "$work/fresh"

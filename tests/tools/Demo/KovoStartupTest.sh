@@ -8,23 +8,19 @@
 #   KovoStartupTest.sh KOVO_DEMODATA KOVO DATA_FOLDER
 set -uo pipefail
 demodata=$1 kovo=$2 data=$3
-work=$(mktemp -d "${TMPDIR:-/tmp}/kovo-startup.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+. "$(dirname "${BASH_SOURCE[0]}")/DemoRunSetup.sh"
+demo_work kovo-startup
 
-cp -R "$data/." "$work/"
-"$demodata" "$work" >"$work/demodata.out" 2>&1 || fail "kovo_demodata exited $?"
+demo_data
 sed -i 's/^\[Debug\]\r\?$/[Debug]\nDebugGameState=1/' "$work/DAREVED.INI"
 
-log() { tr -d '\r' <"$work/KovoDebug0$(tr -d '\r' <"$work/DAREVED.INI" | sed -n 's/^DebugFileNumber=//p').log"; }
 expect() { grep -qE -- "$2" "$work/$1.log" || fail "$1: no log line matching: $2"; }
 run() { # NAME ARGS...: kovo in the data folder with a fixed clock step
   local name=$1
   shift
   "$kovo" --data "$work" --step 40 "$@" >"$work/$name.out" 2>&1
   echo $? >"$work/$name.status"
-  log >"$work/$name.log"
+  logof >"$work/$name.log"
   [ "$(cat "$work/$name.status")" = 0 ] || fail "$name: kovo exited $(cat "$work/$name.status")"
   grep -qiE 'caught|Assertion fails' "$work/$name.log" && fail "$name: an exception or assertion"
 }

@@ -7,18 +7,13 @@
 #   KovoTest.sh KOVO_DEMODATA KOVO DATA_FOLDER
 set -uo pipefail
 demodata=$1 kovo=$2 data=$3
-work=$(mktemp -d "${TMPDIR:-/tmp}/kovo-test.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+. "$(dirname "${BASH_SOURCE[0]}")/DemoRunSetup.sh"
+demo_work kovo-test
 
-cp -R "$data/." "$work/"
-"$demodata" "$work" >"$work/demodata.out" 2>&1 || fail "kovo_demodata exited $?"
+demo_data
 # The game-state changes are traced.
 sed -i 's/^\[Debug\]\r\?$/[Debug]\nDebugGameState=1/' "$work/DAREVED.INI"
 
-# The newest debug log of the data folder, without carriage returns.
-log() { tr -d '\r' <"$work/KovoDebug0$(tr -d '\r' <"$work/DAREVED.INI" | sed -n 's/^DebugFileNumber=//p').log"; }
 expect() { # RUN PATTERN: the run's log holds a line matching PATTERN
   grep -qE -- "$2" "$work/$1.log" || fail "$1: no log line matching: $2"
 }
@@ -28,7 +23,7 @@ run() { # NAME ARGS...: runs kovo in the data folder, keeps its log as NAME.log;
   shift
   "$kovo" --data "$work" "$@" >"$work/$name.out" 2>&1
   echo $? >"$work/$name.status"
-  log >"$work/$name.log"
+  logof >"$work/$name.log"
   [ "$(cat "$work/$name.status")" = "$status" ] || fail "$name: kovo exited $(cat "$work/$name.status"), not $status"
 }
 

@@ -5,11 +5,10 @@
 #   KovoWindowTest.sh KOVO_DEMODATA KOVO DATA_FOLDER XWD KOVO_WINDOW_CHECK
 set -uo pipefail
 demodata=$1 kovo=$2 data=$3 xwd=$4 check=$5
-work=$(mktemp -d "${TMPDIR:-/tmp}/kovo-window-test.XXXXXX")
-trap 'rm -rf "$work"' EXIT
+. "$(dirname "${BASH_SOURCE[0]}")/DemoRunSetup.sh"
+demo_work kovo-window-test
 
-cp -R "$data/." "$work/"
-"$demodata" "$work" >"$work/demodata.out" 2>&1 || { echo "FAIL: kovo_demodata exited $?"; exit 1; }
+demo_data
 number=$(( $(tr -d '\r' <"$work/DAREVED.INI" | sed -n 's/^DebugFileNumber=//p') % 5 + 1 ))
 log="$work/KovoDebug0$number.log"
 # Long enough to be captured in play even on a loaded machine (the capture

@@ -8,14 +8,10 @@
 #   MovesTest.sh KOVO_DEMODATA KOVO DATA_FOLDER KEYS
 set -uo pipefail
 demodata=$1 kovo=$2 data=$3 keys=$4
-work=$(mktemp -d "${TMPDIR:-/tmp}/kovo-moves-test.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+. "$(dirname "${BASH_SOURCE[0]}")/DemoRunSetup.sh"
+demo_work kovo-moves-test
 
-cp -R "$data/." "$work/"
-"$demodata" "$work" >"$work/demodata.out" 2>&1 || { echo "FAIL: kovo_demodata exited $?"; exit 1; }
-logof() { tr -d '\r' <"$work/KovoDebug0$(tr -d '\r' <"$work/DAREVED.INI" | sed -n 's/^DebugFileNumber=//p').log"; }
+demo_data
 run() { # NAME: one run of the moves, its log NAME.log
   "$kovo" --data "$work" --keys "$keys" --step 20 --shot 150 "$work/$1-150.bmp" -game >"$work/$1.out" 2>&1
   local status=$?

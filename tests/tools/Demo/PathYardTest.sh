@@ -14,22 +14,17 @@
 #   PathYardTest.sh KOVO_DEMODATA KOVO DATA_FOLDER KEYS
 set -uo pipefail
 demodata=$1 kovo=$2 data=$3 keys=$4
-work=$(mktemp -d "${TMPDIR:-/tmp}/kovo-path-yard-test.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+. "$(dirname "${BASH_SOURCE[0]}")/DemoRunSetup.sh"
+demo_work kovo-path-yard-test
 
-cp -R "$data/." "$work/"
-"$demodata" "$work" >"$work/demodata.out" 2>&1 || { echo "FAIL: kovo_demodata exited $?"; exit 1; }
+demo_data
 # The arena stands in for the first sub-level.
 sed -i '/^\[SubLevel1_1\]/,/^\[/ s/^LevelFileName=.*$/LevelFileName=PathYard.bsp\r/' "$work/Settings/GAME.INI"
 grep -q '^LevelFileName=PathYard.bsp' "$work/Settings/GAME.INI" || { echo "FAIL: GAME.INI not pointed at the yard"; exit 1; }
-logof() { tr -d '\r' <"$work/KovoDebug0$(tr -d '\r' <"$work/DAREVED.INI" | sed -n 's/^DebugFileNumber=//p').log"; }
-errorsof() { tr -d '\r' <"$work/KovoError0$(tr -d '\r' <"$work/DAREVED.INI" | sed -n 's/^DebugFileNumber=//p').log"; }
 run() { # NAME KEYS STEP [ARGS...]: one run from the settings as the first left them; NAME.log, NAME.errors
   local name=$1 script=$2 step=$3
   shift 3
-  rm -rf "$work/Settings" && cp -R "$work/settings.start" "$work/Settings"
+  fresh_settings
   "$kovo" --data "$work" --keys "$script" --step "$step" "$@" -game >"$work/$name.out" 2>&1
   local status=$?
   logof >"$work/$name.log"
@@ -42,9 +37,9 @@ run() { # NAME KEYS STEP [ARGS...]: one run from the settings as the first left 
 }
 # A first run writes the settings; then the debug keys go on and P is free.
 printf 'game 2 F12 3\n' >"$work/quit.keys"
-cp -R "$work/Settings" "$work/settings.start"
+keep_settings
 run warm "$work/quit.keys" 20
-rm -rf "$work/settings.start" && cp -R "$work/Settings" "$work/settings.start"
+keep_settings
 sed -i 's/^DebugSecretCommands=0\r\?$/DebugSecretCommands=1\r/' "$work/DAREVED.INI"
 sed -i 's/^Pause=P\r\?$/Pause=F11\r/' "$work/settings.start/Player1.ini"
 

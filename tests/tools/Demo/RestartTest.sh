@@ -5,13 +5,10 @@
 #   RestartTest.sh KOVO_DEMODATA KOVO DATA_FOLDER
 set -uo pipefail
 demodata=$1 kovo=$2 data=$3
-work=$(mktemp -d "${TMPDIR:-/tmp}/kovo-restart.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+. "$(dirname "${BASH_SOURCE[0]}")/DemoRunSetup.sh"
+demo_work kovo-restart
 
-cp -R "$data/." "$work/"
-"$demodata" "$work" >"$work/demodata.out" 2>&1 || { echo "FAIL: kovo_demodata exited $?"; exit 1; }
+demo_data
 # Escape opens the menu, Down goes to its restart, Enter chooses it; each
 # round waits out the loading page and the fade-in (passes count in every state).
 restarts=20

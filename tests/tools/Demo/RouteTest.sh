@@ -16,8 +16,7 @@
 set -uo pipefail
 demodata=$1 kovo=$2 data=$3 keys=$4 xwd=${5:-} check=${6:-}
 mode=${ROUTE_MODE:-both} shared=${ROUTE_SHARED:-}
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+. "$(dirname "${BASH_SOURCE[0]}")/DemoRunSetup.sh"
 if [ "$mode" = first ]; then
   rm -rf "$shared"
   mkdir -p "$shared"
@@ -31,8 +30,7 @@ if [ "$mode" = second ] && [ ! -s "$shared/first.log" ]; then
   exit 1
 fi
 
-cp -R "$data/." "$work/"
-"$demodata" "$work" >"$work/demodata.out" 2>&1 || { echo "FAIL: kovo_demodata exited $?"; exit 1; }
+demo_data
 # Frames of play after which a picture is kept: in the west hall, in the
 # east hall, on the ledge, in the cut scene, the last on the ledge, in
 # SubLevel1_2. Passes of message processing at which one is kept (no frames
@@ -42,15 +40,13 @@ shots=(50 150 650 730 799 845 12 28)
 passes=(918 956)
 # The demo data's settings as written: each run starts from them (a run
 # saves the profile, with the sub-level it reached).
-rm -rf "$work/settings.start"
-cp -R "$work/Settings" "$work/settings.start"
-logof() { tr -d '\r' <"$work/KovoDebug0$(tr -d '\r' <"$work/DAREVED.INI" | sed -n 's/^DebugFileNumber=//p').log"; }
+keep_settings
 
 run() { # NAME [VIDEO]: one run of the route; pictures NAME-FRAME.bmp, log NAME.log
   local name=$1 video=${2:-offscreen} args=()
   for frame in "${shots[@]}"; do args+=(--shot "$frame" "$work/$name-$frame.bmp"); done
   for pass in "${passes[@]}"; do args+=(--shot-pass "$pass" "$work/$name-pass$pass.bmp"); done
-  rm -rf "$work/Settings" && cp -R "$work/settings.start" "$work/Settings"
+  fresh_settings
   if [ "$video" = x11 ]; then
     SDL_VIDEODRIVER=x11 "$kovo" --data "$work" --keys "$keys" --step 20 "${args[@]}" -game >"$work/$name.out" 2>&1 &
     local pid=$!

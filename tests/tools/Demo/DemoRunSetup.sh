@@ -1,0 +1,32 @@
+# The set-up the demo program's run tests share. A test sources it once it
+# has read its arguments ($demodata, $data):
+#   . "$(dirname "${BASH_SOURCE[0]}")/DemoRunSetup.sh"
+
+# fail MESSAGE: says it and counts it in $failures.
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# demo_work TAG: $work, a new temporary folder, removed at exit.
+demo_work() {
+  work=$(mktemp -d "${TMPDIR:-/tmp}/$1.XXXXXX")
+  trap 'rm -rf "$work"' EXIT
+}
+
+# demo_data: a copy of $data in $work with the demo data written into it;
+# the test ends when the data cannot be written.
+demo_data() {
+  cp -R "$data/." "$work/"
+  "$demodata" "$work" >"$work/demodata.out" 2>&1 || { echo "FAIL: kovo_demodata exited $?"; exit 1; }
+}
+
+# The newest debug and error logs of the data folder $work, without
+# carriage returns.
+demo_log_number() { tr -d '\r' <"$work/DAREVED.INI" | sed -n 's/^DebugFileNumber=//p'; }
+logof() { tr -d '\r' <"$work/KovoDebug0$(demo_log_number).log"; }
+errorsof() { tr -d '\r' <"$work/KovoError0$(demo_log_number).log"; }
+
+# keep_settings: the settings each run starts from, as they are now (a run
+# leaves its scores and the hero's health in them); fresh_settings puts
+# them back.
+keep_settings() { rm -rf "$work/settings.start" && cp -R "$work/Settings" "$work/settings.start"; }
+fresh_settings() { rm -rf "$work/Settings" && cp -R "$work/settings.start" "$work/Settings"; }
