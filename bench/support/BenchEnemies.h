@@ -4,6 +4,7 @@
 // on the benchmark's clock.
 #pragma once
 
+#include "KovoBareGame.h"
 #include "BenchEngine.h"
 
 #include "KovoActor.h"
@@ -23,17 +24,7 @@
 namespace benchengine
 {
 // Only the difficulty the settings are read by.
-class CDifficultyGame : public CKovoGame
-{
-protected:
-    void DoAddPreloadActorFiles(std::vector<std::string>&) override {}
-    CKovoGO* DoCreatePlayer() override { return nullptr; }
-    std::unique_ptr<CKovoSubLevelSettings> DoCreateSubLevelSettings(const std::string&) override { return nullptr; }
-    std::unique_ptr<CKovoGameState> DoCreateGameState(CKovoStatesGameLink&, int, const std::string&) override
-    {
-        return nullptr;
-    }
-};
+using CDifficultyGame = CKovoBareGame;
 
 // The game the settings read, on the normal difficulty.
 inline std::unique_ptr<CDifficultyGame> MakeNormalGame()

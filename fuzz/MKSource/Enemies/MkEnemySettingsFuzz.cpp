@@ -3,6 +3,7 @@
 // the enemies can live with (health 1 or more, times from 0 to a day, a
 // draw part of 0 to 1, a salvo of at least one shot, a view distance not
 // below the keep-away distance, a spider's fall speed).
+#include "KovoBareGame.h"
 #include "FuzzInputFile.h"
 #include "FuzzQuietLinks.h"
 
@@ -28,17 +29,7 @@
 namespace
 {
 // Only the difficulty level the records read.
-class CDifficultyGame : public CKovoGame
-{
-protected:
-    void DoAddPreloadActorFiles(std::vector<std::string>&) override {}
-    CKovoGO* DoCreatePlayer() override { return nullptr; }
-    std::unique_ptr<CKovoSubLevelSettings> DoCreateSubLevelSettings(const std::string&) override { return nullptr; }
-    std::unique_ptr<CKovoGameState> DoCreateGameState(CKovoStatesGameLink&, int, const std::string&) override
-    {
-        return nullptr;
-    }
-};
+using CDifficultyGame = CKovoBareGame;
 
 void Check(bool a_Good)
 {

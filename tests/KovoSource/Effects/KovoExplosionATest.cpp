@@ -2,6 +2,7 @@
 // recording cells behind the seams), the moment the explosion ends, the
 // default explosion seen, heard and hurting, a second sub-level adding no
 // second set of cells, and the debug key's test explosion.
+#include "KovoBareGame.h"
 #include "EffectsTestSupport.h"
 #include "RecordingCells.h"
 
@@ -70,17 +71,7 @@ void LoadSounds(Start& a_Start)
         ASSERT_TRUE(a_Start.Sound()->GetSoundDefMgr().GetOrCreateSoundDef(name).IsNotNull()) << name;
 }
 // The game with nothing of its own: only its current level and sub-level matter here.
-class CBareGame : public CKovoGame
-{
-protected:
-    void DoAddPreloadActorFiles(std::vector<std::string>&) override {}
-    CKovoGO* DoCreatePlayer() override { return nullptr; }
-    std::unique_ptr<CKovoSubLevelSettings> DoCreateSubLevelSettings(const std::string&) override { return nullptr; }
-    std::unique_ptr<CKovoGameState> DoCreateGameState(CKovoStatesGameLink&, int, const std::string&) override
-    {
-        return nullptr;
-    }
-};
+using CBareGame = CKovoBareGame;
 } // namespace
 
 TEST_F(KovoExplosionA, TheDefaultRecipeLaysOutDamageSoundLightFramesAndSmoke)

@@ -2,6 +2,7 @@
 // settings read, and an application that records what is reported.
 #pragma once
 
+#include "KovoBareGame.h"
 #include "GameTestSupport.h"
 
 #include "KovoApplicationLink.h"
@@ -15,17 +16,7 @@
 
 namespace enemytest
 {
-class CDifficultyGame : public CKovoGame
-{
-protected:
-    void DoAddPreloadActorFiles(std::vector<std::string>&) override {}
-    CKovoGO* DoCreatePlayer() override { return nullptr; }
-    std::unique_ptr<CKovoSubLevelSettings> DoCreateSubLevelSettings(const std::string&) override { return nullptr; }
-    std::unique_ptr<CKovoGameState> DoCreateGameState(CKovoStatesGameLink&, int, const std::string&) override
-    {
-        return nullptr;
-    }
-};
+using CDifficultyGame = CKovoBareGame;
 
 // Installs itself for its lifetime.
 class CReports : public gametest::CRecordingApplication

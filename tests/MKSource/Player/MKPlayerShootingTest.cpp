@@ -3,6 +3,7 @@
 // right hand at its part of "shoot1", the super shot's charge and glow, the
 // locked shot at a target with the camera and the cursor, and the body's
 // blob shadow.
+#include "KovoBareGame.h"
 #include "CharAnimActor.h"
 #include "MKGame.h"
 #include "MKPlayer.h"
@@ -95,17 +96,7 @@ public:
 
 // The projectiles read their settings by the game's difficulty; this game
 // carries only that.
-class CDifficultyGame : public CKovoGame
-{
-protected:
-    void DoAddPreloadActorFiles(std::vector<std::string>&) override {}
-    CKovoGO* DoCreatePlayer() override { return nullptr; }
-    std::unique_ptr<CKovoSubLevelSettings> DoCreateSubLevelSettings(const std::string&) override { return nullptr; }
-    std::unique_ptr<CKovoGameState> DoCreateGameState(CKovoStatesGameLink&, int, const std::string&) override
-    {
-        return nullptr;
-    }
-};
+using CDifficultyGame = CKovoBareGame;
 
 // The game's target list comes with the enemies, which are not part of the
 // game yet: this one answers the target the test chooses and notes the

@@ -4,6 +4,7 @@
 // explosion maker that records what the hero's shots ask for.
 #pragma once
 
+#include "KovoBareGame.h"
 #include "LevelObjectsTestSupport.h"
 
 #include "MkProjectileExplosionSeam.h"
@@ -23,17 +24,7 @@ namespace projectiletest
 {
 // A framework game that only carries the difficulty level the projectiles
 // read; the level's objects keep the recording game's link.
-class CDifficultyGame : public CKovoGame
-{
-protected:
-    void DoAddPreloadActorFiles(std::vector<std::string>&) override {}
-    CKovoGO* DoCreatePlayer() override { return nullptr; }
-    std::unique_ptr<CKovoSubLevelSettings> DoCreateSubLevelSettings(const std::string&) override { return nullptr; }
-    std::unique_ptr<CKovoGameState> DoCreateGameState(CKovoStatesGameLink&, int, const std::string&) override
-    {
-        return nullptr;
-    }
-};
+using CDifficultyGame = CKovoBareGame;
 
 // What one burst asked of the explosion maker and where the projectile put it.
 struct ExplosionRecord
