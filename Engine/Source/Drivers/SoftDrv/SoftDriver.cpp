@@ -179,9 +179,10 @@ void ApplyFlags(SoftSpanSetup* a_S, uint32_t a_Flags)
     a_S->FogB = static_cast<int32_t>(Soft_ClampByte(g_S.FogB + 0.5f));
 }
 
-int Draw(const ScreenVertex* a_V, int32_t a_Count, const SoftSpanSetup& a_S)
+// The planes and the span routine are worked out when the polygon is drawn.
+int Draw(const ScreenVertex* a_V, int32_t a_Count, const SoftRasterBasis& a_Basis, const SoftSpanSetup& a_S)
 {
-    g_Queue.Polygon(Target(), a_V, a_Count, a_S, SoftSpan_PickFast(a_S));
+    g_Queue.Polygon(Target(), a_V, a_Count, a_Basis, a_S);
     ++g_Interface.PolysDrawn;
     return 1;
 }
@@ -429,10 +430,11 @@ int Bracket()
 int RenderColoredPoly(ScreenVertex* a_V, int32_t a_Count, uint32_t a_Flags)
 {
     SoftSpanSetup s;
-    if (!g_S.Started || !SoftRaster_Setup(a_V, a_Count, &s))
+    SoftRasterBasis basis;
+    if (!g_S.Started || !SoftRaster_Check(a_V, a_Count, &basis))
         return g_S.Started ? 1 : 0; // nothing to cover is not a failure
     ApplyFlags(&s, a_Flags);
-    return Draw(a_V, a_Count, s);
+    return Draw(a_V, a_Count, basis, s);
 }
 
 int RenderWorldPoly(ScreenVertex* a_V, int32_t a_Count, DRV_Texture* a_Texture, DRV_TextureRecord* a_Record,
@@ -441,7 +443,8 @@ int RenderWorldPoly(ScreenVertex* a_V, int32_t a_Count, DRV_Texture* a_Texture, 
     if (!g_S.Started || (a_Texture && !SoftTexture_IsLive(a_Texture)))
         return 0;
     SoftSpanSetup s;
-    if (!SoftRaster_Setup(a_V, a_Count, &s))
+    SoftRasterBasis basis;
+    if (!SoftRaster_Check(a_V, a_Count, &basis))
         return 1;
     ApplyFlags(&s, a_Flags);
     if (a_Texture)
@@ -468,7 +471,7 @@ int RenderWorldPoly(ScreenVertex* a_V, int32_t a_Count, DRV_Texture* a_Texture, 
             s.LmVOffset = -static_cast<float>(lm.MinT) / 16.0f;
         }
     }
-    return Draw(a_V, a_Count, s);
+    return Draw(a_V, a_Count, basis, s);
 }
 
 int RenderTexturedPoly(ScreenVertex* a_V, int32_t a_Count, DRV_Texture* a_Texture, uint32_t a_Flags)
@@ -476,14 +479,15 @@ int RenderTexturedPoly(ScreenVertex* a_V, int32_t a_Count, DRV_Texture* a_Textur
     if (!g_S.Started || !SoftTexture_IsLive(a_Texture))
         return 0;
     SoftSpanSetup s;
-    if (!SoftRaster_Setup(a_V, a_Count, &s))
+    SoftRasterBasis basis;
+    if (!SoftRaster_Check(a_V, a_Count, &basis))
         return 1;
     ApplyFlags(&s, a_Flags);
     // Coordinates 0..1 span the texture.
     if (!SetTexture(&s, a_Texture, a_V, a_Count, static_cast<float>(a_Texture->Level[0].Width), 0.0f,
                     static_cast<float>(a_Texture->Level[0].Height), 0.0f))
         return 0;
-    return Draw(a_V, a_Count, s);
+    return Draw(a_V, a_Count, basis, s);
 }
 
 int DrawBitmap(DRV_Texture* a_Texture, const DRV_Rect* a_Source, int32_t a_X, int32_t a_Y)

@@ -37,16 +37,16 @@ SoftPlane MakePlane(const ScreenVertex* a_P[3], const double a_Value[3], double 
 }
 } // namespace
 
-bool SoftRaster_Setup(const ScreenVertex* a_V, int32_t a_Count, SoftSpanSetup* a_S)
+bool SoftRaster_Check(const ScreenVertex* a_V, int32_t a_Count, SoftRasterBasis* a_Basis)
 {
-    if (!a_V || !a_S || a_Count < 3 || a_Count > MAX_VERTICES)
+    if (!a_V || !a_Basis || a_Count < 3 || a_Count > MAX_VERTICES)
         return false;
     for (int32_t i = 0; i < a_Count; ++i)
         if (!Finite(a_V[i]))
             return false;
     // The triangle of the widest area gives the steadiest gradients.
     double best = 0;
-    int32_t bi = 0, bj = 1, bk = 2;
+    int32_t bj = 1, bk = 2;
     for (int32_t j = 1; j + 1 < a_Count; ++j)
         for (int32_t k = j + 1; k < a_Count; ++k)
         {
@@ -57,7 +57,16 @@ bool SoftRaster_Setup(const ScreenVertex* a_V, int32_t a_Count, SoftSpanSetup* a
         }
     if (std::fabs(best) < 1.0e-6)
         return false;
-    const ScreenVertex* p[3] = {&a_V[bi], &a_V[bj], &a_V[bk]};
+    a_Basis->J = bj;
+    a_Basis->K = bk;
+    a_Basis->Det = best;
+    return true;
+}
+
+void SoftRaster_Planes(const ScreenVertex* a_V, const SoftRasterBasis& a_Basis, SoftSpanSetup* a_S)
+{
+    const ScreenVertex* p[3] = {&a_V[0], &a_V[a_Basis.J], &a_V[a_Basis.K]};
+    const double best = a_Basis.Det;
     double iz[3], uz[3], vz[3], r[3], g[3], b[3];
     for (int n = 0; n < 3; ++n)
     {
@@ -77,6 +86,14 @@ bool SoftRaster_Setup(const ScreenVertex* a_V, int32_t a_Count, SoftSpanSetup* a
     a_S->G = MakePlane(p, g, best);
     a_S->B = MakePlane(p, b, best);
     a_S->Alpha = static_cast<int32_t>(Soft_ClampByte(a_V[0].a + 0.5f));
+}
+
+bool SoftRaster_Setup(const ScreenVertex* a_V, int32_t a_Count, SoftSpanSetup* a_S)
+{
+    SoftRasterBasis basis;
+    if (!a_S || !SoftRaster_Check(a_V, a_Count, &basis))
+        return false;
+    SoftRaster_Planes(a_V, basis, a_S);
     return true;
 }
 

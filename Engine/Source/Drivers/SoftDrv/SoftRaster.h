@@ -95,6 +95,16 @@ SoftSimd SoftSpan_Best();
 // Fills the planes and alpha from the vertices (z > 0 is the depth); false for
 // a polygon that covers nothing or holds a value that is not finite.
 bool SoftRaster_Setup(const ScreenVertex* Vertices, int32_t Count, SoftSpanSetup* Setup);
+// The same in two steps, so that the planes can be worked out later on
+// another thread: the check, giving the vertex triangle the gradients come
+// from (the widest), and the planes and alpha from it.
+struct SoftRasterBasis
+{
+    int32_t J = 1, K = 2; // with vertex 0
+    double Det = 0;       // twice its signed area
+};
+bool SoftRaster_Check(const ScreenVertex* Vertices, int32_t Count, SoftRasterBasis* Basis);
+void SoftRaster_Planes(const ScreenVertex* Vertices, const SoftRasterBasis& Basis, SoftSpanSetup* Setup);
 // Pixel centres lie on whole coordinates; a pixel is drawn when its centre is
 // inside, or on a left or top edge, or on a right or bottom edge that lies
 // exactly on the target's last column or row. Only the target's band is drawn.

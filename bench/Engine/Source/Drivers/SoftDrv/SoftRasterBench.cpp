@@ -4,13 +4,14 @@
 // drawn in bands of rows on 1, 2 and 4 threads, by wall time); triangles per
 // second for each kind of polygon, with the fast spans and, for comparison,
 // the reference ones; and bitmap blits.
-#include "SoftBands.h"
+#include "SoftQueue.h"
 #include "SoftRaster.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <ctime>
 #include <random>
 #include <vector>
@@ -124,7 +125,13 @@ struct Floor
     {
         if (!SoftRaster_Setup(Triangles[a_I].data(), 3, a_S))
             return false;
+        Fill(a_Lit, a_Fog, a_S);
         a_S->Alpha = a_Alpha;
+        return true;
+    }
+    // All of the set-up but the planes and alpha.
+    void Fill(bool a_Lit, bool a_Fog, SoftSpanSetup* a_S)
+    {
         a_S->Texels = Screen.Texels.data();
         a_S->TexW = a_S->TexH = 64;
         a_S->Lightmap = a_Lit ? Light.data() : nullptr;
@@ -137,7 +144,6 @@ struct Floor
         a_S->FogR = 40;
         a_S->FogG = 60;
         a_S->FogB = 80;
-        return true;
     }
 };
 
@@ -174,40 +180,42 @@ void FillScreen(benchmark::State& a_State, SoftSpanFunc a_Span, bool a_Lit, int 
 }
 
 // FillScreen's textured, lightmapped floor on several threads as the driver
-// draws a frame with them: the set-ups made once a frame, then every band of
-// rows draws the triangles that reach it (by wall time; pin the cores).
+// draws a frame with them: each triangle checked and handed to the driver's
+// queue as it arrives, then the frame's set-ups worked out and every band of
+// rows drawn on the band threads (by wall time; pin the cores).
 void FillScreenBands(benchmark::State& a_State)
 {
     Floor floor;
     const SoftTarget target = floor.Target();
-    SoftBands bands;
-    bands.SetThreads(static_cast<int32_t>(a_State.range(0)));
-    std::vector<SoftSpanSetup> setups(floor.Triangles.size());
-    std::vector<SoftSpanFunc> spans(floor.Triangles.size());
+    SoftQueue queue;
+    queue.SetThreads(static_cast<int32_t>(a_State.range(0)));
     int64_t pixels = 0;
     const std::clock_t start = std::clock();
+    double serial = 0;
     for (auto _ : a_State)
     {
-        for (size_t i = 0; i < floor.Triangles.size(); ++i)
-            spans[i] = floor.Setup(i, true, false, &setups[i]) ? SoftSpan_PickFast(setups[i]) : nullptr;
-        bands.Run(H, [&](int32_t a_Top, int32_t a_Bottom) {
-            SoftTarget band = target;
-            band.BandTop = a_Top;
-            band.BandBottom = a_Bottom;
-            for (size_t i = 0; i < floor.Triangles.size(); ++i)
-            {
-                const auto& t = floor.Triangles[i];
-                const float top = std::min({t[0].y, t[1].y, t[2].y}), bottom = std::max({t[0].y, t[1].y, t[2].y});
-                if (spans[i] && bottom >= static_cast<float>(a_Top) - 1.0f && top < static_cast<float>(a_Bottom))
-                    SoftRaster_Scan(band, t.data(), 3, setups[i], spans[i]);
-            }
-        });
+        const auto begin = std::chrono::steady_clock::now();
+        for (const auto& t : floor.Triangles)
+        {
+            SoftRasterBasis basis;
+            if (!SoftRaster_Check(t.data(), 3, &basis))
+                continue;
+            SoftSpanSetup s;
+            floor.Fill(true, false, &s);
+            queue.Polygon(target, t.data(), 3, basis, s);
+        }
+        serial += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin).count();
+        queue.Flush();
         pixels += static_cast<int64_t>(W) * H;
         benchmark::ClobberMemory();
     }
     const double cpu = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
     a_State.counters["Mpixels/s"] =
         benchmark::Counter(static_cast<double>(pixels) * 1e-6, benchmark::Counter::kIsRate);
+    // The part of a frame only the calling thread works on: handing the
+    // triangles over.
+    a_State.counters["serial_us"] =
+        a_State.iterations() > 0 ? serial / static_cast<double>(a_State.iterations()) : 0.0;
     // Processor time of all threads per frame: what the bands cost beyond one
     // thread's work, whatever else shares the cores.
     a_State.counters["all_threads_cpu_ms"] =
