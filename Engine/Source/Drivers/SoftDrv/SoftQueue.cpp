@@ -25,18 +25,43 @@ bool SameBits(float a_A, float a_B)
     return a == b;
 }
 
-// All but the planes, origin and alpha the same, to the bit.
+// How many polygons ahead the lines for keeping them are asked for.
+constexpr size_t AHEAD = 16;
+
+// Asks for the line a_Items past the end of the list, to write it (a plain
+// prefetch would bring it in shared, and the write would wait all the same).
+template <typename T>
+void Ahead(const std::vector<T>& a_List, size_t a_Items)
+{
+    if (a_List.size() + a_Items >= a_List.capacity())
+        return;
+    [[maybe_unused]] const T* at = a_List.data() + a_List.size() + a_Items;
+#if defined(__x86_64__) || defined(__i386__)
+    asm volatile("prefetchw %0" : : "m"(*reinterpret_cast<const char*>(at)));
+#else
+    __builtin_prefetch(at, 1);
+#endif
+}
+
+uint32_t Flags(const SoftSpanSetup& a_S)
+{
+    return static_cast<uint32_t>(a_S.Clamp) | static_cast<uint32_t>(a_S.ZTest) << 1 |
+           static_cast<uint32_t>(a_S.ZWrite) << 2 | static_cast<uint32_t>(a_S.Fog) << 3;
+}
+
+// All but the planes, origin and alpha the same, to the bit. (The flags are
+// read one by one: the caller has just written them so, and a wider read of
+// several of them would wait for those writes to reach the cache.)
 bool SameMaterial(const SoftSpanSetup& a_A, const SoftSpanSetup& a_B)
 {
-    return a_A.Texels == a_B.Texels && a_A.TexW == a_B.TexW && a_A.TexH == a_B.TexH &&
+    return a_A.FogB == a_B.FogB && a_A.Texels == a_B.Texels && a_A.TexW == a_B.TexW && a_A.TexH == a_B.TexH &&
            SameBits(a_A.TexUScale, a_B.TexUScale) && SameBits(a_A.TexUOffset, a_B.TexUOffset) &&
            SameBits(a_A.TexVScale, a_B.TexVScale) && SameBits(a_A.TexVOffset, a_B.TexVOffset) &&
-           a_A.Clamp == a_B.Clamp && a_A.Lightmap == a_B.Lightmap && a_A.FogMap == a_B.FogMap &&
-           a_A.LmW == a_B.LmW && a_A.LmH == a_B.LmH && SameBits(a_A.LmUScale, a_B.LmUScale) &&
-           SameBits(a_A.LmUOffset, a_B.LmUOffset) && SameBits(a_A.LmVScale, a_B.LmVScale) &&
-           SameBits(a_A.LmVOffset, a_B.LmVOffset) && a_A.ZTest == a_B.ZTest && a_A.ZWrite == a_B.ZWrite &&
-           a_A.Fog == a_B.Fog && SameBits(a_A.FogStart, a_B.FogStart) && SameBits(a_A.FogEnd, a_B.FogEnd) &&
-           a_A.FogR == a_B.FogR && a_A.FogG == a_B.FogG && a_A.FogB == a_B.FogB;
+           a_A.Lightmap == a_B.Lightmap && a_A.FogMap == a_B.FogMap && a_A.LmW == a_B.LmW && a_A.LmH == a_B.LmH &&
+           SameBits(a_A.LmUScale, a_B.LmUScale) && SameBits(a_A.LmUOffset, a_B.LmUOffset) &&
+           SameBits(a_A.LmVScale, a_B.LmVScale) && SameBits(a_A.LmVOffset, a_B.LmVOffset) &&
+           SameBits(a_A.FogStart, a_B.FogStart) && SameBits(a_A.FogEnd, a_B.FogEnd) && a_A.FogR == a_B.FogR &&
+           Flags(a_A) == Flags(a_B) && a_A.FogG == a_B.FogG;
 }
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -93,6 +118,14 @@ void SoftQueue::Polygon(const SoftTarget& a_T, const ScreenVertex* a_V, int32_t 
     for (int32_t i = 1; i < a_Count; ++i)
         minY = std::min(minY, a_V[i].y), maxY = std::max(maxY, a_V[i].y);
     Begin(a_T);
+    // The other threads read what the last flush kept, so each line written
+    // here must first come back from their caches, and those waits would
+    // queue up one behind the other: the lines a few polygons ahead are
+    // asked for now (inside what the lists hold already, so never past
+    // their memory).
+    Ahead(m_Vertices, AHEAD * 4);
+    Ahead(m_Polygons, AHEAD);
+    Ahead(m_Commands, AHEAD);
     if (m_Materials.empty() || !SameMaterial(m_Materials.back(), a_S))
         m_Materials.push_back(a_S);
     const auto first = static_cast<uint32_t>(m_Vertices.size());
