@@ -97,8 +97,10 @@ bool SoftRaster_Setup(const ScreenVertex* a_V, int32_t a_Count, SoftSpanSetup* a
     return true;
 }
 
-int32_t SoftRaster_Scan(const SoftTarget& a_T, const ScreenVertex* a_V, int32_t a_Count, const SoftSpanSetup& a_S,
-                        SoftSpanFunc a_Span)
+namespace
+{
+inline __attribute__((always_inline)) int32_t Scan(const SoftTarget& a_T, const ScreenVertex* a_V, int32_t a_Count,
+                                                   const SoftSpanSetup& a_S, SoftSpanFunc a_Span)
 {
     if (!a_V || a_Count < 3 || a_Count > MAX_VERTICES || !a_T.Color || a_T.Width <= 0 || a_T.Height <= 0)
         return 0;
@@ -164,6 +166,33 @@ int32_t SoftRaster_Scan(const SoftTarget& a_T, const ScreenVertex* a_V, int32_t 
         }
     }
     return spans;
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+// Built for SSE4.1 too, whose rounding takes each row's ceilings in one
+// instruction (the same values).
+__attribute__((target("sse4.1"))) int32_t ScanSse41(const SoftTarget& a_T, const ScreenVertex* a_V, int32_t a_Count,
+                                                    const SoftSpanSetup& a_S, SoftSpanFunc a_Span)
+{
+    return Scan(a_T, a_V, a_Count, a_S, a_Span);
+}
+bool HasSse41()
+{
+    __builtin_cpu_init(); // (may run before the library's own start-up)
+    return __builtin_cpu_supports("sse4.1");
+}
+const bool g_Sse41 = HasSse41();
+#endif
+} // namespace
+
+int32_t SoftRaster_Scan(const SoftTarget& a_T, const ScreenVertex* a_V, int32_t a_Count, const SoftSpanSetup& a_S,
+                        SoftSpanFunc a_Span)
+{
+#if defined(__x86_64__) || defined(__i386__)
+    if (g_Sse41)
+        return ScanSse41(a_T, a_V, a_Count, a_S, a_Span);
+#endif
+    return Scan(a_T, a_V, a_Count, a_S, a_Span);
 }
 
 int32_t SoftRaster_ChooseLevel(const ScreenVertex* a_V, int32_t a_Count, float a_US, float a_UO, float a_VS,
