@@ -28,8 +28,6 @@ namespace
 constexpr std::chrono::microseconds WATCH{100};
 // Spins between looks at the clock.
 constexpr int32_t LOOKS = 64;
-// Spins of the calling thread waiting for the last units before it sleeps.
-constexpr int32_t LAST_SPINS = 4096;
 // Rows of a unit, the least a thread takes (more for very tall pictures, so
 // that a part's units fit its claim word).
 constexpr int32_t ROWS = 8;
@@ -97,7 +95,11 @@ void SoftBands::Helper(uint32_t a_Seen, int32_t a_Home)
                 run = m_Run.load(std::memory_order_acquire);
                 if (run == seen && spin % LOOKS == 0 && std::chrono::steady_clock::now() >= until)
                 {
-                    m_Run.wait(seen, std::memory_order_acquire);
+                    // Counted first, so that the next run, published before
+                    // the count is read, wakes this thread.
+                    m_Sleepers.fetch_add(1, std::memory_order_seq_cst);
+                    m_Run.wait(seen, std::memory_order_seq_cst);
+                    m_Sleepers.fetch_sub(1, std::memory_order_relaxed);
                     run = m_Run.load(std::memory_order_acquire);
                 }
             }
@@ -134,7 +136,8 @@ bool SoftBands::TakeFrom(uint32_t a_Run, int32_t a_Part, bool a_Front)
     (*m_Work)(top, std::min(m_Height, static_cast<int32_t>(end) * m_UnitRows));
     // (Read before the count: the last units counted end the run.)
     const int32_t drawn = static_cast<int32_t>(end - first), units = m_Units;
-    if (m_Finished.fetch_add(drawn, std::memory_order_acq_rel) + drawn == units)
+    if (m_Finished.fetch_add(drawn, std::memory_order_seq_cst) + drawn == units &&
+        m_RunnerSleeps.load(std::memory_order_seq_cst))
         m_Finished.notify_all();
     return true;
 }
@@ -193,17 +196,29 @@ void SoftBands::Run(int32_t a_Height, const Work& a_Work)
         const auto end = static_cast<uint32_t>(static_cast<int64_t>(units) * (i + 1) / m_Threads);
         m_Parts[i].Claim.store(ClaimOf(run, first, end), std::memory_order_release);
     }
-    m_Run.store(run, std::memory_order_release);
-    m_Run.notify_all();
+    m_Run.store(run, std::memory_order_seq_cst);
+    // Waking a thread is a call into the system: only for one asleep.
+    if (m_Sleepers.load(std::memory_order_seq_cst) > 0)
+        m_Run.notify_all();
     TakeBands(run, 0);
-    // The units left are being drawn by helpers: a short spin, then sleep.
+    // The units left are being drawn by helpers: watched as long as a helper
+    // watches for a run (being woken takes tens of microseconds), then sleep.
     int32_t finished = m_Finished.load(std::memory_order_acquire);
-    for (int32_t spin = 0; finished < units; ++spin)
+    auto until = std::chrono::steady_clock::time_point::max();
+    for (int32_t spin = 1; finished < units; ++spin)
     {
-        if (spin < LAST_SPINS)
+        if (spin % LOOKS != 0)
+            SOFT_BANDS_RELAX();
+        else if (until == std::chrono::steady_clock::time_point::max())
+            until = std::chrono::steady_clock::now() + WATCH;
+        else if (std::chrono::steady_clock::now() < until)
             SOFT_BANDS_RELAX();
         else
-            m_Finished.wait(finished, std::memory_order_acquire);
+        {
+            m_RunnerSleeps.store(true, std::memory_order_seq_cst);
+            m_Finished.wait(finished, std::memory_order_seq_cst);
+            m_RunnerSleeps.store(false, std::memory_order_relaxed);
+        }
         finished = m_Finished.load(std::memory_order_acquire);
     }
     m_Work = nullptr;

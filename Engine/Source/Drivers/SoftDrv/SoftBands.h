@@ -55,7 +55,9 @@ private:
     std::unique_ptr<Part[]> m_Parts; // m_Threads of them
     alignas(64) std::atomic<uint32_t> m_Run{0};
     std::atomic<bool> m_Quit{false};
+    std::atomic<int32_t> m_Sleepers{0}; // helpers asleep or about to be, waiting for a run
     alignas(64) std::atomic<int32_t> m_Finished{0}; // units drawn in this run
+    std::atomic<bool> m_RunnerSleeps{false};        // the calling thread waits for it asleep
     // The run's work and rows, read only by a thread that holds units of the
     // run, so they stay until it is finished.
     alignas(64) const Work* m_Work = nullptr;

@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -110,6 +112,31 @@ TEST(SoftBands, ManyShortRuns)
     const SoftBands::Work work = rows.Work();
     for (int32_t run = 1; run <= 5000; ++run)
         ASSERT_TRUE((bands.Run(64, work), rows.AllDrawn(run))) << "run " << run;
+}
+
+// Runs far apart, so the helpers fall asleep between them, and a helper slow
+// on its bands, so the calling thread falls asleep waiting: every sleeper
+// must be woken (a lost wake-up shows as a hang). The pauses only make the
+// sleeps likely; the rows are checked whatever happens.
+TEST(SoftBands, SleepersAreWoken)
+{
+    SoftBands bands;
+    bands.SetThreads(3);
+    Rows rows(96);
+    const SoftBands::Work count = rows.Work();
+    const std::thread::id caller = std::this_thread::get_id();
+    const SoftBands::Work work = [&](int32_t a_Top, int32_t a_Bottom) {
+        if (std::this_thread::get_id() != caller)
+            std::this_thread::sleep_for(std::chrono::microseconds(300));
+        count(a_Top, a_Bottom);
+    };
+    for (int32_t run = 1; run <= 150; ++run)
+    {
+        if (run % 2 == 0)
+            std::this_thread::sleep_for(std::chrono::microseconds(400));
+        ASSERT_TRUE((bands.Run(96, work), rows.AllDrawn(run))) << "run " << run;
+    }
+    EXPECT_FALSE(rows.Bad);
 }
 
 TEST(SoftBands, NothingToDrawCallsNothing)
