@@ -28,19 +28,23 @@ bool SameBits(float a_A, float a_B)
 // How many polygons ahead the lines for keeping them are asked for.
 constexpr size_t AHEAD = 16;
 
-// Asks for the line a_Items past the end of the list, to write it (a plain
-// prefetch would bring it in shared, and the write would wait all the same).
+// Asks for the lines of a_Count items a_Items past the end of the list, to
+// write them (a plain prefetch would bring them in shared, and the writes
+// would wait all the same).
 template <typename T>
-void Ahead(const std::vector<T>& a_List, size_t a_Items)
+void Ahead(const std::vector<T>& a_List, size_t a_Items, size_t a_Count = 1)
 {
-    if (a_List.size() + a_Items >= a_List.capacity())
+    if (a_List.size() + a_Items + a_Count > a_List.capacity())
         return;
-    [[maybe_unused]] const T* at = a_List.data() + a_List.size() + a_Items;
+    const char* at = reinterpret_cast<const char*>(a_List.data() + a_List.size() + a_Items);
+    for (size_t i = 0; i < a_Count * sizeof(T); i += 64)
+    {
 #if defined(__x86_64__) || defined(__i386__)
-    asm volatile("prefetchw %0" : : "m"(*reinterpret_cast<const char*>(at)));
+        asm volatile("prefetchw %0" : : "m"(at[i]));
 #else
-    __builtin_prefetch(at, 1);
+        __builtin_prefetch(at + i, 1);
 #endif
+    }
 }
 
 uint32_t Flags(const SoftSpanSetup& a_S)
@@ -123,7 +127,7 @@ void SoftQueue::Polygon(const SoftTarget& a_T, const ScreenVertex* a_V, int32_t 
     // queue up one behind the other: the lines a few polygons ahead are
     // asked for now (inside what the lists hold already, so never past
     // their memory).
-    Ahead(m_Vertices, AHEAD * 4);
+    Ahead(m_Vertices, AHEAD * static_cast<size_t>(a_Count), static_cast<size_t>(a_Count));
     Ahead(m_Polygons, AHEAD);
     Ahead(m_Commands, AHEAD);
     if (m_Materials.empty() || !SameMaterial(m_Materials.back(), a_S))
