@@ -9,7 +9,8 @@
 # e.g. four threads on cores 0-3: FillVsLlvmpipe.sh BENCH GL_FILL 0-3 5 1 4
 #
 # The machines are shared, so only the ratio of one run counts; each side's
-# figure is the best of its rounds. FILL_WRAP runs both sides under a command
+# figure is the best of its rounds, and the medians of the rounds (lowest and
+# highest in brackets) follow. FILL_WRAP runs both sides under a command
 # that gives them the cores, e.g. FILL_WRAP="chrt -r 5" (round-robin real-time
 # priority): on a machine whose other programs keep every core busy, threads
 # that wait for each other every frame otherwise measure the scheduler.
@@ -43,6 +44,8 @@ fi
 
 soft_best=0
 gl_best=0
+soft_all=()
+gl_all=()
 max() { awk -v a="$1" -v b="$2" 'BEGIN { print (a + 0 > b + 0) ? a : b }'; }
 for ((i = 1; i <= rounds; ++i)); do
   soft=$("${wrap[@]}" taskset -c "$core" "$bench" --benchmark_filter="$filter" \
@@ -59,8 +62,17 @@ for ((i = 1; i <= rounds; ++i)); do
     exit 1
   fi
   echo "round $i: SoftDrv $soft Mpixel/s, llvmpipe $gl Mpixel/s"
+  soft_all+=("$soft")
+  gl_all+=("$gl")
   soft_best=$(max "$soft" "$soft_best")
   gl_best=$(max "$gl" "$gl_best")
 done
 awk -v s="$soft_best" -v g="$gl_best" -v w="$what" 'BEGIN {
   printf "FillScreen textured+lightmapped 640x480, %s: SoftDrv %.1f Mpixel/s, llvmpipe %.1f Mpixel/s, ratio %.2f\n", w, s, g, s / g }'
+# The middle round of each side (the lower middle of an even count).
+median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { printf "%s %s %s", v[int((NR + 1) / 2)], v[1], v[NR] }'; }
+read -r soft_mid soft_low soft_high <<<"$(median "${soft_all[@]}")"
+read -r gl_mid gl_low gl_high <<<"$(median "${gl_all[@]}")"
+awk -v s="$soft_mid" -v sl="$soft_low" -v sh="$soft_high" -v g="$gl_mid" -v gl="$gl_low" -v gh="$gl_high" \
+    -v n="$rounds" 'BEGIN {
+  printf "medians of %d rounds: SoftDrv %.1f (%.1f-%.1f) Mpixel/s, llvmpipe %.1f (%.1f-%.1f) Mpixel/s, ratio %.2f\n", n, s, sl, sh, g, gl, gh, s / g }'
