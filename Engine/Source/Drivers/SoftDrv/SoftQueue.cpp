@@ -53,9 +53,10 @@ uint32_t Flags(const SoftSpanSetup& a_S)
            static_cast<uint32_t>(a_S.ZWrite) << 2 | static_cast<uint32_t>(a_S.Fog) << 3;
 }
 
-// All but the planes, origin and alpha the same, to the bit. (The flags are
-// read one by one: the caller has just written them so, and a wider read of
-// several of them would wait for those writes to reach the cache.)
+// All but the planes, origin and alpha the same, to the bit. (Neighbouring
+// fields are not compared one after the other and the flags are read one by
+// one: the caller has just written them one by one, and a read across
+// several of those writes would wait for them to reach the cache.)
 bool SameMaterial(const SoftSpanSetup& a_A, const SoftSpanSetup& a_B)
 {
     return a_A.FogB == a_B.FogB && a_A.Texels == a_B.Texels && a_A.TexW == a_B.TexW && a_A.TexH == a_B.TexH &&
