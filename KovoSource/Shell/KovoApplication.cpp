@@ -359,11 +359,13 @@ void CKovoApplication::StartGuarded()
 {
     bool cancelled = false;
     InitializeEngine(cancelled);
-    PlatformProfileFlush(); // each step's settings reach their files at its end
+    // Each step's settings start on their way to their files at its end;
+    // the next steps go on meanwhile (see PlatformProfileFlushBehind).
+    PlatformProfileFlushBehind();
     if (cancelled)
         return;
     m_Game->Init();
-    PlatformProfileFlush();
+    PlatformProfileFlushBehind();
     NALO_ASSERT_TEXT(m_Input != nullptr, "m_Input != 0", std::string());
     m_MainWindow->SetActiveInputHandle(m_Input->GetInputHandle());
     // With DebugUseConsole the loading is logged on the console as it goes.
@@ -375,9 +377,9 @@ void CKovoApplication::StartGuarded()
     }
     m_Console.AddLine("Loading...");
     InitializeLevelStructure();
-    PlatformProfileFlush();
+    PlatformProfileFlushBehind();
     InitializeMultimediaFiles();
-    PlatformProfileFlush();
+    PlatformProfileFlushBehind();
     if (useConsole && m_Console.GetIsActive())
     {
         ToggleConsole();

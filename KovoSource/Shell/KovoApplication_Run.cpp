@@ -183,8 +183,9 @@ void CKovoApplication::Run()
             game.ChangeToSubLevel(pending);
             game.SetPendingSubLevelChange(std::string());
         }
-        // What this pass changed in the settings is on disk before the next.
-        PlatformProfileFlush();
+        // What this pass changed in the settings goes to disk while the next
+        // passes run; a pass never waits for the disk.
+        PlatformProfileFlushBehind();
     }
     m_ConsoleSetting.SetValue(NaloFormat("%d", m_Console.GetIsActive() ? 1 : 0));
 }

@@ -29,6 +29,7 @@
 #include <string_view>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace
@@ -514,6 +515,11 @@ struct ProfileFile
     DiskMark seen;        // the disk text when the version was last taken
     uint64_t seenEpoch = 0;
     uint64_t writableEpoch = 0; // the burst epoch in which it was found writable
+    // Being written behind the program: the text is still only this
+    // process's, as with waiting writes, until the write lands.
+    bool inFlight = false;
+
+    bool Held() const { return !pending.empty() || inFlight; }
 };
 
 struct ProfileState
@@ -526,6 +532,13 @@ struct ProfileState
     uint64_t epoch = 1;
     bool exitFlushInstalled = false;
     PlatformProfileFailureHook failureHook = nullptr;
+    // The write behind the program (at most one at a time): its thread, set
+    // and joined under flightMutex (taken before mutex); landed and
+    // flightFailed under mutex.
+    std::mutex flightMutex;
+    std::thread flight;
+    bool landed = true;
+    std::vector<std::string> flightFailed;
 };
 
 // Read without the lock by the resolver and by caches of parsed files: the
@@ -645,11 +658,19 @@ bool Writable(const std::string& a_Path, bool a_Exists)
     return ::access(".", W_OK | X_OK) == 0;
 }
 
-// Writes one file's pending writes; the caller holds the mutex.
-bool FlushFile(const std::string& a_Path, ProfileFile& a_File, std::vector<std::string>* a_Folders = nullptr)
+// One file's rewrite as a flush takes it from the waiting writes.
+struct FlushJob
 {
-    if (a_File.pending.empty())
-        return true;
+    std::string path;
+    std::string text;
+    bool existed = false;
+    bool ok = false;
+};
+
+// Takes a_File's waiting writes as the text to write; the caller holds the
+// mutex.
+FlushJob TakeJobLocked(const std::string& a_Path, ProfileFile& a_File)
+{
     Touch();
     // Changed on disk since it was read: the writes go onto the new text.
     const DiskMark now = MarkOf(a_Path);
@@ -665,23 +686,105 @@ bool FlushFile(const std::string& a_Path, ProfileFile& a_File, std::vector<std::
                 Apply(a_File.text, w);
         }
     }
-    const bool ok = ReplaceFile(a_Path, a_File.text.Join(), a_File.existed, a_Folders == nullptr);
-    if (ok && a_Folders != nullptr)
-    {
-        const std::string folder = std::filesystem::path(a_Path).parent_path().string();
-        if (std::find(a_Folders->begin(), a_Folders->end(), folder) == a_Folders->end())
-            a_Folders->push_back(folder);
-    }
     a_File.pending.clear();
+    FlushJob job;
+    job.path = a_Path;
+    job.text = a_File.text.Join();
+    job.existed = a_File.existed;
+    return job;
+}
+
+// Notes a_File as written (or not) after its job; the caller holds the mutex.
+void LandLocked(const std::string& a_Path, ProfileFile& a_File, bool a_Ok)
+{
+    const bool wasInFlight = a_File.inFlight;
+    a_File.inFlight = false;
     a_File.base = MarkOf(a_Path);
     a_File.existed = a_File.base.exists;
     a_File.seen = a_File.base;
     // What failed to reach the disk is not kept as its text.
     // The text just written is the disk's: kept without a second read.
-    a_File.loaded = ok;
+    a_File.loaded = a_Ok;
     a_File.racy = false;
     a_File.baseEpoch = 0;
-    return ok;
+    if (a_Ok || !wasInFlight)
+        return;
+    // Written behind the program: reads saw the lost writes all along, and
+    // writes made meanwhile wait on top of them. Those go onto the disk's text.
+    ++a_File.version;
+    Touch();
+    if (a_File.pending.empty())
+        return;
+    std::string text;
+    bool exists = false;
+    a_File.loaded = ReadWhole(a_Path, text, exists);
+    a_File.text.Parse(a_File.loaded ? text : std::string());
+    a_File.existed = exists;
+    for (const PendingWrite& w : a_File.pending)
+        Apply(a_File.text, w);
+}
+
+// Writes the jobs (without the mutex, or under it for a flush the caller
+// waits for). Each file's rewrite waits mostly for its sync to reach the
+// disk: the files of a large flush are rewritten side by side (each still
+// whole or not at all), so a first start that fills in dozens of files waits
+// about as long as for a few. A few files are not worth the threads. Each
+// folder is synced once, after all its files are renamed.
+void WriteJobs(std::vector<FlushJob>& a_Jobs)
+{
+    if (a_Jobs.size() == 1)
+    {
+        a_Jobs[0].ok = ReplaceFile(a_Jobs[0].path, a_Jobs[0].text, a_Jobs[0].existed);
+        return;
+    }
+    constexpr size_t MIN_SIDE_BY_SIDE = 4;
+    constexpr size_t MAX_WRITERS = 16;
+    for (size_t first = 0; first < a_Jobs.size(); first += MAX_WRITERS)
+    {
+        const size_t last = std::min(a_Jobs.size(), first + MAX_WRITERS);
+        std::vector<std::thread> writers;
+        for (size_t i = first; i < last; ++i)
+        {
+            FlushJob& job = a_Jobs[i];
+            auto write = [&job] { job.ok = ReplaceFile(job.path, job.text, job.existed, false); };
+            if (a_Jobs.size() < MIN_SIDE_BY_SIDE)
+            {
+                write();
+                continue;
+            }
+            try
+            {
+                writers.emplace_back(write);
+            }
+            catch (const std::system_error&)
+            {
+                write(); // no thread to be had: this one in turn
+            }
+        }
+        for (std::thread& writer : writers)
+            writer.join();
+    }
+    std::vector<std::string> synced;
+    for (const FlushJob& job : a_Jobs)
+    {
+        const std::string folder = std::filesystem::path(job.path).parent_path().string();
+        if (job.ok && std::find(synced.begin(), synced.end(), folder) == synced.end())
+        {
+            SyncFolder(folder);
+            synced.push_back(folder);
+        }
+    }
+}
+
+// Writes one file's pending writes now; the caller holds the mutex.
+bool FlushFile(const std::string& a_Path, ProfileFile& a_File)
+{
+    if (a_File.pending.empty())
+        return true;
+    std::vector<FlushJob> jobs{TakeJobLocked(a_Path, a_File)};
+    WriteJobs(jobs);
+    LandLocked(a_Path, a_File, jobs[0].ok);
+    return jobs[0].ok;
 }
 
 // Whether a file of time a_Mtime may still change without its time moving:
@@ -702,7 +805,7 @@ bool MayChangeUnseen(long long a_Mtime)
 // empty). The caller holds the mutex.
 bool LoadLocked(ProfileState& a_State, const std::string& a_Path, ProfileFile& a_File)
 {
-    if (!a_File.pending.empty())
+    if (a_File.Held())
         return true;
     const uint64_t epoch = a_State.burstDepth > 0 ? a_State.epoch : 0;
     if (a_File.loaded && epoch != 0 && a_File.baseEpoch == epoch)
@@ -731,59 +834,38 @@ bool FlushAllLocked(ProfileState& a_State, std::vector<std::string>& a_Failed)
 {
     ++a_State.epoch;
     PublishEpoch(a_State);
-    std::vector<std::pair<const std::string*, ProfileFile*>> due;
+    std::vector<FlushJob> jobs;
+    std::vector<ProfileFile*> files;
     for (auto& [path, file] : a_State.files)
         if (!file.pending.empty())
-            due.emplace_back(&path, &file);
-    // Each file's rewrite waits mostly for its sync to reach the disk: the
-    // files of a large flush are rewritten side by side (each still whole or
-    // not at all), so a first start that fills in dozens of files waits
-    // about as long as for a few. A few files are not worth the threads.
-    std::vector<std::vector<std::string>> folders(due.size());
-    std::vector<char> written(due.size(), 0);
-    constexpr size_t MIN_SIDE_BY_SIDE = 4;
-    constexpr size_t MAX_WRITERS = 16;
-    for (size_t first = 0; first < due.size(); first += MAX_WRITERS)
-    {
-        const size_t last = std::min(due.size(), first + MAX_WRITERS);
-        std::vector<std::thread> writers;
-        for (size_t i = first; i < last; ++i)
         {
-            auto write = [&, i] { written[i] = FlushFile(*due[i].first, *due[i].second, &folders[i]) ? 1 : 0; };
-            if (due.size() < MIN_SIDE_BY_SIDE)
-            {
-                write();
-                continue;
-            }
-            try
-            {
-                writers.emplace_back(write);
-            }
-            catch (const std::system_error&)
-            {
-                write(); // no thread to be had: this one in turn
-            }
+            jobs.push_back(TakeJobLocked(path, file));
+            files.push_back(&file);
         }
-        for (std::thread& writer : writers)
-            writer.join();
-    }
+    if (jobs.empty())
+        return true;
+    WriteJobs(jobs);
     bool ok = true;
-    for (size_t i = 0; i < due.size(); ++i)
-        if (!written[i])
+    for (size_t i = 0; i < jobs.size(); ++i)
+    {
+        LandLocked(jobs[i].path, *files[i], jobs[i].ok);
+        if (!jobs[i].ok)
         {
             ok = false;
-            a_Failed.push_back(*due[i].first);
+            a_Failed.push_back(jobs[i].path);
         }
-    // Each folder is synced once, after all its files are renamed.
-    std::vector<std::string> synced;
-    for (const std::vector<std::string>& list : folders)
-        for (const std::string& folder : list)
-            if (std::find(synced.begin(), synced.end(), folder) == synced.end())
-            {
-                SyncFolder(folder);
-                synced.push_back(folder);
-            }
+    }
     return ok;
+}
+
+// Waits for the write behind the program, if one is under way, and hands
+// over what failed in it. The caller holds flightMutex, not mutex.
+std::vector<std::string> WaitForFlight(ProfileState& a_State)
+{
+    if (a_State.flight.joinable())
+        a_State.flight.join();
+    std::lock_guard lock(a_State.mutex);
+    return std::exchange(a_State.flightFailed, {});
 }
 
 void ReportFailures(PlatformProfileFailureHook a_Hook, const std::vector<std::string>& a_Failed)
@@ -1069,9 +1151,25 @@ BOOL WritePrivateProfileStringA(LPCSTR a_Section, LPCSTR a_Key, LPCSTR a_Value, 
         ++file.version;
         Touch();
         // Outside a burst every write is on disk before the call returns.
-        if (state.burstDepth == 0 && !FlushFile(path, file))
+        if (state.burstDepth == 0 && !file.inFlight && !FlushFile(path, file))
             result = FALSE;
+        if (state.burstDepth > 0 || !file.inFlight)
+            return result;
     }
+    // Its earlier text is still being written behind: that lands first, so
+    // the older text never replaces the newer.
+    std::vector<std::string> failed;
+    PlatformProfileFailureHook hook = nullptr;
+    {
+        std::lock_guard flightLock(state.flightMutex);
+        failed = WaitForFlight(state);
+        std::lock_guard lock(state.mutex);
+        const auto found = state.files.find(path);
+        if (found != state.files.end() && !FlushFile(path, found->second))
+            result = FALSE;
+        hook = state.failureHook;
+    }
+    ReportFailures(hook, failed);
     return result;
 }
 
@@ -1107,16 +1205,84 @@ BOOL PlatformProfileEndBurst()
 BOOL PlatformProfileFlush()
 {
     ProfileState& state = State();
-    std::vector<std::string> failed;
     PlatformProfileFailureHook hook = nullptr;
     bool ok = true;
+    std::vector<std::string> failed;
     {
+        std::lock_guard flightLock(state.flightMutex);
+        failed = WaitForFlight(state);
+        ok = failed.empty();
         std::lock_guard lock(state.mutex);
-        ok = FlushAllLocked(state, failed);
+        ok = FlushAllLocked(state, failed) && ok;
         hook = state.failureHook;
     }
     ReportFailures(hook, failed);
     return ok ? TRUE : FALSE;
+}
+
+void PlatformProfileFlushBehind()
+{
+    ProfileState& state = State();
+    std::vector<std::string> failed;
+    PlatformProfileFailureHook hook = nullptr;
+    {
+        std::lock_guard flightLock(state.flightMutex);
+        std::unique_lock lock(state.mutex);
+        if (!state.exitFlushInstalled)
+        {
+            state.exitFlushInstalled = true;
+            std::atexit(FlushAtExit);
+        }
+        // A new step looks at the disk again, whether or not it writes now.
+        ++state.epoch;
+        PublishEpoch(state);
+        hook = state.failureHook;
+        // While a write is under way the new writes wait for a later flush:
+        // the program never waits here for the disk.
+        if (!state.landed)
+            return;
+        lock.unlock();
+        failed = WaitForFlight(state);
+        lock.lock();
+        std::vector<FlushJob> jobs;
+        for (auto& [path, file] : state.files)
+            if (!file.pending.empty())
+            {
+                jobs.push_back(TakeJobLocked(path, file));
+                file.inFlight = true;
+            }
+        if (!jobs.empty())
+        {
+            state.landed = false;
+            auto shared = std::make_shared<std::vector<FlushJob>>(std::move(jobs));
+            auto fly = [&state, shared] {
+                WriteJobs(*shared);
+                std::lock_guard landing(state.mutex);
+                for (const FlushJob& job : *shared)
+                {
+                    if (const auto file = state.files.find(job.path); file != state.files.end())
+                        LandLocked(job.path, file->second, job.ok);
+                    if (!job.ok)
+                        state.flightFailed.push_back(job.path);
+                }
+                state.landed = true;
+            };
+            try
+            {
+                state.flight = std::thread(fly);
+            }
+            catch (const std::system_error&)
+            {
+                // No thread to be had: written now, as by a flush.
+                lock.unlock();
+                fly();
+                lock.lock();
+                failed.insert(failed.end(), state.flightFailed.begin(), state.flightFailed.end());
+                state.flightFailed.clear();
+            }
+        }
+    }
+    ReportFailures(hook, failed);
 }
 
 BOOL PlatformProfileFlushFile(LPCSTR a_File)
@@ -1129,6 +1295,16 @@ BOOL PlatformProfileFlushFile(LPCSTR a_File)
     std::vector<std::string> failed;
     PlatformProfileFailureHook hook = nullptr;
     {
+        std::lock_guard flightLock(state.flightMutex);
+        bool inFlight = false;
+        {
+            std::lock_guard lock(state.mutex);
+            const auto found = state.files.find(path);
+            inFlight = found != state.files.end() && found->second.inFlight;
+        }
+        // Its earlier text must land first; other files' writes go on.
+        if (inFlight)
+            failed = WaitForFlight(state);
         std::lock_guard lock(state.mutex);
         const auto found = state.files.find(path);
         if (found != state.files.end() && !FlushFile(path, found->second))
@@ -1145,7 +1321,7 @@ int PlatformProfilePendingFiles()
     std::lock_guard lock(state.mutex);
     int count = 0;
     for (const auto& [path, file] : state.files)
-        if (!file.pending.empty())
+        if (file.Held())
             ++count;
     return count;
 }
@@ -1169,13 +1345,13 @@ uint64_t PlatformProfileVersion(LPCSTR a_File)
         ProfileFile& file = state.files[path];
         // While writes wait, the text is this process's own; a change on disk
         // then is merged when the burst is written.
-        if (!file.pending.empty() || (state.burstDepth > 0 && file.seenEpoch == state.epoch))
+        if (file.Held() || (state.burstDepth > 0 && file.seenEpoch == state.epoch))
             return file.version;
     }
     const DiskMark mark = MarkOf(path);
     std::lock_guard lock(state.mutex);
     ProfileFile& file = state.files[path];
-    if (file.pending.empty() && !(mark == file.seen))
+    if (!file.Held() && !(mark == file.seen))
     {
         file.seen = mark;
         ++file.version;
@@ -1196,7 +1372,7 @@ PlatformProfileRead PlatformProfileReadText(LPCSTR a_File, std::string& a_Text)
         ProfileState& state = State();
         std::lock_guard lock(state.mutex);
         const auto found = state.files.find(path);
-        if (found != state.files.end() && !found->second.pending.empty())
+        if (found != state.files.end() && found->second.Held())
         {
             a_Text = found->second.text.Join();
             return PlatformProfileRead::Read;

@@ -39,11 +39,21 @@ BOOL WritePrivateProfileStringA(LPCSTR a_Section, LPCSTR a_Key, LPCSTR a_Value, 
 // waiting writes flushed at normal exit.
 void PlatformProfileBeginBurst();
 BOOL PlatformProfileEndBurst();
-// Writes every waiting file now, bursts open or not.
+// Writes every waiting file now, bursts open or not (after the write behind
+// the program, if one is under way).
 BOOL PlatformProfileFlush();
+// The same without waiting for the disk: every waiting file is written on a
+// thread of its own, each still atomically, while the caller goes on; reads
+// and writes meanwhile see the text as written. A flush while one is under
+// way leaves the new writes waiting for a later one. The next
+// PlatformProfileFlush, a PlatformProfileFlushFile of a file under way, the
+// end of the outermost burst and exit wait for it; what failed in it goes to
+// the failure hook then (or at the next PlatformProfileFlushBehind), on the
+// caller's thread. Starts a new burst epoch, as a flush does.
+void PlatformProfileFlushBehind();
 // Writes the waiting writes of a_File only, now.
 BOOL PlatformProfileFlushFile(LPCSTR a_File);
-// Files with writes waiting.
+// Files with writes waiting (those being written behind included).
 int PlatformProfilePendingFiles();
 
 // Called (outside the lock) with the path of each waiting file that a flush

@@ -18,6 +18,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -448,6 +450,119 @@ TEST_F(Profile, ARelativeNameFollowsTheWorkingFolderAfterAFlush)
     EXPECT_TRUE(PlatformProfileFlush());
     EXPECT_EQ(Read(m_Root / "a" / "x.ini"), "[S]\r\nK=a\r\n");
     EXPECT_EQ(Read(m_Root / "b" / "x.ini"), "[S]\r\nK=b\r\n");
+}
+
+// A flush behind the program returns before the disk is done: whether or
+// not its write has landed, reads see the newest text, a file written again
+// meanwhile ends with its newest text, and writes made while one is under
+// way wait for a later flush rather than being lost.
+TEST_F(Profile, WritesBehindTheProgramLandWholeAndInOrder)
+{
+    Write(m_Root / "f.ini", "[S]\nK=old\n");
+    fs::create_directories(m_Root / "b");
+    {
+        CPlatformProfileBurst burst;
+        for (int i = 0; i < 30; ++i)
+        {
+            const std::string v = std::to_string(i);
+            EXPECT_TRUE(WritePrivateProfileStringA("S", "K", v.c_str(), "f.ini"));
+            EXPECT_TRUE(WritePrivateProfileStringA("S", "K", v.c_str(), ("g" + std::to_string(i % 5) + ".ini").c_str()));
+            PlatformProfileFlushBehind();
+            EXPECT_EQ(Get("S", "K", "f.ini"), v);
+            std::string text;
+            EXPECT_EQ(PlatformProfileReadText("f.ini", text), PlatformProfileRead::Read);
+            EXPECT_EQ(text, "[S]\nK=" + v + "\n");
+        }
+        // Relative names resolve afresh after it, as after a flush.
+        fs::current_path(m_Root / "b");
+        PlatformProfileFlushBehind();
+        EXPECT_TRUE(WritePrivateProfileStringA("S", "K", "b", "x.ini"));
+        EXPECT_TRUE(PlatformProfileFlush());
+        EXPECT_EQ(PlatformProfilePendingFiles(), 0);
+        fs::current_path(m_Root);
+    }
+    EXPECT_EQ(Read(m_Root / "f.ini"), "[S]\nK=29\n");
+    for (int g = 0; g < 5; ++g)
+        EXPECT_EQ(Read(m_Root / ("g" + std::to_string(g) + ".ini")), "[S]\r\nK=" + std::to_string(25 + g) + "\r\n");
+    EXPECT_EQ(Read(m_Root / "b" / "x.ini"), "[S]\r\nK=b\r\n");
+    EXPECT_EQ(OtherFiles("f.ini"), 6); // the g files and b: no temporary file
+}
+
+// A write behind that fails is reported at the next flush, on the thread
+// that flushes (never on the writer's own), and its text is not kept.
+std::vector<std::pair<std::string, std::thread::id>> g_FailedBehind;
+
+TEST_F(Profile, AFailedWriteBehindIsReportedAtTheNextFlush)
+{
+    Write(m_Root / "ok.ini", "[S]\nK=old\n");
+    g_FailedBehind.clear();
+    PlatformProfileSetFailureHook(
+        [](const char* a_File) { g_FailedBehind.emplace_back(fs::path(a_File).filename(), std::this_thread::get_id()); });
+    {
+        CPlatformProfileBurst burst;
+        EXPECT_TRUE(WritePrivateProfileStringA("S", "K", "new", "ok.ini"));
+        EXPECT_TRUE(WritePrivateProfileStringA("S", "K", "1", "lost.ini"));
+        // Taken by a folder before the write: no rename replaces it, for root
+        // neither.
+        fs::create_directories(m_Root / "lost.ini" / "inside");
+        PlatformProfileFlushBehind();
+        EXPECT_TRUE(g_FailedBehind.empty());
+        EXPECT_FALSE(PlatformProfileFlush());
+        EXPECT_EQ(Get("S", "K", "lost.ini"), "dflt");
+    }
+    PlatformProfileSetFailureHook(nullptr);
+    ASSERT_EQ(g_FailedBehind.size(), 1u);
+    EXPECT_EQ(g_FailedBehind[0].first, "lost.ini");
+    EXPECT_EQ(g_FailedBehind[0].second, std::this_thread::get_id());
+    EXPECT_EQ(Read(m_Root / "ok.ini"), "[S]\nK=new\n");
+    EXPECT_EQ(OtherFiles("ok.ini"), 1); // the folder only: no temporary file
+}
+
+// Killed while writing behind, or exiting while it does: every file whole,
+// old or new; at exit the writes of the flush and those made after it are
+// on disk.
+TEST_F(Profile, AWriteBehindLeavesWholeFilesAtAKillAndIsWaitedForAtExit)
+{
+    struct Case
+    {
+        bool kill;
+    };
+    for (const Case c : {Case{true}, Case{false}})
+    {
+        SCOPED_TRACE(c.kill ? "killed" : "exit");
+        for (int i = 0; i < 20; ++i)
+            Write(m_Root / ("k" + std::to_string(i) + ".ini"), "[S]\nK=old\n");
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
+        {
+            PlatformProfileBeginBurst();
+            for (int i = 0; i < 20; ++i)
+                for (int k = 0; k < 20; ++k)
+                    WritePrivateProfileStringA("S", ("K" + std::to_string(k)).c_str(), "new",
+                                               ("k" + std::to_string(i) + ".ini").c_str());
+            PlatformProfileFlushBehind();
+            WritePrivateProfileStringA("T", "After", "1", "k0.ini");
+            if (c.kill)
+                ::raise(SIGKILL);
+            std::exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        std::string whole = "[S]\nK=old\n";
+        for (int k = 0; k < 20; ++k)
+            whole += "K" + std::to_string(k) + "=new\n";
+        for (int i = 0; i < 20; ++i)
+        {
+            const std::string text = Read(m_Root / ("k" + std::to_string(i) + ".ini"));
+            if (c.kill)
+                EXPECT_TRUE(text == "[S]\nK=old\n" || text == whole) << i << ": " << text;
+            else
+                EXPECT_EQ(text, i == 0 ? whole + "[T]\nAfter=1\n" : whole);
+        }
+        if (!c.kill)
+            EXPECT_EQ(OtherFiles(""), 20);
+    }
 }
 
 TEST_F(Profile, WaitingWritesReachTheDiskAtExit)
