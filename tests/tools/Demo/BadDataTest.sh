@@ -42,11 +42,10 @@ for row in "${cases[@]}"; do
   got=$?
   [ "$got" = 124 ] && fail "$name: the run hung"
   [ "$got" -ge 128 ] && fail "$name: the run ended by signal $((got - 128))"
-  [ "$got" = "$status" ] || fail "$name: exit $got, not $status: $(head -c 400 "$folder.out")"
   number=$(tr -d '\r' <"$folder/DAREVED.INI" | sed -n 's/^DebugFileNumber=//p')
   log=$folder/KovoDebug0$number.log errors=$folder/KovoError0$number.log
-  cat "$folder.out" "$errors" 2>/dev/null | grep -cE -- "$pattern" >/dev/null ||
-    fail "$name: $file is not named as expected ($pattern); the terminal said: $(head -c 400 "$folder.out")"
+  # The spoiled file is named ($file).
+  expect_end "$name" "$status" "$got" "$pattern" "$folder.out" "$errors"
   if [ "$status" != 0 ]; then
     [ "$(grep -c '^kovo: the run failed: ' "$folder.out")" = 1 ] || fail "$name: not one line of reason"
   fi

@@ -30,3 +30,29 @@ errorsof() { tr -d '\r' <"$work/KovoError0$(demo_log_number).log"; }
 # them back.
 keep_settings() { rm -rf "$work/settings.start" && cp -R "$work/Settings" "$work/settings.start"; }
 fresh_settings() { rm -rf "$work/Settings" && cp -R "$work/settings.start" "$work/Settings"; }
+
+# demo_play NAME KEYS [ARG...]: one run of kovo on the data folder $work
+# with the key script KEYS at a fixed clock step of 20 ms, the ARGs
+# (pictures) and -game; its terminal output NAME.out and debug log NAME.log
+# in $work. A run that exits other than 0, or whose log holds a caught
+# exception or a failed check, is counted as failed.
+demo_play() {
+  local name=$1 keys=$2 status
+  shift 2
+  "$kovo" --data "$work" --keys "$keys" --step 20 "$@" -game >"$work/$name.out" 2>&1
+  status=$?
+  logof >"$work/$name.log"
+  [ "$status" = 0 ] || fail "$name: kovo exited $status"
+  if grep -qiE 'caught|Assertion fails' "$work/$name.log"; then fail "$name: an exception or assertion"; fi
+}
+
+# expect_end NAME WANT GOT PATTERN FILE...: the run NAME ended with the exit
+# status WANT (it gave GOT), and its terminal output or logs (the FILEs)
+# hold a line that matches PATTERN.
+expect_end() {
+  local name=$1 want=$2 got=$3 pattern=$4
+  shift 4
+  [ "$got" = "$want" ] || fail "$name: exit status $got, not $want; the terminal said: $(head -c 400 "$1")"
+  cat "$@" 2>/dev/null | grep >/dev/null -cE -- "$pattern" ||
+    fail "$name: no output line matching: $pattern; the terminal said: $(head -c 400 "$1")"
+}

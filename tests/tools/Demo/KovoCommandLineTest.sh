@@ -74,9 +74,7 @@ for entry in "${cases[@]}"; do
   done
   before=$(snapshot "$game")
   "$kovo" "${args[@]}" >"$work/$name.out" 2>"$work/$name.err"
-  got=$?
-  [ "$got" = "$status" ] || fail "$name: exit status $got, not $status"
-  cat "$work/$name.out" "$work/$name.err" | grep >/dev/null -cE -- "$pattern" || fail "$name: no output line matching: $pattern"
+  expect_end "$name" "$status" $? "$pattern" "$work/$name.out" "$work/$name.err"
   # One line on stderr says what went wrong.
   [ "$status" = 0 ] || [ "$(grep -c '^kovo: ' "$work/$name.err")" = 1 ] || fail "$name: not exactly one line on stderr"
   if [ "$status" = 2 ]; then
