@@ -9,9 +9,7 @@ demodata=$1 kovo=$2 data=$3 keys=$4
 . "$(dirname "${BASH_SOURCE[0]}")/DemoRunSetup.sh"
 demo_work kovo-bad-data
 
-mkdir -p "$work/good"
-cp -R "$data/." "$work/good/"
-"$demodata" "$work/good" >"$work/demodata.out" 2>&1 || { echo "FAIL: kovo_demodata exited $?"; exit 1; }
+demo_tree "$work/good"
 # The same bytes at every run: awk's generator with a fixed seed.
 garbage() { LC_ALL=C awk -v n="$1" -v s="$2" 'BEGIN { srand(s); for (i = 0; i < n; i++) printf "%c", int(rand() * 256) }'; }
 spoil() { # CASE FILE: a fresh copy of the data with FILE spoiled as CASE says

@@ -11,9 +11,8 @@ trap 'chmod -R u+w "$work" 2>/dev/null; rm -rf "$work"' EXIT
 
 # The demo data in a folder whose path holds spaces.
 game="$work/data with spaces"
-mkdir -p "$game" "$work/empty"
-cp -R "$data/." "$game/"
-"$demodata" "$game" >"$work/demodata.out" 2>&1 || { echo "FAIL: kovo_demodata exited $?"; exit 1; }
+mkdir -p "$work/empty"
+demo_tree "$game"
 # The shipped settings alone: no levels yet.
 mkdir -p "$work/shipped"
 cp -R "$data/." "$work/shipped/"
