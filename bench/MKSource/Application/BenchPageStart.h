@@ -6,7 +6,6 @@
 #pragma once
 
 #include "IKovoEngineParts.h"
-#include "IKovoEngineSubLevel.h"
 #include "KovoDriverDialog.h"
 #include "KovoEngine.h"
 
@@ -15,6 +14,8 @@
 
 #include "Window/PlatformDialog.h"
 #include "World/World.h"
+
+#include "WorldSubLevel.h"
 
 #include <unistd.h>
 
@@ -45,39 +46,7 @@ public:
 };
 
 // A sub-level over a world of the benchmark's own.
-class CBenchSubLevel : public IKovoEngineSubLevel
-{
-public:
-    CBenchSubLevel(std::string a_Name, geWorld* a_World, geEngine* a_Engine)
-        : m_Name(std::move(a_Name)), m_World(a_World), m_Engine(a_Engine)
-    {
-    }
-    const std::string& GetName() const override { return m_Name; }
-    geWorld* GetEngineWorld() const override { return m_World; }
-    geEngine* GetEngine() const override { return m_Engine; }
-    bool GetBitmapHasBeenAdded(const CNaloRCPointer<CKovoBitmap>& a_Bitmap) const override
-    {
-        for (const CNaloRCPointer<CKovoBitmap>& bitmap : m_Bitmaps)
-            if (bitmap.Get() == a_Bitmap.Get())
-                return true;
-        return false;
-    }
-    bool AddBitmap(const CNaloRCPointer<CKovoBitmap>& a_Bitmap) override
-    {
-        if (!geWorld_AddBitmap(m_World, a_Bitmap->GetEngineBitmap()))
-            return false;
-        m_Bitmaps.push_back(a_Bitmap);
-        a_Bitmap->GetSubLevels().Insert(m_Name, CNaloRCPointer<IKovoEngineSubLevel>(this));
-        return true;
-    }
-    bool RemoveBitmap(const CNaloRCPointer<CKovoBitmap>&) override { return false; }
-
-private:
-    std::string m_Name;
-    geWorld* m_World;
-    geEngine* m_Engine;
-    std::vector<CNaloRCPointer<CKovoBitmap>> m_Bitmaps;
-};
+using CBenchSubLevel = CWorldSubLevel;
 
 // "<temp>/<a_Tag>_<pid>" with SoftDrv and a machine profile that asks for
 // the driver dialog, entered now and removed at exit; returns the folder.

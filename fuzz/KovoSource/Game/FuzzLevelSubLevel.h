@@ -4,10 +4,8 @@
 // and loaded as that sub-level's world.
 #pragma once
 
-#include "KovoGame.h"
-#include "KovoGameState.h"
+#include "KovoPlainGame.h"
 #include "KovoSubLevel.h"
-#include "KovoSubLevelSettings.h"
 
 #include "FuzzQuietLinks.h"
 
@@ -16,25 +14,8 @@
 #include "LevelWriter.h"
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
-
-class CFuzzLevelGame : public CKovoGame
-{
-protected:
-    void DoAddPreloadActorFiles(std::vector<std::string>&) override {}
-    CKovoGO* DoCreatePlayer() override { return nullptr; }
-    std::unique_ptr<CKovoSubLevelSettings> DoCreateSubLevelSettings(const std::string& a_Section) override
-    {
-        return std::make_unique<CKovoSubLevelSettings>(a_Section);
-    }
-    std::unique_ptr<CKovoGameState> DoCreateGameState(CKovoStatesGameLink& a_Game, int a_State,
-                                                      const std::string& a_Name) override
-    {
-        return CreateFrameworkGameState(a_Game, a_State, a_Name);
-    }
-};
 
 // The game's current sub-level, made at the first call in the folder of a_Tag.
 inline CKovoSubLevel& FuzzLevelSubLevel(const std::string& a_Tag)
@@ -44,7 +25,7 @@ inline CKovoSubLevel& FuzzLevelSubLevel(const std::string& a_Tag)
     {
         EnterQuietFuzzFolder(a_Tag, "Levels");
         CNaloFileSystem::Instance()->SetBaseFolder(".");
-        static CFuzzLevelGame s_Game;
+        static CKovoPlainGame s_Game;
         CNaloRCPointer<CKovoLevel> level(new CKovoLevel("Level1"));
         s_Game.AddLevel(level);
         s_SubLevel = new CKovoSubLevel("SubLevel1_1", "Fuzz.bsp");

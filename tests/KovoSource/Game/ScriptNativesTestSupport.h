@@ -14,8 +14,8 @@
 #include "IMkPlayerProperties.h"
 #include "IMkSoundWrapper.h"
 #include "IMkTargetList.h"
+#include "KovoPlainGame.h"
 #include "KovoScriptEnv.h"
-#include "KovoSubLevelSettings.h"
 
 #include "NaloAssert.h"
 #include "NaloFormat.h"
@@ -201,7 +201,7 @@ public:
 // its current sub-level and messages, the sub-levels its factories and the
 // environment it declares anew at each world creation. Not started: it has
 // no states, fonts or engine.
-class ScriptGame : public CKovoGame
+class ScriptGame : public CKovoPlainGame
 {
 public:
     ScriptGame() : m_PreviousDeclarer(InstallKovoScriptEnv()) {}
@@ -237,21 +237,10 @@ public:
     std::vector<CNaloRCPointer<CKovoGOFactory>> m_Factories;
 
 protected:
-    void DoAddPreloadActorFiles(std::vector<std::string>&) override {}
     void DoRegisterGOFactories() override
     {
         for (const CNaloRCPointer<CKovoGOFactory>& factory : m_Factories)
             AddGOFactory(factory);
-    }
-    CKovoGO* DoCreatePlayer() override { return nullptr; }
-    std::unique_ptr<CKovoSubLevelSettings> DoCreateSubLevelSettings(const std::string& a_Section) override
-    {
-        return std::make_unique<CKovoSubLevelSettings>(a_Section);
-    }
-    std::unique_ptr<CKovoGameState> DoCreateGameState(CKovoStatesGameLink& a_Game, int a_State,
-                                                      const std::string& a_Name) override
-    {
-        return CreateFrameworkGameState(a_Game, a_State, a_Name);
     }
 
 private:

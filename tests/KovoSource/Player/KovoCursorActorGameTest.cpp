@@ -4,9 +4,7 @@
 #include "CursorTestSupport.h"
 
 #include "KovoFrameworkStartup.h"
-#include "KovoGame.h"
-#include "KovoGameState.h"
-#include "KovoSubLevelSettings.h"
+#include "KovoPlainGame.h"
 #include "KovoWayPointSystem.h"
 
 #include <gtest/gtest.h>
@@ -14,26 +12,6 @@
 #include <cmath>
 
 using namespace cursortest;
-
-namespace
-{
-// A game with nothing of its own: it only holds the levels and the current
-// sub-level, as every game does.
-class CPlainGame : public CKovoGame
-{
-protected:
-    void DoAddPreloadActorFiles(std::vector<std::string>&) override {}
-    CKovoGO* DoCreatePlayer() override { return nullptr; }
-    std::unique_ptr<CKovoSubLevelSettings> DoCreateSubLevelSettings(const std::string& a_Section) override
-    {
-        return std::make_unique<CKovoSubLevelSettings>(a_Section);
-    }
-    std::unique_ptr<CKovoGameState> DoCreateGameState(CKovoStatesGameLink&, int, const std::string&) override
-    {
-        return nullptr;
-    }
-};
-} // namespace
 
 TEST_F(CursorTest, AnActorFollowsThePlayerThroughTheGraphOfTheGamesCurrentSubLevel)
 {
@@ -45,7 +23,9 @@ TEST_F(CursorTest, AnActorFollowsThePlayerThroughTheGraphOfTheGamesCurrentSubLev
     IKovoNavigationSubLevel::SetCurrent(nullptr);
     ASSERT_EQ(IKovoNavigationSubLevel::GetCurrent(), nullptr);
     {
-        CPlainGame game;
+        // A game with nothing of its own: it only holds the levels and the
+        // current sub-level, as every game does.
+        CKovoPlainGame game;
         CNaloRCPointer<CKovoLevel> ladder(new CKovoLevel("Level1"));
         ladder->AddSubLevel(m_SubLevel);
         game.AddLevel(ladder);

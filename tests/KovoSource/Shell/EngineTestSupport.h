@@ -17,6 +17,7 @@
 #include "NaloTrace.h"
 
 #include "Kovo3DBitmapFileName.h"
+#include "WorldSubLevel.h"
 #include "BmpWriter/BmpWriter.h"
 #include "Library/PlatformLibrary.h"
 #include "World/World.h"
@@ -42,56 +43,14 @@ inline CEngineDriverInfo MakeDriver(const std::string& a_Name, const std::string
     return info;
 }
 
-// A sub-level over a world the test made: adding a bitmap puts it into the
-// world and lists the sub-level with the bitmap, as the real one does.
-class TestSubLevel : public IKovoEngineSubLevel
+// The shared sub-level over a world, named "TestSubLevel" unless said.
+class TestSubLevel : public CWorldSubLevel
 {
 public:
     TestSubLevel(geWorld* a_World, geEngine* a_Engine, const std::string& a_Name = "TestSubLevel")
-        : m_Name(a_Name), m_World(a_World), m_Engine(a_Engine)
+        : CWorldSubLevel(a_Name, a_World, a_Engine)
     {
     }
-    const std::string& GetName() const override { return m_Name; }
-    geWorld* GetEngineWorld() const override { return m_World; }
-    geEngine* GetEngine() const override { return m_Engine; }
-    bool GetBitmapHasBeenAdded(const CNaloRCPointer<CKovoBitmap>& a_Bitmap) const override
-    {
-        for (const CNaloRCPointer<CKovoBitmap>& bitmap : m_Bitmaps)
-            if (bitmap.Get() == a_Bitmap.Get())
-                return true;
-        return false;
-    }
-    bool AddBitmap(const CNaloRCPointer<CKovoBitmap>& a_Bitmap) override
-    {
-        if (m_World != nullptr && !geWorld_AddBitmap(m_World, a_Bitmap->GetEngineBitmap()))
-            return false;
-        m_Bitmaps.push_back(a_Bitmap);
-        a_Bitmap->GetSubLevels().Insert(m_Name, CNaloRCPointer<IKovoEngineSubLevel>(this));
-        return true;
-    }
-    bool RemoveBitmap(const CNaloRCPointer<CKovoBitmap>& a_Bitmap) override
-    {
-        const CNaloRCPointer<CKovoBitmap> held = a_Bitmap;
-        for (size_t i = 0; i < m_Bitmaps.size(); ++i)
-            if (m_Bitmaps[i].Get() == held.Get())
-            {
-                m_Bitmaps.erase(m_Bitmaps.begin() + static_cast<std::ptrdiff_t>(i));
-                held->GetSubLevels().Remove(m_Name);
-                if (m_World != nullptr)
-                    geWorld_RemoveBitmap(m_World, held->GetEngineBitmap());
-                return true;
-            }
-        return false;
-    }
-    void RemoveAllBitmaps()
-    {
-        while (!m_Bitmaps.empty())
-            RemoveBitmap(m_Bitmaps.front());
-    }
-    std::string m_Name;
-    geWorld* m_World;
-    geEngine* m_Engine;
-    std::vector<CNaloRCPointer<CKovoBitmap>> m_Bitmaps;
 };
 
 inline int g_SoundInits = 0;

@@ -13,9 +13,7 @@ demodata=$1 kovo=$2 data=$3 keys=$4
 . "$(dirname "${BASH_SOURCE[0]}")/DemoRunSetup.sh"
 demo_work kovo-brutes-test
 
-mkdir "$work/start"
-cp -R "$data/." "$work/start/"
-"$demodata" "$work/start" >"$work/demodata.out" 2>&1 || { echo "FAIL: kovo_demodata exited $?"; exit 1; }
+demo_tree "$work/start"
 for file in ArenaBrutes.bsp ArenaBrutes.nso; do
   [ -f "$work/start/Levels/$file" ] || { echo "FAIL: no Levels/$file"; exit 1; }
 done

@@ -33,11 +33,8 @@ cat "$(dirname "$keys")/ArenaDungeonPlay.keys" "$keys" >"$work/run.keys"
 keep_settings
 run() { # NAME: one run of the arena, its log NAME.log
   fresh_settings
-  "$kovo" --data "$work" --keys "$work/run.keys" --step 20 --shot 200 "$work/$1.bmp" -game >"$work/$1.out" 2>&1
-  local status=$?
-  logof >"$work/$1.log"
-  [ "$status" = 0 ] || fail "$1: kovo exited $status"
-  grep -qiE 'caught|Assertion fails|Can.t call script event' "$work/$1.log" && fail "$1: an exception, assertion or script fault"
+  demo_play "$1" "$work/run.keys" --shot 200 "$work/$1.bmp"
+  grep -qi "Can.t call script event" "$work/$1.log" && fail "$1: a script fault"
 }
 run first
 run second

@@ -9,9 +9,7 @@ demodata=$1 kovo=$2 data=$3 keys=$4
 . "$(dirname "${BASH_SOURCE[0]}")/DemoRunSetup.sh"
 demo_work kovo-bad-data
 
-mkdir -p "$work/good"
-cp -R "$data/." "$work/good/"
-"$demodata" "$work/good" >"$work/demodata.out" 2>&1 || { echo "FAIL: kovo_demodata exited $?"; exit 1; }
+demo_tree "$work/good"
 # The same bytes at every run: awk's generator with a fixed seed.
 garbage() { LC_ALL=C awk -v n="$1" -v s="$2" 'BEGIN { srand(s); for (i = 0; i < n; i++) printf "%c", int(rand() * 256) }'; }
 spoil() { # CASE FILE: a fresh copy of the data with FILE spoiled as CASE says
@@ -42,11 +40,10 @@ for row in "${cases[@]}"; do
   got=$?
   [ "$got" = 124 ] && fail "$name: the run hung"
   [ "$got" -ge 128 ] && fail "$name: the run ended by signal $((got - 128))"
-  [ "$got" = "$status" ] || fail "$name: exit $got, not $status: $(head -c 400 "$folder.out")"
   number=$(tr -d '\r' <"$folder/DAREVED.INI" | sed -n 's/^DebugFileNumber=//p')
   log=$folder/KovoDebug0$number.log errors=$folder/KovoError0$number.log
-  cat "$folder.out" "$errors" 2>/dev/null | grep -cE -- "$pattern" >/dev/null ||
-    fail "$name: $file is not named as expected ($pattern); the terminal said: $(head -c 400 "$folder.out")"
+  # The spoiled file is named ($file).
+  expect_end "$name" "$status" "$got" "$pattern" "$folder.out" "$errors"
   if [ "$status" != 0 ]; then
     [ "$(grep -c '^kovo: the run failed: ' "$folder.out")" = 1 ] || fail "$name: not one line of reason"
   fi

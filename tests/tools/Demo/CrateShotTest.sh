@@ -7,34 +7,26 @@
 #   CrateShotTest.sh KOVO_DEMODATA KOVO DATA_FOLDER KEYS
 set -uo pipefail
 demodata=$1 kovo=$2 data=$3 keys=$4
-work=$(mktemp -d "${TMPDIR:-/tmp}/kovo-crate-test.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+. "$(dirname "${BASH_SOURCE[0]}")/DemoRunSetup.sh"
+demo_work kovo-crate-test
 
-mkdir "$work/start"
-cp -R "$data/." "$work/start/"
-"$demodata" "$work/start" >"$work/demodata.out" 2>&1 || { echo "FAIL: kovo_demodata exited $?"; exit 1; }
-[ -f "$work/start/Levels/CrateStage.bsp" ] || { echo "FAIL: no Levels/CrateStage.bsp"; exit 1; }
+demo_data
+[ -f "$work/Levels/CrateStage.bsp" ] || { echo "FAIL: no Levels/CrateStage.bsp"; exit 1; }
 # The stage stands in for the first sub-level; the projectile trace names
 # what each shot hits.
-sed -i '/^\[SubLevel1_1\]/,/^\[/ s/^LevelFileName=.*$/LevelFileName=CrateStage.bsp\r/' "$work/start/Settings/GAME.INI"
-grep -q '^LevelFileName=CrateStage.bsp' "$work/start/Settings/GAME.INI" || { echo "FAIL: GAME.INI not pointed at the stage"; exit 1; }
-sed -i 's/^\[Debug\]\r\?$/[Debug]\nDebugProjectile=1/' "$work/start/DAREVED.INI"
-data=$work/data
-logof() { tr -d '\r' <"$data/KovoDebug0$(tr -d '\r' <"$data/DAREVED.INI" | sed -n 's/^DebugFileNumber=//p').log"; }
+sed -i '/^\[SubLevel1_1\]/,/^\[/ s/^LevelFileName=.*$/LevelFileName=CrateStage.bsp\r/' "$work/Settings/GAME.INI"
+grep -q '^LevelFileName=CrateStage.bsp' "$work/Settings/GAME.INI" || { echo "FAIL: GAME.INI not pointed at the stage"; exit 1; }
+sed -i 's/^\[Debug\]\r\?$/[Debug]\nDebugProjectile=1/' "$work/DAREVED.INI"
+# Each run starts from these settings: a run leaves its score in them.
+keep_settings
 # The shot is fired at frame 40 and bursts at frame 58; a picture before it
 # and three during the burst.
 frames="50 58 62 66"
-run() { # NAME: one run from the data as written; its log NAME.log, pictures NAME-F.bmp
-  rm -rf "$data" && cp -R "$work/start" "$data"
+run() { # NAME: one run from the settings as written; its log NAME.log, pictures NAME-F.bmp
   local shots=() frame
   for frame in $frames; do shots+=(--shot "$frame" "$work/$1-$frame.bmp"); done
-  "$kovo" --data "$data" --keys "$keys" --step 20 "${shots[@]}" -game >"$work/$1.out" 2>&1
-  local status=$?
-  logof >"$work/$1.log"
-  [ "$status" = 0 ] || fail "$1: kovo exited $status"
-  grep -qiE 'caught|Assertion fails' "$work/$1.log" && fail "$1: an exception or assertion"
+  fresh_settings
+  demo_play "$1" "$keys" "${shots[@]}"
 }
 run first
 run second

@@ -16,13 +16,12 @@ cp "$keys" "$work/play.keys"
 printf 'game 1200 F12\n' >>"$work/play.keys"
 run() { # NAME: one run in its own data folder, its log NAME.log
   local dir=$work/$1
-  mkdir -p "$dir"
-  cp -R "$data/." "$dir/"
-  "$demodata" "$dir" >"$dir/demodata.out" 2>&1 || { echo "FAIL: kovo_demodata exited $?"; return 1; }
   "$kovo" --data "$dir" --keys "$work/play.keys" --step 20 --shot 1040 "$work/$1-1040.bmp" -game >"$work/$1.out" 2>&1
   echo $? >"$work/$1.status"
   tr -d '\r' <"$dir/KovoDebug0$(tr -d '\r' <"$dir/DAREVED.INI" | sed -n 's/^DebugFileNumber=//p').log" >"$work/$1.log"
 }
+demo_tree "$work/first"
+cp -R "$work/first" "$work/second"
 run first & run second & wait
 for name in first second; do
   [ "$(cat "$work/$name.status" 2>/dev/null)" = 0 ] || fail "$name: kovo exited $(cat "$work/$name.status" 2>/dev/null)"

@@ -2,6 +2,12 @@
 # has read its arguments ($demodata, $data):
 #   . "$(dirname "${BASH_SOURCE[0]}")/DemoRunSetup.sh"
 
+# python3 is the interpreter itself (KOVO_PYTHON, else asked once): a
+# version manager's wrapper first in the PATH (as pyenv's shims) costs
+# seconds at every start.
+KOVO_PYTHON=${KOVO_PYTHON:-$(python3 -c 'import sys; print(sys.executable)' 2>/dev/null)}
+if [ -x "$KOVO_PYTHON" ]; then python3() { "$KOVO_PYTHON" "$@"; }; fi
+
 # fail MESSAGE: says it and counts it in $failures.
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
@@ -12,12 +18,25 @@ demo_work() {
   trap 'rm -rf "$work"' EXIT
 }
 
-# demo_data: a copy of $data in $work with the demo data written into it;
-# the test ends when the data cannot be written.
-demo_data() {
-  cp -R "$data/." "$work/"
-  "$demodata" "$work" >"$work/demodata.out" 2>&1 || { echo "FAIL: kovo_demodata exited $?"; exit 1; }
+# demo_tree FOLDER: FOLDER (made when missing) holds a copy of $data with
+# the demo data written into it. The test command writes that tree once
+# (kovo_demodata_tree, into $DEMO_TREE) and the tests copy it; a test run
+# by hand writes its own. Without the data the test ends.
+demo_tree() {
+  mkdir -p "$1"
+  if [ -n "${DEMO_TREE:-}" ]; then
+    [ -f "$DEMO_TREE.written" ] || { echo "FAIL: the demo data tree $DEMO_TREE was not written"; exit 1; }
+    cp -R "$DEMO_TREE/." "$1/" || { echo "FAIL: cannot copy the demo data tree"; exit 1; }
+    return
+  fi
+  cp -R "$data/." "$1/"
+  "$demodata" "$1" >"$1.demodata.out" 2>&1 ||
+    { echo "FAIL: kovo_demodata exited $?"; cat "$1.demodata.out"; rm -f "$1.demodata.out"; exit 1; }
+  rm -f "$1.demodata.out"
 }
+
+# demo_data: the demo data tree in $work.
+demo_data() { demo_tree "$work"; }
 
 # The newest debug and error logs of the data folder $work, without
 # carriage returns.
@@ -30,3 +49,29 @@ errorsof() { tr -d '\r' <"$work/KovoError0$(demo_log_number).log"; }
 # them back.
 keep_settings() { rm -rf "$work/settings.start" && cp -R "$work/Settings" "$work/settings.start"; }
 fresh_settings() { rm -rf "$work/Settings" && cp -R "$work/settings.start" "$work/Settings"; }
+
+# demo_play NAME KEYS [ARG...]: one run of kovo on the data folder $work
+# with the key script KEYS at a fixed clock step of 20 ms, the ARGs
+# (pictures) and -game; its terminal output NAME.out and debug log NAME.log
+# in $work. A run that exits other than 0, or whose log holds a caught
+# exception or a failed check, is counted as failed.
+demo_play() {
+  local name=$1 keys=$2 status
+  shift 2
+  "$kovo" --data "$work" --keys "$keys" --step 20 "$@" -game >"$work/$name.out" 2>&1
+  status=$?
+  logof >"$work/$name.log"
+  [ "$status" = 0 ] || fail "$name: kovo exited $status"
+  if grep -qiE 'caught|Assertion fails' "$work/$name.log"; then fail "$name: an exception or assertion"; fi
+}
+
+# expect_end NAME WANT GOT PATTERN FILE...: the run NAME ended with the exit
+# status WANT (it gave GOT), and its terminal output or logs (the FILEs)
+# hold a line that matches PATTERN.
+expect_end() {
+  local name=$1 want=$2 got=$3 pattern=$4
+  shift 4
+  [ "$got" = "$want" ] || fail "$name: exit status $got, not $want; the terminal said: $(head -c 400 "$1")"
+  cat "$@" 2>/dev/null | grep >/dev/null -cE -- "$pattern" ||
+    fail "$name: no output line matching: $pattern; the terminal said: $(head -c 400 "$1")"
+}

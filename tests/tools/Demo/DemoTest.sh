@@ -8,7 +8,8 @@ demodata=$1 demo=$2 data=$3
 . "$(dirname "${BASH_SOURCE[0]}")/DemoRunSetup.sh"
 demo_work kovo-demo-test
 
-demo_data
+cp -R "$data/." "$work/"
+"$demodata" "$work" >"$work/demodata.out" 2>&1 || { echo "FAIL: kovo_demodata exited $?"; exit 1; }
 for f in Levels/Demo.bsp Levels/Demo.nso Actors/Box.act Actors/Walker.act Sounds/Tone.wav \
          Bitmaps/hidefog.bmp Bitmaps/fade.bmp Bitmaps/Spark_A_10.bmp Sounds/empty.wav Sounds/ErrorSound.wav \
          Bitmaps/kaboom.bmp Bitmaps/strail_a.bmp Bitmaps/score4.bmp Bitmaps/MkSdw_a.bmp Bitmaps/crosshair.bmp; do

@@ -12,14 +12,7 @@ demodata=$1 kovo=$2 data=$3 keys=$4
 demo_work kovo-fight-test
 
 demo_data
-run() { # NAME: one run of the fight, its log NAME.log
-  "$kovo" --data "$work" --keys "$keys" --step 20 --shot 177 "$work/$1-177.bmp" --shot 290 "$work/$1.bmp" -game \
-    >"$work/$1.out" 2>&1
-  local status=$?
-  logof >"$work/$1.log"
-  [ "$status" = 0 ] || fail "$1: kovo exited $status"
-  grep -qiE 'caught|Assertion fails' "$work/$1.log" && fail "$1: an exception or assertion"
-}
+run() { demo_play "$1" "$keys" --shot 177 "$work/$1-177.bmp" --shot 290 "$work/$1.bmp"; } # NAME: its log NAME.log
 run first
 run second
 

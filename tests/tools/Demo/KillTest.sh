@@ -17,9 +17,7 @@ demodata=$1 kovo=$2 data=$3 kills=${4:-30} shard=${5:-0} shards=${6:-1}
 demo_work kovo-kill-test
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
-mkdir -p "$work/fresh"
-cp -R "$data/." "$work/fresh/"
-"$demodata" "$work/fresh" >"$work/demodata.out" 2>&1 || { echo "FAIL: kovo_demodata exited $?"; exit 1; }
+demo_tree "$work/fresh"
 # The killed runs play 60 frames of play and quit; the next runs quit at once.
 printf '%s\n' 'game 20 Up 30' 'game 60 F12' >"$work/play.keys"
 printf '%s\n' 'game 2 F12' >"$work/quit.keys"
@@ -33,17 +31,32 @@ start=$(date +%s%N)
 span_ms=$((($(date +%s%N) - start) / 1000000 + 200))
 
 # Every settings file is whole: it ends with a line end and each line is a
-# section, a setting, a comment or empty.
+# section, a setting, a comment or empty. One reader for all the files of
+# the folder: a few programs started for each file took longer than the runs.
 check_whole() { # FOLDER WHEN
-  local f
-  while IFS= read -r -d '' f; do
-    if [ -s "$f" ] && [ "$(tail -c1 "$f" | od -An -c | tr -d ' ')" != '\n' ]; then
-      fail "$2: $f ends inside a line"
-    fi
-    if grep -vqE '^(\[[^]]*\].*|[^=;[]+=.*|;.*|)$' < <(tr -d '\r' <"$f"); then
-      fail "$2: $f holds a line that is no ini line"
-    fi
-  done < <(find "$1" -type f \( -iname '*.ini' \) -print0)
+  local problem
+  while IFS= read -r problem; do
+    fail "$2: $problem"
+  done < <(python3 - "$1" <<'PY'
+import os, re, sys
+line = re.compile(rb'\[[^]]*\].*|[^=;[]+=.*|;.*|')
+for folder, _, names in os.walk(sys.argv[1]):
+    for name in names:
+        path = os.path.join(folder, name)
+        if not name.lower().endswith('.ini') or os.path.islink(path) or not os.path.isfile(path):
+            continue
+        data = open(path, 'rb').read()
+        if data and not data.endswith(b'\n'):
+            print(f'{path} ends inside a line')
+        # Text: bytes that are no UTF-8 belong to no line as well.
+        try:
+            data.decode('utf-8')
+        except UnicodeDecodeError:
+            data = b'\xff'
+        if not all(line.fullmatch(text) for text in data.replace(b'\r', b'').split(b'\n')):
+            print(f'{path} holds a line that is no ini line')
+PY
+  )
 }
 
 # What a failed case needs for its diagnosis: how the killed and the next run

@@ -11,9 +11,8 @@ trap 'chmod -R u+w "$work" 2>/dev/null; rm -rf "$work"' EXIT
 
 # The demo data in a folder whose path holds spaces.
 game="$work/data with spaces"
-mkdir -p "$game" "$work/empty"
-cp -R "$data/." "$game/"
-"$demodata" "$game" >"$work/demodata.out" 2>&1 || { echo "FAIL: kovo_demodata exited $?"; exit 1; }
+mkdir -p "$work/empty"
+demo_tree "$game"
 # The shipped settings alone: no levels yet.
 mkdir -p "$work/shipped"
 cp -R "$data/." "$work/shipped/"
@@ -74,9 +73,7 @@ for entry in "${cases[@]}"; do
   done
   before=$(snapshot "$game")
   "$kovo" "${args[@]}" >"$work/$name.out" 2>"$work/$name.err"
-  got=$?
-  [ "$got" = "$status" ] || fail "$name: exit status $got, not $status"
-  cat "$work/$name.out" "$work/$name.err" | grep >/dev/null -cE -- "$pattern" || fail "$name: no output line matching: $pattern"
+  expect_end "$name" "$status" $? "$pattern" "$work/$name.out" "$work/$name.err"
   # One line on stderr says what went wrong.
   [ "$status" = 0 ] || [ "$(grep -c '^kovo: ' "$work/$name.err")" = 1 ] || fail "$name: not exactly one line on stderr"
   if [ "$status" = 2 ]; then

@@ -9,9 +9,7 @@ trap 'chmod -R u+w "$work" 2>/dev/null; rm -rf "$work"' EXIT
 . "$(dirname "${BASH_SOURCE[0]}")/DemoRunSetup.sh"
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
-mkdir -p "$work/fresh"
-cp -R "$data/." "$work/fresh/"
-"$demodata" "$work/fresh" >"$work/demodata.out" 2>&1 || { echo "FAIL: kovo_demodata exited $?"; exit 1; }
+demo_tree "$work/fresh"
 printf 'game 2 F12\n' >"$work/quit.keys"
 printf 'game 2 F12\n\001\002\000binary' >"$work/binary.keys"
 # Beyond the 510 characters the settings files once allowed.

@@ -12,13 +12,7 @@ demodata=$1 kovo=$2 data=$3 keys=$4
 demo_work kovo-moves-test
 
 demo_data
-run() { # NAME: one run of the moves, its log NAME.log
-  "$kovo" --data "$work" --keys "$keys" --step 20 --shot 150 "$work/$1-150.bmp" -game >"$work/$1.out" 2>&1
-  local status=$?
-  logof >"$work/$1.log"
-  [ "$status" = 0 ] || fail "$1: kovo exited $status"
-  grep -qiE 'caught|Assertion fails' "$work/$1.log" && fail "$1: an exception or assertion"
-}
+run() { demo_play "$1" "$keys" --shot 150 "$work/$1-150.bmp"; } # NAME: its log NAME.log
 run first
 run second
 
