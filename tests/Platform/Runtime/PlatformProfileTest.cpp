@@ -556,12 +556,18 @@ TEST_F(Profile, AWriteBehindLeavesWholeFilesAtAKillAndIsWaitedForAtExit)
         {
             const std::string text = Read(m_Root / ("k" + std::to_string(i) + ".ini"));
             if (c.kill)
+            {
                 EXPECT_TRUE(text == "[S]\nK=old\n" || text == whole) << i << ": " << text;
+            }
             else
+            {
                 EXPECT_EQ(text, i == 0 ? whole + "[T]\nAfter=1\n" : whole);
+            }
         }
         if (!c.kill)
+        {
             EXPECT_EQ(OtherFiles(""), 20);
+        }
     }
 }
 
