@@ -14,10 +14,8 @@ demodata=$1 kovo=$2 data=$3 keys=$4
 demo_work kovo-ghosts-test
 
 demo_data
-[ -f "$work/Levels/ArenaGhosts.bsp" ] || { echo "FAIL: kovo_demodata wrote no Levels/ArenaGhosts.bsp"; exit 1; }
 # The first sub-level is the arena; the shooting kinds trace their shots.
-sed -i '/^\[SubLevel1_1\]/,/^\[/ s/^LevelFileName=[^\r]*/LevelFileName=ArenaGhosts.bsp/' "$work/Settings/GAME.INI"
-sed -i 's/^\[Debug\]\r\?$/[Debug]\nDebugProjectile=1/' "$work/DAREVED.INI"
+first_sublevel ArenaGhosts.bsp
 # The play presses nothing once the hero is in the gate: the copy quits a
 # little into the next sub-level.
 { cat "$keys"; printf '\ngame 660 F12\n'; } >"$work/play.keys"

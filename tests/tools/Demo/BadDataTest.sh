@@ -32,10 +32,9 @@ cases=(
   "voice|VoiceNL/CutLine1.wav|0|GetOrCreateSoundDef\( CutLine1.wav \): not a sound file"
   "profile|Settings/Player1.ini|0|Settings file .*/Settings/Player1.ini is damaged \(line 1 holds"
 )
-for row in "${cases[@]}"; do
-  IFS='|' read -r name file status pattern <<<"$row"
+bad_case() { # NAME FILE STATUS PATTERN: one run on the data with FILE spoiled
+  local name=$1 file=$2 status=$3 pattern=$4 folder=$work/$1 got number log errors
   spoil "$name" "$file"
-  folder=$work/$name
   timeout 300 "$kovo" --data "$folder" --keys "$keys" --step 20 -game >"$folder.out" 2>&1
   got=$?
   [ "$got" = 124 ] && fail "$name: the run hung"
@@ -49,7 +48,8 @@ for row in "${cases[@]}"; do
   fi
   grep -q '^\*\* WinMain() cleanup finished \*\*' "$log" || fail "$name: the run did not end in order"
   grep -qE 'caught|Assertion fails' "$log" && fail "$name: a failed check or a caught exception: $(grep -m1 -E 'caught|Assertion fails' "$log")"
-done
+}
+each_case bad_case "${cases[@]}"
 
 if [ "$failures" -gt 0 ]; then
   echo "$failures failure(s)"

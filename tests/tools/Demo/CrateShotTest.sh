@@ -11,12 +11,9 @@ demodata=$1 kovo=$2 data=$3 keys=$4
 demo_work kovo-crate-test
 
 demo_data
-[ -f "$work/Levels/CrateStage.bsp" ] || { echo "FAIL: no Levels/CrateStage.bsp"; exit 1; }
 # The stage stands in for the first sub-level; the projectile trace names
 # what each shot hits.
-sed -i '/^\[SubLevel1_1\]/,/^\[/ s/^LevelFileName=.*$/LevelFileName=CrateStage.bsp\r/' "$work/Settings/GAME.INI"
-grep -q '^LevelFileName=CrateStage.bsp' "$work/Settings/GAME.INI" || { echo "FAIL: GAME.INI not pointed at the stage"; exit 1; }
-sed -i 's/^\[Debug\]\r\?$/[Debug]\nDebugProjectile=1/' "$work/DAREVED.INI"
+first_sublevel CrateStage.bsp
 # Each run starts from these settings: a run leaves its score in them.
 keep_settings
 # The shot is fired at frame 40 and bursts at frame 58; a picture before it

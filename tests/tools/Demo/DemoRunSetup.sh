@@ -38,6 +38,27 @@ demo_tree() {
 # demo_data: the demo data tree in $work.
 demo_data() { demo_tree "$work"; }
 
+# first_sublevel LEVEL: the episode's first sub-level plays Levels/LEVEL,
+# which kovo_demodata wrote, and the run traces every shot (projectile
+# trace); without the level the test ends.
+first_sublevel() {
+  [ -f "$work/Levels/$1" ] || { echo "FAIL: kovo_demodata wrote no Levels/$1"; exit 1; }
+  sed -i "/^\[SubLevel1_1\]/,/^\[/ s/^LevelFileName=[^\r]*/LevelFileName=$1/" "$work/Settings/GAME.INI"
+  grep -q "^LevelFileName=$1" "$work/Settings/GAME.INI" || { echo "FAIL: GAME.INI not pointed at $1"; exit 1; }
+  sed -i 's/^\[Debug\]\r\?$/[Debug]\nDebugProjectile=1/' "$work/DAREVED.INI"
+}
+
+# each_case FUNCTION ROW...: FUNCTION called once a row of a table of
+# cases, with the row's fields (split at |) as its arguments.
+each_case() {
+  local function=$1 row fields
+  shift
+  for row in "$@"; do
+    IFS='|' read -r -a fields <<<"$row"
+    "$function" "${fields[@]}"
+  done
+}
+
 # The newest debug and error logs of the data folder $work, without
 # carriage returns.
 demo_log_number() { tr -d '\r' <"$work/DAREVED.INI" | sed -n 's/^DebugFileNumber=//p'; }

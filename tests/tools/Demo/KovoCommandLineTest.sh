@@ -63,9 +63,8 @@ cases=(
   "keys-garbage|2|^kovo: key script '.*/garbage.keys', line 3: |--data @GAME --keys @WORK/garbage.keys -game"
 )
 
-for entry in "${cases[@]}"; do
-  IFS='|' read -r name status pattern words <<<"$entry"
-  args=()
+command_case() { # NAME STATUS PATTERN WORDS: one run of kovo with the WORDS
+  local name=$1 status=$2 pattern=$3 words=${4:-} word args=() before errors problems
   for word in $words; do
     word=${word//@GAME/$game}
     word=${word//@WORK/$work}
@@ -86,7 +85,8 @@ for entry in "${cases[@]}"; do
     problems=$(tr -d '\r' <"$errors" | grep -v -e '^$' -e '^Start run ')
     [ -z "$problems" ] || fail "played: the error log holds: $problems"
   fi
-done
+}
+each_case command_case "${cases[@]}"
 # A failed start says why on one line besides the message box, and where the
 # full logs are.
 grep -q '^\[MessageBox\] : Er is een onverwachte fout opgetreden in Mirkel Wolkenslot\.' "$work/failed-factory.err" ||
