@@ -1552,6 +1552,15 @@ SOFT_WIDER void SpanLitWider(const SoftSpanSetup& a_S, const SoftTarget& a_T, in
     {
         const __m512 fx = _mm512_sub_ps(_mm512_cvtepi32_ps(_mm512_add_epi32(_mm512_set1_epi32(x), steps)), originX);
         const __m512 iz = _mm512_add_ps(rowIz, _mm512_mul_ps(izDx, fx));
+        // The lanes inside the span; the memory beyond it is neither read nor written.
+        const int32_t n = a_X1 - x < 16 ? a_X1 - x : 16;
+        const __mmask16 inside = static_cast<__mmask16>((1u << n) - 1u);
+        __mmask16 pass = _mm512_cmp_ps_mask(iz, _mm512_setzero_ps(), _CMP_GT_OQ);
+        if (zTest)
+            pass &= _mm512_cmp_ps_mask(iz, _mm512_maskz_loadu_ps(inside, depth + x), _CMP_NLT_UQ);
+        // A group hidden whole costs no division and no reads.
+        if ((pass & inside) == 0)
+            continue;
         const __m512 z = _mm512_div_ps(_mm512_set1_ps(1.0f), iz);
         const __m512 u = _mm512_mul_ps(_mm512_add_ps(rowU, _mm512_mul_ps(uDx, fx)), z);
         const __m512 v = _mm512_mul_ps(_mm512_add_ps(rowV, _mm512_mul_ps(vDx, fx)), z);
@@ -1561,12 +1570,6 @@ SOFT_WIDER void SpanLitWider(const SoftSpanSetup& a_S, const SoftTarget& a_T, in
             _mm512_or_si512(_mm512_sll_epi32(_mm512_and_si512(tv, maskV), shiftW), _mm512_and_si512(tu, maskU));
         const __m512i ls = FloorToInt16(_mm512_mul_ps(_mm512_add_ps(_mm512_mul_ps(u, lmUScale), lmUOffset), kLm));
         const __m512i lt = FloorToInt16(_mm512_mul_ps(_mm512_add_ps(_mm512_mul_ps(v, lmVScale), lmVOffset), kLm));
-        // The lanes inside the span; the memory beyond it is neither read nor written.
-        const int32_t n = a_X1 - x < 16 ? a_X1 - x : 16;
-        const __mmask16 inside = static_cast<__mmask16>((1u << n) - 1u);
-        __mmask16 pass = _mm512_cmp_ps_mask(iz, _mm512_setzero_ps(), _CMP_GT_OQ);
-        if (zTest)
-            pass &= _mm512_cmp_ps_mask(iz, _mm512_maskz_loadu_ps(inside, depth + x), _CMP_NLT_UQ);
         const __m512i texel = windowed ? TexelsInWindow16(texels, index, inside) : _mm512_i32gather_epi32(index, texels, 4);
         // A hole takes neither colour nor depth; a texel that is not opaque
         // blends over the picture, as LitPixel does.
