@@ -1488,6 +1488,26 @@ SOFT_WIDER inline void MixFog16(const SoftSpanSetup& a_S, const FogConsts& a_F, 
     a_B = Mix255x32(a_B, k, _mm512_set1_epi32(a_S.FogB), f);
 }
 
+// The texels at sixteen indices of a power-of-two texture of at least 64
+// texels. Neighbouring pixels mostly read one stretch of a row (a texture up to
+// 64 texels wide is seen whole): when the lanes inside the span all fall in
+// the aligned block of 64 texels that holds the first lane's, four plain reads
+// and two permutes replace the gather, which is several times slower. Every
+// lane's index lies inside the texture, and so does the block, as the
+// texture's size is a multiple of 64.
+SOFT_WIDER inline __m512i TexelsInWindow16(const uint32_t* a_Texels, __m512i a_Index, __mmask16 a_Inside)
+{
+    const int32_t base = _mm512_cvtsi512_si32(a_Index) & ~63;
+    const __m512i at = _mm512_sub_epi32(a_Index, _mm512_set1_epi32(base));
+    if (_mm512_mask_cmplt_epu32_mask(a_Inside, at, _mm512_set1_epi32(64)) != a_Inside)
+        return _mm512_i32gather_epi32(a_Index, a_Texels, 4);
+    const uint32_t* block = a_Texels + base;
+    const __m512i low = _mm512_permutex2var_epi32(_mm512_loadu_si512(block), at, _mm512_loadu_si512(block + 16));
+    const __m512i high =
+        _mm512_permutex2var_epi32(_mm512_loadu_si512(block + 32), at, _mm512_loadu_si512(block + 48));
+    return _mm512_mask_blend_epi32(_mm512_test_epi32_mask(at, _mm512_set1_epi32(32)), low, high);
+}
+
 // CellAt, always in line: a call would have the loop keep its registers in memory.
 SOFT_INLINE LightCell* CellAtInLine(const SoftSpanSetup& a_S, CellCache* a_Cache, int32_t si, int32_t ti)
 {
@@ -1523,6 +1543,7 @@ SOFT_WIDER void SpanLitWider(const SoftSpanSetup& a_S, const SoftTarget& a_T, in
     const bool zTest = a_S.ZTest, zWrite = a_S.ZWrite;
     uint32_t* color = a_T.Color + static_cast<size_t>(a_Y) * a_T.Width;
     float* depth = a_T.Depth + static_cast<size_t>(a_Y) * a_T.Width;
+    const bool windowed = a_S.TexW * a_S.TexH >= 64;
     PolygonState& state = StateOfPolygon(a_S);
     CellCache* cells = &state.Cells;
     [[maybe_unused]] const FogConsts& fog = state.Fog;
@@ -1531,6 +1552,15 @@ SOFT_WIDER void SpanLitWider(const SoftSpanSetup& a_S, const SoftTarget& a_T, in
     {
         const __m512 fx = _mm512_sub_ps(_mm512_cvtepi32_ps(_mm512_add_epi32(_mm512_set1_epi32(x), steps)), originX);
         const __m512 iz = _mm512_add_ps(rowIz, _mm512_mul_ps(izDx, fx));
+        // The lanes inside the span; the memory beyond it is neither read nor written.
+        const int32_t n = a_X1 - x < 16 ? a_X1 - x : 16;
+        const __mmask16 inside = static_cast<__mmask16>((1u << n) - 1u);
+        __mmask16 pass = _mm512_cmp_ps_mask(iz, _mm512_setzero_ps(), _CMP_GT_OQ);
+        if (zTest)
+            pass &= _mm512_cmp_ps_mask(iz, _mm512_maskz_loadu_ps(inside, depth + x), _CMP_NLT_UQ);
+        // A group hidden whole costs no division and no reads.
+        if ((pass & inside) == 0)
+            continue;
         const __m512 z = _mm512_div_ps(_mm512_set1_ps(1.0f), iz);
         const __m512 u = _mm512_mul_ps(_mm512_add_ps(rowU, _mm512_mul_ps(uDx, fx)), z);
         const __m512 v = _mm512_mul_ps(_mm512_add_ps(rowV, _mm512_mul_ps(vDx, fx)), z);
@@ -1540,14 +1570,7 @@ SOFT_WIDER void SpanLitWider(const SoftSpanSetup& a_S, const SoftTarget& a_T, in
             _mm512_or_si512(_mm512_sll_epi32(_mm512_and_si512(tv, maskV), shiftW), _mm512_and_si512(tu, maskU));
         const __m512i ls = FloorToInt16(_mm512_mul_ps(_mm512_add_ps(_mm512_mul_ps(u, lmUScale), lmUOffset), kLm));
         const __m512i lt = FloorToInt16(_mm512_mul_ps(_mm512_add_ps(_mm512_mul_ps(v, lmVScale), lmVOffset), kLm));
-        // The lanes inside the span; the memory beyond it is neither read nor written.
-        const int32_t n = a_X1 - x < 16 ? a_X1 - x : 16;
-        const __mmask16 inside = static_cast<__mmask16>((1u << n) - 1u);
-        __mmask16 pass = _mm512_cmp_ps_mask(iz, _mm512_setzero_ps(), _CMP_GT_OQ);
-        if (zTest)
-            pass &= _mm512_cmp_ps_mask(iz, _mm512_maskz_loadu_ps(inside, depth + x), _CMP_NLT_UQ);
-        // Every lane's index lies inside the texture, so all sixteen are read.
-        const __m512i texel = _mm512_i32gather_epi32(index, texels, 4);
+        const __m512i texel = windowed ? TexelsInWindow16(texels, index, inside) : _mm512_i32gather_epi32(index, texels, 4);
         // A hole takes neither colour nor depth; a texel that is not opaque
         // blends over the picture, as LitPixel does.
         const __mmask16 opaque = _mm512_cmpeq_epi32_mask(_mm512_and_si512(texel, alphaMask), alphaMask);

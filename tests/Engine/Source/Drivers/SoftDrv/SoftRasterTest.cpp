@@ -351,6 +351,72 @@ TEST(SoftRaster, SixteenPixelFormDrawsLitPolygonsLikeTheReference)
     SoftSpan_Use(best);
 }
 
+// The sixteen-pixel lit form reads a group's texels from one aligned block of
+// 64 when they all lie in it: textures whose rows are narrower or wider than
+// the block, magnified or minified so that groups stay in a block, cross a
+// block's edge or wrap round a row, and textures too small for a block must
+// all give the reference's pixels.
+TEST(SoftRaster, SixteenPixelFormReadsTexelsFromBlocksLikeTheReference)
+{
+    const SoftSimd best = SoftSpan_Best();
+    if (SoftSpan_Use(SOFT_SIMD_AVX512) != SOFT_SIMD_AVX512)
+    {
+        SoftSpan_Use(best);
+        GTEST_SKIP() << "the processor lacks AVX-512";
+    }
+    struct Case
+    {
+        int32_t TexW, TexH;
+        float Scale; // texels per world unit
+    };
+    const Case cases[] = {
+        {8, 8, 0.25f},    // exactly one block: every row of the texture in it
+        {64, 64, 1.5f},   // a row per block, wrapping inside groups
+        {256, 16, 0.2f},  // blocks a quarter of a row, groups crossing their edges
+        {16, 256, 3.0f},  // four rows per block, groups stepping over rows
+        {128, 128, 0.05f}, // strongly magnified
+        {4, 8, 0.5f},     // smaller than a block
+    };
+    for (const Case& c : cases)
+    {
+        std::mt19937 rng(64 + c.TexW * 3 + c.TexH);
+        std::uniform_real_distribution<float> pos(-10.0f, 105.0f), depth(0.5f, 12.0f), world(-300.0f, 300.0f);
+        std::uniform_int_distribution<int> bit(0, 1);
+        for (int round = 0; round < 60; ++round)
+        {
+            std::vector<ScreenVertex> v(3);
+            for (ScreenVertex& p : v)
+                p = ScreenVertex{pos(rng), pos(rng), depth(rng), world(rng), world(rng), 255, 255, 255, 255};
+            SoftSpanSetup s;
+            if (!SoftRaster_Setup(v.data(), 3, &s))
+                continue;
+            s.ZTest = bit(rng);
+            s.ZWrite = true;
+            s.TexW = c.TexW;
+            s.TexH = c.TexH;
+            std::vector<uint32_t> texels = Image(rng, s.TexW, s.TexH);
+            if (round % 2 != 0)
+                for (uint32_t& t : texels)
+                    t |= 0xFF000000u;
+            s.Texels = texels.data();
+            s.TexUScale = s.TexVScale = c.Scale;
+            s.TexUOffset = 0.5f;
+            s.LmW = 5;
+            s.LmH = 4;
+            std::vector<uint8_t> light = Map(rng, s.LmW, s.LmH);
+            s.Lightmap = light.data();
+            s.LmUScale = s.LmVScale = 1.0f / 64.0f;
+            Picture a = Background(rng);
+            Picture b = a;
+            SoftRaster_Scan(a.Target(), v.data(), 3, s, &SoftSpan_Reference);
+            SoftRaster_Scan(b.Target(), v.data(), 3, s, SoftSpan_PickFast(s));
+            ASSERT_EQ(a.Color, b.Color) << c.TexW << "x" << c.TexH << ", round " << round;
+            ASSERT_EQ(a.Depth, b.Depth) << c.TexW << "x" << c.TexH << ", round " << round;
+        }
+    }
+    SoftSpan_Use(best);
+}
+
 // The sixteen-pixel form of textured polygons without a lightmap (AVX-512),
 // for every kind the four-pixel forms take: spans from one pixel to a few
 // groups long, ending anywhere up to the picture's last column, over texels
