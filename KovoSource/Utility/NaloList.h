@@ -3,6 +3,7 @@
 
 #include "NaloAssert.h"
 
+#include <utility>
 #include <vector>
 
 template <class T>
@@ -12,6 +13,7 @@ public:
     int Count() const { return static_cast<int>(m_Items.size()); }
 
     void Add(const T& a_Item) { m_Items.push_back(a_Item); }
+    void Add(T&& a_Item) { m_Items.push_back(std::move(a_Item)); }
 
     T& operator[](int a_Index)
     {
