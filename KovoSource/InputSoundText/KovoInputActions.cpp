@@ -74,9 +74,9 @@ std::vector<std::string_view> Split(std::string_view a_Text, bool (*a_IsSeparato
 int CountMatches(const KovoKeyCombination& a_First, const KovoKeyCombination& a_Second)
 {
     int matches = 0;
-    for (int i = 0; i < a_First.Count(); ++i)
-        for (int j = 0; j < a_Second.Count(); ++j)
-            if (a_First[i] == a_Second[j])
+    for (const int first : a_First)
+        for (const int second : a_Second)
+            if (first == second)
                 ++matches;
     return matches;
 }
@@ -543,16 +543,24 @@ void CKovoInputActions::RebuildSupersedingLists()
     for (int x = 0; x < m_Actions.Count(); ++x)
     {
         CKovoInputAction& action = m_Actions[x];
-        for (int j = 0; j < action.m_Combinations.Count(); ++j)
-            for (int y = 0; y < m_Actions.Count(); ++y)
+        for (const KovoKeyCombination& own : action.m_Combinations)
+        {
+            int y = 0;
+            for (const CKovoInputAction& other : m_Actions)
             {
-                if (y == x)
-                    continue;
-                const CKovoInputAction& other = m_Actions[y];
-                for (int k = 0; k < other.m_Combinations.Count(); ++k)
-                    if (IsPartOfCombination(action.m_Combinations[j], other.m_Combinations[k]))
-                        action.m_Superseding.Add(KovoSupersedingPair{y, k});
+                if (y != x)
+                {
+                    int k = 0;
+                    for (const KovoKeyCombination& longer : other.m_Combinations)
+                    {
+                        if (IsPartOfCombination(own, longer))
+                            action.m_Superseding.Add(KovoSupersedingPair{y, k});
+                        ++k;
+                    }
+                }
+                ++y;
             }
+        }
     }
 }
 
@@ -587,7 +595,11 @@ void CKovoInputActions::SetBuiltInBindings()
 void CKovoInputActions::LoadBindingsFromSection(const std::string& a_FileName, const std::string& a_Section)
 {
     CPlatformProfileBurst burst;
-    const CNaloList<CKovoInputAction> kept = m_Actions;
+    // The keys of the layer below, as texts: all that is needed of them.
+    std::vector<std::string> belowTexts;
+    belowTexts.reserve(static_cast<size_t>(m_Actions.Count()));
+    for (const CKovoInputAction& action : m_Actions)
+        belowTexts.push_back(GetActionText(action, false));
     ClearAllCombinations();
     std::string restored;
     int restoredCount = 0;
@@ -599,7 +611,7 @@ void CKovoInputActions::LoadBindingsFromSection(const std::string& a_FileName, c
         CKovoInputAction& action = m_Actions[i];
         std::string value;
         {
-            const std::string below = GetActionText(kept[i], false);
+            const std::string& below = belowTexts[static_cast<size_t>(i)];
             CNaloSetting setting(action.m_Name, a_Section, below, a_FileName);
             value = setting.GetValue();
             // An action left without keys in a file while the layer below has
