@@ -21,6 +21,7 @@
 
 
 #include <climits>
+#include <string_view>
 
 namespace
 {
@@ -45,10 +46,11 @@ bool IsCombinationSeparator(char a_Char)
 }
 
 // Splits at runs of separators; a separator at the start yields an empty
-// first piece, separators at the end add nothing.
-std::vector<std::string> Split(const std::string& a_Text, bool (*a_IsSeparator)(char))
+// first piece, separators at the end add nothing. The pieces are views of
+// a_Text.
+std::vector<std::string_view> Split(std::string_view a_Text, bool (*a_IsSeparator)(char))
 {
-    std::vector<std::string> pieces;
+    std::vector<std::string_view> pieces;
     size_t start = 0;
     size_t i = 0;
     while (i < a_Text.size())
@@ -72,9 +74,9 @@ std::vector<std::string> Split(const std::string& a_Text, bool (*a_IsSeparator)(
 int CountMatches(const KovoKeyCombination& a_First, const KovoKeyCombination& a_Second)
 {
     int matches = 0;
-    for (int i = 0; i < a_First.Count(); ++i)
-        for (int j = 0; j < a_Second.Count(); ++j)
-            if (a_First[i] == a_Second[j])
+    for (const int first : a_First)
+        for (const int second : a_Second)
+            if (first == second)
                 ++matches;
     return matches;
 }
@@ -355,41 +357,46 @@ std::string CKovoInputActions::GetActionKeysText(const std::string& a_Name)
 KovoKeyCombination CKovoInputActions::ParseCombination(const std::string& a_Text)
 {
     KovoKeyCombination combination;
-    for (const std::string& name : Split(a_Text, &IsKeySeparator))
-        combination.Add(GetKeyCode(name));
+    for (const std::string_view name : Split(a_Text, &IsKeySeparator))
+        combination.Add(GetKeyCode(std::string(name)));
     return combination;
 }
 
 KovoKeyCombinationList CKovoInputActions::ParseCombinationList(const std::string& a_Text)
 {
     KovoKeyCombinationList combinations;
-    for (const std::string& piece : Split(a_Text, &IsCombinationSeparator))
-        combinations.Add(ParseCombination(piece));
+    for (const std::string_view piece : Split(a_Text, &IsCombinationSeparator))
+        combinations.Add(ParseCombination(std::string(piece)));
     return combinations;
 }
 
 KovoKeyCombinationList CKovoInputActions::ParseCombinationListFromFile(const std::string& a_Text,
-                                                                       const std::string& a_Where)
+                                                                       const KeyTextPlace& a_Where)
 {
     KovoKeyCombinationList combinations;
-    for (const std::string& piece : Split(a_Text, &IsCombinationSeparator))
+    for (const std::string_view piece : Split(a_Text, &IsCombinationSeparator))
     {
         KovoKeyCombination combination;
         bool known = true;
-        for (const std::string& name : Split(piece, &IsKeySeparator))
+        for (const std::string_view name : Split(piece, &IsKeySeparator))
         {
             int code = 0;
             if (!FindKeyCode(name, code))
             {
-                NaloReportErrorAt(__FILE__, __LINE__, NaloFormat("No such key '%s'.", name.c_str()));
-                NaloTraceString(NaloFormat("The keys '%s' of %s are skipped.", piece.c_str(), a_Where.c_str()));
+                NaloReportErrorAt(__FILE__, __LINE__, NaloFormat("No such key '%s'.", std::string(name).c_str()));
+                const std::string where =
+                    a_Where.m_Section == nullptr
+                        ? NaloFormat("the built-in keys of action '%s'", a_Where.m_Action)
+                        : NaloFormat("action '%s' in [%s] of %s", a_Where.m_Action, a_Where.m_Section, a_Where.m_File);
+                NaloTraceString(
+                    NaloFormat("The keys '%s' of %s are skipped.", std::string(piece).c_str(), where.c_str()));
                 known = false;
                 break;
             }
             combination.Add(code);
         }
         if (known)
-            combinations.Add(combination);
+            combinations.Add(std::move(combination));
     }
     return combinations;
 }
@@ -399,10 +406,12 @@ std::string CKovoInputActions::GetCombinationText(const KovoKeyCombination& a_Co
     std::string text;
     for (int i = 0; i < a_Combination.Count(); ++i)
     {
-        std::string name = GetKeyName(a_Combination[i]);
+        if (i > 0)
+            text += '+';
         if (a_Shown)
-            name = GetKeyDisplayName(name);
-        text = i == 0 ? name : text + "+" + name;
+            text += GetKeyDisplayName(GetKeyName(a_Combination[i]));
+        else
+            text += GetKeyName(a_Combination[i]);
     }
     return text;
 }
@@ -412,8 +421,9 @@ std::string CKovoInputActions::GetActionText(const CKovoInputAction& a_Action, b
     std::string text;
     for (int i = 0; i < a_Action.m_Combinations.Count(); ++i)
     {
-        const std::string combination = GetCombinationText(a_Action.m_Combinations[i], a_Shown);
-        text = i == 0 ? combination : text + "," + combination;
+        if (i > 0)
+            text += ',';
+        text += GetCombinationText(a_Action.m_Combinations[i], a_Shown);
     }
     return text;
 }
@@ -434,6 +444,16 @@ bool CKovoInputActions::IsPartOfCombination(const KovoKeyCombination& a_Part, co
 
 // --- editing bindings ---
 
+void CKovoInputActions::AddCombination(CKovoInputAction& a_Action, const KovoKeyCombination& a_Combination)
+{
+    if (a_Combination.Count() == 0)
+        return;
+    if (RemoveCombinationEverywhere(a_Combination))
+        NaloTraceString(NaloFormat("WARNING!! Key '%s' for action '%s' was already bound to an action.",
+                                   GetCombinationText(a_Combination, false).c_str(), a_Action.m_Name.c_str()));
+    a_Action.m_Combinations.Add(a_Combination);
+}
+
 void CKovoInputActions::AddCombinations(CKovoInputAction& a_Action,
                                         const std::vector<KovoKeyCombination>& a_Combinations)
 {
@@ -441,17 +461,14 @@ void CKovoInputActions::AddCombinations(CKovoInputAction& a_Action,
     {
         if (combination.Count() == 0)
             break;
-        if (RemoveCombinationEverywhere(combination))
-            NaloTraceString(NaloFormat("WARNING!! Key '%s' for action '%s' was already bound to an action.",
-                                       GetCombinationText(combination, false).c_str(), a_Action.m_Name.c_str()));
-        a_Action.m_Combinations.Add(combination);
+        AddCombination(a_Action, combination);
     }
 }
 
 void CKovoInputActions::AddCombinationList(CKovoInputAction& a_Action, const KovoKeyCombinationList& a_Combinations)
 {
     for (int i = 0; i < a_Combinations.Count(); ++i)
-        AddCombinations(a_Action, {a_Combinations[i]});
+        AddCombination(a_Action, a_Combinations[i]);
 }
 
 void CKovoInputActions::AddCombinationsFromText(CKovoInputAction& a_Action, const std::string& a_Text)
@@ -516,7 +533,7 @@ void CKovoInputActions::BindKey(const std::string& a_Name, const KovoKeyCombinat
     CKovoInputAction& action = m_Actions[index];
     if (a_Limit != 0 && action.m_Combinations.Count() >= a_Limit)
         ClearCombinations(action);
-    AddCombinations(action, {a_Combination});
+    AddCombination(action, a_Combination);
 }
 
 void CKovoInputActions::RebuildSupersedingLists()
@@ -526,16 +543,24 @@ void CKovoInputActions::RebuildSupersedingLists()
     for (int x = 0; x < m_Actions.Count(); ++x)
     {
         CKovoInputAction& action = m_Actions[x];
-        for (int j = 0; j < action.m_Combinations.Count(); ++j)
-            for (int y = 0; y < m_Actions.Count(); ++y)
+        for (const KovoKeyCombination& own : action.m_Combinations)
+        {
+            int y = 0;
+            for (const CKovoInputAction& other : m_Actions)
             {
-                if (y == x)
-                    continue;
-                const CKovoInputAction& other = m_Actions[y];
-                for (int k = 0; k < other.m_Combinations.Count(); ++k)
-                    if (IsPartOfCombination(action.m_Combinations[j], other.m_Combinations[k]))
-                        action.m_Superseding.Add(KovoSupersedingPair{y, k});
+                if (y != x)
+                {
+                    int k = 0;
+                    for (const KovoKeyCombination& longer : other.m_Combinations)
+                    {
+                        if (IsPartOfCombination(own, longer))
+                            action.m_Superseding.Add(KovoSupersedingPair{y, k});
+                        ++k;
+                    }
+                }
+                ++y;
             }
+        }
     }
 }
 
@@ -560,9 +585,8 @@ void CKovoInputActions::SetBuiltInBindings()
             continue;
         for (const char* keys : found->m_Keys)
             if (keys != nullptr)
-                AddCombinationList(action, ParseCombinationListFromFile(
-                                               keys, NaloFormat("the built-in keys of action '%s'",
-                                                                action.m_Name.c_str())));
+                AddCombinationList(action,
+                                   ParseCombinationListFromFile(keys, {action.m_Name.c_str()}));
     }
     RebuildSupersedingLists();
     m_InputActionState = IAS_LOADED_NOTHING;
@@ -571,7 +595,11 @@ void CKovoInputActions::SetBuiltInBindings()
 void CKovoInputActions::LoadBindingsFromSection(const std::string& a_FileName, const std::string& a_Section)
 {
     CPlatformProfileBurst burst;
-    const CNaloList<CKovoInputAction> kept = m_Actions;
+    // The keys of the layer below, as texts: all that is needed of them.
+    std::vector<std::string> belowTexts;
+    belowTexts.reserve(static_cast<size_t>(m_Actions.Count()));
+    for (const CKovoInputAction& action : m_Actions)
+        belowTexts.push_back(GetActionText(action, false));
     ClearAllCombinations();
     std::string restored;
     int restoredCount = 0;
@@ -583,7 +611,7 @@ void CKovoInputActions::LoadBindingsFromSection(const std::string& a_FileName, c
         CKovoInputAction& action = m_Actions[i];
         std::string value;
         {
-            const std::string below = GetActionText(kept[i], false);
+            const std::string& below = belowTexts[static_cast<size_t>(i)];
             CNaloSetting setting(action.m_Name, a_Section, below, a_FileName);
             value = setting.GetValue();
             // An action left without keys in a file while the layer below has
@@ -604,8 +632,7 @@ void CKovoInputActions::LoadBindingsFromSection(const std::string& a_FileName, c
             }
         }
         const KovoKeyCombinationList combinations = ParseCombinationListFromFile(
-            value, NaloFormat("action '%s' in [%s] of %s", action.m_Name.c_str(), a_Section.c_str(),
-                              a_FileName.c_str()));
+            value, {action.m_Name.c_str(), a_Section.c_str(), a_FileName.c_str()});
         if (UnbindCombinationList(combinations))
             NaloTraceString(NaloFormat("WARNING!! One of the keys '%s' for action '%s' was already bound to an action.",
                                        value.c_str(), action.m_Name.c_str()));

@@ -98,10 +98,22 @@ private:
                                  const CNaloInputHandle* a_Handle) const;
     bool UnbindCombinationList(const KovoKeyCombinationList& a_Combinations);
     void AddCombinationList(CKovoInputAction& a_Action, const KovoKeyCombinationList& a_Combinations);
+    // Appends one combination (none when empty), taking it from any action
+    // that had it.
+    void AddCombination(CKovoInputAction& a_Action, const KovoKeyCombination& a_Combination);
+    // Where a key text comes from, for the report of a key the table lacks
+    // (put into words only for that report): an action's built-in keys
+    // without a section, else its keys in a section of a file.
+    struct KeyTextPlace
+    {
+        const char* m_Action;
+        const char* m_Section = nullptr;
+        const char* m_File = nullptr;
+    };
     // Parses a key text from a file: a combination naming a key the table
     // lacks is reported and left out, the rest is kept.
     static KovoKeyCombinationList ParseCombinationListFromFile(const std::string& a_Text,
-                                                               const std::string& a_Where);
+                                                               const KeyTextPlace& a_Where);
 
     CNaloList<CKovoInputAction> m_Actions;
     int m_InputActionState = IAS_LOADED_NOTHING;

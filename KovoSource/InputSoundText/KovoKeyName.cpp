@@ -11,6 +11,7 @@
 #include "NaloSetting.h"
 
 #include <cstdlib>
+#include <unordered_map>
 
 namespace
 {
@@ -18,6 +19,10 @@ struct TableState
 {
     KovoKeyNameList m_Rows;
     bool m_Loaded = false;
+    // The first row of each name without case, made on the first lookup by
+    // name after the rows changed (every key text of every binding asks).
+    std::unordered_map<std::string_view, int, NaloNoCaseHash, NaloNoCaseEqual> m_ByName;
+    bool m_Indexed = false;
 };
 
 // Made on first use, so the table never depends on the order in which
@@ -104,6 +109,8 @@ void CreateBuiltInKeyNames(KovoKeyNameList& a_Table)
 void LoadKeyNames()
 {
     TableState& table = Table();
+    table.m_ByName.clear();
+    table.m_Indexed = false;
     table.m_Rows.Clear();
     table.m_Loaded = true;
     const std::string file = GetGameIniFileName();
@@ -135,6 +142,8 @@ void LoadKeyNames()
 
 void FreeKeyNames()
 {
+    Table().m_ByName.clear();
+    Table().m_Indexed = false;
     Table().m_Rows.Clear();
     Table().m_Loaded = false;
 }
@@ -146,16 +155,21 @@ const KovoKeyNameList& GetKeyNames()
     return Table().m_Rows;
 }
 
-bool FindKeyCode(const std::string& a_Name, int& a_Code)
+bool FindKeyCode(std::string_view a_Name, int& a_Code)
 {
     const KovoKeyNameList& rows = GetKeyNames();
-    for (int i = 0; i < rows.Count(); ++i)
-        if (NaloSameNoCase(rows[i].GetName(), a_Name))
-        {
-            a_Code = rows[i].GetCode();
-            return true;
-        }
-    return false;
+    TableState& table = Table();
+    if (!table.m_Indexed)
+    {
+        for (int i = 0; i < rows.Count(); ++i)
+            table.m_ByName.emplace(rows[i].GetName(), rows[i].GetCode());
+        table.m_Indexed = true;
+    }
+    const auto found = table.m_ByName.find(a_Name);
+    if (found == table.m_ByName.end())
+        return false;
+    a_Code = found->second;
+    return true;
 }
 
 int GetKeyCode(const std::string& a_Name)

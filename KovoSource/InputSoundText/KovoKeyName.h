@@ -6,6 +6,7 @@
 #include "NaloList.h"
 
 #include <string>
+#include <string_view>
 
 class CKovoKeyName
 {
@@ -47,7 +48,7 @@ const KovoKeyNameList& GetKeyNames();
 // "No such key '%s'." when there is none.
 int GetKeyCode(const std::string& a_Name);
 // The same without the failure, for texts from files: false when no row has the name.
-bool FindKeyCode(const std::string& a_Name, int& a_Code);
+bool FindKeyCode(std::string_view a_Name, int& a_Code);
 // The name of the first row with a_Code; fails "No name for key %i (%X)." when there is none.
 std::string GetKeyName(int a_Code);
 // The shown form of a key name: the current language's text for the sides,

@@ -43,7 +43,7 @@ CNaloIniFile::~CNaloIniFile()
 
 CNaloIniSection* CNaloIniFile::FindSection(const std::string& a_Name) const
 {
-    const auto found = m_Index.find(NaloLowerCase(a_Name));
+    const auto found = m_Index.find(std::string_view(a_Name));
     return found == m_Index.end() ? nullptr : found->second;
 }
 
@@ -72,7 +72,7 @@ bool CNaloIniFile::AddSection(CNaloIniSection* a_Section)
     }
     NALO_ASSERT(a_Section->m_File==0);
     m_Sections.Add(a_Section);
-    m_Index.emplace(NaloLowerCase(a_Section->GetName()), a_Section);
+    m_Index.emplace(std::string_view(a_Section->GetName()), a_Section);
     a_Section->m_File = this;
     return true;
 }

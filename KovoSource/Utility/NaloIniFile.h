@@ -2,12 +2,14 @@
 // syntax errors met on the way.
 #pragma once
 
+#include "NaloCompare.h"
 #include "NaloIniSection.h"
 #include "NaloList.h"
 #include "NaloObject.h"
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -62,7 +64,8 @@ private:
 
     std::string m_Name;
     CNaloList<CNaloIniSection*> m_Sections;
-    std::unordered_map<std::string, CNaloIniSection*> m_Index; // by lower-case name
+    // By name without case; the key is the section's own name (it never changes).
+    std::unordered_map<std::string_view, CNaloIniSection*, NaloNoCaseHash, NaloNoCaseEqual> m_Index;
     std::vector<std::string> m_Errors;
     int m_DamagedLine = 0;
 };

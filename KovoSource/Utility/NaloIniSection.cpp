@@ -14,7 +14,7 @@ CNaloIniSection::~CNaloIniSection()
 
 CNaloIniSetting* CNaloIniSection::FindSetting(const std::string& a_Name) const
 {
-    const auto found = m_Index.find(NaloLowerCase(a_Name));
+    const auto found = m_Index.find(std::string_view(a_Name));
     return found == m_Index.end() ? nullptr : found->second;
 }
 
@@ -42,7 +42,7 @@ bool CNaloIniSection::AddSetting(CNaloIniSetting* a_Setting)
     }
     NALO_ASSERT(a_Setting->m_Section==0);
     m_Settings.Add(a_Setting);
-    m_Index.emplace(NaloLowerCase(a_Setting->GetName()), a_Setting);
+    m_Index.emplace(std::string_view(a_Setting->GetName()), a_Setting);
     a_Setting->m_Section = this;
     return true;
 }

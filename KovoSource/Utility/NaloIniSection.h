@@ -1,10 +1,12 @@
 // A parsed ini section: its settings in file order, names without case.
 #pragma once
 
+#include "NaloCompare.h"
 #include "NaloIniSetting.h"
 #include "NaloList.h"
 
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 class CNaloIniFile;
@@ -36,7 +38,8 @@ public:
 private:
     std::string m_Name;
     CNaloList<CNaloIniSetting*> m_Settings;
-    // Settings by lower-case name, so large files parse in linear time.
-    std::unordered_map<std::string, CNaloIniSetting*> m_Index;
+    // Settings by name without case, so large files parse in linear time;
+    // the key is the setting's own name (it never changes).
+    std::unordered_map<std::string_view, CNaloIniSetting*, NaloNoCaseHash, NaloNoCaseEqual> m_Index;
     std::string m_LastError;
 };

@@ -3,6 +3,7 @@
 
 #include "NaloAssert.h"
 
+#include <utility>
 #include <vector>
 
 template <class T>
@@ -12,6 +13,7 @@ public:
     int Count() const { return static_cast<int>(m_Items.size()); }
 
     void Add(const T& a_Item) { m_Items.push_back(a_Item); }
+    void Add(T&& a_Item) { m_Items.push_back(std::move(a_Item)); }
 
     T& operator[](int a_Index)
     {
@@ -31,7 +33,7 @@ public:
         NALO_ASSERT(Count()>0);
         const size_t i = static_cast<size_t>(a_Index);
         if (i + 1 != m_Items.size())
-            m_Items[i] = m_Items.back();
+            m_Items[i] = std::move(m_Items.back());
         m_Items.pop_back();
     }
 
@@ -42,6 +44,10 @@ public:
     }
 
     void Clear() { m_Items.clear(); }
+
+    // For loops over every element (no index checks on the way).
+    const T* begin() const { return m_Items.data(); }
+    const T* end() const { return m_Items.data() + m_Items.size(); }
 
 protected:
     std::vector<T> m_Items;

@@ -281,7 +281,9 @@ bool CNaloSetting::Load()
         WriteIfChanged(false);
         return false;
     }
-    const int result = StoreValue(entry->GetValue().substr(0, MAX_LENGTH));
+    const std::string& value = entry->GetValue();
+    const int result =
+        value.size() <= static_cast<size_t>(MAX_LENGTH) ? StoreValue(value) : StoreValue(value.substr(0, MAX_LENGTH));
     if (result == 0 || result == 1)
         m_Changed = false;
     return true;
@@ -325,8 +327,8 @@ bool CNaloSetting::WriteToIniFile()
     {
         if (CNaloIniSetting* entry = section->FindSetting(m_Name))
             entry->SetValue(m_Value);
-        else
-            section->GetOrAddSetting(m_Name, m_Value);
+        else if (auto* added = new CNaloIniSetting(m_Name, m_Value); !section->AddSetting(added))
+            delete added;
     }
     InstallFlushFailureReport();
     const bool written = WritePrivateProfileStringA(m_Section.c_str(), m_Name.c_str(), m_Value.c_str(),

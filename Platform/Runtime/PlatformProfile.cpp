@@ -146,17 +146,43 @@ bool KeyOf(const std::string& a_Line, std::string_view& a_Key, std::string_view&
     return true;
 }
 
-std::string Lower(std::string_view a_Text)
+char LowerAscii(char a_C)
 {
-    std::string lower(a_Text);
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return lower;
+    return (a_C >= 'A' && a_C <= 'Z') ? static_cast<char>(a_C - 'A' + 'a') : a_C;
 }
 
+// Names of sections and keys hashed and compared without case, looked up as
+// given: no lower-case copy per lookup.
+struct NoCaseHash
+{
+    using is_transparent = void;
+    size_t operator()(std::string_view a_Text) const noexcept
+    {
+        size_t hash = 14695981039346656037ull;
+        for (const char c : a_Text)
+            hash = (hash ^ static_cast<unsigned char>(LowerAscii(c))) * 1099511628211ull;
+        return hash;
+    }
+};
+
+struct NoCaseEqual
+{
+    using is_transparent = void;
+    bool operator()(std::string_view a_First, std::string_view a_Second) const noexcept
+    {
+        if (a_First.size() != a_Second.size())
+            return false;
+        for (size_t i = 0; i < a_First.size(); ++i)
+            if (a_First[i] != a_Second[i] && LowerAscii(a_First[i]) != LowerAscii(a_Second[i]))
+                return false;
+        return true;
+    }
+};
+
+using NoCaseIndex = std::unordered_map<std::string, size_t, NoCaseHash, NoCaseEqual>;
+
 // A section: its header line (none for the lines before the first header),
-// its lines, and where the first entry of each key is, by the key in lower
+// its lines, and where the first entry of each key is, by the key without
 // case, so a lookup or a write does not pass over the whole file.
 struct Section
 {
@@ -164,7 +190,7 @@ struct Section
     Line header;
     std::string name; // as the header spells it
     std::vector<Line> body;
-    std::unordered_map<std::string, size_t> keys;
+    NoCaseIndex keys;
 
     void IndexKeys()
     {
@@ -173,12 +199,12 @@ struct Section
         {
             std::string_view key, value;
             if (KeyOf(body[i].text, key, value))
-                keys.emplace(Lower(key), i);
+                keys.emplace(key, i);
         }
     }
     const Line* FindKey(std::string_view a_Key, size_t* a_At = nullptr) const
     {
-        const auto found = keys.find(Lower(a_Key));
+        const auto found = keys.find(a_Key);
         if (found == keys.end())
             return nullptr;
         if (a_At != nullptr)
@@ -188,12 +214,12 @@ struct Section
 };
 
 // The text of a settings file parsed once: sections in file order, the first
-// section of each name found by its name in lower case. Joined again, it
+// section of each name found by its name without case. Joined again, it
 // gives the text it was parsed from, byte for byte.
 struct ProfileText
 {
     std::vector<Section> sections; // [0]: the lines before the first header
-    std::unordered_map<std::string, size_t> first;
+    NoCaseIndex first;
 
     ProfileText() { sections.resize(1); }
 
@@ -223,11 +249,16 @@ struct ProfileText
     {
         first.clear();
         for (size_t i = 1; i < sections.size(); ++i)
-            first.emplace(Lower(sections[i].name), i);
+            first.emplace(sections[i].name, i);
     }
     Section* Find(std::string_view a_Name)
     {
-        const auto found = first.find(Lower(a_Name));
+        const auto found = first.find(a_Name);
+        return found == first.end() ? nullptr : &sections[found->second];
+    }
+    const Section* Find(std::string_view a_Name) const
+    {
+        const auto found = first.find(a_Name);
         return found == first.end() ? nullptr : &sections[found->second];
     }
     std::string Join() const
@@ -423,7 +454,7 @@ ReplaceResult ReplaceOnce(const std::string& a_Path, const std::string& a_Data, 
     return ReplaceResult::Done;
 }
 
-DWORD CopyOut(const std::string& a_Text, LPSTR a_Buffer, DWORD a_Size)
+DWORD CopyOut(std::string_view a_Text, LPSTR a_Buffer, DWORD a_Size)
 {
     if (a_Buffer == nullptr || a_Size == 0)
         return 0;
@@ -564,7 +595,7 @@ ProfileState& State()
 bool ApplyWrite(ProfileText& a_Text, LPCSTR a_Section, LPCSTR a_Key, LPCSTR a_Value)
 {
     // New lines follow the file's own line ends; a new file gets Windows ones.
-    std::string eol = "\r\n";
+    std::string_view eol = "\r\n";
     if (const Line* firstLine = a_Text.FirstLine(); firstLine != nullptr && !firstLine->end.empty())
         eol = firstLine->end;
 
@@ -577,7 +608,6 @@ bool ApplyWrite(ProfileText& a_Text, LPCSTR a_Section, LPCSTR a_Key, LPCSTR a_Va
         a_Text.IndexSections();
         return true;
     }
-    std::string entry = std::string(a_Key) + "=" + (a_Value ? a_Value : "");
     if (section == nullptr)
     {
         if (a_Value == nullptr)
@@ -586,14 +616,14 @@ bool ApplyWrite(ProfileText& a_Text, LPCSTR a_Section, LPCSTR a_Key, LPCSTR a_Va
             last->end = eol;
         Section added;
         added.hasHeader = true;
-        added.header = {std::string("[") + a_Section + "]", eol};
+        added.header = {std::string("[") + a_Section + "]", std::string(eol)};
         std::string_view name;
         SectionOf(added.header.text, name);
         added.name = std::string(name);
-        added.body.push_back({std::move(entry), eol});
+        added.body.push_back({std::string(a_Key) + "=" + a_Value, std::string(eol)});
         added.IndexKeys();
         a_Text.sections.push_back(std::move(added));
-        a_Text.first.emplace(Lower(a_Text.sections.back().name), a_Text.sections.size() - 1);
+        a_Text.first.emplace(a_Text.sections.back().name, a_Text.sections.size() - 1);
         return true;
     }
     size_t at = 0;
@@ -605,12 +635,18 @@ bool ApplyWrite(ProfileText& a_Text, LPCSTR a_Section, LPCSTR a_Key, LPCSTR a_Va
             section->IndexKeys();
             return true;
         }
-        // The file's own spelling of the key stays.
+        // The file's own spelling of the key stays. Most writes repeat the
+        // line as it is: that is seen without building it.
         std::string_view key, value;
         KeyOf(found->text, key, value);
-        std::string text = std::string(key) + "=" + a_Value;
-        if (text == found->text)
+        const std::string_view given(a_Value);
+        const std::string_view line(found->text);
+        if (line.size() == key.size() + 1 + given.size() && line.substr(0, key.size()) == key &&
+            line[key.size()] == '=' && line.substr(key.size() + 1) == given)
             return false;
+        std::string text;
+        text.reserve(key.size() + 1 + given.size());
+        text.append(key).append(1, '=').append(given);
         section->body[at].text = std::move(text);
         return true;
     }
@@ -623,11 +659,12 @@ bool ApplyWrite(ProfileText& a_Text, LPCSTR a_Section, LPCSTR a_Key, LPCSTR a_Va
     Line& before = insert > 0 ? section->body[insert - 1] : section->header;
     if (before.end.empty())
         before.end = eol;
-    section->body.insert(section->body.begin() + static_cast<long>(insert), Line{std::move(entry), eol});
+    section->body.insert(section->body.begin() + static_cast<long>(insert),
+                         Line{std::string(a_Key) + "=" + a_Value, std::string(eol)});
     // Only blank lines follow the new one: no key moved.
     std::string_view key, value;
     KeyOf(section->body[insert].text, key, value);
-    section->keys.emplace(Lower(key), insert);
+    section->keys.emplace(key, insert);
     return true;
 }
 
@@ -928,11 +965,44 @@ struct ResolvedNames
     size_t count = 0;
     std::pair<dev_t, ino_t> here{0, 0}; // the working folder as of burst epoch hereEpoch
     uint64_t hereEpoch = 0;
-    // The name resolved last, inside a burst: runs of settings name one file.
-    std::string lastName;
-    std::pair<dev_t, ino_t> lastFolder{0, 0};
-    ResolvedPath lastPath;
-    uint64_t lastEpoch = 0;
+    // The names resolved last, inside a burst: runs of settings name one
+    // file, as given (relative) and then by its resolved path in turn.
+    struct Recent
+    {
+        std::string name;
+        std::pair<dev_t, ino_t> folder{0, 0};
+        ResolvedPath path;
+        uint64_t epoch = 0;
+    };
+    static constexpr size_t RECENT = 4;
+    Recent recent[RECENT];
+    size_t nextRecent = 0;
+
+    const ResolvedPath* FindRecent(std::string_view a_Name, std::pair<dev_t, ino_t> a_Folder, uint64_t a_Epoch) const
+    {
+        for (const Recent& r : recent)
+            if (r.epoch == a_Epoch && r.folder == a_Folder && r.name == a_Name)
+                return &r.path;
+        return nullptr;
+    }
+    void NoteRecent(std::string_view a_Name, std::pair<dev_t, ino_t> a_Folder, const ResolvedPath& a_Path,
+                    uint64_t a_Epoch)
+    {
+        Recent& r = recent[nextRecent];
+        nextRecent = (nextRecent + 1) % RECENT;
+        r.name.assign(a_Name);
+        r.folder = a_Folder;
+        r.path = a_Path;
+        r.epoch = a_Epoch;
+    }
+    void ForgetRecent()
+    {
+        for (Recent& r : recent)
+        {
+            r.epoch = 0;
+            r.path.reset();
+        }
+    }
 };
 
 ResolvedNames& Names()
@@ -976,8 +1046,9 @@ ResolvedPath Resolve(LPCSTR a_File)
     }
     {
         std::lock_guard lock(kept.mutex);
-        if (epoch != 0 && kept.lastEpoch == epoch && kept.lastFolder == folder && kept.lastName == name)
-            return kept.lastPath;
+        if (epoch != 0)
+            if (const ResolvedPath* recent = kept.FindRecent(name, folder, epoch))
+                return *recent;
         const auto names = kept.names.find(folder);
         if (names != kept.names.end())
         {
@@ -996,12 +1067,7 @@ ResolvedPath Resolve(LPCSTR a_File)
                 if (holds)
                 {
                     if (epoch != 0)
-                    {
-                        kept.lastName.assign(name);
-                        kept.lastFolder = folder;
-                        kept.lastPath = known.path;
-                        kept.lastEpoch = epoch;
-                    }
+                        kept.NoteRecent(name, folder, known.path, epoch);
                     return known.path;
                 }
             }
@@ -1029,12 +1095,7 @@ ResolvedPath Resolve(LPCSTR a_File)
         kept.count = 0;
     }
     if (epoch != 0)
-    {
-        kept.lastName.assign(name);
-        kept.lastFolder = folder;
-        kept.lastPath = resolved.path;
-        kept.lastEpoch = epoch;
-    }
+        kept.NoteRecent(name, folder, resolved.path, epoch);
     NameMap& names = kept.names[folder];
     const auto found = names.find(name);
     if (found != names.end())
@@ -1051,10 +1112,11 @@ ResolvedPath Resolve(LPCSTR a_File)
 DWORD GetPrivateProfileStringA(LPCSTR a_Section, LPCSTR a_Key, LPCSTR a_Default,
                                LPSTR a_Buffer, DWORD a_Size, LPCSTR a_File)
 {
-    ProfileText none;
+    // Never destroyed: settings read during exit; it is never changed.
+    static const ProfileText* const s_None = new ProfileText;
     ProfileState& state = State();
     std::unique_lock lock(state.mutex, std::defer_lock);
-    ProfileText* text = &none;
+    const ProfileText* text = s_None;
     if (a_File != nullptr)
     {
         const ResolvedPath resolved = Resolve(a_File);
@@ -1096,9 +1158,9 @@ DWORD GetPrivateProfileStringA(LPCSTR a_Section, LPCSTR a_Key, LPCSTR a_Default,
             KeyOf(line->text, key, value);
             if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
                 value = value.substr(1, value.size() - 2);
-            return CopyOut(std::string(value), a_Buffer, a_Size);
+            return CopyOut(value, a_Buffer, a_Size);
         }
-    return CopyOut(std::string(Trim(a_Default ? a_Default : "")), a_Buffer, a_Size);
+    return CopyOut(Trim(a_Default ? a_Default : ""), a_Buffer, a_Size);
 }
 
 BOOL WritePrivateProfileStringA(LPCSTR a_Section, LPCSTR a_Key, LPCSTR a_Value, LPCSTR a_File)
@@ -1133,21 +1195,22 @@ BOOL WritePrivateProfileStringA(LPCSTR a_Section, LPCSTR a_Key, LPCSTR a_Value, 
         // A read-only settings file is not written, although the rename could
         // replace it: the write attribute is honoured, for root as well. A
         // folder that cannot take the file fails the write now, not at the
-        // end of the burst.
-        const bool known = state.burstDepth > 0 && file.writableEpoch == state.epoch && !file.pending.empty();
+        // end of the burst. Found writable once in a burst epoch, it holds
+        // for the epoch, like every other look at the disk.
+        const bool known = state.burstDepth > 0 && file.writableEpoch == state.epoch;
         if (!known && !Writable(path, file.existed || file.base.exists))
             return FALSE;
         if (state.burstDepth > 0)
             file.writableEpoch = state.epoch;
-        PendingWrite write;
+        // Kept only when it changed the text: most writes repeat a value.
+        if (!ApplyWrite(file.text, a_Section, a_Key, a_Value))
+            return TRUE;
+        PendingWrite& write = file.pending.emplace_back();
         write.section = a_Section;
         write.hasKey = a_Key != nullptr;
         write.key = a_Key ? a_Key : "";
         write.hasValue = a_Value != nullptr;
         write.value = a_Value ? a_Value : "";
-        if (!Apply(file.text, write))
-            return TRUE;
-        file.pending.push_back(std::move(write));
         ++file.version;
         Touch();
         // Outside a burst every write is on disk before the call returns.
@@ -1426,6 +1489,5 @@ void PlatformProfileForget()
     names.names.clear();
     names.count = 0;
     names.hereEpoch = 0;
-    names.lastEpoch = 0;
-    names.lastPath.reset();
+    names.ForgetRecent();
 }

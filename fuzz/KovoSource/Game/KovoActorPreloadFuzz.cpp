@@ -112,10 +112,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_Data, size_t a_Size)
             WriteFuzzInputFile("Actors/" + base + ".ini", reinterpret_cast<const uint8_t*>(settings.data()),
                                settings.size());
         const std::string actor = "Actors/" + name;
-        if (kind == 1)
-            ActorWriter::BuildBoxActor().WriteToPath(actor);
-        else if (kind == 2)
-            ActorWriter::BuildWalkerActor().WriteToPath(actor);
+        // The two actor files are the same for every input: built once.
+        static const std::vector<uint8_t> s_Box = ActorWriter::BuildBoxActor().Write();
+        static const std::vector<uint8_t> s_Walker = ActorWriter::BuildWalkerActor().Write();
+        if (kind == 1 || kind == 2)
+        {
+            const std::vector<uint8_t>& bytes = kind == 1 ? s_Box : s_Walker;
+            if (!WriteFuzzInputFile(actor, bytes.data(), bytes.size()))
+                std::abort();
+        }
         else if (kind == 3)
             WriteFuzzInputFile(actor, reinterpret_cast<const uint8_t*>(settings.data()), settings.size());
     }
