@@ -3,6 +3,7 @@
 #include "Runtime/PlatformProfile.h"
 
 #include "File/PlatformPath.h"
+#include "Runtime/PlatformNoCase.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -146,40 +147,7 @@ bool KeyOf(const std::string& a_Line, std::string_view& a_Key, std::string_view&
     return true;
 }
 
-char LowerAscii(char a_C)
-{
-    return (a_C >= 'A' && a_C <= 'Z') ? static_cast<char>(a_C - 'A' + 'a') : a_C;
-}
-
-// Names of sections and keys hashed and compared without case, looked up as
-// given: no lower-case copy per lookup.
-struct NoCaseHash
-{
-    using is_transparent = void;
-    size_t operator()(std::string_view a_Text) const noexcept
-    {
-        size_t hash = 14695981039346656037ull;
-        for (const char c : a_Text)
-            hash = (hash ^ static_cast<unsigned char>(LowerAscii(c))) * 1099511628211ull;
-        return hash;
-    }
-};
-
-struct NoCaseEqual
-{
-    using is_transparent = void;
-    bool operator()(std::string_view a_First, std::string_view a_Second) const noexcept
-    {
-        if (a_First.size() != a_Second.size())
-            return false;
-        for (size_t i = 0; i < a_First.size(); ++i)
-            if (a_First[i] != a_Second[i] && LowerAscii(a_First[i]) != LowerAscii(a_Second[i]))
-                return false;
-        return true;
-    }
-};
-
-using NoCaseIndex = std::unordered_map<std::string, size_t, NoCaseHash, NoCaseEqual>;
+using NoCaseIndex = std::unordered_map<std::string, size_t, PlatformNoCaseHash, PlatformNoCaseEqual>;
 
 // A section: its header line (none for the lines before the first header),
 // its lines, and where the first entry of each key is, by the key without

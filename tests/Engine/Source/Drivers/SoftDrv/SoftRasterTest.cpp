@@ -60,6 +60,16 @@ std::vector<uint8_t> Map(std::mt19937& a_Rng, int a_W, int a_H)
         v = static_cast<uint8_t>(b(a_Rng));
     return m;
 }
+// A random triangle in and around the test picture, set up for drawing;
+// false where the set-up refuses it.
+bool RandomTriangle(std::mt19937& a_Rng, std::vector<ScreenVertex>& a_Vertices, SoftSpanSetup& a_Setup)
+{
+    std::uniform_real_distribution<float> pos(-10.0f, 105.0f), depth(0.5f, 12.0f), world(-300.0f, 300.0f);
+    a_Vertices.resize(3);
+    for (ScreenVertex& p : a_Vertices)
+        p = ScreenVertex{pos(a_Rng), pos(a_Rng), depth(a_Rng), world(a_Rng), world(a_Rng), 255, 255, 255, 255};
+    return SoftRaster_Setup(a_Vertices.data(), 3, &a_Setup);
+}
 } // namespace
 
 TEST(SoftRaster, FastSpansDrawWhatTheReferenceDraws)
@@ -242,15 +252,12 @@ TEST(SoftRaster, EveryInstructionSetDrawsLitPolygonsLikeTheReference)
         if (SoftSpan_Use(simd) != simd)
             continue; // the processor lacks it
         std::mt19937 rng(99 + simd);
-        std::uniform_real_distribution<float> pos(-10.0f, 105.0f), depth(0.5f, 12.0f), world(-300.0f, 300.0f);
         std::uniform_int_distribution<int> bit(0, 1), side(1, 6), shift(0, 6);
         for (int round = 0; round < 400; ++round)
         {
-            std::vector<ScreenVertex> v(3);
-            for (ScreenVertex& p : v)
-                p = ScreenVertex{pos(rng), pos(rng), depth(rng), world(rng), world(rng), 255, 255, 255, 255};
+            std::vector<ScreenVertex> v;
             SoftSpanSetup s;
-            if (!SoftRaster_Setup(v.data(), 3, &s))
+            if (!RandomTriangle(rng, v, s))
                 continue;
             s.ZTest = bit(rng);
             s.ZWrite = bit(rng);
@@ -298,15 +305,12 @@ TEST(SoftRaster, SixteenPixelFormDrawsLitPolygonsLikeTheReference)
         GTEST_SKIP() << "the processor lacks AVX-512";
     }
     std::mt19937 rng(1616);
-    std::uniform_real_distribution<float> pos(-10.0f, 105.0f), depth(0.5f, 12.0f), world(-300.0f, 300.0f);
     std::uniform_int_distribution<int> bit(0, 1), side(2, 9), shift(0, 6), scale(0, 4);
     for (int round = 0; round < 600; ++round)
     {
-        std::vector<ScreenVertex> v(3);
-        for (ScreenVertex& p : v)
-            p = ScreenVertex{pos(rng), pos(rng), depth(rng), world(rng), world(rng), 255, 255, 255, 255};
+        std::vector<ScreenVertex> v;
         SoftSpanSetup s;
-        if (!SoftRaster_Setup(v.data(), 3, &s))
+        if (!RandomTriangle(rng, v, s))
             continue;
         s.ZTest = bit(rng);
         s.ZWrite = bit(rng);
@@ -380,15 +384,12 @@ TEST(SoftRaster, SixteenPixelFormReadsTexelsFromBlocksLikeTheReference)
     for (const Case& c : cases)
     {
         std::mt19937 rng(64 + c.TexW * 3 + c.TexH);
-        std::uniform_real_distribution<float> pos(-10.0f, 105.0f), depth(0.5f, 12.0f), world(-300.0f, 300.0f);
         std::uniform_int_distribution<int> bit(0, 1);
         for (int round = 0; round < 60; ++round)
         {
-            std::vector<ScreenVertex> v(3);
-            for (ScreenVertex& p : v)
-                p = ScreenVertex{pos(rng), pos(rng), depth(rng), world(rng), world(rng), 255, 255, 255, 255};
+            std::vector<ScreenVertex> v;
             SoftSpanSetup s;
-            if (!SoftRaster_Setup(v.data(), 3, &s))
+            if (!RandomTriangle(rng, v, s))
                 continue;
             s.ZTest = bit(rng);
             s.ZWrite = true;

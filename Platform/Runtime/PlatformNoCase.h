@@ -1,0 +1,38 @@
+// Hash and equality of names without regard to ASCII case (files, sections,
+// keys), for indexes looked up by a name as given: no lower-case copy per
+// lookup. Other bytes (UTF-8 included) compare as they are.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+inline char PlatformLowerAscii(char a_C) noexcept
+{
+    return (a_C >= 'A' && a_C <= 'Z') ? static_cast<char>(a_C - 'A' + 'a') : a_C;
+}
+
+struct PlatformNoCaseHash
+{
+    using is_transparent = void;
+    size_t operator()(std::string_view a_Text) const noexcept
+    {
+        size_t hash = 14695981039346656037ull; // FNV-1a
+        for (const char c : a_Text)
+            hash = (hash ^ static_cast<unsigned char>(PlatformLowerAscii(c))) * 1099511628211ull;
+        return hash;
+    }
+};
+
+struct PlatformNoCaseEqual
+{
+    using is_transparent = void;
+    bool operator()(std::string_view a_First, std::string_view a_Second) const noexcept
+    {
+        if (a_First.size() != a_Second.size())
+            return false;
+        for (size_t i = 0; i < a_First.size(); ++i)
+            if (a_First[i] != a_Second[i] && PlatformLowerAscii(a_First[i]) != PlatformLowerAscii(a_Second[i]))
+                return false;
+        return true;
+    }
+};
