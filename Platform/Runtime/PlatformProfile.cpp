@@ -427,7 +427,8 @@ DWORD CopyOut(std::string_view a_Text, LPSTR a_Buffer, DWORD a_Size)
     if (a_Buffer == nullptr || a_Size == 0)
         return 0;
     const size_t n = a_Text.size() < a_Size - 1 ? a_Text.size() : a_Size - 1;
-    std::memcpy(a_Buffer, a_Text.data(), n);
+    if (n != 0) // an empty view may have no data at all
+        std::memcpy(a_Buffer, a_Text.data(), n);
     a_Buffer[n] = '\0';
     return static_cast<DWORD>(n);
 }
