@@ -580,7 +580,7 @@ bool DebugCommand_Statistics(std::string& a_Text)
             subLevel->MemReport(a_Text);
     }
     else
-        a_Text = " ";
+        a_Text.assign(1, ' '); // assigning the literal trips a false -Wrestrict of GCC 12
     g_StatisticsShown = !g_StatisticsShown;
     return true;
 }

@@ -20,7 +20,11 @@ float Distance(const Vec3d& a_A, const Vec3d& a_B)
 std::string Name(const CKovoWayPoint& a_WayPoint)
 {
     const std::string& name = a_WayPoint.GetName();
-    return name.empty() || name == "-" ? "#" + std::to_string(a_WayPoint.GetWayPointId().GetIndex()) : name;
+    if (!name.empty() && name != "-")
+        return name;
+    std::string numbered = "#"; // appended, not "#" + ...: a false -Wrestrict of GCC 12
+    numbered += std::to_string(a_WayPoint.GetWayPointId().GetIndex());
+    return numbered;
 }
 
 // "at P3" on a way point, "to P2" on the way to one (the builder's own way

@@ -9,11 +9,12 @@
 
 #include "NaloFileSystem.h"
 
-#include "TestLevel.h"
+#include "MemoryLevel.h"
 #include "World/World.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
@@ -62,11 +63,23 @@ struct Session
         CNaloFileSystem::Instance()->SetBaseFolder(".");
         const int width = static_cast<int>(c_Columns * c_Spacing);
         const int depth = static_cast<int>(c_Rows * c_Spacing);
-        m_SubLevel.m_World = LoadTestLevel("room 0 0 0 " + std::to_string(width) + " 256 " + std::to_string(depth) + "\n");
+        std::string error;
+        m_SubLevel.m_World =
+            LoadMemoryLevel("room 0 0 0 " + std::to_string(width) + " 256 " + std::to_string(depth) + "\n", error);
+        if (m_SubLevel.m_World == nullptr)
+        {
+            std::fprintf(stderr, "bench_kovo_waypoint_build: %s\n", error.c_str());
+            std::exit(1);
+        }
         for (int row = 0; row < c_Rows; ++row)
             for (int column = 0; column < c_Columns; ++column)
             {
-                m_SubLevel.m_Names.push_back("P" + std::to_string(row) + "_" + std::to_string(column));
+                // Appended, not "P" + ...: that trips a false -Wrestrict of GCC 12.
+                std::string name = "P";
+                name += std::to_string(row);
+                name += '_';
+                name += std::to_string(column);
+                m_SubLevel.m_Names.push_back(name);
                 KovoGrobberPathPointEntity entity{};
                 entity.Origin = {100.0f + column * c_Spacing, 10.0f, 100.0f + row * c_Spacing};
                 entity.Name = m_SubLevel.m_Names.back().data();

@@ -58,7 +58,12 @@ public:
 
 std::string PointName(int a_Column, int a_Row)
 {
-    return "P" + std::to_string(a_Column) + "_" + std::to_string(a_Row);
+    // Appended, not "P" + ...: that trips a false -Wrestrict of GCC 12.
+    std::string name = "P";
+    name += std::to_string(a_Column);
+    name += '_';
+    name += std::to_string(a_Row);
+    return name;
 }
 
 // A hall of 1024 x 1536 with a grid of 10 x 20 way points, each linked to
