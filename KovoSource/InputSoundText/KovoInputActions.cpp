@@ -10,6 +10,7 @@
 #include "NaloAssert.h"
 #include "NaloCompare.h"
 #include "NaloFormat.h"
+#include "NaloIniFileSystem.h"
 #include "NaloInputHandle.h"
 #include "NaloMainWindow.h"
 #include "NaloReportError.h"
@@ -20,6 +21,7 @@
 #include "Runtime/PlatformProfile.h"
 
 
+#include <algorithm>
 #include <climits>
 #include <string_view>
 
@@ -137,6 +139,19 @@ int ReadGameIniCount(const std::string& a_Key, const std::string& a_Section, int
     return a_Maximum;
 }
 
+bool FindParsedValue(const std::string& a_Path, const std::string& a_Section, const std::string& a_Key,
+                     std::string& a_Value)
+{
+    const CNaloIniFile* file = CNaloIniFileSystem::Instance()->GetFile(a_Path);
+    const CNaloIniSection* section = file->FindSection(a_Section);
+    const CNaloIniSetting* entry = section != nullptr ? section->FindSetting(a_Key) : nullptr;
+    if (entry == nullptr)
+        return false;
+    const std::string& value = entry->GetValue();
+    a_Value.assign(value, 0, std::min(value.size(), static_cast<size_t>(CNaloSetting::MAX_LENGTH)));
+    return true;
+}
+
 // --- construction ---
 
 CKovoInputActions::CKovoInputActions()
@@ -162,28 +177,32 @@ void CKovoInputActions::CreateActions()
         CreateBuiltInActions();
         return;
     }
+    const std::string path = PlatformProfileResolvePath(file.c_str());
+    std::string value;
     for (int i = 1; i <= count; ++i)
     {
-        CNaloSetting name(NaloFormat("Action%i", i), GetInputActionsSection(), "", file);
+        const std::string key = NaloFormat("Action%i", i);
+        // A missing name is written empty, as a setting does.
+        if (!FindParsedValue(path, GetInputActionsSection(), key, value))
+            value = CNaloSetting(key, GetInputActionsSection(), "", file).GetValue();
         // The name becomes a key of the bindings sections: without a name,
         // or with one the ini format would read back as something else, the
         // action could never find its keys (and would add a line every run).
-        if (EmptyOrSpacesOnly(name.GetValue()))
+        if (EmptyOrSpacesOnly(value))
         {
             NaloReportErrorAt(__FILE__, __LINE__,
                               NaloFormat("Action%i in [%s] of %s has no name; it is left out.", i,
                                          GetInputActionsSection().c_str(), file.c_str()));
             continue;
         }
-        if (!IsUsableKeyName(name.GetValue()))
+        if (!IsUsableKeyName(value))
         {
             NaloReportErrorAt(__FILE__, __LINE__,
                               NaloFormat("Action%i '%s' in [%s] of %s cannot name a setting; it is left out.", i,
-                                         name.GetValue().c_str(), GetInputActionsSection().c_str(),
-                                         file.c_str()));
+                                         value.c_str(), GetInputActionsSection().c_str(), file.c_str()));
             continue;
         }
-        m_Actions.Add(CKovoInputAction(name.GetValue()));
+        m_Actions.Add(CKovoInputAction(value));
     }
     // The built-in keys are the layer below the files on this path too, so
     // a binding missing from the files falls back to them, not to nothing.
@@ -201,9 +220,15 @@ void CKovoInputActions::CreateBuiltInActions()
 void CKovoInputActions::WriteActionNames()
 {
     const std::string file = GetGameIniFileName();
+    const std::string path = PlatformProfileResolvePath(file.c_str());
+    std::string present;
     for (int i = 0; i < m_Actions.Count(); ++i)
     {
-        CNaloSetting name(NaloFormat("Action%i", i + 1), GetInputActionsSection(), m_Actions[i].m_Name, file);
+        const std::string key = NaloFormat("Action%i", i + 1);
+        // A line that already says it needs no setting.
+        if (FindParsedValue(path, GetInputActionsSection(), key, present) && present == m_Actions[i].m_Name)
+            continue;
+        CNaloSetting name(key, GetInputActionsSection(), m_Actions[i].m_Name, file);
         name.SetWriteBack(true);
         name.SetValue(m_Actions[i].m_Name);
     }
@@ -215,11 +240,17 @@ void CKovoInputActions::WriteActionNames()
 void CKovoInputActions::WriteKeyNames()
 {
     const std::string file = GetGameIniFileName();
+    const std::string path = PlatformProfileResolvePath(file.c_str());
     const KovoKeyNameList& rows = GetKeyNames();
+    std::string present;
     for (int i = 0; i < rows.Count(); ++i)
     {
         const std::string value = NaloFormat("%s,%i", rows[i].GetName().c_str(), rows[i].GetCode());
-        CNaloSetting key(NaloFormat("Key%i", i + 1), GetInputKeysSection(), value, file);
+        const std::string name = NaloFormat("Key%i", i + 1);
+        // A line that already says it needs no setting.
+        if (FindParsedValue(path, GetInputKeysSection(), name, present) && present == value)
+            continue;
+        CNaloSetting key(name, GetInputKeysSection(), value, file);
         key.SetWriteBack(true);
         key.SetValue(value);
     }
@@ -444,11 +475,12 @@ bool CKovoInputActions::IsPartOfCombination(const KovoKeyCombination& a_Part, co
 
 // --- editing bindings ---
 
-void CKovoInputActions::AddCombination(CKovoInputAction& a_Action, const KovoKeyCombination& a_Combination)
+void CKovoInputActions::AddCombination(CKovoInputAction& a_Action, const KovoKeyCombination& a_Combination,
+                                       bool a_Everywhere)
 {
     if (a_Combination.Count() == 0)
         return;
-    if (RemoveCombinationEverywhere(a_Combination))
+    if (a_Everywhere ? RemoveCombinationEverywhere(a_Combination) : RemoveCombination(a_Action, a_Combination))
         NaloTraceString(NaloFormat("WARNING!! Key '%s' for action '%s' was already bound to an action.",
                                    GetCombinationText(a_Combination, false).c_str(), a_Action.m_Name.c_str()));
     a_Action.m_Combinations.Add(a_Combination);
@@ -606,12 +638,19 @@ void CKovoInputActions::LoadBindingsFromSection(const std::string& a_FileName, c
     // On a first start the game-wide keys are all missing and simply written;
     // once the action list is in the file, a missing one was lost.
     const bool missingIsLost = m_ListFromFile || a_Section != GetInputActionDefaultsSection();
+    const std::string path = PlatformProfileResolvePath(a_FileName.c_str());
+    std::string value;
     for (int i = 0; i < m_Actions.Count(); ++i)
     {
         CKovoInputAction& action = m_Actions[i];
-        std::string value;
+        const std::string& below = belowTexts[static_cast<size_t>(i)];
+        // Keys in the file, and not an empty text over keys below: read as
+        // they are. Only a missing or emptied binding needs a setting, which
+        // writes the keys below.
+        const bool read = FindParsedValue(path, a_Section, action.m_Name, value) &&
+                          (below.empty() || !EmptyOrSpacesOnly(value));
+        if (!read)
         {
-            const std::string& below = belowTexts[static_cast<size_t>(i)];
             CNaloSetting setting(action.m_Name, a_Section, below, a_FileName);
             value = setting.GetValue();
             // An action left without keys in a file while the layer below has
@@ -636,7 +675,10 @@ void CKovoInputActions::LoadBindingsFromSection(const std::string& a_FileName, c
         if (UnbindCombinationList(combinations))
             NaloTraceString(NaloFormat("WARNING!! One of the keys '%s' for action '%s' was already bound to an action.",
                                        value.c_str(), action.m_Name.c_str()));
-        AddCombinationList(action, combinations);
+        // No other action holds any of them now: only a repeat within the
+        // list itself can be bound already.
+        for (const KovoKeyCombination& combination : combinations)
+            AddCombination(action, combination, false);
     }
     RebuildSupersedingLists();
     if (restoredCount > 0)

@@ -32,6 +32,13 @@ std::string GetInputActionDefaultsSection();
 // The count a_Key of a list in a_Section of GAME.INI (0 when missing); a
 // count above a_Maximum is reported and a_Maximum returned.
 int ReadGameIniCount(const std::string& a_Key, const std::string& a_Section, int a_Maximum);
+// The value a setting of a_Key would read (cut to a setting's length), taken
+// from the parsed copy of the file without making a setting: false when the
+// key is missing, where a setting would write its default. a_Path is the
+// file as settings resolve it (PlatformProfileResolvePath). Each call asks
+// for the file anew, so a write between two calls is seen.
+bool FindParsedValue(const std::string& a_Path, const std::string& a_Section, const std::string& a_Key,
+                     std::string& a_Value);
 
 
 class CKovoInputActions : public CNaloObject
@@ -99,8 +106,10 @@ private:
     bool UnbindCombinationList(const KovoKeyCombinationList& a_Combinations);
     void AddCombinationList(CKovoInputAction& a_Action, const KovoKeyCombinationList& a_Combinations);
     // Appends one combination (none when empty), taking it from any action
-    // that had it.
-    void AddCombination(CKovoInputAction& a_Action, const KovoKeyCombination& a_Combination);
+    // that had it; without a_Everywhere from a_Action only, for a caller
+    // that unbound it everywhere else.
+    void AddCombination(CKovoInputAction& a_Action, const KovoKeyCombination& a_Combination,
+                        bool a_Everywhere = true);
     // Where a key text comes from, for the report of a key the table lacks
     // (put into words only for that report): an action's built-in keys
     // without a section, else its keys in a section of a file.

@@ -10,6 +10,8 @@
 #include "NaloReportError.h"
 #include "NaloSetting.h"
 
+#include "Runtime/PlatformProfile.h"
+
 #include <cstdlib>
 #include <unordered_map>
 
@@ -120,23 +122,27 @@ void LoadKeyNames()
         CreateBuiltInKeyNames(table.m_Rows);
         return;
     }
+    const std::string path = PlatformProfileResolvePath(file.c_str());
+    std::string value;
     for (int i = 1; i <= count; ++i)
     {
-        CNaloSetting key(NaloFormat("Key%i", i), GetInputKeysSection(), "", file);
-        const std::string& value = key.GetValue();
+        const std::string name = NaloFormat("Key%i", i);
+        // A missing row is written empty, as a setting does.
+        if (!FindParsedValue(path, GetInputKeysSection(), name, value))
+            value = CNaloSetting(name, GetInputKeysSection(), "", file).GetValue();
         const size_t comma = value.find(',');
-        const std::string name = comma == std::string::npos ? value : value.substr(0, comma);
+        const std::string keyName = comma == std::string::npos ? value : value.substr(0, comma);
         const int code = LeadingInteger(comma == std::string::npos ? value : value.substr(comma + 1));
         // A row without a name would match the empty name a key text yields
         // before a leading separator, binding a key nobody wrote.
-        if (name.empty())
+        if (keyName.empty())
         {
             NaloReportErrorAt(__FILE__, __LINE__,
                               NaloFormat("Key%i in [%s] of %s has no key name; the row is skipped.", i,
                                          GetInputKeysSection().c_str(), file.c_str()));
             continue;
         }
-        table.m_Rows.Add(CKovoKeyName(name, code));
+        table.m_Rows.Add(CKovoKeyName(keyName, code));
     }
 }
 

@@ -5,16 +5,32 @@
 
 #include "Engine/VFile.h"
 
+#include "Runtime/PlatformProfile.h"
+
 #include "NaloFormat.h"
 #include "NaloReportError.h"
 #include "NaloSetting.h"
 
 #include <strings.h>
 
+#include <cstdint>
+
 std::string ReadLanguageSetting()
 {
-    CNaloSetting setting("Language", "General", "DE", GetGameIniFileName());
-    return setting.GetValue();
+    // Every text asks for its file: inside a burst the setting is read again
+    // only once some setting changed (a write of it included).
+    static uint64_t s_Stamp = 0;
+    static std::string s_Value;
+    const uint64_t stamp = PlatformProfileStamp();
+    if (stamp != 0 && stamp == s_Stamp)
+        return s_Value;
+    {
+        // Gone before the stamp is taken: a missing key is written when it goes.
+        CNaloSetting setting("Language", "General", "DE", GetGameIniFileName());
+        s_Value = setting.GetValue();
+    }
+    s_Stamp = PlatformProfileStamp();
+    return s_Value;
 }
 
 std::string GetLanguageFileName()

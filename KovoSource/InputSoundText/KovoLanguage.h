@@ -7,9 +7,10 @@
 // 0 English, 1 Dutch, 2 German, 3 French, 4 Spanish, 5 Italian.
 constexpr int KOVO_LANGUAGE_COUNT = 6;
 
-// The setting's value, "DE" (and written) when missing.
+// The setting's value, "DE" (and written) when missing. Inside a settings
+// burst it is read again only after a setting changed.
 std::string ReadLanguageSetting();
-// The path of the language file that the setting names; read anew each call.
+// The path of the language file that the setting names.
 std::string GetLanguageFileName();
 // NL, EN, DE, FR, ES, IT (any case) give 1, 0, 2, 3, 4, 5; any other code is
 // reported as a warning and gives 2.

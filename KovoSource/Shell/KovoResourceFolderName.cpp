@@ -5,6 +5,8 @@
 
 #include "Engine/VFile.h"
 
+#include "Runtime/PlatformProfile.h"
+
 CKovoResourceFolderName::CKovoResourceFolderName(const std::string& a_Key, const std::string& a_Default,
                                                  uint32_t a_FileSystemType)
     : CNaloFolderName(a_Default, a_FileSystemType), m_Key(a_Key)
@@ -13,8 +15,17 @@ CKovoResourceFolderName::CKovoResourceFolderName(const std::string& a_Key, const
 
 std::string CKovoResourceFolderName::GetCurrentName() const
 {
-    const CNaloSetting setting(m_Key, "Folders", GetName());
-    return setting.GetValue();
+    const uint64_t stamp = PlatformProfileStamp();
+    if (stamp != 0 && stamp == m_Stamp && m_IniFile == CNaloSetting::GetDefaultIniFileName())
+        return m_CurrentName;
+    {
+        // Gone before the stamp is taken: a missing key is written when it goes.
+        const CNaloSetting setting(m_Key, "Folders", GetName());
+        m_CurrentName = setting.GetValue();
+    }
+    m_IniFile = CNaloSetting::GetDefaultIniFileName();
+    m_Stamp = PlatformProfileStamp();
+    return m_CurrentName;
 }
 
 std::string CKovoResourceFolderName::GetFullPath() const

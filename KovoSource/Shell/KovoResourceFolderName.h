@@ -6,6 +6,7 @@
 
 #include "NaloFolderName.h"
 
+#include <cstdint>
 #include <string>
 
 class CKovoResourceFolderName : public CNaloFolderName
@@ -35,4 +36,10 @@ public:
 
 private:
     std::string m_Key;
+    // The name last read and the settings stamp it was read at: inside a
+    // burst the key is read again only after some setting changed (file
+    // names are made from it many times a frame of loading).
+    mutable uint64_t m_Stamp = 0;
+    mutable std::string m_IniFile;
+    mutable std::string m_CurrentName;
 };

@@ -65,6 +65,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_Data, size_t a_Size)
     {
         std::abort();
     }
+    // The key table goes too: an input that ends holding more blocks than it
+    // began with is run again by the fuzzer to look for leaks.
+    FreeKeyNames();
     CNaloIniFileSystem::DeleteInstance();
     std::filesystem::remove_all("Settings");
     std::filesystem::current_path(old);

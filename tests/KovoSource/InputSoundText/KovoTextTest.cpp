@@ -5,6 +5,10 @@
 #include "KovoLanguage.h"
 #include "KovoText.h"
 
+#include "NaloSetting.h"
+
+#include "Runtime/PlatformProfile.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -77,6 +81,29 @@ TEST_F(TextTest, LanguageSettingChoosesTheFile)
     g_Language = 3;
     EXPECT_EQ(GetTextByName("Intro"), "");
     EXPECT_NE(Read("LanguageFR.ini").find("TextIntro="), std::string::npos);
+}
+
+TEST_F(TextTest, LanguageFileNameInABurstFollowsTheSetting)
+{
+    // Inside a burst the name is kept between calls; every write of a
+    // setting, the language's or the settings folder's, is seen at once.
+    CPlatformProfileBurst burst;
+    EXPECT_TRUE(GetLanguageFileName().ends_with("\\Settings\\LanguageGE.ini")) << GetLanguageFileName();
+
+    {
+        CNaloSetting language("Language", "General", "DE", GetGameIniFileName());
+        language.SetValue("NL");
+    }
+    EXPECT_TRUE(GetLanguageFileName().ends_with("\\Settings\\LanguageNL.ini")) << GetLanguageFileName();
+    EXPECT_EQ(ReadLanguageSetting(), "NL");
+
+    ASSERT_TRUE(WritePrivateProfileStringA("General", "Language", "en", ".\\Settings\\GAME.INI"));
+    EXPECT_TRUE(GetLanguageFileName().ends_with("\\Settings\\LanguageEN.ini")) << GetLanguageFileName();
+
+    ASSERT_TRUE(WritePrivateProfileStringA("Folders", "SettingsFolder", ".\\Texts",
+                                           CNaloSetting::GetDefaultIniFileName().c_str()));
+    EXPECT_TRUE(GetLanguageFileName().ends_with("\\Texts\\LanguageEN.ini")) << GetLanguageFileName();
+    EXPECT_TRUE(kovotest::g_Reports.empty());
 }
 
 TEST_F(TextTest, TablesAndKeyNames)
