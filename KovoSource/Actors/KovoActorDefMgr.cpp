@@ -29,6 +29,18 @@ CKovoActorDefMgr::~CKovoActorDefMgr()
     m_ActorDefs.DeleteAll();
 }
 
+int CKovoActorDefMgr::RemoveUnused()
+{
+    int removed = 0;
+    for (int i = m_ActorDefs.Count() - 1; i >= 0; --i)
+        if (m_ActorDefs[i]->GetUseCount() == 1)
+        {
+            m_ActorDefs.RemoveAt(i);
+            ++removed;
+        }
+    return removed;
+}
+
 CNaloRCPointer<CKovoActorDef> CKovoActorDefMgr::AddActorDefFromFile(const std::string& a_Name)
 {
     NALO_TRACE_SCOPE();

@@ -26,6 +26,9 @@ public:
     bool HasActorDef(const std::string& a_Name) const { return m_ActorDefs.Exists(a_Name); }
 
     int GetNumActorDefs() const { return m_ActorDefs.Count(); }
+    // Drops the definitions nobody else holds, so the next request reads
+    // the file again; returns how many went.
+    int RemoveUnused();
     CNaloRCPointer<CKovoActorDef> GetActorDef(int a_Index) const { return m_ActorDefs[a_Index]; }
 
 private:

@@ -143,6 +143,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_Data, size_t a_Size)
     {
         std::abort();
     }
+    // The definitions read from this input's actor files go with it: the
+    // next input's files of the same names differ, and a kept definition
+    // would make a run depend on the inputs before it.
+    if (auto* manager = dynamic_cast<CKovoActorDefMgr*>(CKovoEngine::Instance().GetActorDefMgr()))
+        manager->RemoveUnused();
     CKovoActorSettings::DeleteAll();
     CNaloIniFileSystem::DeleteInstance();
     return 0;

@@ -100,6 +100,26 @@ TEST_F(KovoActorDefMgr, LoadsEachNameOnceAndKeepsUnreadableFilesApart)
     EXPECT_EQ(kovotest::g_LastMessage, "actor-definition tree.act is still in use");
 }
 
+TEST_F(KovoActorDefMgr, RemovingTheUnusedKeepsWhatIsHeldAndReadsTheRestAgain)
+{
+    CKovoActorDefMgr manager;
+    CNaloRCPointer<CKovoActorDef> held = manager.FindActorDef("tree.act");
+    const CKovoActorDef* junk = manager.FindActorDef("junk.act").Get();
+    ASSERT_NE(junk, nullptr);
+    ActorWriter::BuildBoxActor().WriteToPath("Actors/junk.act"); // now readable
+    EXPECT_EQ(manager.RemoveUnused(), 1);
+    EXPECT_EQ(manager.GetNumActorDefs(), 1);
+    EXPECT_EQ(manager.FindActorDef("tree.act").Get(), held.Get());
+    // The file is read anew, not the old definition served.
+    CNaloRCPointer<CKovoActorDef> again = manager.FindActorDef("junk.act");
+    ASSERT_TRUE(again.IsNotNull());
+    EXPECT_TRUE(again->HasDefinition());
+    again.Release();
+    held.Release();
+    EXPECT_EQ(manager.RemoveUnused(), 2);
+    EXPECT_EQ(manager.GetNumActorDefs(), 0);
+}
+
 TEST_F(KovoActorDefMgr, LoadStepsNestAndKeepTheLoadingScreenMoving)
 {
     GET_GLOBAL_SETTING_DebugLoading().SetValue("1");
