@@ -90,6 +90,18 @@ TEST_F(InputSettings, TheLaterActionKeepsAKeyTwoActionsName)
     EXPECT_FALSE(HasTrace("WARNING!! Key "));
 }
 
+TEST_F(InputSettings, AKeyRepeatedInOneBindingIsBoundOnceAtItsLastPlace)
+{
+    StartWith("", "[KeyBinds]\nFire=Space\nJump=Space,Shift+Space,space\n");
+    CKovoInputActions actions;
+    actions.LoadBindings();
+    EXPECT_EQ(Text(actions, "Fire"), "");
+    EXPECT_EQ(Text(actions, "Jump"), "Shift+Space,Space");
+    EXPECT_TRUE(HasTrace("WARNING!! Key 'Space' for action 'Jump' was already bound to an action."));
+    EXPECT_TRUE(HasTrace("WARNING!! One of the keys 'Space,Shift+Space,space' for action 'Jump' was already bound "
+                         "to an action."));
+}
+
 TEST_F(InputSettings, MisspeltKeysAreReportedAndSkipped)
 {
     StartWith("[InputActionDefaults]\nMenu=Escpae,F10\n",
