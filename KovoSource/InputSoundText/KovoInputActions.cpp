@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <iterator>
 #include <string_view>
 
 namespace
@@ -604,13 +605,16 @@ void CKovoInputActions::SetBuiltInBindings()
     for (int i = 0; i < m_Actions.Count(); ++i)
     {
         CKovoInputAction& action = m_Actions[i];
+        // The built-in list, and most lists read back from GAME.INI, hold
+        // the actions in the table's order: the row at the same place is
+        // looked at first.
         const BuiltInBinding* found = nullptr;
-        for (const BuiltInBinding& row : c_BuiltInBindings)
-            if (NaloSameNoCase(action.m_Name, row.m_Action))
-            {
-                found = &row;
-                break;
-            }
+        constexpr int c_Rows = static_cast<int>(std::size(c_BuiltInBindings));
+        if (i < c_Rows && NaloSameNoCase(action.m_Name, c_BuiltInBindings[i].m_Action))
+            found = &c_BuiltInBindings[i];
+        for (int row = 0; row < c_Rows && found == nullptr; ++row)
+            if (NaloSameNoCase(action.m_Name, c_BuiltInBindings[row].m_Action))
+                found = &c_BuiltInBindings[row];
         // An action from a custom list in GAME.INI has no built-in keys; its
         // keys come from the settings files alone.
         if (found == nullptr)

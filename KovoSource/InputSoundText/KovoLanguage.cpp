@@ -1,11 +1,10 @@
 // Language codes, indices and language file names.
 #include "KovoLanguage.h"
 
+#include "KovoKeptSetting.h"
 #include "KovoResourceFolderName.h"
 
 #include "Engine/VFile.h"
-
-#include "Runtime/PlatformProfile.h"
 
 #include "NaloFormat.h"
 #include "NaloReportError.h"
@@ -13,24 +12,22 @@
 
 #include <strings.h>
 
-#include <cstdint>
-
 std::string ReadLanguageSetting()
 {
     // Every text asks for its file: inside a burst the setting is read again
-    // only once some setting changed (a write of it included).
-    static uint64_t s_Stamp = 0;
-    static std::string s_Value;
-    const uint64_t stamp = PlatformProfileStamp();
-    if (stamp != 0 && stamp == s_Stamp)
-        return s_Value;
+    // only once GAME.INI changed (a write of it included).
+    static CKovoKeptSetting s_Kept;
+    const std::string file = GetGameIniFileName();
+    if (const std::string* kept = s_Kept.Find(file))
+        return *kept;
+    std::string value;
     {
-        // Gone before the stamp is taken: a missing key is written when it goes.
-        CNaloSetting setting("Language", "General", "DE", GetGameIniFileName());
-        s_Value = setting.GetValue();
+        // Gone before the value is kept: a missing key is written when it goes.
+        CNaloSetting setting("Language", "General", "DE", file);
+        value = setting.GetValue();
     }
-    s_Stamp = PlatformProfileStamp();
-    return s_Value;
+    s_Kept.Keep(file, value);
+    return value;
 }
 
 std::string GetLanguageFileName()

@@ -8,7 +8,7 @@
 constexpr int KOVO_LANGUAGE_COUNT = 6;
 
 // The setting's value, "DE" (and written) when missing. Inside a settings
-// burst it is read again only after a setting changed.
+// burst it is read again only after GAME.INI changed.
 std::string ReadLanguageSetting();
 // The path of the language file that the setting names.
 std::string GetLanguageFileName();

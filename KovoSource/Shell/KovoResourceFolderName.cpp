@@ -5,8 +5,6 @@
 
 #include "Engine/VFile.h"
 
-#include "Runtime/PlatformProfile.h"
-
 CKovoResourceFolderName::CKovoResourceFolderName(const std::string& a_Key, const std::string& a_Default,
                                                  uint32_t a_FileSystemType)
     : CNaloFolderName(a_Default, a_FileSystemType), m_Key(a_Key)
@@ -15,17 +13,17 @@ CKovoResourceFolderName::CKovoResourceFolderName(const std::string& a_Key, const
 
 std::string CKovoResourceFolderName::GetCurrentName() const
 {
-    const uint64_t stamp = PlatformProfileStamp();
-    if (stamp != 0 && stamp == m_Stamp && m_IniFile == CNaloSetting::GetDefaultIniFileName())
-        return m_CurrentName;
+    const std::string& file = CNaloSetting::GetDefaultIniFileName();
+    if (const std::string* kept = m_Current.Find(file))
+        return *kept;
+    std::string name;
     {
-        // Gone before the stamp is taken: a missing key is written when it goes.
+        // Gone before the value is kept: a missing key is written when it goes.
         const CNaloSetting setting(m_Key, "Folders", GetName());
-        m_CurrentName = setting.GetValue();
+        name = setting.GetValue();
     }
-    m_IniFile = CNaloSetting::GetDefaultIniFileName();
-    m_Stamp = PlatformProfileStamp();
-    return m_CurrentName;
+    m_Current.Keep(file, name);
+    return name;
 }
 
 std::string CKovoResourceFolderName::GetFullPath() const

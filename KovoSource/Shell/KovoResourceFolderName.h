@@ -4,9 +4,9 @@
 // built before the program knows its working folder.
 #pragma once
 
+#include "KovoKeptSetting.h"
 #include "NaloFolderName.h"
 
-#include <cstdint>
 #include <string>
 
 class CKovoResourceFolderName : public CNaloFolderName
@@ -36,10 +36,6 @@ public:
 
 private:
     std::string m_Key;
-    // The name last read and the settings stamp it was read at: inside a
-    // burst the key is read again only after some setting changed (file
-    // names are made from it many times a frame of loading).
-    mutable uint64_t m_Stamp = 0;
-    mutable std::string m_IniFile;
-    mutable std::string m_CurrentName;
+    // File names are made from the key many times a frame of loading.
+    mutable CKovoKeptSetting m_Current;
 };
