@@ -1635,10 +1635,27 @@ SOFT_WIDER __attribute__((noinline)) void FillWindow(const SoftSpanSetup& a_S, L
     const __m512i last = _mm512_set1_epi32(a_S.LmW * a_S.LmH * 3 - 4);
     const __m512i col0 = Clamp16(_mm512_add_epi32(_mm512_set1_epi32(a_S0), steps), maxS);
     const __m512i col1 = Clamp16(_mm512_add_epi32(_mm512_set1_epi32(a_S0 + 1), steps), maxS);
+    // Columns S..S+16 inside the map lie in one stretch of 51 bytes: one
+    // read, a permute giving 128-bit lane j the bytes of texels 4j..4j+4,
+    // and byte shuffles, in place of gathers.
+    const bool within = a_S0 >= 0 && a_S0 + 16 < a_S.LmW;
+    const __m512i spread = _mm512_setr_epi32(0, 1, 2, 3, 3, 4, 5, 6, 6, 7, 8, 9, 9, 10, 11, 12);
+    const __m512i toLeft = _mm512_broadcast_i32x4(_mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1));
+    const __m512i toRight =
+        _mm512_broadcast_i32x4(_mm_setr_epi8(3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1, 12, 13, 14, -1));
     __m512i left[3], right[3];
     for (int32_t r = 0; r < 3; ++r)
     {
         const int32_t t = std::clamp(a_T0 + r, 0, a_S.LmH - 1);
+        if (within)
+        {
+            const uint8_t* at = a_S.Lightmap + (static_cast<size_t>(t) * a_S.LmW + a_S0) * 3;
+            const __m512i bytes =
+                _mm512_permutexvar_epi32(spread, _mm512_maskz_loadu_epi8((uint64_t{1} << 51) - 1, at));
+            left[r] = _mm512_shuffle_epi8(bytes, toLeft);
+            right[r] = _mm512_shuffle_epi8(bytes, toRight);
+            continue;
+        }
         const __m512i row = _mm512_set1_epi32(t * a_S.LmW);
         left[r] = GatherTexel16(a_S.Lightmap, MapOffset16(row, col0), last);
         right[r] = GatherTexel16(a_S.Lightmap, MapOffset16(row, col1), last);
