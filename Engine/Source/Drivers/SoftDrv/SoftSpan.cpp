@@ -1455,6 +1455,12 @@ SOFT_WIDER inline __m512i Div255x32(__m512i a_V)
     return _mm512_srli_epi32(_mm512_add_epi32(_mm512_add_epi32(a_V, _mm512_set1_epi32(1)), _mm512_srli_epi32(a_V, 8)),
                              8);
 }
+// Soft_Div255 of 16-bit lanes holding at most 255 * 255 + 127.
+SOFT_WIDER inline __m512i Div255x16w(__m512i a_V)
+{
+    return _mm512_srli_epi16(_mm512_add_epi16(_mm512_add_epi16(a_V, _mm512_set1_epi16(1)), _mm512_srli_epi16(a_V, 8)),
+                             8);
+}
 SOFT_WIDER inline __m512i Mul255x32(__m512i a_A, __m512i a_B)
 {
     return Div255x32(_mm512_add_epi32(_mm512_mullo_epi16(a_A, a_B), _mm512_set1_epi32(127)));
@@ -1727,6 +1733,8 @@ SOFT_WIDER void SpanLitWiderBody(const SoftSpanSetup& a_S, const SoftTarget& a_T
     const __m512i steps = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
     const __m512i k256 = _mm512_set1_epi32(256), sixteen = _mm512_set1_epi32(16), two = _mm512_set1_epi32(2);
     const __m512i rounding = _mm512_set1_epi32(32768 * 257);
+    const __m512i upper = _mm512_set1_epi32(static_cast<int32_t>(0xFFFF0000u)),
+                  redBlue = _mm512_set1_epi32(0x00FF00FF);
     const uint32_t* texels = a_S.Texels;
     const bool zTest = a_S.ZTest, zWrite = a_S.ZWrite;
     uint32_t* color = a_T.Color + static_cast<size_t>(a_Y) * a_T.Width;
@@ -1783,14 +1791,16 @@ SOFT_WIDER void SpanLitWiderBody(const SoftSpanSetup& a_S, const SoftTarget& a_T
                 held = lanes;
             }
         }
-        Light16 light;
+        // The light of red and blue together, red in the upper 16 bits of a
+        // lane and blue in the lower, as in a pixel; green alone.
+        __m512i lightRB, lightG;
         if (held == lanes) [[likely]]
         {
             // Lanes 0-15 of the tables are the top row of cells, 16-31 the bottom one.
             const __m512i at = _mm512_add_epi32(ds, _mm512_slli_epi32(dt, 4));
             const __m512i fs2 = _mm512_or_si512(fs, _mm512_slli_epi32(fs, 16));
             const __m512i wtft = _mm512_or_si512(_mm512_sub_epi32(k256, ft), _mm512_slli_epi32(ft, 16));
-            __m512i out[3];
+            __m512i sum[3];
             for (int c = 0; c < 3; ++c)
             {
                 const __m512i k = _mm512_permutex2var_epi32(_mm512_load_si512(window->K[c][0]), at,
@@ -1798,28 +1808,44 @@ SOFT_WIDER void SpanLitWiderBody(const SoftSpanSetup& a_S, const SoftTarget& a_T
                 const __m512i d = _mm512_permutex2var_epi32(_mm512_load_si512(window->D[c][0]), at,
                                                             _mm512_load_si512(window->D[c][1]));
                 const __m512i topBottom = _mm512_add_epi16(k, _mm512_mullo_epi16(d, fs2));
-                out[c] = _mm512_srli_epi32(_mm512_add_epi32(_mm512_madd_epi16(topBottom, wtft), rounding), 16);
+                sum[c] = _mm512_add_epi32(_mm512_madd_epi16(topBottom, wtft), rounding);
             }
-            light = Light16{out[0], out[1], out[2]};
+            // (upper half of red) | blue >> 16
+            lightRB = _mm512_ternarylogic_epi32(sum[0], _mm512_srli_epi32(sum[2], 16), upper, 0xEC);
+            lightG = _mm512_srli_epi32(sum[1], 16);
         }
         else
-            LightSpread16(a_S, cells, lanes, si, ti, fs, ft, &light);
-        __m512i r = Mul255x32(_mm512_and_si512(_mm512_srli_epi32(texel, 16), byte), light.R);
-        __m512i g = Mul255x32(_mm512_and_si512(_mm512_srli_epi32(texel, 8), byte), light.G);
-        __m512i bl = Mul255x32(_mm512_and_si512(texel, byte), light.B);
-        if constexpr (Fogged)
-            MixFog16(a_S, fog, z, r, g, bl);
-        if (const __mmask16 blend = draw & static_cast<__mmask16>(~opaque))
         {
-            const __m512i old = _mm512_maskz_loadu_epi32(blend, color + x);
-            const __m512i alpha = _mm512_srli_epi32(texel, 24), rest = _mm512_sub_epi32(byte, alpha);
-            const __m512i oldR = _mm512_and_si512(_mm512_srli_epi32(old, 16), byte),
-                          oldG = _mm512_and_si512(_mm512_srli_epi32(old, 8), byte), oldB = _mm512_and_si512(old, byte);
-            r = _mm512_mask_mov_epi32(r, blend, Mix255x32(r, alpha, oldR, rest));
-            g = _mm512_mask_mov_epi32(g, blend, Mix255x32(g, alpha, oldG, rest));
-            bl = _mm512_mask_mov_epi32(bl, blend, Mix255x32(bl, alpha, oldB, rest));
+            Light16 spread;
+            LightSpread16(a_S, cells, lanes, si, ti, fs, ft, &spread);
+            lightRB = _mm512_or_si512(_mm512_slli_epi32(spread.R, 16), spread.B);
+            lightG = spread.G;
         }
-        const __m512i pixels = _mm512_or_si512(_mm512_or_si512(_mm512_slli_epi32(r, 16), _mm512_slli_epi32(g, 8)), bl);
+        // Soft_Mul255 of red and blue in 16-bit lanes: a product and 127 stay
+        // below 65536, and so does the division's sum.
+        const __m512i rb = Div255x16w(
+            _mm512_add_epi16(_mm512_mullo_epi16(_mm512_and_si512(texel, redBlue), lightRB), _mm512_set1_epi16(127)));
+        __m512i g = Mul255x32(_mm512_and_si512(_mm512_srli_epi32(texel, 8), byte), lightG);
+        __m512i pixels = _mm512_or_si512(rb, _mm512_slli_epi32(g, 8));
+        const __mmask16 blend = draw & static_cast<__mmask16>(~opaque);
+        if (Fogged || blend != 0)
+        {
+            __m512i r = _mm512_srli_epi32(rb, 16), bl = _mm512_and_si512(rb, byte);
+            if constexpr (Fogged)
+                MixFog16(a_S, fog, z, r, g, bl);
+            if (blend != 0)
+            {
+                const __m512i old = _mm512_maskz_loadu_epi32(blend, color + x);
+                const __m512i alpha = _mm512_srli_epi32(texel, 24), rest = _mm512_sub_epi32(byte, alpha);
+                const __m512i oldR = _mm512_and_si512(_mm512_srli_epi32(old, 16), byte),
+                              oldG = _mm512_and_si512(_mm512_srli_epi32(old, 8), byte),
+                              oldB = _mm512_and_si512(old, byte);
+                r = _mm512_mask_mov_epi32(r, blend, Mix255x32(r, alpha, oldR, rest));
+                g = _mm512_mask_mov_epi32(g, blend, Mix255x32(g, alpha, oldG, rest));
+                bl = _mm512_mask_mov_epi32(bl, blend, Mix255x32(bl, alpha, oldB, rest));
+            }
+            pixels = _mm512_or_si512(_mm512_or_si512(_mm512_slli_epi32(r, 16), _mm512_slli_epi32(g, 8)), bl);
+        }
         _mm512_mask_storeu_epi32(color + x, draw, pixels);
         if (zWrite)
             _mm512_mask_storeu_ps(depth + x, draw, iz);
