@@ -1613,6 +1613,16 @@ struct LitThread
 {
     uint64_t Polygon = 0;
     LitWindow Window;
+    // The set-up's values the groups use, in sixteen lanes, once per polygon:
+    // the groups take them from memory, which spares each span the
+    // broadcasts and keeps registers free.
+    struct alignas(64) Consts
+    {
+        __m512 OriginX, IzDx, UDx, VDx, TexUScale, TexUOffset, TexVScale, TexVOffset, LmUScale, LmUOffset, LmVScale,
+            LmVOffset;
+        __m512i MaskU, MaskV;
+    } Spread;
+    bool SpreadDone = false;
 };
 thread_local LitThread t_Lit;
 
@@ -1624,6 +1634,7 @@ LitThread* LitOfThread()
     if (l->Polygon != t_Polygon)
     {
         l->Polygon = t_Polygon;
+        l->SpreadDone = false;
         l->Window.Valid = false;
         l->Window.S = -(1 << 30); // no group's cells lie within 16 of it
     }
@@ -1708,6 +1719,26 @@ SOFT_WIDER __attribute__((noinline)) bool MoveWindow(const SoftSpanSetup& a_S, L
     return true;
 }
 
+SOFT_WIDER __attribute__((noinline)) void SpreadConsts(const SoftSpanSetup& a_S, LitThread* a_Lit)
+{
+    LitThread::Consts& c = a_Lit->Spread;
+    c.OriginX = _mm512_set1_ps(a_S.OriginX);
+    c.IzDx = _mm512_set1_ps(a_S.InvZ.Dx);
+    c.UDx = _mm512_set1_ps(a_S.UZ.Dx);
+    c.VDx = _mm512_set1_ps(a_S.VZ.Dx);
+    c.TexUScale = _mm512_set1_ps(a_S.TexUScale);
+    c.TexUOffset = _mm512_set1_ps(a_S.TexUOffset);
+    c.TexVScale = _mm512_set1_ps(a_S.TexVScale);
+    c.TexVOffset = _mm512_set1_ps(a_S.TexVOffset);
+    c.LmUScale = _mm512_set1_ps(a_S.LmUScale);
+    c.LmUOffset = _mm512_set1_ps(a_S.LmUOffset);
+    c.LmVScale = _mm512_set1_ps(a_S.LmVScale);
+    c.LmVOffset = _mm512_set1_ps(a_S.LmVOffset);
+    c.MaskU = _mm512_set1_epi32(a_S.TexW - 1);
+    c.MaskV = _mm512_set1_epi32(a_S.TexH - 1);
+    a_Lit->SpreadDone = true;
+}
+
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
 #endif
@@ -1719,13 +1750,14 @@ SOFT_WIDER void SpanLitWiderBody(const SoftSpanSetup& a_S, const SoftTarget& a_T
     const float fy = static_cast<float>(a_Y) - a_S.OriginY;
     const __m512 rowIz = _mm512_set1_ps(SoftPlane_Row(a_S.InvZ, fy));
     const __m512 rowU = _mm512_set1_ps(SoftPlane_Row(a_S.UZ, fy)), rowV = _mm512_set1_ps(SoftPlane_Row(a_S.VZ, fy));
-    const __m512 originX = _mm512_set1_ps(a_S.OriginX), izDx = _mm512_set1_ps(a_S.InvZ.Dx),
-                 uDx = _mm512_set1_ps(a_S.UZ.Dx), vDx = _mm512_set1_ps(a_S.VZ.Dx);
-    const __m512 texUScale = _mm512_set1_ps(a_S.TexUScale), texUOffset = _mm512_set1_ps(a_S.TexUOffset),
-                 texVScale = _mm512_set1_ps(a_S.TexVScale), texVOffset = _mm512_set1_ps(a_S.TexVOffset);
-    const __m512 lmUScale = _mm512_set1_ps(a_S.LmUScale), lmUOffset = _mm512_set1_ps(a_S.LmUOffset),
-                 lmVScale = _mm512_set1_ps(a_S.LmVScale), lmVOffset = _mm512_set1_ps(a_S.LmVOffset);
-    const __m512i maskU = _mm512_set1_epi32(a_S.TexW - 1), maskV = _mm512_set1_epi32(a_S.TexH - 1);
+    if (!a_Lit->SpreadDone) [[unlikely]]
+        SpreadConsts(a_S, a_Lit);
+    const LitThread::Consts& c = a_Lit->Spread;
+    const __m512 &originX = c.OriginX, &izDx = c.IzDx, &uDx = c.UDx, &vDx = c.VDx;
+    const __m512 &texUScale = c.TexUScale, &texUOffset = c.TexUOffset, &texVScale = c.TexVScale,
+                 &texVOffset = c.TexVOffset;
+    const __m512 &lmUScale = c.LmUScale, &lmUOffset = c.LmUOffset, &lmVScale = c.LmVScale, &lmVOffset = c.LmVOffset;
+    const __m512i &maskU = c.MaskU, &maskV = c.MaskV;
     const __m128i shiftW = _mm_cvtsi32_si128(Log2(a_S.TexW));
     const __m512i byte = _mm512_set1_epi32(255);
     const __m512i alphaMask = _mm512_set1_epi32(static_cast<int>(0xFF000000u));
