@@ -1596,8 +1596,10 @@ SOFT_WIDER __attribute__((noinline)) void LightSpread16(const SoftSpanSetup& a_S
 // right texels, so that the sum is
 //   lerp in s, 16 bits:   K + D * fs                (top, bottom less 32768)
 //   lerp in t, 32 bits:   madd(that, wt | ft << 16) + 32768 * 257
-// The halves hold (top - 32768) and (bottom - 32768), whole numbers within a
-// signed 16-bit lane, so the wrapping 16-bit products and sums are exact.
+// (the 32768s taken away come back as 32768 * (wt + ft) = 32768 * 256, and
+// one more 32768 rounds). The halves hold top - 32768 and bottom - 32768,
+// within a signed 16-bit lane, so the wrapping 16-bit products and sums are
+// exact.
 struct alignas(64) LitWindow
 {
     int32_t K[3][2][16];
@@ -1719,6 +1721,7 @@ SOFT_WIDER __attribute__((noinline)) bool MoveWindow(const SoftSpanSetup& a_S, L
     return true;
 }
 
+// The polygon's values for the groups, at its first span on this thread.
 SOFT_WIDER __attribute__((noinline)) void SpreadConsts(const SoftSpanSetup& a_S, LitThread* a_Lit)
 {
     LitThread::Consts& c = a_Lit->Spread;
