@@ -1455,6 +1455,12 @@ SOFT_WIDER inline __m512i Div255x32(__m512i a_V)
     return _mm512_srli_epi32(_mm512_add_epi32(_mm512_add_epi32(a_V, _mm512_set1_epi32(1)), _mm512_srli_epi32(a_V, 8)),
                              8);
 }
+// Soft_Div255 of 16-bit lanes holding at most 255 * 255 + 127.
+SOFT_WIDER inline __m512i Div255x16w(__m512i a_V)
+{
+    return _mm512_srli_epi16(_mm512_add_epi16(_mm512_add_epi16(a_V, _mm512_set1_epi16(1)), _mm512_srli_epi16(a_V, 8)),
+                             8);
+}
 SOFT_WIDER inline __m512i Mul255x32(__m512i a_A, __m512i a_B)
 {
     return Div255x32(_mm512_add_epi32(_mm512_mullo_epi16(a_A, a_B), _mm512_set1_epi32(127)));
@@ -1521,32 +1527,257 @@ SOFT_INLINE LightCell* CellAtInLine(const SoftSpanSetup& a_S, CellCache* a_Cache
 // the lightmap's texels directly (cells of a few pixels).
 constexpr int32_t CELLS_PER_GROUP = 4;
 
+// GCC 12 also takes them for uninitialised values in the functions below,
+// which are kept out of line.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
+// The light of the Lanes of a group whose cells do not fit one window (cells
+// of a few pixels, or a group reaching over more than two rows of cells):
+// from the first few cells met, then from the lightmap's four texels around
+// each pixel left, edges clamped. Exact, as every other way.
+SOFT_WIDER __attribute__((noinline)) void LightSpread16(const SoftSpanSetup& a_S, CellCache* a_Cells, __mmask16 a_Lanes,
+                                                        __m512i a_Si, __m512i a_Ti, __m512i a_Fs, __m512i a_Ft,
+                                                        Light16* a_Out)
+{
+    const __m512i pairs = _mm512_or_si512(a_Fs, _mm512_slli_epi32(a_Ft, 16));
+    const __m512i cross = _mm512_madd_epi16(a_Fs, a_Ft);
+    alignas(64) int32_t sis[16], tis[16];
+    _mm512_store_si512(sis, a_Si);
+    _mm512_store_si512(tis, a_Ti);
+    __m512i lr = _mm512_setzero_si512(), lg = lr, lb = lr;
+    __mmask16 todo = a_Lanes;
+    for (int32_t k = 0; k < CELLS_PER_GROUP && todo != 0; ++k)
+    {
+        const int lane = __builtin_ctz(todo);
+        const int32_t s = sis[lane], t = tis[lane];
+        const __mmask16 in = todo & _mm512_cmpeq_epi32_mask(a_Si, _mm512_set1_epi32(s)) &
+                             _mm512_cmpeq_epi32_mask(a_Ti, _mm512_set1_epi32(t));
+        const Light16 l = LightOfCell16(*CellAtInLine(a_S, a_Cells, s, t), pairs, cross);
+        lr = _mm512_mask_mov_epi32(lr, in, l.R);
+        lg = _mm512_mask_mov_epi32(lg, in, l.G);
+        lb = _mm512_mask_mov_epi32(lb, in, l.B);
+        todo &= static_cast<__mmask16>(~in);
+    }
+    if (todo != 0)
+    {
+        const __m512i one = _mm512_set1_epi32(1), k256 = _mm512_set1_epi32(256);
+        const __m512i lmMaxS = _mm512_set1_epi32(a_S.LmW - 1), lmMaxT = _mm512_set1_epi32(a_S.LmH - 1),
+                      lmW = _mm512_set1_epi32(a_S.LmW);
+        const __m512i lmLast = _mm512_set1_epi32(a_S.LmW * a_S.LmH * 3 - 4);
+        const __m512i s0 = Clamp16(a_Si, lmMaxS), s1 = Clamp16(_mm512_add_epi32(a_Si, one), lmMaxS);
+        const __m512i row0 = _mm512_mullo_epi32(Clamp16(a_Ti, lmMaxT), lmW);
+        const __m512i row1 = _mm512_mullo_epi32(Clamp16(_mm512_add_epi32(a_Ti, one), lmMaxT), lmW);
+        const uint8_t* map = a_S.Lightmap;
+        const __m512i a = GatherTexel16(map, MapOffset16(row0, s0), lmLast);
+        const __m512i b = GatherTexel16(map, MapOffset16(row0, s1), lmLast);
+        const __m512i c = GatherTexel16(map, MapOffset16(row1, s0), lmLast);
+        const __m512i d = GatherTexel16(map, MapOffset16(row1, s1), lmLast);
+        const __m512 fsf = _mm512_cvtepi32_ps(a_Fs), ftf = _mm512_cvtepi32_ps(a_Ft);
+        const __m512 wsf = _mm512_cvtepi32_ps(_mm512_sub_epi32(k256, a_Fs)),
+                     wtf = _mm512_cvtepi32_ps(_mm512_sub_epi32(k256, a_Ft));
+        const __m512 wa = _mm512_mul_ps(wsf, wtf), wb = _mm512_mul_ps(fsf, wtf), wc = _mm512_mul_ps(wsf, ftf),
+                     wd = _mm512_mul_ps(fsf, ftf);
+        lr = _mm512_mask_mov_epi32(lr, todo, Bilinear16(a, b, c, d, 0, wa, wb, wc, wd));
+        lg = _mm512_mask_mov_epi32(lg, todo, Bilinear16(a, b, c, d, 8, wa, wb, wc, wd));
+        lb = _mm512_mask_mov_epi32(lb, todo, Bilinear16(a, b, c, d, 16, wa, wb, wc, wd));
+    }
+    *a_Out = Light16{lr, lg, lb};
+}
+
+// Sixteen neighbouring lightmap cells in s, in two neighbouring rows of
+// cells, ready for the bilinear sum: a pixel's values are then two
+// permutes away, where otherwise each pixel would look its cell up. For each
+// channel, cell and row, K holds the top and bottom left texels times 256
+// less 32768 (16-bit halves: low top, high bottom) and D the steps to the
+// right texels, so that the sum is
+//   lerp in s, 16 bits:   K + D * fs                (top, bottom less 32768)
+//   lerp in t, 32 bits:   madd(that, wt | ft << 16) + 32768 * 257
+// (the 32768s taken away come back as 32768 * (wt + ft) = 32768 * 256, and
+// one more 32768 rounds). The halves hold top - 32768 and bottom - 32768,
+// within a signed 16-bit lane, so the wrapping 16-bit products and sums are
+// exact.
+struct alignas(64) LitWindow
+{
+    int32_t K[3][2][16];
+    int32_t D[3][2][16];
+    int32_t S = 0, T = 0; // the first cell
+    bool Valid = false;
+};
+
+// The sixteen-pixel lit form's per-thread block, keyed by the polygon: its
+// window moves only when a group leaves it, from group to group and span to
+// span of one polygon.
+struct LitThread
+{
+    uint64_t Polygon = 0;
+    LitWindow Window;
+    // The set-up's values the groups use, in sixteen lanes, once per polygon:
+    // the groups take them from memory, which spares each span the
+    // broadcasts and keeps registers free.
+    struct alignas(64) Consts
+    {
+        __m512 OriginX, IzDx, UDx, VDx, TexUScale, TexUOffset, TexVScale, TexVOffset, LmUScale, LmUOffset, LmVScale,
+            LmVOffset;
+        __m512i MaskU, MaskV;
+    } Spread;
+    bool SpreadDone = false;
+};
+thread_local LitThread t_Lit;
+
+// This thread's block, emptied at a new polygon. (Read outside the AVX-512
+// code: GCC 12 mishandles a thread-local access inside it.)
+LitThread* LitOfThread()
+{
+    LitThread* l = &t_Lit;
+    if (l->Polygon != t_Polygon)
+    {
+        l->Polygon = t_Polygon;
+        l->SpreadDone = false;
+        l->Window.Valid = false;
+        l->Window.S = -(1 << 30); // no group's cells lie within 16 of it
+    }
+    return l;
+}
+
+// Fills the window whose first cell is (S, T): the texels of three rows of
+// the lightmap from column S on, each coordinate clamped to the map as the
+// reference clamps it.
+SOFT_WIDER __attribute__((noinline)) void FillWindow(const SoftSpanSetup& a_S, LitWindow* a_W, int32_t a_S0,
+                                                     int32_t a_T0)
+{
+    const __m512i steps = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    const __m512i maxS = _mm512_set1_epi32(a_S.LmW - 1);
+    const __m512i last = _mm512_set1_epi32(a_S.LmW * a_S.LmH * 3 - 4);
+    const __m512i col0 = Clamp16(_mm512_add_epi32(_mm512_set1_epi32(a_S0), steps), maxS);
+    const __m512i col1 = Clamp16(_mm512_add_epi32(_mm512_set1_epi32(a_S0 + 1), steps), maxS);
+    // Columns S..S+16 inside the map lie in one stretch of 51 bytes: one
+    // read, a permute giving 128-bit lane j the bytes of texels 4j..4j+4,
+    // and byte shuffles, in place of gathers.
+    const bool within = a_S0 >= 0 && a_S0 + 16 < a_S.LmW;
+    const __m512i spread = _mm512_setr_epi32(0, 1, 2, 3, 3, 4, 5, 6, 6, 7, 8, 9, 9, 10, 11, 12);
+    const __m512i toLeft = _mm512_broadcast_i32x4(_mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1));
+    const __m512i toRight =
+        _mm512_broadcast_i32x4(_mm_setr_epi8(3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1, 12, 13, 14, -1));
+    __m512i left[3], right[3];
+    for (int32_t r = 0; r < 3; ++r)
+    {
+        const int32_t t = std::clamp(a_T0 + r, 0, a_S.LmH - 1);
+        if (within)
+        {
+            const uint8_t* at = a_S.Lightmap + (static_cast<size_t>(t) * a_S.LmW + a_S0) * 3;
+            const __m512i bytes =
+                _mm512_permutexvar_epi32(spread, _mm512_maskz_loadu_epi8((uint64_t{1} << 51) - 1, at));
+            left[r] = _mm512_shuffle_epi8(bytes, toLeft);
+            right[r] = _mm512_shuffle_epi8(bytes, toRight);
+            continue;
+        }
+        const __m512i row = _mm512_set1_epi32(t * a_S.LmW);
+        left[r] = GatherTexel16(a_S.Lightmap, MapOffset16(row, col0), last);
+        right[r] = GatherTexel16(a_S.Lightmap, MapOffset16(row, col1), last);
+    }
+    const __m512i byte = _mm512_set1_epi32(255), low = _mm512_set1_epi32(0xFFFF),
+                  bias = _mm512_set1_epi32(static_cast<int32_t>(0x80008000u));
+    for (int32_t j = 0; j < 2; ++j)
+        for (int32_t c = 0; c < 3; ++c)
+        {
+            const unsigned shift = 8u * static_cast<unsigned>(c);
+            const __m512i a = _mm512_and_si512(_mm512_srli_epi32(left[j], shift), byte),
+                          b = _mm512_and_si512(_mm512_srli_epi32(right[j], shift), byte),
+                          cc = _mm512_and_si512(_mm512_srli_epi32(left[j + 1], shift), byte),
+                          d = _mm512_and_si512(_mm512_srli_epi32(right[j + 1], shift), byte);
+            const __m512i k = _mm512_xor_si512(_mm512_or_si512(_mm512_slli_epi32(a, 8), _mm512_slli_epi32(cc, 24)), bias);
+            const __m512i dd = _mm512_or_si512(_mm512_and_si512(_mm512_sub_epi32(b, a), low),
+                                               _mm512_slli_epi32(_mm512_sub_epi32(d, cc), 16));
+            _mm512_store_si512(a_W->K[c][j], k);
+            _mm512_store_si512(a_W->D[c][j], dd);
+        }
+    a_W->S = a_S0;
+    a_W->T = a_T0;
+    a_W->Valid = true;
+}
+
+// Moves the window so that it holds the cells of the group's Lanes, facing
+// the way the group left it (so the next groups likely stay in it); false,
+// with the window kept, when the cells do not fit one window.
+SOFT_WIDER __attribute__((noinline)) bool MoveWindow(const SoftSpanSetup& a_S, LitWindow* a_W, __mmask16 a_Lanes,
+                                                     __m512i a_Si, __m512i a_Ti)
+{
+    const int32_t minS = _mm512_mask_reduce_min_epi32(a_Lanes, a_Si), maxS = _mm512_mask_reduce_max_epi32(a_Lanes, a_Si);
+    const int32_t minT = _mm512_mask_reduce_min_epi32(a_Lanes, a_Ti), maxT = _mm512_mask_reduce_max_epi32(a_Lanes, a_Ti);
+    if (static_cast<int64_t>(maxS) - minS >= 16 || static_cast<int64_t>(maxT) - minT >= 2)
+        return false;
+    int32_t s = minS, t = minT;
+    if (!a_W->Valid)
+        s = minS - (15 - (maxS - minS)) / 2; // room on both sides
+    else if (minS < a_W->S)
+        s = maxS - 15;
+    if (a_W->Valid && minT < a_W->T)
+        t = maxT - 1;
+    FillWindow(a_S, a_W, s, t);
+    return true;
+}
+
+// The polygon's values for the groups, at its first span on this thread.
+SOFT_WIDER __attribute__((noinline)) void SpreadConsts(const SoftSpanSetup& a_S, LitThread* a_Lit)
+{
+    LitThread::Consts& c = a_Lit->Spread;
+    c.OriginX = _mm512_set1_ps(a_S.OriginX);
+    c.IzDx = _mm512_set1_ps(a_S.InvZ.Dx);
+    c.UDx = _mm512_set1_ps(a_S.UZ.Dx);
+    c.VDx = _mm512_set1_ps(a_S.VZ.Dx);
+    c.TexUScale = _mm512_set1_ps(a_S.TexUScale);
+    c.TexUOffset = _mm512_set1_ps(a_S.TexUOffset);
+    c.TexVScale = _mm512_set1_ps(a_S.TexVScale);
+    c.TexVOffset = _mm512_set1_ps(a_S.TexVOffset);
+    c.LmUScale = _mm512_set1_ps(a_S.LmUScale);
+    c.LmUOffset = _mm512_set1_ps(a_S.LmUOffset);
+    c.LmVScale = _mm512_set1_ps(a_S.LmVScale);
+    c.LmVOffset = _mm512_set1_ps(a_S.LmVOffset);
+    c.MaskU = _mm512_set1_epi32(a_S.TexW - 1);
+    c.MaskV = _mm512_set1_epi32(a_S.TexH - 1);
+    a_Lit->SpreadDone = true;
+}
+
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
+
 template <bool Fogged>
-SOFT_WIDER void SpanLitWider(const SoftSpanSetup& a_S, const SoftTarget& a_T, int32_t a_Y, int32_t a_X0, int32_t a_X1)
+SOFT_WIDER void SpanLitWiderBody(const SoftSpanSetup& a_S, const SoftTarget& a_T, int32_t a_Y, int32_t a_X0,
+                                 int32_t a_X1, PolygonState* a_State, LitThread* a_Lit)
 {
     const float fy = static_cast<float>(a_Y) - a_S.OriginY;
     const __m512 rowIz = _mm512_set1_ps(SoftPlane_Row(a_S.InvZ, fy));
     const __m512 rowU = _mm512_set1_ps(SoftPlane_Row(a_S.UZ, fy)), rowV = _mm512_set1_ps(SoftPlane_Row(a_S.VZ, fy));
-    const __m512 originX = _mm512_set1_ps(a_S.OriginX), izDx = _mm512_set1_ps(a_S.InvZ.Dx),
-                 uDx = _mm512_set1_ps(a_S.UZ.Dx), vDx = _mm512_set1_ps(a_S.VZ.Dx);
-    const __m512 texUScale = _mm512_set1_ps(a_S.TexUScale), texUOffset = _mm512_set1_ps(a_S.TexUOffset),
-                 texVScale = _mm512_set1_ps(a_S.TexVScale), texVOffset = _mm512_set1_ps(a_S.TexVOffset);
-    const __m512 lmUScale = _mm512_set1_ps(a_S.LmUScale), lmUOffset = _mm512_set1_ps(a_S.LmUOffset),
-                 lmVScale = _mm512_set1_ps(a_S.LmVScale), lmVOffset = _mm512_set1_ps(a_S.LmVOffset);
-    const __m512i maskU = _mm512_set1_epi32(a_S.TexW - 1), maskV = _mm512_set1_epi32(a_S.TexH - 1);
+    if (!a_Lit->SpreadDone) [[unlikely]]
+        SpreadConsts(a_S, a_Lit);
+    const LitThread::Consts& c = a_Lit->Spread;
+    const __m512 &originX = c.OriginX, &izDx = c.IzDx, &uDx = c.UDx, &vDx = c.VDx;
+    const __m512 &texUScale = c.TexUScale, &texUOffset = c.TexUOffset, &texVScale = c.TexVScale,
+                 &texVOffset = c.TexVOffset;
+    const __m512 &lmUScale = c.LmUScale, &lmUOffset = c.LmUOffset, &lmVScale = c.LmVScale, &lmVOffset = c.LmVOffset;
+    const __m512i &maskU = c.MaskU, &maskV = c.MaskV;
     const __m128i shiftW = _mm_cvtsi32_si128(Log2(a_S.TexW));
     const __m512i byte = _mm512_set1_epi32(255);
     const __m512i alphaMask = _mm512_set1_epi32(static_cast<int>(0xFF000000u));
     const __m512 kLm = _mm512_set1_ps(256.0f);
     const __m512i steps = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    const __m512i k256 = _mm512_set1_epi32(256), sixteen = _mm512_set1_epi32(16), two = _mm512_set1_epi32(2);
+    const __m512i rounding = _mm512_set1_epi32(32768 * 257);
+    const __m512i upper = _mm512_set1_epi32(static_cast<int32_t>(0xFFFF0000u)),
+                  redBlue = _mm512_set1_epi32(0x00FF00FF);
     const uint32_t* texels = a_S.Texels;
     const bool zTest = a_S.ZTest, zWrite = a_S.ZWrite;
     uint32_t* color = a_T.Color + static_cast<size_t>(a_Y) * a_T.Width;
     float* depth = a_T.Depth + static_cast<size_t>(a_Y) * a_T.Width;
     const bool windowed = a_S.TexW * a_S.TexH >= 64;
-    PolygonState& state = StateOfPolygon(a_S);
-    CellCache* cells = &state.Cells;
-    [[maybe_unused]] const FogConsts& fog = state.Fog;
+    CellCache* cells = &a_State->Cells;
+    [[maybe_unused]] const FogConsts& fog = a_State->Fog;
+    LitWindow* window = &a_Lit->Window;
     PrefetchRowsAhead(a_T, a_Y, a_X0, a_X1);
     for (int32_t x = a_X0; x < a_X1; x += 16)
     {
@@ -1579,74 +1810,88 @@ SOFT_WIDER void SpanLitWider(const SoftSpanSetup& a_S, const SoftTarget& a_T, in
             continue;
         const __m512i fs = _mm512_and_si512(ls, byte), ft = _mm512_and_si512(lt, byte);
         const __m512i si = _mm512_srai_epi32(ls, 8), ti = _mm512_srai_epi32(lt, 8);
-        // The light of the lanes in each of the first few cells met, from the
-        // kept cells' polynomial (see LightCell).
-        const __m512i pairs = _mm512_or_si512(fs, _mm512_slli_epi32(ft, 16));
-        const __m512i cross = _mm512_madd_epi16(fs, ft);
-        alignas(64) int32_t sis[16], tis[16];
-        _mm512_store_si512(sis, si);
-        _mm512_store_si512(tis, ti);
-        __m512i lr = _mm512_setzero_si512(), lg = lr, lb = lr;
         // (The lanes that pass, whatever their texels: the light need not
         // wait for the texel reads.)
-        __mmask16 todo = pass & inside;
-        for (int32_t k = 0; k < CELLS_PER_GROUP && todo != 0; ++k)
+        const __mmask16 lanes = pass & inside;
+        __m512i ds = _mm512_sub_epi32(si, _mm512_set1_epi32(window->S));
+        __m512i dt = _mm512_sub_epi32(ti, _mm512_set1_epi32(window->T));
+        __mmask16 held = _mm512_mask_cmplt_epu32_mask(_mm512_mask_cmplt_epu32_mask(lanes, ds, sixteen), dt, two);
+        if (held != lanes) [[unlikely]]
         {
-            const int lane = __builtin_ctz(todo);
-            const int32_t s = sis[lane], t = tis[lane];
-            const __mmask16 in = todo & _mm512_cmpeq_epi32_mask(si, _mm512_set1_epi32(s)) &
-                                 _mm512_cmpeq_epi32_mask(ti, _mm512_set1_epi32(t));
-            const Light16 l = LightOfCell16(*CellAtInLine(a_S, cells, s, t), pairs, cross);
-            lr = _mm512_mask_mov_epi32(lr, in, l.R);
-            lg = _mm512_mask_mov_epi32(lg, in, l.G);
-            lb = _mm512_mask_mov_epi32(lb, in, l.B);
-            todo &= static_cast<__mmask16>(~in);
+            held = 0;
+            if (MoveWindow(a_S, window, lanes, si, ti))
+            {
+                ds = _mm512_sub_epi32(si, _mm512_set1_epi32(window->S));
+                dt = _mm512_sub_epi32(ti, _mm512_set1_epi32(window->T));
+                held = lanes;
+            }
         }
-        if (todo != 0)
+        // The light of red and blue together, red in the upper 16 bits of a
+        // lane and blue in the lower, as in a pixel; green alone.
+        __m512i lightRB, lightG;
+        if (held == lanes) [[likely]]
         {
-            // Cells of a few pixels: the lightmap's four texels around each
-            // pixel left, edges clamped.
-            const __m512i one = _mm512_set1_epi32(1), k256 = _mm512_set1_epi32(256);
-            const __m512i lmMaxS = _mm512_set1_epi32(a_S.LmW - 1), lmMaxT = _mm512_set1_epi32(a_S.LmH - 1),
-                          lmW = _mm512_set1_epi32(a_S.LmW);
-            const __m512i lmLast = _mm512_set1_epi32(a_S.LmW * a_S.LmH * 3 - 4);
-            const __m512i s0 = Clamp16(si, lmMaxS), s1 = Clamp16(_mm512_add_epi32(si, one), lmMaxS);
-            const __m512i row0 = _mm512_mullo_epi32(Clamp16(ti, lmMaxT), lmW);
-            const __m512i row1 = _mm512_mullo_epi32(Clamp16(_mm512_add_epi32(ti, one), lmMaxT), lmW);
-            const uint8_t* map = a_S.Lightmap;
-            const __m512i a = GatherTexel16(map, MapOffset16(row0, s0), lmLast);
-            const __m512i b = GatherTexel16(map, MapOffset16(row0, s1), lmLast);
-            const __m512i c = GatherTexel16(map, MapOffset16(row1, s0), lmLast);
-            const __m512i d = GatherTexel16(map, MapOffset16(row1, s1), lmLast);
-            const __m512 fsf = _mm512_cvtepi32_ps(fs), ftf = _mm512_cvtepi32_ps(ft);
-            const __m512 wsf = _mm512_cvtepi32_ps(_mm512_sub_epi32(k256, fs)),
-                         wtf = _mm512_cvtepi32_ps(_mm512_sub_epi32(k256, ft));
-            const __m512 wa = _mm512_mul_ps(wsf, wtf), wb = _mm512_mul_ps(fsf, wtf), wc = _mm512_mul_ps(wsf, ftf),
-                         wd = _mm512_mul_ps(fsf, ftf);
-            lr = _mm512_mask_mov_epi32(lr, todo, Bilinear16(a, b, c, d, 0, wa, wb, wc, wd));
-            lg = _mm512_mask_mov_epi32(lg, todo, Bilinear16(a, b, c, d, 8, wa, wb, wc, wd));
-            lb = _mm512_mask_mov_epi32(lb, todo, Bilinear16(a, b, c, d, 16, wa, wb, wc, wd));
+            // Lanes 0-15 of the tables are the top row of cells, 16-31 the bottom one.
+            const __m512i at = _mm512_add_epi32(ds, _mm512_slli_epi32(dt, 4));
+            const __m512i fs2 = _mm512_or_si512(fs, _mm512_slli_epi32(fs, 16));
+            const __m512i wtft = _mm512_or_si512(_mm512_sub_epi32(k256, ft), _mm512_slli_epi32(ft, 16));
+            __m512i sum[3];
+            for (int c = 0; c < 3; ++c)
+            {
+                const __m512i k = _mm512_permutex2var_epi32(_mm512_load_si512(window->K[c][0]), at,
+                                                            _mm512_load_si512(window->K[c][1]));
+                const __m512i d = _mm512_permutex2var_epi32(_mm512_load_si512(window->D[c][0]), at,
+                                                            _mm512_load_si512(window->D[c][1]));
+                const __m512i topBottom = _mm512_add_epi16(k, _mm512_mullo_epi16(d, fs2));
+                sum[c] = _mm512_add_epi32(_mm512_madd_epi16(topBottom, wtft), rounding);
+            }
+            // (upper half of red) | blue >> 16
+            lightRB = _mm512_ternarylogic_epi32(sum[0], _mm512_srli_epi32(sum[2], 16), upper, 0xEC);
+            lightG = _mm512_srli_epi32(sum[1], 16);
         }
-        __m512i r = Mul255x32(_mm512_and_si512(_mm512_srli_epi32(texel, 16), byte), lr);
-        __m512i g = Mul255x32(_mm512_and_si512(_mm512_srli_epi32(texel, 8), byte), lg);
-        __m512i bl = Mul255x32(_mm512_and_si512(texel, byte), lb);
-        if constexpr (Fogged)
-            MixFog16(a_S, fog, z, r, g, bl);
-        if (const __mmask16 blend = draw & static_cast<__mmask16>(~opaque))
+        else
         {
-            const __m512i old = _mm512_maskz_loadu_epi32(blend, color + x);
-            const __m512i alpha = _mm512_srli_epi32(texel, 24), rest = _mm512_sub_epi32(byte, alpha);
-            const __m512i oldR = _mm512_and_si512(_mm512_srli_epi32(old, 16), byte),
-                          oldG = _mm512_and_si512(_mm512_srli_epi32(old, 8), byte), oldB = _mm512_and_si512(old, byte);
-            r = _mm512_mask_mov_epi32(r, blend, Mix255x32(r, alpha, oldR, rest));
-            g = _mm512_mask_mov_epi32(g, blend, Mix255x32(g, alpha, oldG, rest));
-            bl = _mm512_mask_mov_epi32(bl, blend, Mix255x32(bl, alpha, oldB, rest));
+            Light16 spread;
+            LightSpread16(a_S, cells, lanes, si, ti, fs, ft, &spread);
+            lightRB = _mm512_or_si512(_mm512_slli_epi32(spread.R, 16), spread.B);
+            lightG = spread.G;
         }
-        const __m512i pixels = _mm512_or_si512(_mm512_or_si512(_mm512_slli_epi32(r, 16), _mm512_slli_epi32(g, 8)), bl);
+        // Soft_Mul255 of red and blue in 16-bit lanes: a product and 127 stay
+        // below 65536, and so does the division's sum.
+        const __m512i rb = Div255x16w(
+            _mm512_add_epi16(_mm512_mullo_epi16(_mm512_and_si512(texel, redBlue), lightRB), _mm512_set1_epi16(127)));
+        __m512i g = Mul255x32(_mm512_and_si512(_mm512_srli_epi32(texel, 8), byte), lightG);
+        __m512i pixels = _mm512_or_si512(rb, _mm512_slli_epi32(g, 8));
+        const __mmask16 blend = draw & static_cast<__mmask16>(~opaque);
+        if (Fogged || blend != 0)
+        {
+            __m512i r = _mm512_srli_epi32(rb, 16), bl = _mm512_and_si512(rb, byte);
+            if constexpr (Fogged)
+                MixFog16(a_S, fog, z, r, g, bl);
+            if (blend != 0)
+            {
+                const __m512i old = _mm512_maskz_loadu_epi32(blend, color + x);
+                const __m512i alpha = _mm512_srli_epi32(texel, 24), rest = _mm512_sub_epi32(byte, alpha);
+                const __m512i oldR = _mm512_and_si512(_mm512_srli_epi32(old, 16), byte),
+                              oldG = _mm512_and_si512(_mm512_srli_epi32(old, 8), byte),
+                              oldB = _mm512_and_si512(old, byte);
+                r = _mm512_mask_mov_epi32(r, blend, Mix255x32(r, alpha, oldR, rest));
+                g = _mm512_mask_mov_epi32(g, blend, Mix255x32(g, alpha, oldG, rest));
+                bl = _mm512_mask_mov_epi32(bl, blend, Mix255x32(bl, alpha, oldB, rest));
+            }
+            pixels = _mm512_or_si512(_mm512_or_si512(_mm512_slli_epi32(r, 16), _mm512_slli_epi32(g, 8)), bl);
+        }
         _mm512_mask_storeu_epi32(color + x, draw, pixels);
         if (zWrite)
             _mm512_mask_storeu_ps(depth + x, draw, iz);
     }
+}
+
+// The thread's blocks are found here, outside the AVX-512 code, and handed in.
+template <bool Fogged>
+void SpanLitWider(const SoftSpanSetup& a_S, const SoftTarget& a_T, int32_t a_Y, int32_t a_X0, int32_t a_X1)
+{
+    SpanLitWiderBody<Fogged>(a_S, a_T, a_Y, a_X0, a_X1, &StateOfPolygon(a_S), LitOfThread());
 }
 
 // SoftClampByte on sixteen values (NaN gives 0, as max returns its second

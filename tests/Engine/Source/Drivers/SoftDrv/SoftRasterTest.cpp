@@ -355,6 +355,81 @@ TEST(SoftRaster, SixteenPixelFormDrawsLitPolygonsLikeTheReference)
     SoftSpan_Use(best);
 }
 
+// The sixteen-pixel lit form takes a group's light from a window of sixteen
+// lightmap cells in two rows, kept from group to group and span to span of a
+// polygon and moved when a group leaves it: cells wider than the polygon,
+// windows that move along spans either way and up or down between them,
+// groups over more cells than a window holds, coordinates far outside small
+// maps (clamped) and maps one texel wide or high must all give the
+// reference's pixels. Each polygon is drawn again with other light, over the
+// same cells, so no window of the first may serve the second.
+TEST(SoftRaster, SixteenPixelFormLightsFromWindowsLikeTheReference)
+{
+    const SoftSimd best = SoftSpan_Best();
+    if (SoftSpan_Use(SOFT_SIMD_AVX512) != SOFT_SIMD_AVX512)
+    {
+        SoftSpan_Use(best);
+        GTEST_SKIP() << "the processor lacks AVX-512";
+    }
+    struct Case
+    {
+        const char* What;
+        int32_t LmW, LmH;
+        float UScale, VScale, UOffset, VOffset; // lightmap texels per world unit, and where unit 0 falls
+    };
+    const Case cases[] = {
+        {"cells wider than the polygon", 8, 8, 1.0f / 64.0f, 1.0f / 64.0f, 3.5f, 3.25f},
+        {"windows moving along spans", 48, 48, 1.0f / 8.0f, 1.0f / 8.0f, 24.0f, 24.0f},
+        {"s falling along spans", 48, 48, -1.0f / 8.0f, 1.0f / 8.0f, 24.0f, 24.0f},
+        {"t changing fast", 40, 64, 1.0f / 32.0f, 1.0f / 3.0f, 20.0f, 30.0f},
+        {"cells of a pixel or two", 64, 64, 0.5f, -0.5f, 32.0f, 32.0f},
+        {"mostly beyond a small map", 5, 4, 1.0f / 4.0f, 1.0f / 4.0f, -40.0f, 30.0f},
+        {"one texel high", 9, 1, 1.0f / 16.0f, 1.0f / 16.0f, 4.0f, -0.5f},
+        {"one texel wide", 1, 7, 1.0f / 16.0f, 1.0f / 16.0f, 0.5f, 3.0f},
+    };
+    for (const Case& c : cases)
+    {
+        std::mt19937 rng(static_cast<uint32_t>(c.LmW * 131 + c.LmH));
+        std::uniform_int_distribution<int> bit(0, 1);
+        for (int round = 0; round < 40; ++round)
+        {
+            std::vector<ScreenVertex> v;
+            SoftSpanSetup s;
+            if (!RandomTriangle(rng, v, s))
+                continue;
+            s.ZTest = bit(rng);
+            s.ZWrite = bit(rng);
+            s.TexW = s.TexH = 16;
+            std::vector<uint32_t> texels = Image(rng, s.TexW, s.TexH);
+            if (round % 3 != 0)
+                for (uint32_t& t : texels)
+                    t |= 0xFF000000u;
+            s.Texels = texels.data();
+            s.TexUScale = s.TexVScale = 0.25f;
+            s.LmW = c.LmW;
+            s.LmH = c.LmH;
+            s.LmUScale = c.UScale;
+            s.LmVScale = c.VScale;
+            s.LmUOffset = c.UOffset;
+            s.LmVOffset = c.VOffset;
+            std::vector<uint8_t> light = Map(rng, s.LmW, s.LmH), other = Map(rng, s.LmW, s.LmH);
+            s.Lightmap = light.data();
+            SoftSpanSetup t = s;
+            t.Lightmap = other.data();
+            Picture a = Background(rng);
+            Picture b = a;
+            for (const SoftSpanSetup* p : {&s, &t})
+            {
+                SoftRaster_Scan(a.Target(), v.data(), 3, *p, &SoftSpan_Reference);
+                SoftRaster_Scan(b.Target(), v.data(), 3, *p, SoftSpan_PickFast(*p));
+            }
+            ASSERT_EQ(a.Color, b.Color) << c.What << ", round " << round;
+            ASSERT_EQ(a.Depth, b.Depth) << c.What << ", round " << round;
+        }
+    }
+    SoftSpan_Use(best);
+}
+
 // The sixteen-pixel lit form reads a group's texels from one aligned block of
 // 64 when they all lie in it: textures whose rows are narrower or wider than
 // the block, magnified or minified so that groups stay in a block, cross a
