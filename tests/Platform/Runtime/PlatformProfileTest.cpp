@@ -11,11 +11,14 @@
 
 #include <sys/file.h>
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -367,8 +370,8 @@ TEST_F(Profile, AKilledBurstLeavesTheOldFileWhole)
     EXPECT_EQ(Read(m_Root / "k.ini"), "[S]\nK=1\n");
 }
 
-// A flush of many files writes them side by side: each file whole, the one
-// that cannot be written reported alone, the others written all the same.
+// A flush of many files: each file whole, the one that cannot be written
+// reported alone, the others written all the same.
 std::vector<std::string> g_FailedFlushes;
 
 TEST_F(Profile, AFlushOfManyFilesWritesEachWholeAndReportsTheFailedOne)
@@ -405,6 +408,121 @@ TEST_F(Profile, AFlushOfManyFilesWritesEachWholeAndReportsTheFailedOne)
         ASSERT_EQ(g_FailedFlushes.size(), 1u);
         EXPECT_EQ(fs::path(g_FailedFlushes[0]).filename(), "lost.ini");
     }
+}
+
+// A flush writes all its files on one thread: the caller's, or for a flush
+// behind the one writer behind the program; each file whole.
+struct WriterLog
+{
+    std::mutex mutex;
+    std::vector<std::thread::id> threads;
+};
+WriterLog g_Writers;
+
+TEST_F(Profile, AFlushWritesAllItsFilesOnOneThread)
+{
+    PlatformProfileSetWriteHook([](const char*) {
+        std::lock_guard lock(g_Writers.mutex);
+        g_Writers.threads.push_back(std::this_thread::get_id());
+    });
+    for (const bool behind : {false, true})
+    {
+        SCOPED_TRACE(behind ? "behind" : "flush");
+        g_Writers.threads.clear();
+        {
+            CPlatformProfileBurst burst;
+            for (int i = 0; i < 20; ++i)
+                EXPECT_TRUE(WritePrivateProfileStringA("S", "K", behind ? "b" : "f",
+                                                       ("Sub\\w" + std::to_string(i) + ".ini").c_str()));
+            if (behind)
+                PlatformProfileFlushBehind();
+        }
+        std::lock_guard lock(g_Writers.mutex);
+        ASSERT_EQ(g_Writers.threads.size(), 20u);
+        for (const std::thread::id id : g_Writers.threads)
+            EXPECT_EQ(id, g_Writers.threads[0]);
+        EXPECT_EQ(g_Writers.threads[0] == std::this_thread::get_id(), !behind);
+        for (int i = 0; i < 20; ++i)
+            EXPECT_EQ(Read(m_Root / "Sub" / ("w" + std::to_string(i) + ".ini")),
+                      std::string("[S]\r\nK=") + (behind ? "b" : "f") + "\r\n");
+    }
+    PlatformProfileSetWriteHook(nullptr);
+    EXPECT_EQ(OtherFiles(""), 1); // the folder: no temporary file
+}
+
+// While the writer behind the program is held at a file, the files it is not
+// writing go at once: a file's flush, a flush behind (queued for the writer)
+// and a full flush (the others first, then it waits for the writer). The held
+// file's new writes wait for it, so its texts land in order.
+struct HeldWriter
+{
+    std::thread::id caller, writer, queuedBy;
+    std::promise<void> reached, lateWritten;
+    std::shared_future<void> release;
+    std::atomic<bool> released{false}, lateWhileHeld{false};
+};
+HeldWriter* g_Held = nullptr;
+
+TEST_F(Profile, FilesTheWriterBehindIsNotWritingGoAtOnce)
+{
+    HeldWriter held;
+    std::promise<void> release;
+    held.caller = std::this_thread::get_id();
+    held.release = release.get_future().share();
+    g_Held = &held;
+    PlatformProfileSetWriteHook([](const char* a_File) {
+        const std::string name = fs::path(a_File).filename().string();
+        if (name == "queued.ini")
+            g_Held->queuedBy = std::this_thread::get_id();
+        if (name == "held.ini" && std::this_thread::get_id() != g_Held->caller && !g_Held->released)
+        {
+            g_Held->writer = std::this_thread::get_id();
+            g_Held->reached.set_value();
+            g_Held->release.wait();
+        }
+        if (name == "late.ini")
+        {
+            g_Held->lateWhileHeld = !g_Held->released;
+            g_Held->lateWritten.set_value();
+        }
+    });
+    Write(m_Root / "held.ini", "[S]\nK=old\n");
+    {
+        CPlatformProfileBurst burst;
+        EXPECT_TRUE(WritePrivateProfileStringA("S", "K", "1", "held.ini"));
+        PlatformProfileFlushBehind();
+        held.reached.get_future().wait();
+
+        EXPECT_TRUE(WritePrivateProfileStringA("S", "K", "1", "other.ini"));
+        EXPECT_TRUE(PlatformProfileFlushFile("other.ini"));
+        EXPECT_EQ(Read(m_Root / "other.ini"), "[S]\r\nK=1\r\n");
+
+        EXPECT_TRUE(WritePrivateProfileStringA("S", "K", "2", "held.ini"));
+        EXPECT_TRUE(WritePrivateProfileStringA("S", "K", "1", "queued.ini"));
+        PlatformProfileFlushBehind();
+        EXPECT_EQ(Get("S", "K", "held.ini"), "2");
+        EXPECT_EQ(PlatformProfilePendingFiles(), 2);
+
+        EXPECT_TRUE(WritePrivateProfileStringA("S", "K", "1", "late.ini"));
+        std::thread flusher([] { EXPECT_TRUE(PlatformProfileFlush()); });
+        // Only a guard against a flush that waits for the writer first: that
+        // one would never write late.ini while the writer is held.
+        if (held.lateWritten.get_future().wait_for(std::chrono::minutes(2)) != std::future_status::ready)
+            ADD_FAILURE() << "the flush waited for the writer before writing the other files";
+        EXPECT_EQ(Read(m_Root / "held.ini"), "[S]\nK=old\n");
+        held.released = true;
+        release.set_value();
+        flusher.join();
+        EXPECT_TRUE(held.lateWhileHeld);
+        EXPECT_EQ(held.queuedBy, held.writer);
+        EXPECT_EQ(PlatformProfilePendingFiles(), 0);
+    }
+    PlatformProfileSetWriteHook(nullptr);
+    g_Held = nullptr;
+    EXPECT_EQ(Read(m_Root / "held.ini"), "[S]\nK=2\n");
+    for (const char* name : {"other.ini", "queued.ini", "late.ini"})
+        EXPECT_EQ(Read(m_Root / name), "[S]\r\nK=1\r\n") << name;
+    EXPECT_EQ(OtherFiles(""), 4); // no temporary file
 }
 
 // The stamp lets caches of parsed files skip their look at the disk inside a
