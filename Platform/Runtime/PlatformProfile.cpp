@@ -345,16 +345,6 @@ void RemoveStaleTemps(const std::filesystem::path& a_Folder, const std::filesyst
     ::closedir(dir);
 }
 
-void SyncFolder(const std::string& a_Folder)
-{
-    const int dir = ::open(a_Folder.empty() ? "." : a_Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0)
-    {
-        ::fsync(dir);
-        ::close(dir);
-    }
-}
-
 enum class ReplaceResult
 {
     Done,
@@ -871,8 +861,16 @@ void WriteJobs(std::vector<FlushJob>& a_Jobs)
                 folders.push_back(std::move(folder));
         }
     }
+    // The folders' syncs together too: one more wait for the disk, not one
+    // a folder.
+    std::vector<int> fds;
     for (const std::string& folder : folders)
-        SyncFolder(folder);
+        if (const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); fd >= 0)
+            fds.push_back(fd);
+    std::vector<char> synced;
+    SyncAll(fds, synced);
+    for (const int fd : fds)
+        ::close(fd);
 }
 
 // Writes one file's pending writes now; the caller holds the mutex.
@@ -997,6 +995,14 @@ void PublishEpoch(const ProfileState& a_State)
 
 void FlushAtExit()
 {
+    // Bursts still open are over: what static objects destroyed after this
+    // write goes to disk at once, not into a burst no flush would end.
+    {
+        ProfileState& state = State();
+        std::lock_guard lock(state.mutex);
+        state.burstDepth = 0;
+        PublishEpoch(state);
+    }
     PlatformProfileFlush();
 }
 
@@ -1581,11 +1587,20 @@ void PlatformProfileRemoveStaleTemps(LPCSTR a_File)
 
 void PlatformProfileForget()
 {
-    PlatformProfileFlush();
+    ProfileState& state = State();
+    bool inBurst = false;
     {
-        ProfileState& state = State();
         std::lock_guard lock(state.mutex);
-        state.files.clear();
+        inBurst = state.burstDepth > 0;
+    }
+    if (!inBurst)
+        PlatformProfileFlush();
+    {
+        // A file with writes waiting (or under way) keeps them and its text,
+        // which is what reads see anyway, for the burst's flush.
+        std::lock_guard lock(state.mutex);
+        for (auto file = state.files.begin(); file != state.files.end();)
+            file = file->second.Held() ? std::next(file) : state.files.erase(file);
         Touch();
     }
     ResolvedNames& names = Names();

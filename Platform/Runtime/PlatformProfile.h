@@ -102,7 +102,9 @@ uint64_t PlatformProfileStamp();
 // Removes what dead writers left beside a_File (see above).
 void PlatformProfileRemoveStaleTemps(LPCSTR a_File);
 
-// Flushes and drops all that is known of every file.
+// Drops all that is known of every file: the next looks go to the disk. A
+// file with writes waiting keeps them and its text: outside a burst they are
+// flushed first, inside one they wait for its flush.
 void PlatformProfileForget();
 
 // A burst for the life of the object.

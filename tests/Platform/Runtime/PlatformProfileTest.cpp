@@ -525,6 +525,25 @@ TEST_F(Profile, FilesTheWriterBehindIsNotWritingGoAtOnce)
     EXPECT_EQ(OtherFiles(""), 4); // no temporary file
 }
 
+// Forgetting inside a burst drops what is known of the files (an edit on
+// disk is read at once) but keeps the waiting writes for the burst's flush.
+TEST_F(Profile, ForgettingInsideABurstKeepsTheWaitingWrites)
+{
+    Write(m_Root / "seen.ini", "[S]\nK=1\n");
+    {
+        CPlatformProfileBurst burst;
+        EXPECT_EQ(Get("S", "K", "seen.ini"), "1");
+        EXPECT_TRUE(WritePrivateProfileStringA("S", "K", "2", "kept.ini"));
+        Write(m_Root / "seen.ini", "[S]\nK=3\n");
+        PlatformProfileForget();
+        EXPECT_EQ(Get("S", "K", "seen.ini"), "3");
+        EXPECT_EQ(Get("S", "K", "kept.ini"), "2");
+        EXPECT_FALSE(fs::exists(m_Root / "kept.ini"));
+        EXPECT_EQ(PlatformProfilePendingFiles(), 1);
+    }
+    EXPECT_EQ(Read(m_Root / "kept.ini"), "[S]\r\nK=2\r\n");
+}
+
 // The stamp lets caches of parsed files skip their look at the disk inside a
 // burst: it holds while nothing changes and moves with each change.
 TEST_F(Profile, TheStampHoldsInsideABurstUntilAWriteOrAFlush)
