@@ -722,4 +722,40 @@ TEST_F(Profile, WaitingWritesReachTheDiskAtExit)
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     EXPECT_EQ(Read(m_Root / "e.ini"), "[S]\r\nK=5\r\n");
 }
+
+// The exit flush ends the bursts still open: what is written after it (by
+// an object destroyed later, here an exit handler registered before it)
+// reaches the disk at once. A fresh process of this test, so that the exit
+// flush is registered after that handler.
+const char* const c_ExitChildFolder = "KOVO_PROFILE_EXIT_CHILD_FOLDER";
+
+TEST_F(Profile, WritesAfterTheExitFlushReachTheDisk)
+{
+    if (const char* folder = std::getenv(c_ExitChildFolder))
+    {
+        static std::string s_Late;
+        s_Late = (fs::path(folder) / "late.ini").string();
+        fs::current_path(m_Old);
+        fs::remove_all(m_Root); // this process's own folder: its TearDown never runs
+        std::atexit([] { WritePrivateProfileStringA("S", "K", "late", s_Late.c_str()); });
+        PlatformProfileBeginBurst();
+        WritePrivateProfileStringA("S", "K", "early", (fs::path(folder) / "early.ini").c_str());
+        std::exit(0);
+    }
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        ::setenv(c_ExitChildFolder, m_Root.c_str(), 1);
+        const std::string filter = "--gtest_filter=Profile.WritesAfterTheExitFlushReachTheDisk";
+        ::execl("/proc/self/exe", "/proc/self/exe", filter.c_str(), static_cast<char*>(nullptr));
+        std::_Exit(127);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(Read(m_Root / "early.ini"), "[S]\r\nK=early\r\n");
+    EXPECT_EQ(Read(m_Root / "late.ini"), "[S]\r\nK=late\r\n");
+}
 } // namespace
