@@ -5,6 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,12 +17,16 @@
 #include <sys/file.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <iterator>
 #include <mutex>
 #include <sstream>
 #include <string>
@@ -542,6 +551,51 @@ TEST_F(Profile, ForgettingInsideABurstKeepsTheWaitingWrites)
         EXPECT_EQ(PlatformProfilePendingFiles(), 1);
     }
     EXPECT_EQ(Read(m_Root / "kept.ini"), "[S]\r\nK=2\r\n");
+}
+
+// Where the kernel takes no batch of syncs (io_uring refused, as some systems
+// do), a flush of many files syncs them one at a time: each file whole.
+TEST_F(Profile, AFlushOfManyFilesWithoutTheKernelsBatchWritesEachWhole)
+{
+#if defined(__x86_64__)
+    constexpr uint32_t arch = AUDIT_ARCH_X86_64;
+#elif defined(__aarch64__)
+    constexpr uint32_t arch = AUDIT_ARCH_AARCH64;
+#else
+    GTEST_SKIP() << "no system call filter for this architecture";
+#endif
+#if defined(__x86_64__) || defined(__aarch64__)
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        sock_filter refuse[] = {
+            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, arch, 1, 0),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_io_uring_setup, 0, 1),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (EPERM & SECCOMP_RET_DATA)),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        };
+        sock_fprog program{static_cast<unsigned short>(sizeof(refuse) / sizeof(refuse[0])), refuse};
+        if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 || ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0)
+            std::_Exit(2);
+        if (::syscall(__NR_io_uring_setup, 2, nullptr) != -1 || errno != EPERM)
+            std::_Exit(3);
+        PlatformProfileBeginBurst();
+        for (int i = 0; i < 20; ++i)
+            WritePrivateProfileStringA("S", "K", std::to_string(i).c_str(), ("Sub\\f" + std::to_string(i) + ".ini").c_str());
+        std::_Exit(PlatformProfileEndBurst() ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(Read(m_Root / "Sub" / ("f" + std::to_string(i) + ".ini")), "[S]\r\nK=" + std::to_string(i) + "\r\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_Root / "Sub"), fs::directory_iterator()), 20);
+#endif
 }
 
 // The stamp lets caches of parsed files skip their look at the disk inside a
