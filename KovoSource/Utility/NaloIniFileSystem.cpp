@@ -28,7 +28,8 @@ void CNaloIniFileSystem::DeleteInstance()
     CNaloIniFileSystem* instance = g_Instance;
     g_Instance = nullptr;
     delete instance;
-    // Settings made later read the files afresh; waiting writes go first.
+    // Settings made later read the files afresh; waiting writes stay for the
+    // burst's flush (or go first, outside a burst).
     PlatformProfileForget();
 }
 

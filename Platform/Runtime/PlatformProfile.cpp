@@ -4,6 +4,7 @@
 
 #include "File/PlatformPath.h"
 #include "Runtime/PlatformNoCase.h"
+#include "Runtime/PlatformSyncBatch.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -16,11 +17,13 @@
 #include <atomic>
 #include <cctype>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -348,36 +351,19 @@ enum class ReplaceResult
     TempLost // a cleaner took the temporary file before it was locked
 };
 
-ReplaceResult ReplaceOnce(const std::string& a_Path, const std::string& a_Data, bool a_Existed, bool a_SyncFolder);
-
-void SyncFolder(const std::string& a_Folder)
+// The temporary file of a rewrite: written and locked, not yet synced.
+struct StagedFile
 {
-    const int dir = ::open(a_Folder.empty() ? "." : a_Folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (dir >= 0)
-    {
-        ::fsync(dir);
-        ::close(dir);
-    }
-}
+    std::string temp;
+    int fd = -1;
+};
 
-// Replaces a_Path by a_Data: temporary file, sync, rename, sync of the folder
-// (left to the caller that replaces several files of one folder).
-bool ReplaceFile(const std::string& a_Path, const std::string& a_Data, bool a_Existed, bool a_SyncFolder = true)
-{
-    for (int attempt = 0; attempt < 3; ++attempt)
-    {
-        const ReplaceResult result = ReplaceOnce(a_Path, a_Data, a_Existed, a_SyncFolder);
-        if (result != ReplaceResult::TempLost)
-            return result == ReplaceResult::Done;
-    }
-    return false;
-}
-
-ReplaceResult ReplaceOnce(const std::string& a_Path, const std::string& a_Data, bool a_Existed, bool a_SyncFolder)
+// Makes the temporary file beside a_Path and writes a_Data into it.
+ReplaceResult Stage(const std::string& a_Path, const std::string& a_Data, bool a_Existed, StagedFile& a_Out)
 {
     namespace fs = std::filesystem;
     const fs::path path(a_Path);
-    fs::path folder = path.parent_path();
+    const fs::path folder = path.parent_path();
     std::error_code ec;
     if (!folder.empty())
     {
@@ -387,9 +373,7 @@ ReplaceResult ReplaceOnce(const std::string& a_Path, const std::string& a_Data, 
     }
     RemoveStaleTemps(folder, path);
     std::string temp = (folder / (TempPrefix(path) + "XXXXXX")).string();
-    std::vector<char> name(temp.begin(), temp.end());
-    name.push_back('\0');
-    const int fd = ::mkstemp(name.data());
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0)
         return ReplaceResult::Failed;
     // Held until the file is closed: tells a cleaner that this writer lives.
@@ -404,9 +388,23 @@ ReplaceResult ReplaceOnce(const std::string& a_Path, const std::string& a_Data, 
     struct stat st;
     if (a_Existed && ::stat(a_Path.c_str(), &st) == 0)
         mode = st.st_mode & 07777;
-    bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, a_Data) && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (ok && ::rename(name.data(), a_Path.c_str()) != 0)
+    if (::fchmod(fd, mode) != 0 || !WriteAll(fd, a_Data))
+    {
+        ::close(fd);
+        ::unlink(temp.c_str());
+        return ReplaceResult::Failed;
+    }
+    a_Out.temp = std::move(temp);
+    a_Out.fd = fd;
+    return ReplaceResult::Done;
+}
+
+// Closes a staged file and, when it reached the disk, renames it over a_Path.
+ReplaceResult Commit(StagedFile& a_File, const std::string& a_Path, bool a_Synced)
+{
+    bool ok = (::close(a_File.fd) == 0) && a_Synced;
+    a_File.fd = -1;
+    if (ok && ::rename(a_File.temp.c_str(), a_Path.c_str()) != 0)
     {
         if (errno == ENOENT)
             return ReplaceResult::TempLost;
@@ -414,12 +412,35 @@ ReplaceResult ReplaceOnce(const std::string& a_Path, const std::string& a_Data, 
     }
     if (!ok)
     {
-        ::unlink(name.data());
+        ::unlink(a_File.temp.c_str());
         return ReplaceResult::Failed;
     }
-    if (a_SyncFolder)
-        SyncFolder(folder.string());
     return ReplaceResult::Done;
+}
+
+ReplaceResult StageAgain(const std::string& a_Path, const std::string& a_Data, bool a_Existed, StagedFile& a_Out)
+{
+    ReplaceResult result = ReplaceResult::TempLost;
+    for (int attempt = 0; attempt < 3 && result == ReplaceResult::TempLost; ++attempt)
+        result = Stage(a_Path, a_Data, a_Existed, a_Out);
+    return result;
+}
+
+// Replaces a_Path by a_Data on its own: temporary file, sync, rename (the
+// folder's sync is left to the caller).
+bool ReplaceAlone(const std::string& a_Path, const std::string& a_Data, bool a_Existed)
+{
+    for (int attempt = 0; attempt < 3; ++attempt)
+    {
+        StagedFile staged;
+        if (StageAgain(a_Path, a_Data, a_Existed, staged) != ReplaceResult::Done)
+            return false;
+        const bool synced = ::fsync(staged.fd) == 0;
+        const ReplaceResult result = Commit(staged, a_Path, synced);
+        if (result != ReplaceResult::TempLost)
+            return result == ReplaceResult::Done;
+    }
+    return false;
 }
 
 DWORD CopyOut(std::string_view a_Text, LPSTR a_Buffer, DWORD a_Size)
@@ -522,6 +543,15 @@ struct ProfileFile
     bool Held() const { return !pending.empty() || inFlight; }
 };
 
+// One file's rewrite as a flush takes it from the waiting writes.
+struct FlushJob
+{
+    std::string path;
+    std::string text;
+    bool existed = false;
+    bool ok = false;
+};
+
 struct ProfileState
 {
     std::mutex mutex;
@@ -532,12 +562,16 @@ struct ProfileState
     uint64_t epoch = 1;
     bool exitFlushInstalled = false;
     PlatformProfileFailureHook failureHook = nullptr;
-    // The write behind the program (at most one at a time): its thread, set
-    // and joined under flightMutex (taken before mutex); landed and
-    // flightFailed under mutex.
+    // The write behind the program (at most one writer at a time): its
+    // thread, started and joined under flightMutex (taken before mutex);
+    // landed, queued and flightFailed under mutex. The writer takes the
+    // queued jobs after its own; each batch that lands wakes those waiting
+    // for one of its files (landing).
     std::mutex flightMutex;
     std::thread flight;
     bool landed = true;
+    std::vector<FlushJob> queued;
+    std::condition_variable landing;
     std::vector<std::string> flightFailed;
 };
 
@@ -664,15 +698,6 @@ bool Writable(const std::string& a_Path, bool a_Exists)
     return ::access(".", W_OK | X_OK) == 0;
 }
 
-// One file's rewrite as a flush takes it from the waiting writes.
-struct FlushJob
-{
-    std::string path;
-    std::string text;
-    bool existed = false;
-    bool ok = false;
-};
-
 // Takes a_File's waiting writes as the text to write; the caller holds the
 // mutex.
 FlushJob TakeJobLocked(const std::string& a_Path, ProfileFile& a_File)
@@ -730,56 +755,60 @@ void LandLocked(const std::string& a_Path, ProfileFile& a_File, bool a_Ok)
         Apply(a_File.text, w);
 }
 
-// Writes the jobs (without the mutex, or under it for a flush the caller
-// waits for). Each file's rewrite waits mostly for its sync to reach the
-// disk: the files of a large flush are rewritten side by side (each still
-// whole or not at all), so a first start that fills in dozens of files waits
-// about as long as for a few. A few files are not worth the threads. Each
-// folder is synced once, after all its files are renamed.
+std::atomic<PlatformProfileWriteHook> g_WriteHook{nullptr};
+
+// Writes the jobs on the calling thread (without the mutex, or under it for
+// a flush the caller waits for). Each file is whole, old or new, at any
+// moment: all temporary files are written first, then synced together (see
+// PlatformSyncAll), then renamed; each folder is synced once, after all its
+// files are renamed.
 void WriteJobs(std::vector<FlushJob>& a_Jobs)
 {
-    if (a_Jobs.size() == 1)
+    constexpr size_t MAX_OPEN = 64; // temporary files open at once
+    std::vector<std::string> folders;
+    for (size_t first = 0; first < a_Jobs.size(); first += MAX_OPEN)
     {
-        a_Jobs[0].ok = ReplaceFile(a_Jobs[0].path, a_Jobs[0].text, a_Jobs[0].existed);
-        return;
-    }
-    constexpr size_t MIN_SIDE_BY_SIDE = 4;
-    constexpr size_t MAX_WRITERS = 16;
-    for (size_t first = 0; first < a_Jobs.size(); first += MAX_WRITERS)
-    {
-        const size_t last = std::min(a_Jobs.size(), first + MAX_WRITERS);
-        std::vector<std::thread> writers;
+        const size_t last = std::min(a_Jobs.size(), first + MAX_OPEN);
+        std::vector<StagedFile> staged(last - first);
+        std::vector<int> fds;
+        std::vector<size_t> open;
         for (size_t i = first; i < last; ++i)
         {
             FlushJob& job = a_Jobs[i];
-            auto write = [&job] { job.ok = ReplaceFile(job.path, job.text, job.existed, false); };
-            if (a_Jobs.size() < MIN_SIDE_BY_SIDE)
+            job.ok = false;
+            if (const PlatformProfileWriteHook hook = g_WriteHook.load(std::memory_order_relaxed))
+                hook(job.path.c_str());
+            if (StageAgain(job.path, job.text, job.existed, staged[i - first]) == ReplaceResult::Done)
             {
-                write();
-                continue;
-            }
-            try
-            {
-                writers.emplace_back(write);
-            }
-            catch (const std::system_error&)
-            {
-                write(); // no thread to be had: this one in turn
+                fds.push_back(staged[i - first].fd);
+                open.push_back(i);
             }
         }
-        for (std::thread& writer : writers)
-            writer.join();
-    }
-    std::vector<std::string> synced;
-    for (const FlushJob& job : a_Jobs)
-    {
-        const std::string folder = std::filesystem::path(job.path).parent_path().string();
-        if (job.ok && std::find(synced.begin(), synced.end(), folder) == synced.end())
+        std::vector<char> synced;
+        PlatformSyncAll(fds, synced);
+        for (size_t k = 0; k < open.size(); ++k)
         {
-            SyncFolder(folder);
-            synced.push_back(folder);
+            FlushJob& job = a_Jobs[open[k]];
+            const ReplaceResult result = Commit(staged[open[k] - first], job.path, synced[k] != 0);
+            // A cleaner took the temporary file in the moment between its
+            // unlock and the rename: written again, alone.
+            job.ok = result == ReplaceResult::Done ||
+                     (result == ReplaceResult::TempLost && ReplaceAlone(job.path, job.text, job.existed));
+            std::string folder = std::filesystem::path(job.path).parent_path().string();
+            if (job.ok && std::find(folders.begin(), folders.end(), folder) == folders.end())
+                folders.push_back(std::move(folder));
         }
     }
+    // The folders' syncs together too: one more wait for the disk, not one
+    // a folder.
+    std::vector<int> fds;
+    for (const std::string& folder : folders)
+        if (const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); fd >= 0)
+            fds.push_back(fd);
+    std::vector<char> synced;
+    PlatformSyncAll(fds, synced);
+    for (const int fd : fds)
+        ::close(fd);
 }
 
 // Writes one file's pending writes now; the caller holds the mutex.
@@ -836,14 +865,16 @@ bool LoadLocked(ProfileState& a_State, const std::string& a_Path, ProfileFile& a
     return ok;
 }
 
-bool FlushAllLocked(ProfileState& a_State, std::vector<std::string>& a_Failed)
+// Writes every file with waiting writes; with a_OthersOnly, only those that
+// the write behind the program is not writing. The caller holds the mutex.
+bool FlushAllLocked(ProfileState& a_State, std::vector<std::string>& a_Failed, bool a_OthersOnly = false)
 {
     ++a_State.epoch;
     PublishEpoch(a_State);
     std::vector<FlushJob> jobs;
     std::vector<ProfileFile*> files;
     for (auto& [path, file] : a_State.files)
-        if (!file.pending.empty())
+        if (!file.pending.empty() && !(a_OthersOnly && file.inFlight))
         {
             jobs.push_back(TakeJobLocked(path, file));
             files.push_back(&file);
@@ -862,6 +893,19 @@ bool FlushAllLocked(ProfileState& a_State, std::vector<std::string>& a_Failed)
         }
     }
     return ok;
+}
+
+// Waits until a_Path is no longer being written behind the program (other
+// files of the write may still be under way) and hands over what failed in
+// the write so far. a_Lock holds the mutex.
+std::vector<std::string> WaitForFile(ProfileState& a_State, std::unique_lock<std::mutex>& a_Lock,
+                                     const std::string& a_Path)
+{
+    a_State.landing.wait(a_Lock, [&] {
+        const auto found = a_State.files.find(a_Path);
+        return found == a_State.files.end() || !found->second.inFlight;
+    });
+    return std::exchange(a_State.flightFailed, {});
 }
 
 // Waits for the write behind the program, if one is under way, and hands
@@ -889,6 +933,14 @@ void PublishEpoch(const ProfileState& a_State)
 
 void FlushAtExit()
 {
+    // Bursts still open are over: what static objects destroyed after this
+    // write goes to disk at once, not into a burst no flush would end.
+    {
+        ProfileState& state = State();
+        std::lock_guard lock(state.mutex);
+        state.burstDepth = 0;
+        PublishEpoch(state);
+    }
     PlatformProfileFlush();
 }
 
@@ -1193,9 +1245,8 @@ BOOL WritePrivateProfileStringA(LPCSTR a_Section, LPCSTR a_Key, LPCSTR a_Value, 
     std::vector<std::string> failed;
     PlatformProfileFailureHook hook = nullptr;
     {
-        std::lock_guard flightLock(state.flightMutex);
-        failed = WaitForFlight(state);
-        std::lock_guard lock(state.mutex);
+        std::unique_lock lock(state.mutex);
+        failed = WaitForFile(state, lock, path);
         const auto found = state.files.find(path);
         if (found != state.files.end() && !FlushFile(path, found->second))
             result = FALSE;
@@ -1242,8 +1293,15 @@ BOOL PlatformProfileFlush()
     std::vector<std::string> failed;
     {
         std::lock_guard flightLock(state.flightMutex);
-        failed = WaitForFlight(state);
-        ok = failed.empty();
+        {
+            // The files the write behind is not writing go at once, while it
+            // goes on; those it writes wait for it to land.
+            std::lock_guard lock(state.mutex);
+            ok = FlushAllLocked(state, failed, true);
+        }
+        const std::vector<std::string> behind = WaitForFlight(state);
+        failed.insert(failed.end(), behind.begin(), behind.end());
+        ok = behind.empty() && ok;
         std::lock_guard lock(state.mutex);
         ok = FlushAllLocked(state, failed) && ok;
         hook = state.failureHook;
@@ -1251,6 +1309,34 @@ BOOL PlatformProfileFlush()
     ReportFailures(hook, failed);
     return ok ? TRUE : FALSE;
 }
+
+namespace
+{
+// The writer behind the program: writes a_Batch, lands it, and goes on with
+// the jobs queued meanwhile until there are none.
+void Fly(ProfileState& a_State, std::vector<FlushJob> a_Batch)
+{
+    for (;;)
+    {
+        WriteJobs(a_Batch);
+        std::lock_guard lock(a_State.mutex);
+        for (const FlushJob& job : a_Batch)
+        {
+            if (const auto file = a_State.files.find(job.path); file != a_State.files.end())
+                LandLocked(job.path, file->second, job.ok);
+            if (!job.ok)
+                a_State.flightFailed.push_back(job.path);
+        }
+        a_State.landing.notify_all();
+        if (a_State.queued.empty())
+        {
+            a_State.landed = true;
+            return;
+        }
+        a_Batch = std::exchange(a_State.queued, {});
+    }
+}
+} // namespace
 
 void PlatformProfileFlushBehind()
 {
@@ -1269,45 +1355,41 @@ void PlatformProfileFlushBehind()
         ++state.epoch;
         PublishEpoch(state);
         hook = state.failureHook;
-        // While a write is under way the new writes wait for a later flush:
-        // the program never waits here for the disk.
-        if (!state.landed)
-            return;
-        lock.unlock();
-        failed = WaitForFlight(state);
-        lock.lock();
+        // A file already under way keeps its new writes for a later flush,
+        // so that its texts land in order; the others go now. The program
+        // never waits here for the disk.
         std::vector<FlushJob> jobs;
         for (auto& [path, file] : state.files)
-            if (!file.pending.empty())
+            if (!file.pending.empty() && !file.inFlight)
             {
                 jobs.push_back(TakeJobLocked(path, file));
                 file.inFlight = true;
             }
+        failed = std::exchange(state.flightFailed, {});
+        if (!state.landed)
+        {
+            // The writer under way takes them after its own.
+            std::move(jobs.begin(), jobs.end(), std::back_inserter(state.queued));
+            jobs.clear();
+        }
         if (!jobs.empty())
         {
+            lock.unlock();
+            if (state.flight.joinable())
+                state.flight.join(); // ended: it landed its last batch
+            lock.lock();
             state.landed = false;
-            auto shared = std::make_shared<std::vector<FlushJob>>(std::move(jobs));
-            auto fly = [&state, shared] {
-                WriteJobs(*shared);
-                std::lock_guard landing(state.mutex);
-                for (const FlushJob& job : *shared)
-                {
-                    if (const auto file = state.files.find(job.path); file != state.files.end())
-                        LandLocked(job.path, file->second, job.ok);
-                    if (!job.ok)
-                        state.flightFailed.push_back(job.path);
-                }
-                state.landed = true;
-            };
+            // Shared: a thread that cannot be had leaves the jobs here.
+            const auto batch = std::make_shared<std::vector<FlushJob>>(std::move(jobs));
             try
             {
-                state.flight = std::thread(fly);
+                state.flight = std::thread([&state, batch] { Fly(state, std::move(*batch)); });
             }
             catch (const std::system_error&)
             {
                 // No thread to be had: written now, as by a flush.
                 lock.unlock();
-                fly();
+                Fly(state, std::move(*batch));
                 lock.lock();
                 failed.insert(failed.end(), state.flightFailed.begin(), state.flightFailed.end());
                 state.flightFailed.clear();
@@ -1327,17 +1409,9 @@ BOOL PlatformProfileFlushFile(LPCSTR a_File)
     std::vector<std::string> failed;
     PlatformProfileFailureHook hook = nullptr;
     {
-        std::lock_guard flightLock(state.flightMutex);
-        bool inFlight = false;
-        {
-            std::lock_guard lock(state.mutex);
-            const auto found = state.files.find(path);
-            inFlight = found != state.files.end() && found->second.inFlight;
-        }
+        std::unique_lock lock(state.mutex);
         // Its earlier text must land first; other files' writes go on.
-        if (inFlight)
-            failed = WaitForFlight(state);
-        std::lock_guard lock(state.mutex);
+        failed = WaitForFile(state, lock, path);
         const auto found = state.files.find(path);
         if (found != state.files.end() && !FlushFile(path, found->second))
             failed.push_back(path);
@@ -1363,6 +1437,11 @@ void PlatformProfileSetFailureHook(PlatformProfileFailureHook a_Hook)
     ProfileState& state = State();
     std::lock_guard lock(state.mutex);
     state.failureHook = a_Hook;
+}
+
+void PlatformProfileSetWriteHook(PlatformProfileWriteHook a_Hook)
+{
+    g_WriteHook.store(a_Hook, std::memory_order_relaxed);
 }
 
 uint64_t PlatformProfileVersion(LPCSTR a_File)
@@ -1446,11 +1525,20 @@ void PlatformProfileRemoveStaleTemps(LPCSTR a_File)
 
 void PlatformProfileForget()
 {
-    PlatformProfileFlush();
+    ProfileState& state = State();
+    bool inBurst = false;
     {
-        ProfileState& state = State();
         std::lock_guard lock(state.mutex);
-        state.files.clear();
+        inBurst = state.burstDepth > 0;
+    }
+    if (!inBurst)
+        PlatformProfileFlush();
+    {
+        // A file with writes waiting (or under way) keeps them and its text,
+        // which is what reads see anyway, for the burst's flush.
+        std::lock_guard lock(state.mutex);
+        for (auto file = state.files.begin(); file != state.files.end();)
+            file = file->second.Held() ? std::next(file) : state.files.erase(file);
         Touch();
     }
     ResolvedNames& names = Names();

@@ -42,14 +42,17 @@ BOOL PlatformProfileEndBurst();
 // Writes every waiting file now, bursts open or not (after the write behind
 // the program, if one is under way).
 BOOL PlatformProfileFlush();
-// The same without waiting for the disk: every waiting file is written on a
-// thread of its own, each still atomically, while the caller goes on; reads
-// and writes meanwhile see the text as written. A flush while one is under
-// way leaves the new writes waiting for a later one. The next
-// PlatformProfileFlush, a PlatformProfileFlushFile of a file under way, the
-// end of the outermost burst and exit wait for it; what failed in it goes to
-// the failure hook then (or at the next PlatformProfileFlushBehind), on the
-// caller's thread. Starts a new burst epoch, as a flush does.
+// The same without waiting for the disk: one writer thread writes every
+// waiting file, each still atomically, while the caller goes on; reads and
+// writes meanwhile see the text as written. A flush behind while one is
+// under way hands the writer the files it is not writing yet; a file it is
+// writing keeps its new writes for a later flush. PlatformProfileFlush and
+// the end of the outermost burst write the other files at once and then
+// wait for it; exit waits for it; PlatformProfileFlushFile and a write
+// outside a burst wait only while their own file is under way. What failed
+// in it goes to the failure hook at the next of those (or at the next
+// PlatformProfileFlushBehind), on the caller's thread. Starts a new burst
+// epoch, as a flush does.
 void PlatformProfileFlushBehind();
 // Writes the waiting writes of a_File only, now.
 BOOL PlatformProfileFlushFile(LPCSTR a_File);
@@ -60,6 +63,12 @@ int PlatformProfilePendingFiles();
 // could not write; the writes accepted for it are then lost.
 using PlatformProfileFailureHook = void (*)(const char* a_File);
 void PlatformProfileSetFailureHook(PlatformProfileFailureHook a_Hook);
+
+// Called with the path of each file a flush is about to rewrite, on the
+// thread that rewrites it (the caller's, or the writer's behind it): lets a
+// test see which thread writes and hold the writer where it likes.
+using PlatformProfileWriteHook = void (*)(const char* a_File);
+void PlatformProfileSetWriteHook(PlatformProfileWriteHook a_Hook);
 
 // A number that changes whenever the text of a_File changes: with each write
 // of this process and whenever the file on disk changed otherwise (one stat).
@@ -93,7 +102,9 @@ uint64_t PlatformProfileStamp();
 // Removes what dead writers left beside a_File (see above).
 void PlatformProfileRemoveStaleTemps(LPCSTR a_File);
 
-// Flushes and drops all that is known of every file.
+// Drops all that is known of every file: the next looks go to the disk. A
+// file with writes waiting keeps them and its text: outside a burst they are
+// flushed first, inside one they wait for its flush.
 void PlatformProfileForget();
 
 // A burst for the life of the object.

@@ -6,7 +6,14 @@
 // hooks (KovoProgram.h).
 #include "KovoProgram.h"
 
+#include "Runtime/PlatformProfile.h"
+
 int main(int argc, char** argv)
 {
+    // One settings burst for the whole program, ended by the flush at exit:
+    // what the program writes before the run (a fresh GAME.INI's key names)
+    // joins the run's first flush, and what the run's end and the exit write
+    // reaches the disk together, in one wait for the disk instead of two.
+    PlatformProfileBeginBurst();
     return RunKovoProgram(argc, argv);
 }

@@ -15,6 +15,7 @@
 #include "NaloTrace.h"
 
 #include "Library/PlatformLibrary.h"
+#include "Runtime/PlatformProfile.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -145,6 +146,10 @@ int RunKovoProgram(int a_Argc, char** a_Argv, const std::vector<IKovoProgramHook
                          ec.message().c_str());
             return 1;
         }
+        // Settings files are named from the data folder now, also inside a
+        // burst that is already open: a flush (nothing to write yet) starts
+        // a new burst epoch.
+        PlatformProfileFlush();
     }
     const std::string folder = std::filesystem::current_path(ec).string();
     if (const std::string fault = CheckKovoDataFolder(options); !fault.empty())

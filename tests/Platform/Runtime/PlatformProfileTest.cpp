@@ -5,17 +5,29 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <sys/file.h>
 
+#include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <iterator>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -367,8 +379,8 @@ TEST_F(Profile, AKilledBurstLeavesTheOldFileWhole)
     EXPECT_EQ(Read(m_Root / "k.ini"), "[S]\nK=1\n");
 }
 
-// A flush of many files writes them side by side: each file whole, the one
-// that cannot be written reported alone, the others written all the same.
+// A flush of many files: each file whole, the one that cannot be written
+// reported alone, the others written all the same.
 std::vector<std::string> g_FailedFlushes;
 
 TEST_F(Profile, AFlushOfManyFilesWritesEachWholeAndReportsTheFailedOne)
@@ -405,6 +417,185 @@ TEST_F(Profile, AFlushOfManyFilesWritesEachWholeAndReportsTheFailedOne)
         ASSERT_EQ(g_FailedFlushes.size(), 1u);
         EXPECT_EQ(fs::path(g_FailedFlushes[0]).filename(), "lost.ini");
     }
+}
+
+// A flush writes all its files on one thread: the caller's, or for a flush
+// behind the one writer behind the program; each file whole.
+struct WriterLog
+{
+    std::mutex mutex;
+    std::vector<std::thread::id> threads;
+};
+WriterLog g_Writers;
+
+TEST_F(Profile, AFlushWritesAllItsFilesOnOneThread)
+{
+    PlatformProfileSetWriteHook([](const char*) {
+        std::lock_guard lock(g_Writers.mutex);
+        g_Writers.threads.push_back(std::this_thread::get_id());
+    });
+    for (const bool behind : {false, true})
+    {
+        SCOPED_TRACE(behind ? "behind" : "flush");
+        g_Writers.threads.clear();
+        {
+            CPlatformProfileBurst burst;
+            for (int i = 0; i < 20; ++i)
+                EXPECT_TRUE(WritePrivateProfileStringA("S", "K", behind ? "b" : "f",
+                                                       ("Sub\\w" + std::to_string(i) + ".ini").c_str()));
+            if (behind)
+                PlatformProfileFlushBehind();
+        }
+        std::lock_guard lock(g_Writers.mutex);
+        ASSERT_EQ(g_Writers.threads.size(), 20u);
+        for (const std::thread::id id : g_Writers.threads)
+            EXPECT_EQ(id, g_Writers.threads[0]);
+        EXPECT_EQ(g_Writers.threads[0] == std::this_thread::get_id(), !behind);
+        for (int i = 0; i < 20; ++i)
+            EXPECT_EQ(Read(m_Root / "Sub" / ("w" + std::to_string(i) + ".ini")),
+                      std::string("[S]\r\nK=") + (behind ? "b" : "f") + "\r\n");
+    }
+    PlatformProfileSetWriteHook(nullptr);
+    EXPECT_EQ(OtherFiles(""), 1); // the folder: no temporary file
+}
+
+// While the writer behind the program is held at a file, the files it is not
+// writing go at once: a file's flush, a flush behind (queued for the writer)
+// and a full flush (the others first, then it waits for the writer). The held
+// file's new writes wait for it, so its texts land in order.
+struct HeldWriter
+{
+    std::thread::id caller, writer, queuedBy;
+    std::promise<void> reached, lateWritten;
+    std::shared_future<void> release;
+    std::atomic<bool> released{false}, lateWhileHeld{false};
+};
+HeldWriter* g_Held = nullptr;
+
+TEST_F(Profile, FilesTheWriterBehindIsNotWritingGoAtOnce)
+{
+    HeldWriter held;
+    std::promise<void> release;
+    held.caller = std::this_thread::get_id();
+    held.release = release.get_future().share();
+    g_Held = &held;
+    PlatformProfileSetWriteHook([](const char* a_File) {
+        const std::string name = fs::path(a_File).filename().string();
+        if (name == "queued.ini")
+            g_Held->queuedBy = std::this_thread::get_id();
+        if (name == "held.ini" && std::this_thread::get_id() != g_Held->caller && !g_Held->released)
+        {
+            g_Held->writer = std::this_thread::get_id();
+            g_Held->reached.set_value();
+            g_Held->release.wait();
+        }
+        if (name == "late.ini")
+        {
+            g_Held->lateWhileHeld = !g_Held->released;
+            g_Held->lateWritten.set_value();
+        }
+    });
+    Write(m_Root / "held.ini", "[S]\nK=old\n");
+    {
+        CPlatformProfileBurst burst;
+        EXPECT_TRUE(WritePrivateProfileStringA("S", "K", "1", "held.ini"));
+        PlatformProfileFlushBehind();
+        held.reached.get_future().wait();
+
+        EXPECT_TRUE(WritePrivateProfileStringA("S", "K", "1", "other.ini"));
+        EXPECT_TRUE(PlatformProfileFlushFile("other.ini"));
+        EXPECT_EQ(Read(m_Root / "other.ini"), "[S]\r\nK=1\r\n");
+
+        EXPECT_TRUE(WritePrivateProfileStringA("S", "K", "2", "held.ini"));
+        EXPECT_TRUE(WritePrivateProfileStringA("S", "K", "1", "queued.ini"));
+        PlatformProfileFlushBehind();
+        EXPECT_EQ(Get("S", "K", "held.ini"), "2");
+        EXPECT_EQ(PlatformProfilePendingFiles(), 2);
+
+        EXPECT_TRUE(WritePrivateProfileStringA("S", "K", "1", "late.ini"));
+        std::thread flusher([] { EXPECT_TRUE(PlatformProfileFlush()); });
+        // Only a guard against a flush that waits for the writer first: that
+        // one would never write late.ini while the writer is held.
+        if (held.lateWritten.get_future().wait_for(std::chrono::minutes(2)) != std::future_status::ready)
+            ADD_FAILURE() << "the flush waited for the writer before writing the other files";
+        EXPECT_EQ(Read(m_Root / "held.ini"), "[S]\nK=old\n");
+        held.released = true;
+        release.set_value();
+        flusher.join();
+        EXPECT_TRUE(held.lateWhileHeld);
+        EXPECT_EQ(held.queuedBy, held.writer);
+        EXPECT_EQ(PlatformProfilePendingFiles(), 0);
+    }
+    PlatformProfileSetWriteHook(nullptr);
+    g_Held = nullptr;
+    EXPECT_EQ(Read(m_Root / "held.ini"), "[S]\nK=2\n");
+    for (const char* name : {"other.ini", "queued.ini", "late.ini"})
+        EXPECT_EQ(Read(m_Root / name), "[S]\r\nK=1\r\n") << name;
+    EXPECT_EQ(OtherFiles(""), 4); // no temporary file
+}
+
+// Forgetting inside a burst drops what is known of the files (an edit on
+// disk is read at once) but keeps the waiting writes for the burst's flush.
+TEST_F(Profile, ForgettingInsideABurstKeepsTheWaitingWrites)
+{
+    Write(m_Root / "seen.ini", "[S]\nK=1\n");
+    {
+        CPlatformProfileBurst burst;
+        EXPECT_EQ(Get("S", "K", "seen.ini"), "1");
+        EXPECT_TRUE(WritePrivateProfileStringA("S", "K", "2", "kept.ini"));
+        Write(m_Root / "seen.ini", "[S]\nK=3\n");
+        PlatformProfileForget();
+        EXPECT_EQ(Get("S", "K", "seen.ini"), "3");
+        EXPECT_EQ(Get("S", "K", "kept.ini"), "2");
+        EXPECT_FALSE(fs::exists(m_Root / "kept.ini"));
+        EXPECT_EQ(PlatformProfilePendingFiles(), 1);
+    }
+    EXPECT_EQ(Read(m_Root / "kept.ini"), "[S]\r\nK=2\r\n");
+}
+
+// Where the kernel takes no batch of syncs (io_uring refused, as some systems
+// do), a flush of many files syncs them one at a time: each file whole.
+TEST_F(Profile, AFlushOfManyFilesWithoutTheKernelsBatchWritesEachWhole)
+{
+#if defined(__x86_64__)
+    constexpr uint32_t arch = AUDIT_ARCH_X86_64;
+#elif defined(__aarch64__)
+    constexpr uint32_t arch = AUDIT_ARCH_AARCH64;
+#else
+    GTEST_SKIP() << "no system call filter for this architecture";
+#endif
+#if defined(__x86_64__) || defined(__aarch64__)
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        sock_filter refuse[] = {
+            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, arch, 1, 0),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_io_uring_setup, 0, 1),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (EPERM & SECCOMP_RET_DATA)),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        };
+        sock_fprog program{static_cast<unsigned short>(sizeof(refuse) / sizeof(refuse[0])), refuse};
+        if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 || ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0)
+            std::_Exit(2);
+        if (::syscall(__NR_io_uring_setup, 2, nullptr) != -1 || errno != EPERM)
+            std::_Exit(3);
+        PlatformProfileBeginBurst();
+        for (int i = 0; i < 20; ++i)
+            WritePrivateProfileStringA("S", "K", std::to_string(i).c_str(), ("Sub\\f" + std::to_string(i) + ".ini").c_str());
+        std::_Exit(PlatformProfileEndBurst() ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(Read(m_Root / "Sub" / ("f" + std::to_string(i) + ".ini")), "[S]\r\nK=" + std::to_string(i) + "\r\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_Root / "Sub"), fs::directory_iterator()), 20);
+#endif
 }
 
 // The stamp lets caches of parsed files skip their look at the disk inside a
@@ -584,5 +775,41 @@ TEST_F(Profile, WaitingWritesReachTheDiskAtExit)
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     EXPECT_EQ(Read(m_Root / "e.ini"), "[S]\r\nK=5\r\n");
+}
+
+// The exit flush ends the bursts still open: what is written after it (by
+// an object destroyed later, here an exit handler registered before it)
+// reaches the disk at once. A fresh process of this test, so that the exit
+// flush is registered after that handler.
+const char* const c_ExitChildFolder = "KOVO_PROFILE_EXIT_CHILD_FOLDER";
+
+TEST_F(Profile, WritesAfterTheExitFlushReachTheDisk)
+{
+    if (const char* folder = std::getenv(c_ExitChildFolder))
+    {
+        static std::string s_Late;
+        s_Late = (fs::path(folder) / "late.ini").string();
+        fs::current_path(m_Old);
+        fs::remove_all(m_Root); // this process's own folder: its TearDown never runs
+        std::atexit([] { WritePrivateProfileStringA("S", "K", "late", s_Late.c_str()); });
+        PlatformProfileBeginBurst();
+        WritePrivateProfileStringA("S", "K", "early", (fs::path(folder) / "early.ini").c_str());
+        std::exit(0);
+    }
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        ::setenv(c_ExitChildFolder, m_Root.c_str(), 1);
+        const std::string filter = "--gtest_filter=Profile.WritesAfterTheExitFlushReachTheDisk";
+        ::execl("/proc/self/exe", "/proc/self/exe", filter.c_str(), static_cast<char*>(nullptr));
+        std::_Exit(127);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(Read(m_Root / "early.ini"), "[S]\r\nK=early\r\n");
+    EXPECT_EQ(Read(m_Root / "late.ini"), "[S]\r\nK=late\r\n");
 }
 } // namespace
