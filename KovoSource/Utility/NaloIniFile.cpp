@@ -43,8 +43,10 @@ CNaloIniFile::~CNaloIniFile()
 
 CNaloIniSection* CNaloIniFile::FindSection(const std::string& a_Name) const
 {
-    const auto found = m_Index.find(std::string_view(a_Name));
-    return found == m_Index.end() ? nullptr : found->second;
+    const size_t found = m_Index.Find(a_Name, [this](size_t a_At) -> const std::string& {
+        return m_Sections[static_cast<int>(a_At)]->GetName();
+    });
+    return found == PlatformNoCaseIndex::NONE ? nullptr : m_Sections[static_cast<int>(found)];
 }
 
 CNaloIniSection* CNaloIniFile::GetOrAddSection(const std::string& a_Name)
@@ -64,15 +66,18 @@ bool CNaloIniFile::AddSection(CNaloIniSection* a_Section)
     NALO_ASSERT(a_Section != 0);
     NALO_ASSERT_MSG(!EmptyOrSpacesOnly(a_Section->GetName()),
                     NaloFormat("File '%s'", m_Name.c_str()));
-    if (FindSection(a_Section->GetName()) != nullptr)
+    NALO_ASSERT(a_Section->m_File==0);
+    const bool added = m_Index.Add(a_Section->GetName(), static_cast<size_t>(m_Sections.Count()),
+                                   [this](size_t a_At) -> const std::string& {
+                                       return m_Sections[static_cast<int>(a_At)]->GetName();
+                                   });
+    if (!added)
     {
         m_Errors.push_back(NaloFormat("Section '%s' already exists in file '%s'",
                                       a_Section->GetName().c_str(), m_Name.c_str()));
         return false;
     }
-    NALO_ASSERT(a_Section->m_File==0);
     m_Sections.Add(a_Section);
-    m_Index.emplace(std::string_view(a_Section->GetName()), a_Section);
     a_Section->m_File = this;
     return true;
 }
@@ -128,7 +133,7 @@ void CNaloIniFile::Reparse()
     for (int i = 0; i < m_Sections.Count(); ++i)
         delete m_Sections[i];
     m_Sections.Clear();
-    m_Index.clear();
+    m_Index.Clear();
     m_Errors.clear();
     Parse();
 }
@@ -167,9 +172,10 @@ void CNaloIniFile::ParseLine(char* a_Line, int a_LineNumber, CNaloIniSection*& a
     if (*p == '[')
     {
         ++p;
-        std::string name;
+        const char* start = p;
         while (!IsLineEnd(*p) && *p != ']')
-            name += *p++;
+            ++p;
+        std::string name(start, p);
         if (*p != ']')
         {
             m_Errors.push_back(NaloFormat("Syntax error at line %d; expected ']'", a_LineNumber));
@@ -199,10 +205,12 @@ void CNaloIniFile::ParseLine(char* a_Line, int a_LineNumber, CNaloIniSection*& a
         m_Errors.push_back(NaloFormat("Syntax error at line %d; setting without section", a_LineNumber));
         return;
     }
-    std::string name;
+    const char* start = p;
     while (!IsLineEnd(*p) && *p != '=')
-        name += *p++;
-    DropTrailingSpace(name);
+        ++p;
+    const char* stop = p;
+    while (stop > start && IsSpace(stop[-1]))
+        --stop;
     if (*p != '=')
     {
         m_Errors.push_back(NaloFormat("Syntax error at line %d; expected '='", a_LineNumber));
@@ -211,11 +219,12 @@ void CNaloIniFile::ParseLine(char* a_Line, int a_LineNumber, CNaloIniSection*& a
     ++p;
     while (!IsLineEnd(*p) && IsSpace(*p))
         ++p;
-    std::string value;
+    const char* valueStart = p;
     while (!IsLineEnd(*p))
-        value += *p++;
-    DropTrailingSpace(value);
-    CNaloIniSetting* setting = new CNaloIniSetting(name, value);
+        ++p;
+    while (p > valueStart && IsSpace(p[-1]))
+        --p;
+    CNaloIniSetting* setting = new CNaloIniSetting(std::string(start, stop), std::string(valueStart, p));
     if (!a_Current->AddSetting(setting))
     {
         m_Errors.push_back(NaloFormat("Syntax error at line %d; %s", a_LineNumber,
