@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace
 {
@@ -28,10 +29,12 @@ bool IsLineEnd(char a_C)
     return a_C == '\0' || a_C == '\r' || a_C == '\n';
 }
 
-void DropTrailingSpace(std::string& a_Text)
+// The end of the text from a_Start to a_Stop without its trailing blanks.
+const char* WithoutTrailingSpace(const char* a_Start, const char* a_Stop)
 {
-    while (!a_Text.empty() && IsSpace(a_Text.back()))
-        a_Text.pop_back();
+    while (a_Stop > a_Start && IsSpace(a_Stop[-1]))
+        --a_Stop;
+    return a_Stop;
 }
 } // namespace
 
@@ -175,19 +178,18 @@ void CNaloIniFile::ParseLine(char* a_Line, int a_LineNumber, CNaloIniSection*& a
         const char* start = p;
         while (!IsLineEnd(*p) && *p != ']')
             ++p;
-        std::string name(start, p);
         if (*p != ']')
         {
             m_Errors.push_back(NaloFormat("Syntax error at line %d; expected ']'", a_LineNumber));
             return;
         }
-        DropTrailingSpace(name);
+        std::string name(start, WithoutTrailingSpace(start, p));
         if (EmptyOrSpacesOnly(name))
         {
             m_Errors.push_back(NaloFormat("Syntax error at line %d; empty section name", a_LineNumber));
             return;
         }
-        CNaloIniSection* section = new CNaloIniSection(name);
+        CNaloIniSection* section = new CNaloIniSection(std::move(name));
         if (AddSection(section))
             a_Current = section;
         else
@@ -208,9 +210,7 @@ void CNaloIniFile::ParseLine(char* a_Line, int a_LineNumber, CNaloIniSection*& a
     const char* start = p;
     while (!IsLineEnd(*p) && *p != '=')
         ++p;
-    const char* stop = p;
-    while (stop > start && IsSpace(stop[-1]))
-        --stop;
+    const char* stop = WithoutTrailingSpace(start, p);
     if (*p != '=')
     {
         m_Errors.push_back(NaloFormat("Syntax error at line %d; expected '='", a_LineNumber));
@@ -222,9 +222,8 @@ void CNaloIniFile::ParseLine(char* a_Line, int a_LineNumber, CNaloIniSection*& a
     const char* valueStart = p;
     while (!IsLineEnd(*p))
         ++p;
-    while (p > valueStart && IsSpace(p[-1]))
-        --p;
-    CNaloIniSetting* setting = new CNaloIniSetting(std::string(start, stop), std::string(valueStart, p));
+    CNaloIniSetting* setting =
+        new CNaloIniSetting(std::string(start, stop), std::string(valueStart, WithoutTrailingSpace(valueStart, p)));
     if (!a_Current->AddSetting(setting))
     {
         m_Errors.push_back(NaloFormat("Syntax error at line %d; %s", a_LineNumber,

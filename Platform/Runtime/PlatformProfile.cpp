@@ -687,8 +687,12 @@ bool ApplyWrite(ProfileText& a_Text, LPCSTR a_Section, LPCSTR a_Key, LPCSTR a_Va
     Line& before = insert > 0 ? section->body[insert - 1] : section->header;
     if (before.end.empty())
         before.end = eol;
-    section->body.insert(section->body.begin() + static_cast<long>(insert),
-                         Line{std::string(a_Key) + "=" + a_Value, eol});
+    const std::string_view key(a_Key);
+    const std::string_view value(a_Value);
+    std::string text;
+    text.reserve(key.size() + 1 + value.size());
+    text.append(key).append(1, '=').append(value);
+    section->body.insert(section->body.begin() + static_cast<long>(insert), Line{std::move(text), eol});
     // Only blank lines follow the new one: no key moved.
     section->IndexKey(insert);
     return true;
@@ -1230,6 +1234,8 @@ BOOL WritePrivateProfileStringA(LPCSTR a_Section, LPCSTR a_Key, LPCSTR a_Value, 
         // Kept only when it changed the text: most writes repeat a value.
         if (!ApplyWrite(file.text, a_Section, a_Key, a_Value))
             return TRUE;
+        if (file.pending.empty())
+            file.pending.reserve(32); // a burst's writes to a file come by the dozen
         file.pending.emplace_back(a_Section, a_Key, a_Value);
         ++file.version;
         Touch();
