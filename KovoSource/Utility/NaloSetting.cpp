@@ -162,10 +162,14 @@ void CNaloSetting::Init(const std::string& a_Name, const std::string& a_Section,
     m_Value.clear();
     m_Section = a_Section;
     m_Name = a_Name;
+    // Never destroyed: settings are made during exit.
+    static const std::string* const s_Fallback = new std::string(".\\DAREVED.INI");
     const std::string* name = &a_IniFileName;
     if (name->empty())
         name = &DefaultIniFileName();
-    m_IniFileName = SharedIniFileName(name->empty() ? std::string(".\\DAREVED.INI") : *name);
+    if (name->empty())
+        name = s_Fallback;
+    m_IniFileName = SharedIniFileName(*name);
     m_IniFilePath = PlatformProfileResolvePathShared(m_IniFileName->c_str());
 
     m_Next = nullptr;

@@ -169,7 +169,7 @@ struct Section
     {
         std::string_view key, value;
         if (KeyOf(body[a_Line].text, key, value))
-            keys.Add(key, a_Line, [this](size_t a_At) { return KeyAt(a_At); });
+            keys.Add(key, a_Line, [this](size_t a_Other) { return KeyAt(a_Other); });
     }
     void IndexKeys()
     {
@@ -180,7 +180,7 @@ struct Section
     }
     const Line* FindKey(std::string_view a_Key, size_t* a_At = nullptr) const
     {
-        const size_t found = keys.Find(a_Key, [this](size_t a_At) { return KeyAt(a_At); });
+        const size_t found = keys.Find(a_Key, [this](size_t a_Other) { return KeyAt(a_Other); });
         if (found == PlatformNoCaseIndex::NONE)
             return nullptr;
         if (a_At != nullptr)
@@ -222,7 +222,7 @@ struct ProfileText
     std::string_view NameAt(size_t a_Section) const { return sections[a_Section].name; }
     void IndexSection(size_t a_Section)
     {
-        first.Add(sections[a_Section].name, a_Section, [this](size_t a_At) { return NameAt(a_At); });
+        first.Add(sections[a_Section].name, a_Section, [this](size_t a_Other) { return NameAt(a_Other); });
     }
     void IndexSections()
     {
@@ -233,7 +233,7 @@ struct ProfileText
     }
     const Section* Find(std::string_view a_Name) const
     {
-        const size_t found = first.Find(a_Name, [this](size_t a_At) { return NameAt(a_At); });
+        const size_t found = first.Find(a_Name, [this](size_t a_Other) { return NameAt(a_Other); });
         return found == PlatformNoCaseIndex::NONE ? nullptr : &sections[found];
     }
     Section* Find(std::string_view a_Name)
