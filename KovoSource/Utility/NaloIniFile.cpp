@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace
 {
@@ -28,10 +29,12 @@ bool IsLineEnd(char a_C)
     return a_C == '\0' || a_C == '\r' || a_C == '\n';
 }
 
-void DropTrailingSpace(std::string& a_Text)
+// The end of the text from a_Start to a_Stop without its trailing blanks.
+const char* WithoutTrailingSpace(const char* a_Start, const char* a_Stop)
 {
-    while (!a_Text.empty() && IsSpace(a_Text.back()))
-        a_Text.pop_back();
+    while (a_Stop > a_Start && IsSpace(a_Stop[-1]))
+        --a_Stop;
+    return a_Stop;
 }
 } // namespace
 
@@ -43,8 +46,10 @@ CNaloIniFile::~CNaloIniFile()
 
 CNaloIniSection* CNaloIniFile::FindSection(const std::string& a_Name) const
 {
-    const auto found = m_Index.find(std::string_view(a_Name));
-    return found == m_Index.end() ? nullptr : found->second;
+    const size_t found = m_Index.Find(a_Name, [this](size_t a_At) -> const std::string& {
+        return m_Sections[static_cast<int>(a_At)]->GetName();
+    });
+    return found == PlatformNoCaseIndex::NONE ? nullptr : m_Sections[static_cast<int>(found)];
 }
 
 CNaloIniSection* CNaloIniFile::GetOrAddSection(const std::string& a_Name)
@@ -64,15 +69,18 @@ bool CNaloIniFile::AddSection(CNaloIniSection* a_Section)
     NALO_ASSERT(a_Section != 0);
     NALO_ASSERT_MSG(!EmptyOrSpacesOnly(a_Section->GetName()),
                     NaloFormat("File '%s'", m_Name.c_str()));
-    if (FindSection(a_Section->GetName()) != nullptr)
+    NALO_ASSERT(a_Section->m_File==0);
+    const bool added = m_Index.Add(a_Section->GetName(), static_cast<size_t>(m_Sections.Count()),
+                                   [this](size_t a_At) -> const std::string& {
+                                       return m_Sections[static_cast<int>(a_At)]->GetName();
+                                   });
+    if (!added)
     {
         m_Errors.push_back(NaloFormat("Section '%s' already exists in file '%s'",
                                       a_Section->GetName().c_str(), m_Name.c_str()));
         return false;
     }
-    NALO_ASSERT(a_Section->m_File==0);
     m_Sections.Add(a_Section);
-    m_Index.emplace(std::string_view(a_Section->GetName()), a_Section);
     a_Section->m_File = this;
     return true;
 }
@@ -128,7 +136,7 @@ void CNaloIniFile::Reparse()
     for (int i = 0; i < m_Sections.Count(); ++i)
         delete m_Sections[i];
     m_Sections.Clear();
-    m_Index.clear();
+    m_Index.Clear();
     m_Errors.clear();
     Parse();
 }
@@ -167,21 +175,21 @@ void CNaloIniFile::ParseLine(char* a_Line, int a_LineNumber, CNaloIniSection*& a
     if (*p == '[')
     {
         ++p;
-        std::string name;
+        const char* start = p;
         while (!IsLineEnd(*p) && *p != ']')
-            name += *p++;
+            ++p;
         if (*p != ']')
         {
             m_Errors.push_back(NaloFormat("Syntax error at line %d; expected ']'", a_LineNumber));
             return;
         }
-        DropTrailingSpace(name);
+        std::string name(start, WithoutTrailingSpace(start, p));
         if (EmptyOrSpacesOnly(name))
         {
             m_Errors.push_back(NaloFormat("Syntax error at line %d; empty section name", a_LineNumber));
             return;
         }
-        CNaloIniSection* section = new CNaloIniSection(name);
+        CNaloIniSection* section = new CNaloIniSection(std::move(name));
         if (AddSection(section))
             a_Current = section;
         else
@@ -199,10 +207,10 @@ void CNaloIniFile::ParseLine(char* a_Line, int a_LineNumber, CNaloIniSection*& a
         m_Errors.push_back(NaloFormat("Syntax error at line %d; setting without section", a_LineNumber));
         return;
     }
-    std::string name;
+    const char* start = p;
     while (!IsLineEnd(*p) && *p != '=')
-        name += *p++;
-    DropTrailingSpace(name);
+        ++p;
+    const char* stop = WithoutTrailingSpace(start, p);
     if (*p != '=')
     {
         m_Errors.push_back(NaloFormat("Syntax error at line %d; expected '='", a_LineNumber));
@@ -211,11 +219,11 @@ void CNaloIniFile::ParseLine(char* a_Line, int a_LineNumber, CNaloIniSection*& a
     ++p;
     while (!IsLineEnd(*p) && IsSpace(*p))
         ++p;
-    std::string value;
+    const char* valueStart = p;
     while (!IsLineEnd(*p))
-        value += *p++;
-    DropTrailingSpace(value);
-    CNaloIniSetting* setting = new CNaloIniSetting(name, value);
+        ++p;
+    CNaloIniSetting* setting =
+        new CNaloIniSetting(std::string(start, stop), std::string(valueStart, WithoutTrailingSpace(valueStart, p)));
     if (!a_Current->AddSetting(setting))
     {
         m_Errors.push_back(NaloFormat("Syntax error at line %d; %s", a_LineNumber,

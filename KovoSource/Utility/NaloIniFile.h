@@ -7,10 +7,10 @@
 #include "NaloList.h"
 #include "NaloObject.h"
 
+#include "Runtime/PlatformNoCaseIndex.h"
+
 #include <cstdint>
 #include <string>
-#include <string_view>
-#include <unordered_map>
 #include <vector>
 
 class CNaloIniFileSystem;
@@ -64,8 +64,9 @@ private:
 
     std::string m_Name;
     CNaloList<CNaloIniSection*> m_Sections;
-    // By name without case; the key is the section's own name (it never changes).
-    std::unordered_map<std::string_view, CNaloIniSection*, NaloNoCaseHash, NaloNoCaseEqual> m_Index;
+    // Positions in m_Sections by name without case (sections are never
+    // removed but all at once, names never change).
+    PlatformNoCaseIndex m_Index;
     std::vector<std::string> m_Errors;
     int m_DamagedLine = 0;
 };

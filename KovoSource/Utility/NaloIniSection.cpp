@@ -14,8 +14,10 @@ CNaloIniSection::~CNaloIniSection()
 
 CNaloIniSetting* CNaloIniSection::FindSetting(const std::string& a_Name) const
 {
-    const auto found = m_Index.find(std::string_view(a_Name));
-    return found == m_Index.end() ? nullptr : found->second;
+    const size_t found = m_Index.Find(a_Name, [this](size_t a_At) -> const std::string& {
+        return m_Settings[static_cast<int>(a_At)]->GetName();
+    });
+    return found == PlatformNoCaseIndex::NONE ? nullptr : m_Settings[static_cast<int>(found)];
 }
 
 std::string CNaloIniSection::GetOrAddSetting(const std::string& a_Name, const std::string& a_Value)
@@ -34,15 +36,18 @@ bool CNaloIniSection::AddSetting(CNaloIniSetting* a_Setting)
 {
     NALO_ASSERT(a_Setting != 0);
     NALO_ASSERT(!EmptyOrSpacesOnly(a_Setting->GetName()));
-    if (FindSetting(a_Setting->GetName()) != nullptr)
+    NALO_ASSERT(a_Setting->m_Section==0);
+    const bool added = m_Index.Add(a_Setting->GetName(), static_cast<size_t>(m_Settings.Count()),
+                                   [this](size_t a_At) -> const std::string& {
+                                       return m_Settings[static_cast<int>(a_At)]->GetName();
+                                   });
+    if (!added)
     {
         m_LastError = NaloFormat("Setting '%s' already exists in section '%s'",
                                  a_Setting->GetName().c_str(), m_Name.c_str());
         return false;
     }
-    NALO_ASSERT(a_Setting->m_Section==0);
     m_Settings.Add(a_Setting);
-    m_Index.emplace(std::string_view(a_Setting->GetName()), a_Setting);
     a_Setting->m_Section = this;
     return true;
 }

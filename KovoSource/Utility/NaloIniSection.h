@@ -5,9 +5,9 @@
 #include "NaloIniSetting.h"
 #include "NaloList.h"
 
+#include "Runtime/PlatformNoCaseIndex.h"
+
 #include <string>
-#include <string_view>
-#include <unordered_map>
 
 class CNaloIniFile;
 
@@ -38,8 +38,8 @@ public:
 private:
     std::string m_Name;
     CNaloList<CNaloIniSetting*> m_Settings;
-    // Settings by name without case, so large files parse in linear time;
-    // the key is the setting's own name (it never changes).
-    std::unordered_map<std::string_view, CNaloIniSetting*, NaloNoCaseHash, NaloNoCaseEqual> m_Index;
+    // Positions in m_Settings by name without case, so large files parse in
+    // linear time (settings are never removed, names never change).
+    PlatformNoCaseIndex m_Index;
     std::string m_LastError;
 };

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace
 {
@@ -80,7 +81,7 @@ CNaloSetting::CNaloSetting(const std::string& a_Name, const std::string& a_Secti
                            const std::string& a_IniFileName, NaloSettingCallback a_Callback)
 {
     Init(a_Name, a_Section, a_IniFileName);
-    Construct(NaloFormat("%d", a_Default), a_Callback);
+    Construct(std::to_string(a_Default), a_Callback);
 }
 
 CNaloSetting::CNaloSetting(const std::string& a_Name, const std::string& a_Section,
@@ -88,7 +89,10 @@ CNaloSetting::CNaloSetting(const std::string& a_Name, const std::string& a_Secti
                            NaloSettingCallback a_Callback)
 {
     Init(a_Name, a_Section, a_IniFileName);
-    Construct(NaloFormat("%f", static_cast<double>(a_Default)), a_Callback);
+    // Room for the widest float in "%f" (39 digits, the point and six more).
+    char text[64];
+    std::snprintf(text, sizeof(text), "%f", static_cast<double>(a_Default));
+    Construct(text, a_Callback);
 }
 
 CNaloSetting::CNaloSetting(const std::string& a_Name, const std::string& a_Section,
@@ -158,10 +162,14 @@ void CNaloSetting::Init(const std::string& a_Name, const std::string& a_Section,
     m_Value.clear();
     m_Section = a_Section;
     m_Name = a_Name;
+    // Never destroyed: settings are made during exit.
+    static const std::string* const s_Fallback = new std::string(".\\DAREVED.INI");
     const std::string* name = &a_IniFileName;
     if (name->empty())
         name = &DefaultIniFileName();
-    m_IniFileName = SharedIniFileName(name->empty() ? std::string(".\\DAREVED.INI") : *name);
+    if (name->empty())
+        name = s_Fallback;
+    m_IniFileName = SharedIniFileName(*name);
     m_IniFilePath = PlatformProfileResolvePathShared(m_IniFileName->c_str());
 
     m_Next = nullptr;

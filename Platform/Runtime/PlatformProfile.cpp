@@ -4,6 +4,7 @@
 
 #include "File/PlatformPath.h"
 #include "Runtime/PlatformNoCase.h"
+#include "Runtime/PlatformNoCaseIndex.h"
 #include "Runtime/PlatformSyncBatch.h"
 
 #include <dirent.h>
@@ -40,8 +41,8 @@ namespace
 {
 struct Line
 {
-    std::string text; // without its line end
-    std::string end;  // "\r\n", "\n" or "" for a last line without one
+    std::string text;      // without its line end
+    std::string_view end;  // "\r\n", "\n" or "" (a last line without one): always one of these literals
 };
 
 bool IsBlank(char a_C)
@@ -87,9 +88,10 @@ bool ReadWhole(const std::string& a_Path, std::string& a_Out, bool& a_Exists)
     return ok;
 }
 
-std::vector<Line> SplitLines(const std::string& a_Text)
+// Calls a_Take(line) for each line of a_Text, in order.
+template <class Take>
+void SplitLines(const std::string& a_Text, const Take& a_Take)
 {
-    std::vector<Line> lines;
     size_t pos = 0;
     while (pos < a_Text.size())
     {
@@ -97,7 +99,7 @@ std::vector<Line> SplitLines(const std::string& a_Text)
         Line line;
         if (nl == std::string::npos)
         {
-            line.text = a_Text.substr(pos);
+            line.text.assign(a_Text, pos);
             pos = a_Text.size();
         }
         else
@@ -110,12 +112,11 @@ std::vector<Line> SplitLines(const std::string& a_Text)
             }
             else
                 line.end = "\n";
-            line.text = a_Text.substr(pos, stop - pos);
+            line.text.assign(a_Text, pos, stop - pos);
             pos = nl + 1;
         }
-        lines.push_back(std::move(line));
+        a_Take(std::move(line));
     }
-    return lines;
 }
 
 // The section name of a header line, or false when the line is no header.
@@ -150,8 +151,6 @@ bool KeyOf(const std::string& a_Line, std::string_view& a_Key, std::string_view&
     return true;
 }
 
-using NoCaseIndex = std::unordered_map<std::string, size_t, PlatformNoCaseHash, PlatformNoCaseEqual>;
-
 // A section: its header line (none for the lines before the first header),
 // its lines, and where the first entry of each key is, by the key without
 // case, so a lookup or a write does not pass over the whole file.
@@ -161,26 +160,35 @@ struct Section
     Line header;
     std::string name; // as the header spells it
     std::vector<Line> body;
-    NoCaseIndex keys;
+    PlatformNoCaseIndex keys; // lines of body by key
 
+    std::string_view KeyAt(size_t a_Line) const
+    {
+        std::string_view key, value;
+        KeyOf(body[a_Line].text, key, value);
+        return key;
+    }
+    void IndexKey(size_t a_Line)
+    {
+        std::string_view key, value;
+        if (KeyOf(body[a_Line].text, key, value))
+            keys.Add(key, a_Line, [this](size_t a_Other) { return KeyAt(a_Other); });
+    }
     void IndexKeys()
     {
-        keys.clear();
+        keys.Clear();
+        keys.Reserve(body.size());
         for (size_t i = 0; i < body.size(); ++i)
-        {
-            std::string_view key, value;
-            if (KeyOf(body[i].text, key, value))
-                keys.emplace(key, i);
-        }
+            IndexKey(i);
     }
     const Line* FindKey(std::string_view a_Key, size_t* a_At = nullptr) const
     {
-        const auto found = keys.find(a_Key);
-        if (found == keys.end())
+        const size_t found = keys.Find(a_Key, [this](size_t a_Other) { return KeyAt(a_Other); });
+        if (found == PlatformNoCaseIndex::NONE)
             return nullptr;
         if (a_At != nullptr)
-            *a_At = found->second;
-        return &body[found->second];
+            *a_At = found;
+        return &body[found];
     }
 };
 
@@ -190,7 +198,7 @@ struct Section
 struct ProfileText
 {
     std::vector<Section> sections; // [0]: the lines before the first header
-    NoCaseIndex first;
+    PlatformNoCaseIndex first;     // the first section of each name
 
     ProfileText() { sections.resize(1); }
 
@@ -198,39 +206,42 @@ struct ProfileText
     {
         sections.clear();
         sections.resize(1);
-        for (Line& line : SplitLines(a_Text))
-        {
+        SplitLines(a_Text, [this](Line&& a_Line) {
             std::string_view name;
-            if (SectionOf(line.text, name))
+            if (SectionOf(a_Line.text, name))
             {
-                Section section;
+                Section& section = sections.emplace_back();
                 section.hasHeader = true;
-                section.name = std::string(name);
-                section.header = std::move(line);
-                sections.push_back(std::move(section));
+                section.name.assign(name);
+                section.header = std::move(a_Line);
             }
             else
-                sections.back().body.push_back(std::move(line));
-        }
+                sections.back().body.push_back(std::move(a_Line));
+        });
         for (Section& section : sections)
             section.IndexKeys();
         IndexSections();
     }
+    std::string_view NameAt(size_t a_Section) const { return sections[a_Section].name; }
+    void IndexSection(size_t a_Section)
+    {
+        first.Add(sections[a_Section].name, a_Section, [this](size_t a_Other) { return NameAt(a_Other); });
+    }
     void IndexSections()
     {
-        first.clear();
+        first.Clear();
+        first.Reserve(sections.size());
         for (size_t i = 1; i < sections.size(); ++i)
-            first.emplace(sections[i].name, i);
-    }
-    Section* Find(std::string_view a_Name)
-    {
-        const auto found = first.find(a_Name);
-        return found == first.end() ? nullptr : &sections[found->second];
+            IndexSection(i);
     }
     const Section* Find(std::string_view a_Name) const
     {
-        const auto found = first.find(a_Name);
-        return found == first.end() ? nullptr : &sections[found->second];
+        const size_t found = first.Find(a_Name, [this](size_t a_Other) { return NameAt(a_Other); });
+        return found == PlatformNoCaseIndex::NONE ? nullptr : &sections[found];
+    }
+    Section* Find(std::string_view a_Name)
+    {
+        return const_cast<Section*>(std::as_const(*this).Find(a_Name));
     }
     std::string Join() const
     {
@@ -514,13 +525,61 @@ DiskMark MarkOf(const std::string& a_Path)
 
 // One write as the caller gave it, kept to be applied again when the file
 // changes on disk before the burst is written.
-struct PendingWrite
+// The section, key and value lie one after another, each zero-terminated,
+// inline when they are short, as nearly all are: a burst writes hundreds.
+class PendingWrite
 {
-    std::string section;
-    std::string key;
-    std::string value;
-    bool hasKey = false;
-    bool hasValue = false;
+public:
+    PendingWrite(LPCSTR a_Section, LPCSTR a_Key, LPCSTR a_Value)
+        : m_HasKey(a_Key != nullptr), m_HasValue(a_Value != nullptr)
+    {
+        const size_t section = std::strlen(a_Section) + 1;
+        const size_t key = a_Key ? std::strlen(a_Key) + 1 : 1;
+        const size_t value = a_Value ? std::strlen(a_Value) + 1 : 1;
+        char* data = m_Inline;
+        if (section + key + value > sizeof(m_Inline))
+        {
+            m_Large = std::make_unique<char[]>(section + key + value);
+            data = m_Large.get();
+        }
+        std::memcpy(data, a_Section, section);
+        m_KeyAt = section;
+        if (a_Key != nullptr)
+            std::memcpy(data + m_KeyAt, a_Key, key);
+        else
+            data[m_KeyAt] = '\0';
+        m_ValueAt = m_KeyAt + key;
+        if (a_Value != nullptr)
+            std::memcpy(data + m_ValueAt, a_Value, value);
+        else
+            data[m_ValueAt] = '\0';
+    }
+    PendingWrite(PendingWrite&& a_Other) noexcept { *this = std::move(a_Other); }
+    PendingWrite& operator=(PendingWrite&& a_Other) noexcept
+    {
+        m_Large = std::move(a_Other.m_Large);
+        if (m_Large == nullptr)
+            std::memcpy(m_Inline, a_Other.m_Inline, sizeof(m_Inline));
+        m_KeyAt = a_Other.m_KeyAt;
+        m_ValueAt = a_Other.m_ValueAt;
+        m_HasKey = a_Other.m_HasKey;
+        m_HasValue = a_Other.m_HasValue;
+        return *this;
+    }
+
+    LPCSTR Section() const { return Data(); }
+    LPCSTR Key() const { return m_HasKey ? Data() + m_KeyAt : nullptr; }
+    LPCSTR Value() const { return m_HasValue ? Data() + m_ValueAt : nullptr; }
+
+private:
+    const char* Data() const { return m_Large != nullptr ? m_Large.get() : m_Inline; }
+
+    char m_Inline[96];
+    std::unique_ptr<char[]> m_Large;
+    size_t m_KeyAt = 0;
+    size_t m_ValueAt = 0;
+    bool m_HasKey = false;
+    bool m_HasValue = false;
 };
 
 struct ProfileFile
@@ -619,14 +678,14 @@ bool ApplyWrite(ProfileText& a_Text, LPCSTR a_Section, LPCSTR a_Key, LPCSTR a_Va
             last->end = eol;
         Section added;
         added.hasHeader = true;
-        added.header = {std::string("[") + a_Section + "]", std::string(eol)};
+        added.header = {std::string("[") + a_Section + "]", eol};
         std::string_view name;
         SectionOf(added.header.text, name);
         added.name = std::string(name);
-        added.body.push_back({std::string(a_Key) + "=" + a_Value, std::string(eol)});
+        added.body.push_back({std::string(a_Key) + "=" + a_Value, eol});
         added.IndexKeys();
         a_Text.sections.push_back(std::move(added));
-        a_Text.first.emplace(a_Text.sections.back().name, a_Text.sections.size() - 1);
+        a_Text.IndexSection(a_Text.sections.size() - 1);
         return true;
     }
     size_t at = 0;
@@ -662,19 +721,20 @@ bool ApplyWrite(ProfileText& a_Text, LPCSTR a_Section, LPCSTR a_Key, LPCSTR a_Va
     Line& before = insert > 0 ? section->body[insert - 1] : section->header;
     if (before.end.empty())
         before.end = eol;
-    section->body.insert(section->body.begin() + static_cast<long>(insert),
-                         Line{std::string(a_Key) + "=" + a_Value, std::string(eol)});
+    const std::string_view key(a_Key);
+    const std::string_view value(a_Value);
+    std::string text;
+    text.reserve(key.size() + 1 + value.size());
+    text.append(key).append(1, '=').append(value);
+    section->body.insert(section->body.begin() + static_cast<long>(insert), Line{std::move(text), eol});
     // Only blank lines follow the new one: no key moved.
-    std::string_view key, value;
-    KeyOf(section->body[insert].text, key, value);
-    section->keys.emplace(key, insert);
+    section->IndexKey(insert);
     return true;
 }
 
 bool Apply(ProfileText& a_Text, const PendingWrite& a_Write)
 {
-    return ApplyWrite(a_Text, a_Write.section.c_str(), a_Write.hasKey ? a_Write.key.c_str() : nullptr,
-                      a_Write.hasValue ? a_Write.value.c_str() : nullptr);
+    return ApplyWrite(a_Text, a_Write.Section(), a_Write.Key(), a_Write.Value());
 }
 
 // Whether a file could be made or replaced at a_Path: its folder (or the
@@ -1226,12 +1286,9 @@ BOOL WritePrivateProfileStringA(LPCSTR a_Section, LPCSTR a_Key, LPCSTR a_Value, 
         // Kept only when it changed the text: most writes repeat a value.
         if (!ApplyWrite(file.text, a_Section, a_Key, a_Value))
             return TRUE;
-        PendingWrite& write = file.pending.emplace_back();
-        write.section = a_Section;
-        write.hasKey = a_Key != nullptr;
-        write.key = a_Key ? a_Key : "";
-        write.hasValue = a_Value != nullptr;
-        write.value = a_Value ? a_Value : "";
+        if (file.pending.empty())
+            file.pending.reserve(32); // a burst's writes to a file come by the dozen
+        file.pending.emplace_back(a_Section, a_Key, a_Value);
         ++file.version;
         Touch();
         // Outside a burst every write is on disk before the call returns.

@@ -136,6 +136,45 @@ TEST_F(IniFile, LargeFilesParseInLinearTimeUpToTheirLimit)
               (std::vector<std::string>{"File too large '" + bigFile->GetName() + "'; the rest is not read"}));
 }
 
+// Enough names to grow the indexes many times over, each followed later by
+// a twin spelt in other case: the first spelling is kept, each twin refused
+// with a line of its own.
+TEST_F(IniFile, ManySettingsAndCaseTwinsKeepTheFirst)
+{
+    constexpr int SECTIONS = 20;
+    constexpr int KEYS = 50;
+    std::string text;
+    for (int twin = 0; twin < 2; ++twin)
+        for (int s = 0; s < SECTIONS; ++s)
+        {
+            text += (twin ? "[SECTION" : "[Section") + std::to_string(s) + "]\n";
+            for (int twinKey = 0; twinKey < 2; ++twinKey)
+                for (int k = 0; k < KEYS; ++k)
+                    text += (twinKey ? "KEY" : "Key") + std::to_string(k) + " = " + std::to_string(twin) +
+                            std::to_string(twinKey) + " \n";
+        }
+    CNaloIniFile* file = Load(text);
+    ASSERT_EQ(file->GetSectionCount(), SECTIONS);
+    for (int s = 0; s < SECTIONS; ++s)
+    {
+        const CNaloIniSection* section = file->GetSection(s);
+        ASSERT_EQ(section->GetName(), "Section" + std::to_string(s));
+        ASSERT_EQ(section->GetSettingCount(), KEYS);
+        EXPECT_EQ(section->GetSetting(KEYS - 1)->GetName(), "Key" + std::to_string(KEYS - 1));
+        for (int k = 0; k < KEYS; k += 7)
+            ASSERT_EQ(Value(file, ("sEcTiOn" + std::to_string(s)).c_str(), ("kEy" + std::to_string(k)).c_str()),
+                      "00");
+    }
+    EXPECT_EQ(Value(file, "Section0", "Key50"), "<no setting>");
+    EXPECT_EQ(file->FindSection("Section20"), nullptr);
+    // Each key twin is refused; so is each twin section (two lines), whose
+    // settings then fall to the last section added, where all are twins.
+    const std::vector<std::string>& errors = file->GetErrors();
+    ASSERT_EQ(errors.size(), static_cast<size_t>(SECTIONS * KEYS + SECTIONS * 2 + SECTIONS * 2 * KEYS));
+    EXPECT_EQ(errors.front(), "Syntax error at line " + std::to_string(KEYS + 2) +
+                                  "; Setting 'KEY0' already exists in section 'Section0'");
+}
+
 TEST_F(IniFile, BinaryJunkLoadsWithoutHarm)
 {
     std::string junk;

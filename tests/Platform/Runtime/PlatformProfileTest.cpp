@@ -165,6 +165,51 @@ TEST_F(Profile, TheFirstSectionAndKeyOfANameCount)
     }
 }
 
+// Enough sections and keys to grow the name indexes many times over, each
+// name followed later by a twin spelt in other case: reads and writes find
+// the first spelling, and once it is gone, the twin.
+TEST_F(Profile, ManyKeysAndCaseTwinsFindTheFirstSpelling)
+{
+    constexpr int SECTIONS = 30;
+    constexpr int KEYS = 60;
+    std::string text;
+    for (int twin = 0; twin < 2; ++twin)
+        for (int s = 0; s < SECTIONS; ++s)
+        {
+            text += (twin ? "[SECTION" : "[Section") + std::to_string(s) + "]\n";
+            for (int twinKey = 0; twinKey < 2; ++twinKey)
+                for (int k = 0; k < KEYS; ++k)
+                    text += (twinKey ? "KEY" : "Key") + std::to_string(k) + "=" + std::to_string(twin) +
+                            std::to_string(twinKey) + "\n";
+        }
+    Write(m_Root / "m.ini", text);
+    for (int s = 0; s < SECTIONS; s += 7)
+        for (int k = 0; k < KEYS; k += 11)
+            ASSERT_EQ(Get(("sEcTiOn" + std::to_string(s)).c_str(), ("kEy" + std::to_string(k)).c_str(), "m.ini"),
+                      "00");
+
+    // A write lands on the first spelling; removed, the twin answers.
+    EXPECT_TRUE(WritePrivateProfileStringA("section4", "key9", "w", "m.ini"));
+    EXPECT_NE(Read(m_Root / "m.ini").find("[Section4]\nKey0=00\n"), std::string::npos);
+    EXPECT_NE(Read(m_Root / "m.ini").find("Key9=w\n"), std::string::npos);
+    EXPECT_EQ(Get("SECTION4", "KEY9", "m.ini"), "w");
+    EXPECT_TRUE(WritePrivateProfileStringA("Section4", "Key9", nullptr, "m.ini"));
+    EXPECT_EQ(Get("section4", "key9", "m.ini"), "01");
+    EXPECT_TRUE(WritePrivateProfileStringA("Section4", nullptr, nullptr, "m.ini"));
+    EXPECT_EQ(Get("section4", "key9", "m.ini"), "10");
+    EXPECT_EQ(Get("section5", "key9", "m.ini"), "00");
+    EXPECT_EQ(Get("section5", "key60", "m.ini"), "dflt");
+    EXPECT_EQ(Get("section30", "key1", "m.ini"), "dflt");
+
+    // Added to a burst's copy, new names are found in every case at once.
+    CPlatformProfileBurst burst;
+    for (int k = 0; k < 100; ++k)
+        ASSERT_TRUE(WritePrivateProfileStringA("New", ("Added" + std::to_string(k)).c_str(),
+                                               std::to_string(k).c_str(), "m.ini"));
+    for (int k = 0; k < 100; k += 9)
+        ASSERT_EQ(Get("NEW", ("ADDED" + std::to_string(k)).c_str(), "m.ini"), std::to_string(k));
+}
+
 // Files are kept parsed between reads; an edit on disk, even one in place of
 // the same size right after the last, is read at the next look.
 TEST_F(Profile, ReadsSeeEveryEditOnDisk)
