@@ -290,20 +290,30 @@ TEST(SoftRaster, EveryInstructionSetDrawsLitPolygonsLikeTheReference)
     SoftSpan_Use(best);
 }
 
+// The sixteen-pixel forms run on AVX-512 processors only; each test draws
+// with them and gives the best form back even when an assertion ends it early.
+class SoftRasterAvx512 : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (SoftSpan_Use(SOFT_SIMD_AVX512) != SOFT_SIMD_AVX512)
+            GTEST_SKIP() << "the processor lacks AVX-512";
+    }
+    void TearDown() override { SoftSpan_Use(m_Best); }
+
+private:
+    const SoftSimd m_Best = SoftSpan_Best();
+};
+
 // The sixteen-pixel form (AVX-512) takes a group's light from up to four
 // lightmap cells and reads the lightmap directly for the rest: triangles of
 // every size, over texels that are all opaque or not, with cells from several
 // groups wide down to less than a pixel, with and without distance fog (also
 // with no range), each drawn again with another lightmap so no cell is kept
 // from the first, must give the reference's pixels.
-TEST(SoftRaster, SixteenPixelFormDrawsLitPolygonsLikeTheReference)
+TEST_F(SoftRasterAvx512, SixteenPixelFormDrawsLitPolygonsLikeTheReference)
 {
-    const SoftSimd best = SoftSpan_Best();
-    if (SoftSpan_Use(SOFT_SIMD_AVX512) != SOFT_SIMD_AVX512)
-    {
-        SoftSpan_Use(best);
-        GTEST_SKIP() << "the processor lacks AVX-512";
-    }
     std::mt19937 rng(1616);
     std::uniform_int_distribution<int> bit(0, 1), side(2, 9), shift(0, 6), scale(0, 4);
     for (int round = 0; round < 600; ++round)
@@ -352,7 +362,6 @@ TEST(SoftRaster, SixteenPixelFormDrawsLitPolygonsLikeTheReference)
         ASSERT_EQ(a.Color, b.Color) << "round " << round;
         ASSERT_EQ(a.Depth, b.Depth) << "round " << round;
     }
-    SoftSpan_Use(best);
 }
 
 // The sixteen-pixel lit form takes a group's light from a window of sixteen
@@ -363,14 +372,8 @@ TEST(SoftRaster, SixteenPixelFormDrawsLitPolygonsLikeTheReference)
 // maps (clamped) and maps one texel wide or high must all give the
 // reference's pixels. Each polygon is drawn again with other light, over the
 // same cells, so no window of the first may serve the second.
-TEST(SoftRaster, SixteenPixelFormLightsFromWindowsLikeTheReference)
+TEST_F(SoftRasterAvx512, SixteenPixelFormLightsFromWindowsLikeTheReference)
 {
-    const SoftSimd best = SoftSpan_Best();
-    if (SoftSpan_Use(SOFT_SIMD_AVX512) != SOFT_SIMD_AVX512)
-    {
-        SoftSpan_Use(best);
-        GTEST_SKIP() << "the processor lacks AVX-512";
-    }
     struct Case
     {
         const char* What;
@@ -427,7 +430,6 @@ TEST(SoftRaster, SixteenPixelFormLightsFromWindowsLikeTheReference)
             ASSERT_EQ(a.Depth, b.Depth) << c.What << ", round " << round;
         }
     }
-    SoftSpan_Use(best);
 }
 
 // The sixteen-pixel lit form reads a group's texels from one aligned block of
@@ -435,14 +437,8 @@ TEST(SoftRaster, SixteenPixelFormLightsFromWindowsLikeTheReference)
 // the block, magnified or minified so that groups stay in a block, cross a
 // block's edge or wrap round a row, and textures too small for a block must
 // all give the reference's pixels.
-TEST(SoftRaster, SixteenPixelFormReadsTexelsFromBlocksLikeTheReference)
+TEST_F(SoftRasterAvx512, SixteenPixelFormReadsTexelsFromBlocksLikeTheReference)
 {
-    const SoftSimd best = SoftSpan_Best();
-    if (SoftSpan_Use(SOFT_SIMD_AVX512) != SOFT_SIMD_AVX512)
-    {
-        SoftSpan_Use(best);
-        GTEST_SKIP() << "the processor lacks AVX-512";
-    }
     struct Case
     {
         int32_t TexW, TexH;
@@ -490,21 +486,14 @@ TEST(SoftRaster, SixteenPixelFormReadsTexelsFromBlocksLikeTheReference)
             ASSERT_EQ(a.Depth, b.Depth) << c.TexW << "x" << c.TexH << ", round " << round;
         }
     }
-    SoftSpan_Use(best);
 }
 
 // The sixteen-pixel form of textured polygons without a lightmap (AVX-512),
 // for every kind the four-pixel forms take: spans from one pixel to a few
 // groups long, ending anywhere up to the picture's last column, over texels
 // that are holes, blend or are opaque, must give the reference's pixels.
-TEST(SoftRaster, SixteenPixelFormDrawsTexturedSpansLikeTheReference)
+TEST_F(SoftRasterAvx512, SixteenPixelFormDrawsTexturedSpansLikeTheReference)
 {
-    const SoftSimd best = SoftSpan_Best();
-    if (SoftSpan_Use(SOFT_SIMD_AVX512) != SOFT_SIMD_AVX512)
-    {
-        SoftSpan_Use(best);
-        GTEST_SKIP() << "the processor lacks AVX-512";
-    }
     for (const bool fogged : {false, true})
         for (const bool shaded : {false, true})
             for (const bool clamped : {false, true})
@@ -568,7 +557,6 @@ TEST(SoftRaster, SixteenPixelFormDrawsTexturedSpansLikeTheReference)
                                                 << ", round " << round;
                 }
             }
-    SoftSpan_Use(best);
 }
 
 // The four-pixel forms (SSE2 and its AVX encoding) draw a span's last four
