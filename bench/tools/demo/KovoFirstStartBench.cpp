@@ -53,6 +53,7 @@ void Start(benchmark::State& a_State, bool a_Fresh)
         a_State.SkipWithError("kovo failed");
         return;
     }
+    ::sync();
     for (auto _ : a_State)
     {
         if (a_Fresh)
@@ -60,6 +61,9 @@ void Start(benchmark::State& a_State, bool a_Fresh)
             a_State.PauseTiming();
             fs::remove_all(data);
             fs::copy(Work() / "fresh", data, fs::copy_options::recursive);
+            // The copy's files and folders reach the disk here: else the
+            // run's first sync waits for the journal to take them too.
+            ::sync();
             a_State.ResumeTiming();
         }
         if (!RunKovo(data))
