@@ -57,13 +57,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_Data, size_t a_Size)
     CPlatformProfileBurst settingsBurst;
     static const std::filesystem::path folder = DataFolder();
     const std::filesystem::path old = std::filesystem::current_path();
-    std::filesystem::current_path(folder);
     const uint8_t* zero = static_cast<const uint8_t*>(std::memchr(a_Data, 0, a_Size));
     const size_t length = zero != nullptr ? static_cast<size_t>(zero - a_Data) : a_Size;
     const std::string name(reinterpret_cast<const char*>(a_Data), length);
     const size_t used = zero != nullptr ? length + 1 : length;
+    // Emptied from outside: a working folder removed under the process
+    // stays a removed one, where nothing can be read or made (nor its
+    // absolute path named, so settings writes would land wherever the
+    // process stands when they are flushed).
+    std::filesystem::current_path(old.root_path());
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder / "actors");
+    std::filesystem::current_path(folder);
     const std::string base = CKovoActorSettings::BaseName(name);
     if (!base.empty() && base.find('\0') == std::string::npos)
         WriteFuzzInputFile("actors/" + base + ".ini", a_Data + used, a_Size - used); // may fail for odd names
@@ -90,10 +95,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_Data, size_t a_Size)
     }
     CKovoActorSettings::DeleteAll();
     CNaloIniFileSystem::DeleteInstance();
-    // Nothing may land beside the actors folder.
+    // Nothing may land beside the actors folder but the logs, which a
+    // settings file that cannot be written starts with its report.
     for (const auto& entry : std::filesystem::directory_iterator(folder))
-        if (entry.path().filename() != "actors")
+    {
+        const std::string name = entry.path().filename().string();
+        if (name != "actors" && name.rfind("KovoDebug", 0) != 0 && name.rfind("KovoError", 0) != 0)
             std::abort();
+    }
     std::filesystem::current_path(old);
     return 0;
 }
