@@ -3,6 +3,10 @@
 
 #include <SDL.h>
 
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <cstring>
 
@@ -16,7 +20,50 @@ bool EnvIs(const char* a_Name, const char* a_Value)
     return v != nullptr && SDL_strcasecmp(v, a_Value) == 0;
 }
 
+bool Exists(const std::string& a_Path)
+{
+    struct stat st;
+    return ::stat(a_Path.c_str(), &st) == 0;
+}
+
+bool HasAlsaPcm(const std::string& a_Folder)
+{
+    DIR* dir = ::opendir(a_Folder.c_str());
+    if (dir == nullptr) {
+        return false;
+    }
+    bool found = false;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (std::strncmp(entry->d_name, "pcmC", 4) == 0) {
+            found = true;
+            break;
+        }
+    }
+    ::closedir(dir);
+    return found;
+}
+
+bool MachineMayPlay()
+{
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    const std::string runtimeFolder = runtime != nullptr && runtime[0] != '\0'
+                                          ? std::string(runtime)
+                                          : "/run/user/" + std::to_string(::getuid());
+    return SoundOutputMayExist("/dev", "/run", runtimeFolder, std::getenv("PULSE_SERVER"));
+}
+
 } // namespace
+
+bool SoundOutputMayExist(const std::string& a_DevFolder, const std::string& a_RunFolder,
+                         const std::string& a_RuntimeFolder, const char* a_PulseServer)
+{
+    if (a_PulseServer != nullptr && a_PulseServer[0] != '\0') {
+        return true;
+    }
+    return Exists(a_RuntimeFolder + "/pulse/native") || Exists(a_RuntimeFolder + "/pipewire-0") ||
+           Exists(a_RunFolder + "/pulse/native") || HasAlsaPcm(a_DevFolder + "/snd") ||
+           Exists(a_DevFolder + "/dsp");
+}
 
 std::shared_ptr<SoundOutput> SoundOutput::Open()
 {
@@ -26,6 +73,10 @@ std::shared_ptr<SoundOutput> SoundOutput::Open()
     // disk drivers would consume audio on their own thread by the wall clock.
     if (EnvIs("KOVO_SOUND_SINK", "null") || EnvIs("SDL_AUDIODRIVER", "dummy") ||
         EnvIs("SDL_AUDIODRIVER", "disk")) {
+        return out;
+    }
+    const char* asked = std::getenv("SDL_AUDIODRIVER");
+    if ((asked == nullptr || asked[0] == '\0') && !MachineMayPlay()) {
         return out;
     }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {

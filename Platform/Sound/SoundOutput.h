@@ -6,13 +6,25 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <string>
 
 #include "SoundMixer.h"
+
+// Whether anything could play SDL's output: a sound server's socket (PULSE_SERVER
+// set, or pulse/native or pipewire-0 in a_RuntimeFolder, or a system-wide
+// pulse/native under a_RunFolder) or a sound device in a_DevFolder (an ALSA
+// pcm device in snd/, or an OSS dsp). Without one, SDL's ALSA driver still
+// starts, fails to open a device and then waits up to 0.1 s for its device
+// watcher at every start, by a race; the null sink serves at once instead.
+bool SoundOutputMayExist(const std::string& a_DevFolder, const std::string& a_RunFolder,
+                         const std::string& a_RuntimeFolder, const char* a_PulseServer);
 
 class SoundOutput {
 public:
     // Opens the SDL audio device, or the null sink when there is none, the
-    // SDL driver is "dummy"/"disk", or KOVO_SOUND_SINK is "null".
+    // SDL driver is "dummy"/"disk", or KOVO_SOUND_SINK is "null". Unless
+    // SDL_AUDIODRIVER names a driver, SDL is asked only where the machine
+    // has something to play through (see SoundOutputMayExist).
     static std::shared_ptr<SoundOutput> Open();
     ~SoundOutput();
 
