@@ -14,6 +14,7 @@
 #include "NaloSortedList.h"
 
 #include <cmath>
+#include <span>
 #include <type_traits>
 #include <variant>
 
@@ -105,10 +106,9 @@ struct CActorKey
     const char* m_Text = "";
 };
 
-// One loop for every key, rather than a call per key: a read takes the
-// same few paths whatever the file holds.
-template <size_t N>
-void ReadKeys(CReader& a_Reader, Values& a_Values, const CActorKey (&a_Keys)[N])
+// One loop for every key rather than a call site per key: a read takes the
+// same few paths whichever keys the file holds.
+void ReadKeys(CReader& a_Reader, Values& a_Values, std::span<const CActorKey> a_Keys)
 {
     for (const CActorKey& key : a_Keys)
     {
