@@ -14,6 +14,9 @@
 #include "NaloSortedList.h"
 
 #include <cmath>
+#include <span>
+#include <type_traits>
+#include <variant>
 
 namespace
 {
@@ -36,34 +39,183 @@ SettingsList* g_SettingsList = nullptr;
 bool g_CreatedList = false;
 
 // Temporary readers: a missing key is written back with its default when
-// the reader goes.
+// the reader goes. The reader keeps the key and section texts it hands on,
+// so a file of sixty-odd keys costs no text copy per key.
 class CReader
 {
 public:
-    CReader(const std::string& a_File, const char* a_Section) : m_File(a_File), m_Section(a_Section) {}
-    void SetSection(const std::string& a_Section) { m_Section = a_Section; }
+    explicit CReader(const std::string& a_File) : m_File(a_File) {}
+    void SetSection(const char* a_Section)
+    {
+        if (a_Section != m_SectionName)
+        {
+            m_SectionName = a_Section;
+            m_Section.assign(a_Section);
+        }
+    }
+    void SetSection(const std::string& a_Section)
+    {
+        m_SectionName = nullptr;
+        m_Section = a_Section;
+    }
     bool Bool(const char* a_Key, int a_Default) { return Int(a_Key, a_Default) != 0; }
     int Int(const char* a_Key, int a_Default)
     {
-        CNaloSetting setting(a_Key, m_Section, a_Default, m_File);
+        CNaloSetting setting(Key(a_Key), m_Section, a_Default, m_File);
         return setting.GetInt();
     }
     float Float(const char* a_Key, float a_Default, float a_Minimum, float a_Maximum)
     {
-        CNaloFloatSetting setting(a_Key, m_Section, a_Default, a_Minimum, a_Maximum, m_File);
+        CNaloFloatSetting setting(Key(a_Key), m_Section, a_Default, a_Minimum, a_Maximum, m_File);
         const float value = setting.GetFloat();
         // A value the setting refused still lies in range.
         return std::isfinite(value) ? std::fmin(std::fmax(value, a_Minimum), a_Maximum) : a_Default;
     }
     std::string Text(const char* a_Key, const std::string& a_Default)
     {
-        CNaloSetting setting(a_Key, m_Section, a_Default, m_File);
+        CNaloSetting setting(Key(a_Key), m_Section, a_Default, m_File);
         return setting.GetValue();
     }
 
 private:
-    std::string m_File;
+    const std::string& Key(const char* a_Key)
+    {
+        m_Key.assign(a_Key);
+        return m_Key;
+    }
+
+    const std::string& m_File;
+    const char* m_SectionName = nullptr;
     std::string m_Section;
+    std::string m_Key;
+};
+
+// One key of the file: where its value goes and its default (and range,
+// for floats). Read in table order, which is also the order in which a new
+// file gets its keys.
+using Values = CKovoActorSettingsValues;
+struct CActorKey
+{
+    const char* m_Section;
+    const char* m_Name;
+    std::variant<bool Values::*, int Values::*, float Values::*, std::string Values::*> m_Value;
+    float m_Default = 0.0f; // bools and ints: 0, 1 or a small count
+    float m_Minimum = 0.0f;
+    float m_Maximum = 0.0f;
+    float m_Scale = 1.0f;   // rotation speeds: degrees in the file, radians kept
+    const char* m_Text = "";
+};
+
+// One loop for every key rather than a call site per key: a read takes the
+// same few paths whichever keys the file holds.
+void ReadKeys(CReader& a_Reader, Values& a_Values, std::span<const CActorKey> a_Keys)
+{
+    for (const CActorKey& key : a_Keys)
+    {
+        a_Reader.SetSection(key.m_Section);
+        std::visit(
+            [&](auto a_Member) {
+                auto& value = a_Values.*a_Member;
+                using T = std::remove_reference_t<decltype(value)>;
+                if constexpr (std::is_same_v<T, bool>)
+                    value = a_Reader.Bool(key.m_Name, static_cast<int>(key.m_Default));
+                else if constexpr (std::is_same_v<T, int>)
+                    value = a_Reader.Int(key.m_Name, static_cast<int>(key.m_Default));
+                else if constexpr (std::is_same_v<T, float>)
+                    value = a_Reader.Float(key.m_Name, key.m_Default, key.m_Minimum, key.m_Maximum) * key.m_Scale;
+                else
+                    value = a_Reader.Text(key.m_Name, key.m_Text);
+            },
+            key.m_Value);
+    }
+}
+
+constexpr const char* c_Actor = "Actor";
+constexpr const char* c_Lighting = "ActorLighting";
+constexpr const char* c_Animation = "ActorLightAnimation";
+constexpr const char* c_Explosion = "Explosion";
+constexpr const char* c_Particle = "Particle";
+
+// ActorDefName comes first, read on its own: its default is the actor's name.
+const CActorKey c_KeysToDamage[] = {
+    {c_Actor, "ActorDescription", &Values::m_ActorDescription, 0, 0, 0, 1, "Enter a meaningful description here"},
+    {c_Actor, "ActorBlocksPlayer", &Values::m_ActorBlocksPlayer, 1},
+    {c_Actor, "ActorCanBeShot", &Values::m_ActorCanBeShot, 1},
+    {c_Actor, "ActorBlocksLOS", &Values::m_ActorBlocksLOS, 0},
+    {c_Actor, "ActorScale", &Values::m_ActorScale, 1, 0, 10},
+    {c_Lighting, "ActorLightingUseSun", &Values::m_ActorLightingUseSun, 1},
+    {c_Lighting, "ActorLightingUseAmbient", &Values::m_ActorLightingUseAmbient, 1},
+    {c_Lighting, "ActorLightingOverrideAmbient", &Values::m_ActorLightingOverrideAmbient, 0},
+    {c_Lighting, "ActorLightingOverrideAmbientRed", &Values::m_ActorLightingOverrideAmbientRed, 155, 0, 255},
+    {c_Lighting, "ActorLightingOverrideAmbientGreen", &Values::m_ActorLightingOverrideAmbientGreen, 155, 0, 255},
+    {c_Lighting, "ActorLightingOverrideAmbientBlue", &Values::m_ActorLightingOverrideAmbientBlue, 155, 0, 255},
+    {c_Lighting, "ActorLightingSunIntensityFactor", &Values::m_ActorLightingSunIntensityFactor, 1, 0, 10},
+    {c_Lighting, "ActorLightingUseDefaultSun", &Values::m_ActorLightingUseDefaultSun, 0},
+    {c_Lighting, "ActorLightingUseDefaultSunOnly", &Values::m_ActorLightingUseDefaultSunOnly, 0},
+    {c_Lighting, "ActorLightingDefaultSunRed", &Values::m_ActorLightingDefaultSunRed, 155, 0, 255},
+    {c_Lighting, "ActorLightingDefaultSunGreen", &Values::m_ActorLightingDefaultSunGreen, 155, 0, 255},
+    {c_Lighting, "ActorLightingDefaultSunBlue", &Values::m_ActorLightingDefaultSunBlue, 155, 0, 255},
+    {c_Lighting, "ActorLightingDefaultSunNormalX", &Values::m_ActorLightingDefaultSunNormalX, 0, -1, 1},
+    {c_Lighting, "ActorLightingDefaultSunNormalY", &Values::m_ActorLightingDefaultSunNormalY, 1, -1, 1},
+    {c_Lighting, "ActorLightingDefaultSunNormalZ", &Values::m_ActorLightingDefaultSunNormalZ, 0, -1, 1},
+    {c_Lighting, "ActorLightingMaxNrDynLights", &Values::m_ActorLightingMaxNrDynLights, 2},
+    {c_Actor, "ActorDestroyable", &Values::m_ActorDestroyable, 1},
+    {c_Actor, "ActorMinDamage", &Values::m_ActorMinDamage, 100, 0, 1000000},
+    {c_Actor, "ActorMaxDamage", &Values::m_ActorMaxDamage, 100, 0, 1000000},
+};
+
+const CActorKey c_KeysToFallSound[] = {
+    {c_Actor, "ActorPreload", &Values::m_ActorPreload, 0},
+    {c_Actor, "ActorPreloadParticles", &Values::m_ActorPreloadParticles, 0},
+    {c_Actor, "ActorNrParticleTypes", &Values::m_ActorNrParticleTypes, 0},
+    {c_Actor, "ActorInitialRotationX", &Values::m_ActorInitialRotationX, -90, -360, 360},
+    {c_Actor, "ActorInitialRotationY", &Values::m_ActorInitialRotationY, 0, -360, 360},
+    {c_Actor, "ActorInitialRotationZ", &Values::m_ActorInitialRotationZ, 0, -360, 360},
+    {c_Actor, "ActorRotationSpeedX", &Values::m_ActorRotationSpeedX, 0, -1000, 1000, c_DegreesToRadians},
+    {c_Actor, "ActorRotationSpeedY", &Values::m_ActorRotationSpeedY, 0, -1000, 1000, c_DegreesToRadians},
+    {c_Actor, "ActorRotationSpeedZ", &Values::m_ActorRotationSpeedZ, 0, -1000, 1000, c_DegreesToRadians},
+    {c_Animation, "AnimateColorEndRed", &Values::m_AnimateColorEndRed, 255, 0, 255},
+    {c_Animation, "AnimateColorEndGreen", &Values::m_AnimateColorEndGreen, 90, 0, 255},
+    {c_Animation, "AnimateColorEndBlue", &Values::m_AnimateColorEndBlue, 90, 0, 255},
+    {c_Animation, "AnimateColorStartRed", &Values::m_AnimateColorStartRed, 90, 0, 255},
+    {c_Animation, "AnimateColorStartGreen", &Values::m_AnimateColorStartGreen, 90, 0, 255},
+    {c_Animation, "AnimateColorStartBlue", &Values::m_AnimateColorStartBlue, 255, 0, 255},
+    {c_Animation, "AnimateColorString", &Values::m_AnimateColorString, 0, 0, 0, 1, "adhkruxurkhd"},
+    {c_Animation, "AnimateColorTimeSeconds", &Values::m_AnimateColorTimeSeconds, 2, 0, 100},
+    {c_Animation, "AnimateColorEnabled", &Values::m_AnimateColorEnabled, 0},
+    {c_Explosion, "ExplodeDamagePercentage", &Values::m_ExplodeDamagePercentage, 25, 0, 100},
+    {c_Explosion, "ExplodeSizePercentage", &Values::m_ExplodeSizePercentage, 25, 0, 100},
+    {c_Explosion, "ExplodeNrExplosions", &Values::m_ExplodeNrExplosions, 1, 0, 25},
+    {c_Explosion, "ExplodeElectric", &Values::m_ExplodeElectric, 0},
+    {c_Explosion, "ExplodeSmokeOnly", &Values::m_ExplodeSmokeOnly, 0},
+    {c_Explosion, "ExplodeGreen", &Values::m_ExplodeGreen, 0},
+    {c_Explosion, "ExplodeParticleFallSoundType", &Values::m_ExplodeParticleFallSoundType, 0},
+};
+
+const CActorKey c_KeysToExtraSound[] = {
+    {c_Explosion, "ExplodeParticleFallSoundDelaySeconds", &Values::m_ExplodeParticleFallSoundDelaySeconds, 0.5f, 0, 25},
+    {c_Explosion, "ExplodeExtraSoundType", &Values::m_ExplodeExtraSoundType, 0},
+};
+
+const CActorKey c_KeysToLifeTime[] = {
+    {c_Explosion, "ExplodeExtraSoundDelaySeconds", &Values::m_ExplodeExtraSoundDelaySeconds, 0.5f, 0, 25},
+    {c_Particle, "ParticleGravity", &Values::m_ParticleGravity, 9.8f, 0, 100},
+    {c_Particle, "ParticleMustFade", &Values::m_ParticleMustFade, 1},
+    {c_Particle, "ParticleTestCollision", &Values::m_ParticleTestCollision, 1},
+    {c_Particle, "ParticleMustRotate", &Values::m_ParticleMustRotate, 1},
+    {c_Particle, "ParticleRotationSpeed", &Values::m_ParticleRotationSpeed, 100, 0, 10000},
+    {c_Particle, "ParticleSizeX", &Values::m_ParticleSizeX, 15, 0, 1000},
+    {c_Particle, "ParticleSizeY", &Values::m_ParticleSizeY, 15, 0, 1000},
+    {c_Particle, "ParticleSizeZ", &Values::m_ParticleSizeZ, 15, 0, 1000},
+    {c_Particle, "ParticleFloorOffset", &Values::m_ParticleFloorOffset, 5, 0, 1000},
+    {c_Particle, "ParticleMinLifeTimeSeconds", &Values::m_ParticleMinLifeTimeSeconds, 3, 0, 3600},
+    {c_Particle, "ParticleMaxLifeTimeSeconds", &Values::m_ParticleMaxLifeTimeSeconds, 4, 0, 3600},
+};
+
+const CActorKey c_KeysToEnd[] = {
+    {c_Particle, "ParticleElasticity", &Values::m_ParticleElasticity, 1.6f, 0, 10},
+    {c_Particle, "ParticleFriction", &Values::m_ParticleFriction, 0.8f, 0, 1},
+    {c_Particle, "ParticleAirFriction", &Values::m_ParticleAirFriction, 1, 0, 1},
 };
 
 void ReportAt(int a_Line, const std::string& a_Text)
@@ -176,101 +328,31 @@ CKovoActorSettings::~CKovoActorSettings() = default;
 void CKovoActorSettings::Read()
 {
     CKovoActorSettingsValues& v = m_Values;
-    CReader r(m_FilePath, "Actor");
+    CReader r(m_FilePath);
+    r.SetSection(c_Actor);
     v.m_ActorDefName = ActorFileName(r.Text("ActorDefName", m_Name + ".act"), m_Name + ".act");
-    v.m_ActorDescription = r.Text("ActorDescription", "Enter a meaningful description here");
-    v.m_ActorBlocksPlayer = r.Bool("ActorBlocksPlayer", 1);
-    v.m_ActorCanBeShot = r.Bool("ActorCanBeShot", 1);
-    v.m_ActorBlocksLOS = r.Bool("ActorBlocksLOS", 0);
-    v.m_ActorScale = r.Float("ActorScale", 1.0f, 0.0f, 10.0f);
-
-    r.SetSection("ActorLighting");
-    v.m_ActorLightingUseSun = r.Bool("ActorLightingUseSun", 1);
-    v.m_ActorLightingUseAmbient = r.Bool("ActorLightingUseAmbient", 1);
-    v.m_ActorLightingOverrideAmbient = r.Bool("ActorLightingOverrideAmbient", 0);
-    v.m_ActorLightingOverrideAmbientRed = r.Float("ActorLightingOverrideAmbientRed", 155.0f, 0.0f, 255.0f);
-    v.m_ActorLightingOverrideAmbientGreen = r.Float("ActorLightingOverrideAmbientGreen", 155.0f, 0.0f, 255.0f);
-    v.m_ActorLightingOverrideAmbientBlue = r.Float("ActorLightingOverrideAmbientBlue", 155.0f, 0.0f, 255.0f);
-    v.m_ActorLightingSunIntensityFactor = r.Float("ActorLightingSunIntensityFactor", 1.0f, 0.0f, 10.0f);
-    v.m_ActorLightingUseDefaultSun = r.Bool("ActorLightingUseDefaultSun", 0);
-    v.m_ActorLightingUseDefaultSunOnly = r.Bool("ActorLightingUseDefaultSunOnly", 0);
-    v.m_ActorLightingDefaultSunRed = r.Float("ActorLightingDefaultSunRed", 155.0f, 0.0f, 255.0f);
-    v.m_ActorLightingDefaultSunGreen = r.Float("ActorLightingDefaultSunGreen", 155.0f, 0.0f, 255.0f);
-    v.m_ActorLightingDefaultSunBlue = r.Float("ActorLightingDefaultSunBlue", 155.0f, 0.0f, 255.0f);
-    v.m_ActorLightingDefaultSunNormalX = r.Float("ActorLightingDefaultSunNormalX", 0.0f, -1.0f, 1.0f);
-    v.m_ActorLightingDefaultSunNormalY = r.Float("ActorLightingDefaultSunNormalY", 1.0f, -1.0f, 1.0f);
-    v.m_ActorLightingDefaultSunNormalZ = r.Float("ActorLightingDefaultSunNormalZ", 0.0f, -1.0f, 1.0f);
-    v.m_ActorLightingMaxNrDynLights = r.Int("ActorLightingMaxNrDynLights", 2);
-
-    r.SetSection("Actor");
-    v.m_ActorDestroyable = r.Bool("ActorDestroyable", 1);
-    v.m_ActorMinDamage = r.Float("ActorMinDamage", 100.0f, 0.0f, 1000000.0f);
-    v.m_ActorMaxDamage = r.Float("ActorMaxDamage", 100.0f, 0.0f, 1000000.0f);
+    ReadKeys(r, v, c_KeysToDamage);
     if (v.m_ActorMinDamage > v.m_ActorMaxDamage)
         ReportAt(__LINE__, NaloFormat("ActorMinDamage should be <= ActorMaxDamage in INI file %s", m_FilePath.c_str()));
-    v.m_ActorPreload = r.Bool("ActorPreload", 0);
-    v.m_ActorPreloadParticles = r.Bool("ActorPreloadParticles", 0);
-    v.m_ActorNrParticleTypes = r.Int("ActorNrParticleTypes", 0);
-    v.m_ActorInitialRotationX = r.Float("ActorInitialRotationX", -90.0f, -360.0f, 360.0f);
-    v.m_ActorInitialRotationY = r.Float("ActorInitialRotationY", 0.0f, -360.0f, 360.0f);
-    v.m_ActorInitialRotationZ = r.Float("ActorInitialRotationZ", 0.0f, -360.0f, 360.0f);
-    v.m_ActorRotationSpeedX = r.Float("ActorRotationSpeedX", 0.0f, -1000.0f, 1000.0f) * c_DegreesToRadians;
-    v.m_ActorRotationSpeedY = r.Float("ActorRotationSpeedY", 0.0f, -1000.0f, 1000.0f) * c_DegreesToRadians;
-    v.m_ActorRotationSpeedZ = r.Float("ActorRotationSpeedZ", 0.0f, -1000.0f, 1000.0f) * c_DegreesToRadians;
-
-    r.SetSection("ActorLightAnimation");
-    v.m_AnimateColorEndRed = r.Float("AnimateColorEndRed", 255.0f, 0.0f, 255.0f);
-    v.m_AnimateColorEndGreen = r.Float("AnimateColorEndGreen", 90.0f, 0.0f, 255.0f);
-    v.m_AnimateColorEndBlue = r.Float("AnimateColorEndBlue", 90.0f, 0.0f, 255.0f);
-    v.m_AnimateColorStartRed = r.Float("AnimateColorStartRed", 90.0f, 0.0f, 255.0f);
-    v.m_AnimateColorStartGreen = r.Float("AnimateColorStartGreen", 90.0f, 0.0f, 255.0f);
-    v.m_AnimateColorStartBlue = r.Float("AnimateColorStartBlue", 255.0f, 0.0f, 255.0f);
-    v.m_AnimateColorString = r.Text("AnimateColorString", "adhkruxurkhd");
-    v.m_AnimateColorTimeSeconds = r.Float("AnimateColorTimeSeconds", 2.0f, 0.0f, 100.0f);
-    v.m_AnimateColorEnabled = r.Bool("AnimateColorEnabled", 0);
-
-    r.SetSection("Explosion");
-    v.m_ExplodeDamagePercentage = r.Float("ExplodeDamagePercentage", 25.0f, 0.0f, 100.0f);
-    v.m_ExplodeSizePercentage = r.Float("ExplodeSizePercentage", 25.0f, 0.0f, 100.0f);
-    v.m_ExplodeNrExplosions = r.Float("ExplodeNrExplosions", 1.0f, 0.0f, 25.0f);
-    v.m_ExplodeElectric = r.Bool("ExplodeElectric", 0);
-    v.m_ExplodeSmokeOnly = r.Bool("ExplodeSmokeOnly", 0);
-    v.m_ExplodeGreen = r.Bool("ExplodeGreen", 0);
-    v.m_ExplodeParticleFallSoundType = r.Int("ExplodeParticleFallSoundType", 0);
+    ReadKeys(r, v, c_KeysToFallSound);
     if (v.m_ExplodeParticleFallSoundType < 0 || v.m_ExplodeParticleFallSoundType > 3)
     {
         ReportAt(__LINE__, NaloFormat("ExplodeParticleFallSoundType out of range (%d..%d)in INI file %s", 0, 3,
                                       m_FilePath.c_str()));
         v.m_ExplodeParticleFallSoundType = 0;
     }
-    v.m_ExplodeParticleFallSoundDelaySeconds = r.Float("ExplodeParticleFallSoundDelaySeconds", 0.5f, 0.0f, 25.0f);
-    v.m_ExplodeExtraSoundType = r.Int("ExplodeExtraSoundType", 0);
+    ReadKeys(r, v, c_KeysToExtraSound);
     if (v.m_ExplodeExtraSoundType < 0 || v.m_ExplodeExtraSoundType > 3)
     {
         ReportAt(__LINE__,
                  NaloFormat("ExplodeExtraSoundType out of range (%d..%d)in INI file %s", 0, 3, m_FilePath.c_str()));
         v.m_ExplodeExtraSoundType = 0;
     }
-    v.m_ExplodeExtraSoundDelaySeconds = r.Float("ExplodeExtraSoundDelaySeconds", 0.5f, 0.0f, 25.0f);
-
-    r.SetSection("Particle");
-    v.m_ParticleGravity = r.Float("ParticleGravity", 9.8f, 0.0f, 100.0f);
-    v.m_ParticleMustFade = r.Bool("ParticleMustFade", 1);
-    v.m_ParticleTestCollision = r.Bool("ParticleTestCollision", 1);
-    v.m_ParticleMustRotate = r.Bool("ParticleMustRotate", 1);
-    v.m_ParticleRotationSpeed = r.Float("ParticleRotationSpeed", 100.0f, 0.0f, 10000.0f);
-    v.m_ParticleSizeX = r.Float("ParticleSizeX", 15.0f, 0.0f, 1000.0f);
-    v.m_ParticleSizeY = r.Float("ParticleSizeY", 15.0f, 0.0f, 1000.0f);
-    v.m_ParticleSizeZ = r.Float("ParticleSizeZ", 15.0f, 0.0f, 1000.0f);
-    v.m_ParticleFloorOffset = r.Float("ParticleFloorOffset", 5.0f, 0.0f, 1000.0f);
-    v.m_ParticleMinLifeTimeSeconds = r.Float("ParticleMinLifeTimeSeconds", 3.0f, 0.0f, 3600.0f);
-    v.m_ParticleMaxLifeTimeSeconds = r.Float("ParticleMaxLifeTimeSeconds", 4.0f, 0.0f, 3600.0f);
+    ReadKeys(r, v, c_KeysToLifeTime);
     if (v.m_ParticleMinLifeTimeSeconds > v.m_ParticleMaxLifeTimeSeconds)
         ReportAt(__LINE__, NaloFormat("ParticleMinLifeTimeSeconds should be <= ParticleMaxLifeTimeSeconds in INI file %s",
                                       m_FilePath.c_str()));
-    v.m_ParticleElasticity = r.Float("ParticleElasticity", 1.6f, 0.0f, 10.0f);
-    v.m_ParticleFriction = r.Float("ParticleFriction", 0.8f, 0.0f, 1.0f);
-    v.m_ParticleAirFriction = r.Float("ParticleAirFriction", 1.0f, 0.0f, 1.0f);
+    ReadKeys(r, v, c_KeysToEnd);
 
     // A hostile count would make the file grow without end: more sections
     // than an actor can sensibly throw are not read.

@@ -84,13 +84,10 @@ bool FileName(const std::string& a_Name)
     return !a_Name.empty() && a_Name.size() < 100 && a_Name != "." && a_Name != ".." &&
            a_Name.find_first_of("/\\") == std::string::npos;
 }
-} // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_Data, size_t a_Size)
+// One input inside a settings burst, from the folder's files to the checks.
+void RunInput(const uint8_t* a_Data, size_t a_Size)
 {
-    static const bool s_Ready = Start();
-    if (!s_Ready)
-        std::abort();
     CPlatformProfileBurst settingsBurst;
     CFuzzReader input(a_Data, a_Size);
     std::filesystem::remove_all("Actors");
@@ -149,6 +146,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_Data, size_t a_Size)
     if (auto* manager = dynamic_cast<CKovoActorDefMgr*>(CKovoEngine::Instance().GetActorDefMgr()))
         manager->RemoveUnused();
     CKovoActorSettings::DeleteAll();
+    // Its room too, for the same reason.
+    std::vector<std::string>().swap(g_Game.m_Patterns);
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_Data, size_t a_Size)
+{
+    static const bool s_Ready = Start();
+    if (!s_Ready)
+        std::abort();
+    RunInput(a_Data, a_Size);
+    // The texts and names the burst kept go now, after its write, not at the
+    // next input: an input that ends holding more blocks than it began with
+    // is run a second time for a leak check.
     CNaloIniFileSystem::DeleteInstance();
     return 0;
 }

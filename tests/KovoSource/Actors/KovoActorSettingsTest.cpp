@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
 
 namespace
 {
@@ -74,6 +75,88 @@ TEST_F(ActorSettings, ANewDefinitionGetsAFileWithEveryKeyAndItsDefaults)
     EXPECT_FLOAT_EQ(v.m_ActorMinDamage, 100.0f);
     EXPECT_FLOAT_EQ(v.m_ParticleGravity, 9.8f);
     EXPECT_EQ(settings->GetNrParticleTypes(), 0);
+}
+
+TEST_F(ActorSettings, ANewDefinitionsFileHoldsEveryDefaultInItsPlace)
+{
+    // The layout the game's own files have: sections and keys in this order,
+    // each with its default as the settings write it.
+    CKovoActorSettings::GetActorSettings("crate");
+    std::string text = Read("crate");
+    std::erase(text, '\r');
+    EXPECT_EQ(text, R"([Actor]
+ActorDefName=crate.act
+ActorDescription=Enter a meaningful description here
+ActorBlocksPlayer=1
+ActorCanBeShot=1
+ActorBlocksLOS=0
+ActorScale=1.000000
+ActorDestroyable=1
+ActorMinDamage=100.000000
+ActorMaxDamage=100.000000
+ActorPreload=0
+ActorPreloadParticles=0
+ActorNrParticleTypes=0
+ActorInitialRotationX=-90.000000
+ActorInitialRotationY=0.000000
+ActorInitialRotationZ=0.000000
+ActorRotationSpeedX=0.000000
+ActorRotationSpeedY=0.000000
+ActorRotationSpeedZ=0.000000
+[ActorLighting]
+ActorLightingUseSun=1
+ActorLightingUseAmbient=1
+ActorLightingOverrideAmbient=0
+ActorLightingOverrideAmbientRed=155.000000
+ActorLightingOverrideAmbientGreen=155.000000
+ActorLightingOverrideAmbientBlue=155.000000
+ActorLightingSunIntensityFactor=1.000000
+ActorLightingUseDefaultSun=0
+ActorLightingUseDefaultSunOnly=0
+ActorLightingDefaultSunRed=155.000000
+ActorLightingDefaultSunGreen=155.000000
+ActorLightingDefaultSunBlue=155.000000
+ActorLightingDefaultSunNormalX=0.000000
+ActorLightingDefaultSunNormalY=1.000000
+ActorLightingDefaultSunNormalZ=0.000000
+ActorLightingMaxNrDynLights=2
+[ActorLightAnimation]
+AnimateColorEndRed=255.000000
+AnimateColorEndGreen=90.000000
+AnimateColorEndBlue=90.000000
+AnimateColorStartRed=90.000000
+AnimateColorStartGreen=90.000000
+AnimateColorStartBlue=255.000000
+AnimateColorString=adhkruxurkhd
+AnimateColorTimeSeconds=2.000000
+AnimateColorEnabled=0
+[Explosion]
+ExplodeDamagePercentage=25.000000
+ExplodeSizePercentage=25.000000
+ExplodeNrExplosions=1.000000
+ExplodeElectric=0
+ExplodeSmokeOnly=0
+ExplodeGreen=0
+ExplodeParticleFallSoundType=0
+ExplodeParticleFallSoundDelaySeconds=0.500000
+ExplodeExtraSoundType=0
+ExplodeExtraSoundDelaySeconds=0.500000
+[Particle]
+ParticleGravity=9.800000
+ParticleMustFade=1
+ParticleTestCollision=1
+ParticleMustRotate=1
+ParticleRotationSpeed=100.000000
+ParticleSizeX=15.000000
+ParticleSizeY=15.000000
+ParticleSizeZ=15.000000
+ParticleFloorOffset=5.000000
+ParticleMinLifeTimeSeconds=3.000000
+ParticleMaxLifeTimeSeconds=4.000000
+ParticleElasticity=1.600000
+ParticleFriction=0.800000
+ParticleAirFriction=1.000000
+)");
 }
 
 TEST_F(ActorSettings, NamesWithFolderAndExtensionShareOneObject)
