@@ -222,20 +222,22 @@ void CKovoInputActions::WriteActionNames()
 {
     const std::string file = GetGameIniFileName();
     const std::string path = PlatformProfileResolvePath(file.c_str());
+    std::vector<std::pair<std::string, std::string>> writes;
     std::string present;
     for (int i = 0; i < m_Actions.Count(); ++i)
     {
-        const std::string key = NaloFormat("Action%i", i + 1);
-        // A line that already says it needs no setting.
+        std::string key = NaloFormat("Action%i", i + 1);
+        // A line that already says it needs no write.
         if (FindParsedValue(path, GetInputActionsSection(), key, present) && present == m_Actions[i].m_Name)
             continue;
-        CNaloSetting name(key, GetInputActionsSection(), m_Actions[i].m_Name, file);
-        name.SetWriteBack(true);
-        name.SetValue(m_Actions[i].m_Name);
+        writes.emplace_back(std::move(key), m_Actions[i].m_Name);
     }
-    CNaloSetting count("NrActions", GetInputActionsSection(), m_Actions.Count(), file);
-    count.SetWriteBack(true);
-    count.SetValue(NaloFormat("%d", m_Actions.Count()));
+    const std::string count = NaloFormat("%d", m_Actions.Count());
+    if (!FindParsedValue(path, GetInputActionsSection(), "NrActions", present) || present != count)
+        writes.emplace_back("NrActions", count);
+    // The names are distinct keys: written together, the file reads as after
+    // one write each.
+    CNaloSetting::WriteValues(file, GetInputActionsSection(), writes);
 }
 
 void CKovoInputActions::WriteKeyNames()
@@ -243,21 +245,33 @@ void CKovoInputActions::WriteKeyNames()
     const std::string file = GetGameIniFileName();
     const std::string path = PlatformProfileResolvePath(file.c_str());
     const KovoKeyNameList& rows = GetKeyNames();
+    std::vector<std::pair<std::string, std::string>> writes;
+    writes.reserve(static_cast<size_t>(rows.Count()) + 1);
     std::string present;
     for (int i = 0; i < rows.Count(); ++i)
     {
-        const std::string value = NaloFormat("%s,%i", rows[i].GetName().c_str(), rows[i].GetCode());
-        const std::string name = NaloFormat("Key%i", i + 1);
-        // A line that already says it needs no setting.
+        std::string value = NaloFormat("%s,%i", rows[i].GetName().c_str(), rows[i].GetCode());
+        std::string name = NaloFormat("Key%i", i + 1);
+        // A line that already says it needs no write.
         if (FindParsedValue(path, GetInputKeysSection(), name, present) && present == value)
             continue;
-        CNaloSetting key(name, GetInputKeysSection(), value, file);
-        key.SetWriteBack(true);
-        key.SetValue(value);
+        // A row too long for a setting goes through one, which refuses it
+        // as before; the rows before it are written first.
+        if (value.size() > static_cast<size_t>(CNaloSetting::MAX_LENGTH))
+        {
+            CNaloSetting::WriteValues(file, GetInputKeysSection(), writes);
+            writes.clear();
+            CNaloSetting key(name, GetInputKeysSection(), value, file);
+            key.SetWriteBack(true);
+            key.SetValue(value);
+            continue;
+        }
+        writes.emplace_back(std::move(name), std::move(value));
     }
-    CNaloSetting count("NrKeys", GetInputKeysSection(), rows.Count(), file);
-    count.SetWriteBack(true);
-    count.SetValue(NaloFormat("%d", rows.Count()));
+    const std::string count = NaloFormat("%d", rows.Count());
+    if (!FindParsedValue(path, GetInputKeysSection(), "NrKeys", present) || present != count)
+        writes.emplace_back("NrKeys", count);
+    CNaloSetting::WriteValues(file, GetInputKeysSection(), writes);
 }
 
 // --- the question ---

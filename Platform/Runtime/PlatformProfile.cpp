@@ -1246,16 +1246,33 @@ DWORD GetPrivateProfileStringA(LPCSTR a_Section, LPCSTR a_Key, LPCSTR a_Default,
 
 BOOL WritePrivateProfileStringA(LPCSTR a_Section, LPCSTR a_Key, LPCSTR a_Value, LPCSTR a_File)
 {
+    const PlatformProfileEntry entry{a_Key, a_Value};
+    return WritePrivateProfileKeysA(a_Section, &entry, 1, a_File);
+}
+
+BOOL WritePrivateProfileKeysA(LPCSTR a_Section, const PlatformProfileEntry* a_Entries, size_t a_Count,
+                              LPCSTR a_File)
+{
     if (a_Section == nullptr || a_File == nullptr || *a_File == '\0')
         return FALSE;
-    if (HasLineBreak(a_Section) || HasLineBreak(a_Key) || HasLineBreak(a_Value) ||
-        std::strchr(a_Section, ']') != nullptr || (a_Key != nullptr && std::strchr(a_Key, '=')))
+    if (HasLineBreak(a_Section) || std::strchr(a_Section, ']') != nullptr)
+        return FALSE;
+    const auto usable = [](const PlatformProfileEntry& a_Entry) {
+        return !HasLineBreak(a_Entry.m_Key) && !HasLineBreak(a_Entry.m_Value) &&
+               (a_Entry.m_Key == nullptr || std::strchr(a_Entry.m_Key, '=') == nullptr);
+    };
+    if (a_Count == 0)
+        return TRUE;
+    size_t refused = 0;
+    for (size_t i = 0; i < a_Count; ++i)
+        refused += usable(a_Entries[i]) ? 0 : 1;
+    if (refused == a_Count)
         return FALSE;
 
     const ResolvedPath resolved = Resolve(a_File);
     const std::string& path = *resolved;
     ProfileState& state = State();
-    BOOL result = TRUE;
+    BOOL result = refused == 0 ? TRUE : FALSE;
     {
         std::lock_guard lock(state.mutex);
         ProfileFile& file = state.files[path];
@@ -1284,11 +1301,19 @@ BOOL WritePrivateProfileStringA(LPCSTR a_Section, LPCSTR a_Key, LPCSTR a_Value, 
         if (state.burstDepth > 0)
             file.writableEpoch = state.epoch;
         // Kept only when it changed the text: most writes repeat a value.
-        if (!ApplyWrite(file.text, a_Section, a_Key, a_Value))
-            return TRUE;
-        if (file.pending.empty())
-            file.pending.reserve(32); // a burst's writes to a file come by the dozen
-        file.pending.emplace_back(a_Section, a_Key, a_Value);
+        bool changed = false;
+        for (size_t i = 0; i < a_Count; ++i)
+        {
+            const PlatformProfileEntry& entry = a_Entries[i];
+            if (!usable(entry) || !ApplyWrite(file.text, a_Section, entry.m_Key, entry.m_Value))
+                continue;
+            if (file.pending.empty())
+                file.pending.reserve(std::max<size_t>(32, a_Count)); // a burst's writes to a file come by the dozen
+            file.pending.emplace_back(a_Section, entry.m_Key, entry.m_Value);
+            changed = true;
+        }
+        if (!changed)
+            return result;
         ++file.version;
         Touch();
         // Outside a burst every write is on disk before the call returns.

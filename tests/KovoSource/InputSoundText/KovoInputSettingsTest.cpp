@@ -195,6 +195,78 @@ TEST_F(InputSettings, NoKeyRowsGiveTheBuiltInTableWrittenOverTheOldRows)
     EXPECT_EQ(IniValue(GameIni(), "InputKeys", "Key1"), "LeftMouse,1");
 }
 
+// The action list and the key table are written as a whole; GAME.INI must
+// read line for line as after one write per row: rows already right kept,
+// wrong ones replaced in place, missing ones added after the section's last
+// line, the counts where they stood.
+TEST_F(InputSettings, TheListAndTableWrittenTogetherGiveTheFileOfOneWriteARow)
+{
+    std::string table;
+    {
+        KovoKeyNameList rows;
+        CreateBuiltInKeyNames(rows);
+        for (int i = 0; i < rows.Count(); ++i)
+            table += "Key" + std::to_string(i + 1) + "=" + rows[i].GetName() + "," + std::to_string(rows[i].GetCode()) +
+                     "\n";
+    }
+    const auto lines = [](const std::string& a_Text, size_t a_From, size_t a_Count) {
+        size_t at = 0;
+        for (size_t i = 0; i < a_From; ++i)
+            at = a_Text.find('\n', at) + 1;
+        size_t end = at;
+        for (size_t i = 0; i < a_Count; ++i)
+            end = a_Text.find('\n', end) + 1;
+        return a_Text.substr(at, end - at);
+    };
+    const struct
+    {
+        const char* m_Name;
+        std::string m_Start;
+        std::string m_Section; // what [InputKeys] must hold after the start
+    } cases[] = {
+        {"no file", "", "NrKeys=91\r\n" + [&] {
+             std::string crlf;
+             for (char c : table)
+                 crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+             return crlf;
+         }()},
+        {"a count of none over old rows", "[InputKeys]\nKey2=Foo,5\nNrKeys=0\nKey1=LeftMouse,1\n\n[Next]\nA=1\n",
+         "Key2=RightMouse,2\nNrKeys=91\nKey1=LeftMouse,1\n" + lines(table, 2, 89) + "\n"},
+        {"a count of none, the section last", "[InputKeys]\r\nnrkeys=0\r\nKEY3=MiddleMouse,4",
+         "nrkeys=91\r\nKEY3=MiddleMouse,4\r\n" + [&] {
+             std::string crlf;
+             for (char c : lines(table, 0, 2) + lines(table, 3, 88))
+                 crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+             return crlf;
+         }()},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_Name);
+        StartWith(c.m_Start);
+        {
+            CKovoInputActions actions;
+        }
+        const std::string text = kovotest::ReadFile(GameIni());
+        const size_t header = text.find("[InputKeys]");
+        ASSERT_NE(header, std::string::npos);
+        const size_t body = text.find('\n', header) + 1;
+        // Key names hold brackets: the next section starts a line.
+        const size_t next = text.find("\n[", body);
+        EXPECT_EQ(text.substr(body, next == std::string::npos ? std::string::npos : next + 1 - body), c.m_Section);
+    }
+    // An action list of none over old rows: a right row stays, a wrong one
+    // is replaced in place, the rest follow.
+    StartWith("[InputActions]\nAction2=MoveForward\nNrActions=0\nAction1=Wrong\n");
+    CKovoInputActions actions;
+    std::string rest;
+    for (int i = 2; i < actions.GetActionCount(); ++i)
+        rest += "Action" + std::to_string(i + 1) + "=" + actions.GetAction(i).m_Name + "\n";
+    const std::string text = kovotest::ReadFile(GameIni());
+    EXPECT_EQ(text.substr(0, text.find("[InputKeys]")),
+              "[InputActions]\nAction2=MoveForward\nNrActions=31\nAction1=Fire\n" + rest);
+}
+
 TEST_F(InputSettings, TheLoadStatesFollowTheLayers)
 {
     StartWith("[InputActionDefaults]\nMenu=F10\n", "[KeyBinds]\nPause=F9\n");

@@ -27,6 +27,7 @@
 #include <fstream>
 #include <future>
 #include <iterator>
+#include <memory>
 #include <mutex>
 #include <sstream>
 #include <string>
@@ -113,6 +114,57 @@ TEST_F(Profile, WritesFollowTheWindowsRules)
     EXPECT_FALSE(WritePrivateProfileStringA(nullptr, "Depth", "1", "a.ini"));
     EXPECT_EQ(Read(m_Root / "a.ini"), "; keep me\n[Video]\nDepth=16\n[New]\nKey=\n");
     EXPECT_EQ(OtherFiles("a.ini"), 1); // Settings/
+}
+
+// Keys written together give the text the same writes one by one give, in
+// and outside a burst, with one change of the version and one rewrite.
+TEST_F(Profile, KeysWrittenTogetherGiveTheTextOfSingleWrites)
+{
+    const std::vector<PlatformProfileEntry> entries = {
+        {"New", "1"}, {"k", "2"},  {"K", "3"},          {"Gone", nullptr}, {"Bad=Key", "4"},
+        {"V", "a\nb"}, {"k", "2"}, {"Last", "x y"}, {"New", "5"},
+    };
+    const std::vector<std::string> texts = {
+        "",
+        "[S]\nk=0\nGone=1\n\n[T]\nk=9\n",
+        "[s]\r\nK=3\r\nK=7\r\nNew=5\r\n",
+        "; lead\n[Other]\nk=1",
+    };
+    for (const bool burst : {false, true})
+        for (const std::string& text : texts)
+        {
+            SCOPED_TRACE(text + (burst ? " in a burst" : ""));
+            if (!text.empty())
+            {
+                Write(m_Root / "one.ini", text);
+                Write(m_Root / "all.ini", text);
+            }
+            const uint64_t before = PlatformProfileVersion("all.ini");
+            {
+                std::unique_ptr<CPlatformProfileBurst> open;
+                if (burst)
+                    open = std::make_unique<CPlatformProfileBurst>();
+                bool allOk = true;
+                for (const PlatformProfileEntry& entry : entries)
+                    allOk = WritePrivateProfileStringA("S", entry.m_Key, entry.m_Value, "one.ini") && allOk;
+                EXPECT_FALSE(allOk);
+                EXPECT_FALSE(WritePrivateProfileKeysA("S", entries.data(), entries.size(), "all.ini"));
+                EXPECT_EQ(PlatformProfileVersion("all.ini"), before + 1);
+                std::string one, all;
+                PlatformProfileReadText("one.ini", one);
+                PlatformProfileReadText("all.ini", all);
+                EXPECT_EQ(all, one);
+            }
+            EXPECT_EQ(Read(m_Root / "all.ini"), Read(m_Root / "one.ini"));
+            fs::remove(m_Root / "one.ini");
+            fs::remove(m_Root / "all.ini");
+        }
+    // Nothing usable: nothing is written, no file is made.
+    const PlatformProfileEntry bad[] = {{"A=B", "1"}, {"C", "\r"}};
+    EXPECT_FALSE(WritePrivateProfileKeysA("S", bad, 2, "none.ini"));
+    EXPECT_FALSE(WritePrivateProfileKeysA("S]", entries.data(), 1, "none.ini"));
+    EXPECT_TRUE(WritePrivateProfileKeysA("S", entries.data(), 0, "none.ini"));
+    EXPECT_FALSE(fs::exists(m_Root / "none.ini"));
 }
 
 TEST_F(Profile, ReadsValuesKeysAndSections)
