@@ -25,6 +25,8 @@
 #include <climits>
 #include <iterator>
 #include <string_view>
+#include <unordered_set>
+#include <utility>
 
 namespace
 {
@@ -180,6 +182,7 @@ void CKovoInputActions::CreateActions()
     }
     const std::string path = PlatformProfileResolvePath(file.c_str());
     std::string value;
+    std::unordered_set<std::string> names;
     for (int i = 1; i <= count; ++i)
     {
         const std::string key = NaloFormat("Action%i", i);
@@ -204,6 +207,7 @@ void CKovoInputActions::CreateActions()
             continue;
         }
         m_Actions.Add(CKovoInputAction(value));
+        m_NamesDistinct = names.insert(NaloLowerCase(value)).second && m_NamesDistinct;
     }
     // The built-in keys are the layer below the files on this path too, so
     // a binding missing from the files falls back to them, not to nothing.
@@ -658,6 +662,7 @@ void CKovoInputActions::LoadBindingsFromSection(const std::string& a_FileName, c
     const bool missingIsLost = m_ListFromFile || a_Section != GetInputActionDefaultsSection();
     const std::string path = PlatformProfileResolvePath(a_FileName.c_str());
     std::string value;
+    std::vector<std::pair<std::string, std::string>> writes;
     for (int i = 0; i < m_Actions.Count(); ++i)
     {
         CKovoInputAction& action = m_Actions[i];
@@ -665,19 +670,21 @@ void CKovoInputActions::LoadBindingsFromSection(const std::string& a_FileName, c
         // Keys in the file, and not an empty text over keys below: read as
         // they are. Only a missing or emptied binding needs a setting, which
         // writes the keys below.
-        const bool read = FindParsedValue(path, a_Section, action.m_Name, value) &&
-                          (below.empty() || !EmptyOrSpacesOnly(value));
+        const bool found = FindParsedValue(path, a_Section, action.m_Name, value);
+        const bool read = found && (below.empty() || !EmptyOrSpacesOnly(value));
         if (!read)
         {
-            CNaloSetting setting(action.m_Name, a_Section, below, a_FileName);
-            value = setting.GetValue();
+            // A missing binding is written with the keys below, as a
+            // setting's default is; so is one found empty over keys below.
+            const bool missing = !found;
+            const bool write = missing || value != below;
+            if (missing)
+                value = below;
             // An action left without keys in a file while the layer below has
             // keys for it is a binding lost by an interrupted write: the keys
             // below are put back, in the file too.
-            const bool missing = setting.IsChanged();
             if (!below.empty() && EmptyOrSpacesOnly(value))
             {
-                setting.SetValue(below);
                 value = below;
                 ++restoredCount;
                 restored += (restored.empty() ? "" : ", ") + action.m_Name;
@@ -686,6 +693,25 @@ void CKovoInputActions::LoadBindingsFromSection(const std::string& a_FileName, c
             {
                 ++restoredCount;
                 restored += (restored.empty() ? "" : ", ") + action.m_Name;
+            }
+            if (write)
+            {
+                // Written together after the loop, unless a later action of
+                // the same name would read this one's line, or the text is
+                // too long to be a setting (refused as a setting refuses it,
+                // after the writes before it).
+                const bool alone = !m_NamesDistinct || value.size() > static_cast<size_t>(CNaloSetting::MAX_LENGTH);
+                if (alone && !writes.empty())
+                {
+                    CNaloSetting::WriteValues(a_FileName, a_Section, writes);
+                    writes.clear();
+                }
+                writes.emplace_back(action.m_Name, value);
+                if (alone)
+                {
+                    CNaloSetting::WriteValues(a_FileName, a_Section, writes);
+                    writes.clear();
+                }
             }
         }
         const KovoKeyCombinationList combinations = ParseCombinationListFromFile(
@@ -698,6 +724,7 @@ void CKovoInputActions::LoadBindingsFromSection(const std::string& a_FileName, c
         for (const KovoKeyCombination& combination : combinations)
             AddCombination(action, combination, false);
     }
+    CNaloSetting::WriteValues(a_FileName, a_Section, writes);
     RebuildSupersedingLists();
     if (restoredCount > 0)
         NaloReportErrorAt(__FILE__, __LINE__,

@@ -128,4 +128,7 @@ private:
     int m_InputActionState = IAS_LOADED_NOTHING;
     // The action list was read from GAME.INI (not a first start).
     bool m_ListFromFile = false;
+    // No two actions share a name (letter case ignored): the writes of a
+    // bindings section may wait for the end of the section.
+    bool m_NamesDistinct = true;
 };
