@@ -50,12 +50,12 @@ bool IsCombinationSeparator(char a_Char)
     return a_Char == ',';
 }
 
-// Splits at runs of separators; a separator at the start yields an empty
-// first piece, separators at the end add nothing. The pieces are views of
-// a_Text.
-std::vector<std::string_view> Split(std::string_view a_Text, bool (*a_IsSeparator)(char))
+// Hands a_Take each piece of a_Text between runs of separators (views of
+// a_Text, none kept): a separator at the start yields an empty first piece,
+// separators at the end add nothing. a_Take returns false to stop.
+template <typename Take>
+void ForEachPiece(std::string_view a_Text, bool (*a_IsSeparator)(char), Take&& a_Take)
 {
-    std::vector<std::string_view> pieces;
     size_t start = 0;
     size_t i = 0;
     while (i < a_Text.size())
@@ -65,14 +65,14 @@ std::vector<std::string_view> Split(std::string_view a_Text, bool (*a_IsSeparato
             ++i;
             continue;
         }
-        pieces.push_back(a_Text.substr(start, i - start));
+        if (!a_Take(a_Text.substr(start, i - start)))
+            return;
         while (i < a_Text.size() && a_IsSeparator(a_Text[i]))
             ++i;
         start = i;
     }
     if (start < a_Text.size())
-        pieces.push_back(a_Text.substr(start));
-    return pieces;
+        a_Take(a_Text.substr(start));
 }
 
 // The number of position pairs (i, j) with a[i] == b[j].
@@ -407,16 +407,20 @@ std::string CKovoInputActions::GetActionKeysText(const std::string& a_Name)
 KovoKeyCombination CKovoInputActions::ParseCombination(const std::string& a_Text)
 {
     KovoKeyCombination combination;
-    for (const std::string_view name : Split(a_Text, &IsKeySeparator))
-        combination.Add(GetKeyCode(std::string(name)));
+    ForEachPiece(a_Text, &IsKeySeparator, [&](std::string_view a_Name) {
+        combination.Add(GetKeyCode(std::string(a_Name)));
+        return true;
+    });
     return combination;
 }
 
 KovoKeyCombinationList CKovoInputActions::ParseCombinationList(const std::string& a_Text)
 {
     KovoKeyCombinationList combinations;
-    for (const std::string_view piece : Split(a_Text, &IsCombinationSeparator))
-        combinations.Add(ParseCombination(std::string(piece)));
+    ForEachPiece(a_Text, &IsCombinationSeparator, [&](std::string_view a_Piece) {
+        combinations.Add(ParseCombination(std::string(a_Piece)));
+        return true;
+    });
     return combinations;
 }
 
@@ -424,12 +428,10 @@ KovoKeyCombinationList CKovoInputActions::ParseCombinationListFromFile(const std
                                                                        const KeyTextPlace& a_Where)
 {
     KovoKeyCombinationList combinations;
-    for (const std::string_view piece : Split(a_Text, &IsCombinationSeparator))
-    {
+    ForEachPiece(a_Text, &IsCombinationSeparator, [&](std::string_view piece) {
         KovoKeyCombination combination;
         bool known = true;
-        for (const std::string_view name : Split(piece, &IsKeySeparator))
-        {
+        ForEachPiece(piece, &IsKeySeparator, [&](std::string_view name) {
             int code = 0;
             if (!FindKeyCode(name, code))
             {
@@ -441,13 +443,15 @@ KovoKeyCombinationList CKovoInputActions::ParseCombinationListFromFile(const std
                 NaloTraceString(
                     NaloFormat("The keys '%s' of %s are skipped.", std::string(piece).c_str(), where.c_str()));
                 known = false;
-                break;
+                return false;
             }
             combination.Add(code);
-        }
+            return true;
+        });
         if (known)
             combinations.Add(std::move(combination));
-    }
+        return true;
+    });
     return combinations;
 }
 

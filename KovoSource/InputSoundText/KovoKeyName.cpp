@@ -24,6 +24,9 @@ struct TableState
     // The first row of each name without case, made on the first lookup by
     // name after the rows changed (every key text of every binding asks).
     std::unordered_map<std::string_view, int, NaloNoCaseHash, NaloNoCaseEqual> m_ByName;
+    // The first row of each code, made with the names' index (every key of
+    // every binding printed asks).
+    std::unordered_map<int, int> m_ByCode;
     bool m_Indexed = false;
 };
 
@@ -112,6 +115,7 @@ void LoadKeyNames()
 {
     TableState& table = Table();
     table.m_ByName.clear();
+    table.m_ByCode.clear();
     table.m_Indexed = false;
     table.m_Rows.Clear();
     table.m_Loaded = true;
@@ -149,6 +153,7 @@ void LoadKeyNames()
 void FreeKeyNames()
 {
     Table().m_ByName.clear();
+    Table().m_ByCode.clear();
     Table().m_Indexed = false;
     Table().m_Rows.Clear();
     Table().m_Loaded = false;
@@ -161,16 +166,31 @@ const KovoKeyNameList& GetKeyNames()
     return Table().m_Rows;
 }
 
-bool FindKeyCode(std::string_view a_Name, int& a_Code)
+namespace
+{
+// The table with its indexes made.
+TableState& IndexedTable()
 {
     const KovoKeyNameList& rows = GetKeyNames();
     TableState& table = Table();
     if (!table.m_Indexed)
     {
+        table.m_ByName.reserve(static_cast<size_t>(rows.Count()));
+        table.m_ByCode.reserve(static_cast<size_t>(rows.Count()));
         for (int i = 0; i < rows.Count(); ++i)
+        {
             table.m_ByName.emplace(rows[i].GetName(), rows[i].GetCode());
+            table.m_ByCode.emplace(rows[i].GetCode(), i);
+        }
         table.m_Indexed = true;
     }
+    return table;
+}
+} // namespace
+
+bool FindKeyCode(std::string_view a_Name, int& a_Code)
+{
+    TableState& table = IndexedTable();
     const auto found = table.m_ByName.find(a_Name);
     if (found == table.m_ByName.end())
         return false;
@@ -188,10 +208,10 @@ int GetKeyCode(const std::string& a_Name)
 
 std::string GetKeyName(int a_Code)
 {
-    const KovoKeyNameList& rows = GetKeyNames();
-    for (int i = 0; i < rows.Count(); ++i)
-        if (rows[i].GetCode() == a_Code)
-            return rows[i].GetName();
+    TableState& table = IndexedTable();
+    const auto found = table.m_ByCode.find(a_Code);
+    if (found != table.m_ByCode.end())
+        return table.m_Rows[found->second].GetName();
     NALO_ASSERT_TEXT(false, "false",
                      NaloFormat("No name for key %i (%X).", a_Code, static_cast<unsigned>(a_Code)));
     return std::string();
