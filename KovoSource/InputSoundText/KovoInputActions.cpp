@@ -621,30 +621,92 @@ void CKovoInputActions::RebuildSupersedingLists()
 
 // --- settings files ---
 
+int CKovoInputActions::FindBuiltInRow(int a_Action) const
+{
+    const std::string& name = m_Actions[a_Action].m_Name;
+    // The built-in list, and most lists read back from GAME.INI, hold the
+    // actions in the table's order: the row at the same place is looked at
+    // first.
+    constexpr int c_Rows = static_cast<int>(std::size(c_BuiltInBindings));
+    if (a_Action < c_Rows && NaloSameNoCase(name, c_BuiltInBindings[a_Action].m_Action))
+        return a_Action;
+    for (int row = 0; row < c_Rows; ++row)
+        if (NaloSameNoCase(name, c_BuiltInBindings[row].m_Action))
+            return row;
+    return -1;
+}
+
+void CKovoInputActions::KeepBuiltInKeys()
+{
+    m_BuiltInGeneration = GetKeyNamesGeneration();
+    m_BuiltInPlain = false;
+    m_BuiltInKeys.clear();
+    // Two actions of one name would take each other's keys.
+    if (!m_NamesDistinct)
+        return;
+    std::vector<std::vector<KovoKeyCombination>> keys(static_cast<size_t>(m_Actions.Count()));
+    std::vector<const KovoKeyCombination*> all;
+    for (int i = 0; i < m_Actions.Count(); ++i)
+    {
+        const int row = FindBuiltInRow(i);
+        if (row < 0)
+            continue;
+        for (const char* text : c_BuiltInBindings[row].m_Keys)
+        {
+            if (text == nullptr)
+                continue;
+            bool known = true;
+            ForEachPiece(text, &IsCombinationSeparator, [&](std::string_view a_Piece) {
+                ForEachPiece(a_Piece, &IsKeySeparator, [&](std::string_view a_Name) {
+                    int code = 0;
+                    known = FindKeyCode(a_Name, code);
+                    return known;
+                });
+                return known;
+            });
+            // A name the table lacks is reported each time the keys are set.
+            if (!known)
+                return;
+            const KovoKeyCombinationList combinations = ParseCombinationListFromFile(text, {m_Actions[i].m_Name.c_str()});
+            for (const KovoKeyCombination& combination : combinations)
+                if (combination.Count() > 0)
+                    keys[static_cast<size_t>(i)].push_back(combination);
+        }
+    }
+    for (const std::vector<KovoKeyCombination>& own : keys)
+        for (const KovoKeyCombination& combination : own)
+        {
+            for (const KovoKeyCombination* before : all)
+                if (SameCombination(*before, combination))
+                    return;
+            all.push_back(&combination);
+        }
+    m_BuiltInKeys = std::move(keys);
+    m_BuiltInPlain = true;
+}
+
 void CKovoInputActions::SetBuiltInBindings()
 {
     ClearAllCombinations();
+    if (m_BuiltInGeneration != GetKeyNamesGeneration())
+        KeepBuiltInKeys();
     for (int i = 0; i < m_Actions.Count(); ++i)
     {
         CKovoInputAction& action = m_Actions[i];
-        // The built-in list, and most lists read back from GAME.INI, hold
-        // the actions in the table's order: the row at the same place is
-        // looked at first.
-        const BuiltInBinding* found = nullptr;
-        constexpr int c_Rows = static_cast<int>(std::size(c_BuiltInBindings));
-        if (i < c_Rows && NaloSameNoCase(action.m_Name, c_BuiltInBindings[i].m_Action))
-            found = &c_BuiltInBindings[i];
-        for (int row = 0; row < c_Rows && found == nullptr; ++row)
-            if (NaloSameNoCase(action.m_Name, c_BuiltInBindings[row].m_Action))
-                found = &c_BuiltInBindings[row];
+        if (m_BuiltInPlain)
+        {
+            for (const KovoKeyCombination& combination : m_BuiltInKeys[static_cast<size_t>(i)])
+                action.m_Combinations.Add(combination);
+            continue;
+        }
         // An action from a custom list in GAME.INI has no built-in keys; its
         // keys come from the settings files alone.
-        if (found == nullptr)
+        const int row = FindBuiltInRow(i);
+        if (row < 0)
             continue;
-        for (const char* keys : found->m_Keys)
+        for (const char* keys : c_BuiltInBindings[row].m_Keys)
             if (keys != nullptr)
-                AddCombinationList(action,
-                                   ParseCombinationListFromFile(keys, {action.m_Name.c_str()}));
+                AddCombinationList(action, ParseCombinationListFromFile(keys, {action.m_Name.c_str()}));
     }
     RebuildSupersedingLists();
     m_InputActionState = IAS_LOADED_NOTHING;

@@ -99,6 +99,9 @@ private:
     void CreateBuiltInActions();
     void WriteActionNames();
     void WriteKeyNames();
+    // The built-in row of an action by its name, or -1.
+    int FindBuiltInRow(int a_Action) const;
+    void KeepBuiltInKeys();
 
     int FindActionIndex(const std::string& a_Name) const;
     bool IsCombinationSuperseded(const CKovoInputAction& a_Action, int a_Combination,
@@ -131,4 +134,11 @@ private:
     // No two actions share a name (letter case ignored): the writes of a
     // bindings section may wait for the end of the section.
     bool m_NamesDistinct = true;
+    // The built-in keys of each action as the key table of generation
+    // m_BuiltInGeneration reads them, kept when the table knows every name
+    // and no two of them are the same combination: then setting them takes
+    // nothing from another action and reports nothing, and is a copy.
+    unsigned m_BuiltInGeneration = 0;
+    bool m_BuiltInPlain = false;
+    std::vector<std::vector<KovoKeyCombination>> m_BuiltInKeys;
 };

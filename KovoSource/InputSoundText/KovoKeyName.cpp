@@ -12,6 +12,7 @@
 
 #include "Runtime/PlatformProfile.h"
 
+#include <climits>
 #include <cstdlib>
 #include <unordered_map>
 
@@ -28,6 +29,7 @@ struct TableState
     // every binding printed asks).
     std::unordered_map<int, int> m_ByCode;
     bool m_Indexed = false;
+    unsigned m_Generation = 1;
 };
 
 // Made on first use, so the table never depends on the order in which
@@ -118,6 +120,7 @@ void LoadKeyNames()
     table.m_ByCode.clear();
     table.m_Indexed = false;
     table.m_Rows.Clear();
+    table.m_Generation = table.m_Generation == UINT_MAX ? 1 : table.m_Generation + 1;
     table.m_Loaded = true;
     const std::string file = GetGameIniFileName();
     const int count = ReadGameIniCount("NrKeys", GetInputKeysSection(), KOVO_MAX_KEY_NAMES);
@@ -157,6 +160,12 @@ void FreeKeyNames()
     Table().m_Indexed = false;
     Table().m_Rows.Clear();
     Table().m_Loaded = false;
+    Table().m_Generation = Table().m_Generation == UINT_MAX ? 1 : Table().m_Generation + 1;
+}
+
+unsigned GetKeyNamesGeneration()
+{
+    return Table().m_Generation;
 }
 
 const KovoKeyNameList& GetKeyNames()

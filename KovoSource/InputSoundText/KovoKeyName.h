@@ -43,6 +43,8 @@ void LoadKeyNames();
 void FreeKeyNames();
 // The table, built now when it has not been built yet.
 const KovoKeyNameList& GetKeyNames();
+// A number that changes whenever the table is built again or emptied (never 0).
+unsigned GetKeyNamesGeneration();
 
 // The code of the first row named a_Name (letter case ignored); fails
 // "No such key '%s'." when there is none.

@@ -3,6 +3,8 @@
 // are reported without ending the program.
 #include "InputFrontTestSupport.h"
 
+#include <algorithm>
+
 namespace
 {
 class InputSettings : public InputFrontTest
@@ -265,6 +267,63 @@ TEST_F(InputSettings, TheListAndTableWrittenTogetherGiveTheFileOfOneWriteARow)
     const std::string text = kovotest::ReadFile(GameIni());
     EXPECT_EQ(text.substr(0, text.find("[InputKeys]")),
               "[InputActions]\nAction2=MoveForward\nNrActions=31\nAction1=Fire\n" + rest);
+}
+
+// The built-in keys, set again, give what they gave the first time: with
+// the built-in table, with one where two names share a code (the later
+// action takes the key, shown by the first row's name) and with one that
+// lacks a name (reported each time).
+TEST_F(InputSettings, BuiltInKeysSetAgainFollowTheKeyTable)
+{
+    const auto table = [](const std::string& a_Skip, int a_DownCode) {
+        KovoKeyNameList rows;
+        CreateBuiltInKeyNames(rows);
+        std::string text;
+        int count = 0;
+        for (int i = 0; i < rows.Count(); ++i)
+        {
+            if (rows[i].GetName() == a_Skip)
+                continue;
+            const int code = rows[i].GetName() == "Down" ? a_DownCode : rows[i].GetCode();
+            text += "Key" + std::to_string(++count) + "=" + rows[i].GetName() + "," + std::to_string(code) + "\n";
+        }
+        return "[InputKeys]\nNrKeys=" + std::to_string(count) + "\n" + text;
+    };
+    const struct
+    {
+        const char* m_Name;
+        std::string m_GameIni;
+        const char* m_Forward;
+        const char* m_Back;
+        const char* m_Quit;
+        int m_Reports; // of the missing name, each time
+    } cases[] = {
+        {"built-in table", "", "Up", "Down", "F12", 0},
+        {"Down has Up's code", table("", 38), "", "Up", "F12", 0},
+        {"no F12", table("F12", 40), "Up", "Down", "", 1},
+    };
+    const auto missingF12 = [] {
+        return std::count(Reports().begin(), Reports().end(), std::string("No such key 'F12'."));
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_Name);
+        StartWith(c.m_GameIni);
+        CKovoInputActions actions;
+        for (int round = 0; round < 3; ++round)
+        {
+            const auto before = missingF12();
+            actions.SetBuiltInBindings();
+            EXPECT_EQ(missingF12() - before, c.m_Reports);
+            EXPECT_EQ(Text(actions, "MoveForward"), c.m_Forward);
+            EXPECT_EQ(Text(actions, "MoveBack"), c.m_Back);
+            EXPECT_EQ(Text(actions, "Quit"), c.m_Quit);
+            EXPECT_EQ(Text(actions, "Fire"), "LeftMouse,Control");
+            EXPECT_EQ(Text(actions, "TurnLeft"), "Alt+Left");
+            EXPECT_EQ(actions.GetInputActionState(), IAS_LOADED_NOTHING);
+            actions.LoadBindings();
+        }
+    }
 }
 
 TEST_F(InputSettings, TheLoadStatesFollowTheLayers)

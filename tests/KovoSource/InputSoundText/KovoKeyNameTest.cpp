@@ -3,7 +3,6 @@
 #include "InputFrontTestSupport.h"
 
 #include "NaloCompare.h"
-
 #include "NaloFormat.h"
 
 using kovotest::ReadFile;
