@@ -22,6 +22,7 @@
 
 
 #include <algorithm>
+#include <bitset>
 #include <climits>
 #include <iterator>
 #include <string_view>
@@ -729,6 +730,11 @@ void CKovoInputActions::LoadBindingsFromSection(const std::string& a_FileName, c
     const std::string path = PlatformProfileResolvePath(a_FileName.c_str());
     std::string value;
     std::vector<std::pair<std::string, std::string>> writes;
+    // The keys of the combinations bound in this section so far (never
+    // cleared: a key let go may still be marked); codes outside the range
+    // are not marked and always searched for.
+    constexpr int c_CodeRange = 256;
+    std::bitset<c_CodeRange> boundKeys;
     for (int i = 0; i < m_Actions.Count(); ++i)
     {
         CKovoInputAction& action = m_Actions[i];
@@ -782,13 +788,24 @@ void CKovoInputActions::LoadBindingsFromSection(const std::string& a_FileName, c
         }
         const KovoKeyCombinationList combinations = ParseCombinationListFromFile(
             value, {action.m_Name.c_str(), a_Section.c_str(), a_FileName.c_str()});
-        if (UnbindCombinationList(combinations))
+        // A combination none of whose keys was bound in this section yet is
+        // bound nowhere: most are, and the search of every action is spared.
+        bool mayBeBound = false;
+        for (const KovoKeyCombination& combination : combinations)
+            for (const int code : combination)
+                mayBeBound = mayBeBound || code < 0 || code >= c_CodeRange || boundKeys[static_cast<size_t>(code)];
+        if (mayBeBound && UnbindCombinationList(combinations))
             NaloTraceString(NaloFormat("WARNING!! One of the keys '%s' for action '%s' was already bound to an action.",
                                        value.c_str(), action.m_Name.c_str()));
         // No other action holds any of them now: only a repeat within the
         // list itself can be bound already.
         for (const KovoKeyCombination& combination : combinations)
+        {
             AddCombination(action, combination, false);
+            for (const int code : combination)
+                if (code >= 0 && code < c_CodeRange)
+                    boundKeys.set(static_cast<size_t>(code));
+        }
     }
     CNaloSetting::WriteValues(a_FileName, a_Section, writes);
     RebuildSupersedingLists();

@@ -92,6 +92,33 @@ TEST_F(InputSettings, TheLaterActionKeepsAKeyTwoActionsName)
     EXPECT_FALSE(HasTrace("WARNING!! Key "));
 }
 
+// The same through names of one code, within and beyond the virtual keys,
+// and through a combination that only shares keys with the earlier one.
+TEST_F(InputSettings, TheLaterActionKeepsACodeTwoNamesGive)
+{
+    const struct
+    {
+        const char* m_Table;
+        const char* m_Keys[2];
+        const char* m_Texts[2];
+    } cases[] = {
+        {"Key1=Up,38\nKey2=North,38\nKey3=Alt,18\n", {"Up", "North"}, {"", "Up"}},
+        {"Key1=Big,300\nKey2=Huge,300\nKey3=Alt,18\n", {"Big", "Huge"}, {"", "Big"}},
+        {"Key1=Big,-3\nKey2=Huge,-3\nKey3=Alt,18\n", {"Alt+Big", "Huge+Alt"}, {"", "Big+Alt"}},
+        {"Key1=Up,38\nKey2=North,38\nKey3=Alt,18\n", {"Alt+Up", "North"}, {"Alt+Up", "Up"}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_Table);
+        StartWith(std::string("[InputKeys]\nNrKeys=3\n") + c.m_Table +
+                  "[InputActions]\nNrActions=2\nAction1=A\nAction2=B\n[InputActionDefaults]\nA=" + c.m_Keys[0] +
+                  "\nB=" + c.m_Keys[1] + "\n");
+        CKovoInputActions actions;
+        EXPECT_EQ(Text(actions, "A"), c.m_Texts[0]);
+        EXPECT_EQ(Text(actions, "B"), c.m_Texts[1]);
+    }
+}
+
 TEST_F(InputSettings, AKeyRepeatedInOneBindingIsBoundOnceAtItsLastPlace)
 {
     StartWith("", "[KeyBinds]\nFire=Space\nJump=Space,Shift+Space,space\n");
