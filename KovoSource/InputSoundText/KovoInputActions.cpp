@@ -499,7 +499,7 @@ bool CKovoInputActions::IsPartOfCombination(const KovoKeyCombination& a_Part, co
 
 // --- editing bindings ---
 
-void CKovoInputActions::AddCombination(CKovoInputAction& a_Action, const KovoKeyCombination& a_Combination,
+void CKovoInputActions::AddCombination(CKovoInputAction& a_Action, KovoKeyCombination a_Combination,
                                        bool a_Everywhere)
 {
     if (a_Combination.Count() == 0)
@@ -507,7 +507,7 @@ void CKovoInputActions::AddCombination(CKovoInputAction& a_Action, const KovoKey
     if (a_Everywhere ? RemoveCombinationEverywhere(a_Combination) : RemoveCombination(a_Action, a_Combination))
         NaloTraceString(NaloFormat("WARNING!! Key '%s' for action '%s' was already bound to an action.",
                                    GetCombinationText(a_Combination, false).c_str(), a_Action.m_Name.c_str()));
-    a_Action.m_Combinations.Add(a_Combination);
+    a_Action.m_Combinations.Add(std::move(a_Combination));
 }
 
 void CKovoInputActions::AddCombinations(CKovoInputAction& a_Action,
@@ -726,7 +726,8 @@ void CKovoInputActions::LoadBindingsFromSection(const std::string& a_FileName, c
     int restoredCount = 0;
     // On a first start the game-wide keys are all missing and simply written;
     // once the action list is in the file, a missing one was lost.
-    const bool missingIsLost = m_ListFromFile || a_Section != GetInputActionDefaultsSection();
+    const bool defaults = a_Section == GetInputActionDefaultsSection();
+    const bool missingIsLost = m_ListFromFile || !defaults;
     const std::string path = PlatformProfileResolvePath(a_FileName.c_str());
     std::string value;
     std::vector<std::pair<std::string, std::string>> writes;
@@ -761,7 +762,7 @@ void CKovoInputActions::LoadBindingsFromSection(const std::string& a_FileName, c
                 ++restoredCount;
                 restored += (restored.empty() ? "" : ", ") + action.m_Name;
             }
-            else if (missing && missingIsLost && !below.empty() && a_Section == GetInputActionDefaultsSection())
+            else if (missing && missingIsLost && !below.empty() && defaults)
             {
                 ++restoredCount;
                 restored += (restored.empty() ? "" : ", ") + action.m_Name;
@@ -786,7 +787,7 @@ void CKovoInputActions::LoadBindingsFromSection(const std::string& a_FileName, c
                 }
             }
         }
-        const KovoKeyCombinationList combinations = ParseCombinationListFromFile(
+        KovoKeyCombinationList combinations = ParseCombinationListFromFile(
             value, {action.m_Name.c_str(), a_Section.c_str(), a_FileName.c_str()});
         // A combination none of whose keys was bound in this section yet is
         // bound nowhere: most are, and the search of every action is spared.
@@ -799,12 +800,13 @@ void CKovoInputActions::LoadBindingsFromSection(const std::string& a_FileName, c
                                        value.c_str(), action.m_Name.c_str()));
         // No other action holds any of them now: only a repeat within the
         // list itself can be bound already.
-        for (const KovoKeyCombination& combination : combinations)
+        for (int k = 0; k < combinations.Count(); ++k)
         {
-            AddCombination(action, combination, false);
+            KovoKeyCombination& combination = combinations[k];
             for (const int code : combination)
                 if (code >= 0 && code < c_CodeRange)
                     boundKeys.set(static_cast<size_t>(code));
+            AddCombination(action, std::move(combination), false);
         }
     }
     CNaloSetting::WriteValues(a_FileName, a_Section, writes);

@@ -111,8 +111,7 @@ private:
     // Appends one combination (none when empty), taking it from any action
     // that had it; without a_Everywhere from a_Action only, for a caller
     // that unbound it everywhere else.
-    void AddCombination(CKovoInputAction& a_Action, const KovoKeyCombination& a_Combination,
-                        bool a_Everywhere = true);
+    void AddCombination(CKovoInputAction& a_Action, KovoKeyCombination a_Combination, bool a_Everywhere = true);
     // Where a key text comes from, for the report of a key the table lacks
     // (put into words only for that report): an action's built-in keys
     // without a section, else its keys in a section of a file.

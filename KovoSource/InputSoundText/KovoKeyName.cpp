@@ -10,10 +10,13 @@
 #include "NaloReportError.h"
 #include "NaloSetting.h"
 
+#include "Runtime/PlatformNoCaseIndex.h"
 #include "Runtime/PlatformProfile.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <iterator>
 #include <unordered_map>
 
 namespace
@@ -24,11 +27,21 @@ struct TableState
     bool m_Loaded = false;
     // The first row of each name without case, made on the first lookup by
     // name after the rows changed (every key text of every binding asks).
-    std::unordered_map<std::string_view, int, NaloNoCaseHash, NaloNoCaseEqual> m_ByName;
+    PlatformNoCaseIndex m_ByName;
     // The first row of each code, made with the names' index (every key of
-    // every binding printed asks).
-    std::unordered_map<int, int> m_ByCode;
+    // every binding printed asks): the virtual-key codes in a flat table,
+    // codes a table in GAME.INI gives beyond them in a map.
+    static constexpr int VIRTUAL_CODES = 256;
+    int m_ByVirtualCode[VIRTUAL_CODES];
+    std::unordered_map<int, int> m_ByOtherCode;
     bool m_Indexed = false;
+
+    void ClearIndexes()
+    {
+        m_ByName.Clear();
+        m_ByOtherCode.clear();
+        m_Indexed = false;
+    }
     unsigned m_Generation = 1;
 };
 
@@ -116,9 +129,7 @@ void CreateBuiltInKeyNames(KovoKeyNameList& a_Table)
 void LoadKeyNames()
 {
     TableState& table = Table();
-    table.m_ByName.clear();
-    table.m_ByCode.clear();
-    table.m_Indexed = false;
+    table.ClearIndexes();
     table.m_Rows.Clear();
     table.m_Generation = table.m_Generation == UINT_MAX ? 1 : table.m_Generation + 1;
     table.m_Loaded = true;
@@ -155,9 +166,7 @@ void LoadKeyNames()
 
 void FreeKeyNames()
 {
-    Table().m_ByName.clear();
-    Table().m_ByCode.clear();
-    Table().m_Indexed = false;
+    Table().ClearIndexes();
     Table().m_Rows.Clear();
     Table().m_Loaded = false;
     Table().m_Generation = Table().m_Generation == UINT_MAX ? 1 : Table().m_Generation + 1;
@@ -184,12 +193,20 @@ TableState& IndexedTable()
     TableState& table = Table();
     if (!table.m_Indexed)
     {
-        table.m_ByName.reserve(static_cast<size_t>(rows.Count()));
-        table.m_ByCode.reserve(static_cast<size_t>(rows.Count()));
+        table.m_ByName.Reserve(static_cast<size_t>(rows.Count()));
+        std::fill(std::begin(table.m_ByVirtualCode), std::end(table.m_ByVirtualCode), -1);
         for (int i = 0; i < rows.Count(); ++i)
         {
-            table.m_ByName.emplace(rows[i].GetName(), rows[i].GetCode());
-            table.m_ByCode.emplace(rows[i].GetCode(), i);
+            table.m_ByName.Add(rows[i].GetName(), static_cast<size_t>(i),
+                               [&rows](size_t a_Row) -> const std::string& { return rows[static_cast<int>(a_Row)].GetName(); });
+            const int code = rows[i].GetCode();
+            if (code >= 0 && code < TableState::VIRTUAL_CODES)
+            {
+                if (table.m_ByVirtualCode[code] < 0)
+                    table.m_ByVirtualCode[code] = i;
+            }
+            else
+                table.m_ByOtherCode.emplace(code, i);
         }
         table.m_Indexed = true;
     }
@@ -200,10 +217,12 @@ TableState& IndexedTable()
 bool FindKeyCode(std::string_view a_Name, int& a_Code)
 {
     TableState& table = IndexedTable();
-    const auto found = table.m_ByName.find(a_Name);
-    if (found == table.m_ByName.end())
+    const KovoKeyNameList& rows = table.m_Rows;
+    const size_t found = table.m_ByName.Find(
+        a_Name, [&rows](size_t a_Row) -> const std::string& { return rows[static_cast<int>(a_Row)].GetName(); });
+    if (found == PlatformNoCaseIndex::NONE)
         return false;
-    a_Code = found->second;
+    a_Code = rows[static_cast<int>(found)].GetCode();
     return true;
 }
 
@@ -218,9 +237,13 @@ int GetKeyCode(const std::string& a_Name)
 std::string GetKeyName(int a_Code)
 {
     TableState& table = IndexedTable();
-    const auto found = table.m_ByCode.find(a_Code);
-    if (found != table.m_ByCode.end())
-        return table.m_Rows[found->second].GetName();
+    int row = -1;
+    if (a_Code >= 0 && a_Code < TableState::VIRTUAL_CODES)
+        row = table.m_ByVirtualCode[a_Code];
+    else if (const auto found = table.m_ByOtherCode.find(a_Code); found != table.m_ByOtherCode.end())
+        row = found->second;
+    if (row >= 0)
+        return table.m_Rows[row].GetName();
     NALO_ASSERT_TEXT(false, "false",
                      NaloFormat("No name for key %i (%X).", a_Code, static_cast<unsigned>(a_Code)));
     return std::string();
