@@ -637,52 +637,85 @@ int CKovoInputActions::FindBuiltInRow(int a_Action) const
     return -1;
 }
 
-void CKovoInputActions::KeepBuiltInKeys()
+namespace
 {
-    m_BuiltInGeneration = GetKeyNamesGeneration();
-    m_BuiltInPlain = false;
-    m_BuiltInKeys.clear();
-    // Two actions of one name would take each other's keys.
-    if (!m_NamesDistinct)
-        return;
-    std::vector<std::vector<KovoKeyCombination>> keys(static_cast<size_t>(m_Actions.Count()));
-    std::vector<const KovoKeyCombination*> all;
-    for (int i = 0; i < m_Actions.Count(); ++i)
-    {
-        const int row = FindBuiltInRow(i);
-        if (row < 0)
-            continue;
+using RowKeys = std::vector<std::vector<KovoKeyCombination>>;
+
+// The keys of every built-in row as the current key table reads them
+// (empty combinations left out, as binding leaves them out); false when
+// the table lacks a name (reported each time the keys are set) or two keys
+// are the same combination (one takes the other's place).
+bool ParseBuiltInRows(RowKeys& a_Rows)
+{
+    a_Rows.assign(std::size(c_BuiltInBindings), {});
+    for (size_t row = 0; row < std::size(c_BuiltInBindings); ++row)
         for (const char* text : c_BuiltInBindings[row].m_Keys)
         {
             if (text == nullptr)
                 continue;
             bool known = true;
             ForEachPiece(text, &IsCombinationSeparator, [&](std::string_view a_Piece) {
+                KovoKeyCombination combination;
                 ForEachPiece(a_Piece, &IsKeySeparator, [&](std::string_view a_Name) {
                     int code = 0;
                     known = FindKeyCode(a_Name, code);
+                    if (known)
+                        combination.Add(code);
                     return known;
                 });
+                if (known && combination.Count() > 0)
+                    a_Rows[row].push_back(std::move(combination));
                 return known;
             });
-            // A name the table lacks is reported each time the keys are set.
             if (!known)
-                return;
-            const KovoKeyCombinationList combinations = ParseCombinationListFromFile(text, {m_Actions[i].m_Name.c_str()});
-            for (const KovoKeyCombination& combination : combinations)
-                if (combination.Count() > 0)
-                    keys[static_cast<size_t>(i)].push_back(combination);
+                return false;
         }
-    }
-    for (const std::vector<KovoKeyCombination>& own : keys)
+    std::vector<const KovoKeyCombination*> all;
+    for (const std::vector<KovoKeyCombination>& own : a_Rows)
         for (const KovoKeyCombination& combination : own)
         {
             for (const KovoKeyCombination* before : all)
-                if (SameCombination(*before, combination))
-                    return;
+                if (CKovoInputActions::SameCombination(*before, combination))
+                    return false;
             all.push_back(&combination);
         }
-    m_BuiltInKeys = std::move(keys);
+    return true;
+}
+
+// The rows' keys as the built-in key table reads them, made once.
+const RowKeys* BuiltInTableRowKeys()
+{
+    // Never destroyed, like the table's own rows' texts it stands for.
+    static const RowKeys* const s_Rows = [] {
+        auto* rows = new RowKeys;
+        if (ParseBuiltInRows(*rows))
+            return static_cast<const RowKeys*>(rows);
+        delete rows;
+        return static_cast<const RowKeys*>(nullptr);
+    }();
+    return s_Rows;
+}
+} // namespace
+
+void CKovoInputActions::KeepBuiltInKeys()
+{
+    m_BuiltInGeneration = GetKeyNamesGeneration();
+    m_BuiltInPlain = false;
+    m_RowKeys = nullptr;
+    m_OwnRowKeys.clear();
+    m_BuiltInRows.clear();
+    // Two actions of one name would take each other's keys.
+    if (!m_NamesDistinct)
+        return;
+    if (m_BuiltInGeneration == KOVO_BUILT_IN_KEY_NAMES)
+        m_RowKeys = BuiltInTableRowKeys();
+    else if (ParseBuiltInRows(m_OwnRowKeys))
+        m_RowKeys = &m_OwnRowKeys;
+    if (m_RowKeys == nullptr)
+        return;
+    m_BuiltInRows.resize(static_cast<size_t>(m_Actions.Count()));
+    for (int i = 0; i < m_Actions.Count(); ++i)
+        m_BuiltInRows[static_cast<size_t>(i)] = FindBuiltInRow(i);
     m_BuiltInPlain = true;
 }
 
@@ -696,8 +729,9 @@ void CKovoInputActions::SetBuiltInBindings()
         CKovoInputAction& action = m_Actions[i];
         if (m_BuiltInPlain)
         {
-            for (const KovoKeyCombination& combination : m_BuiltInKeys[static_cast<size_t>(i)])
-                action.m_Combinations.Add(combination);
+            if (const int row = m_BuiltInRows[static_cast<size_t>(i)]; row >= 0)
+                for (const KovoKeyCombination& combination : (*m_RowKeys)[static_cast<size_t>(row)])
+                    action.m_Combinations.Add(combination);
             continue;
         }
         // An action from a custom list in GAME.INI has no built-in keys; its

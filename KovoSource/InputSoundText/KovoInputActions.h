@@ -133,11 +133,15 @@ private:
     // No two actions share a name (letter case ignored): the writes of a
     // bindings section may wait for the end of the section.
     bool m_NamesDistinct = true;
-    // The built-in keys of each action as the key table of generation
-    // m_BuiltInGeneration reads them, kept when the table knows every name
-    // and no two of them are the same combination: then setting them takes
+    // The built-in keys of the rows as the key table of generation
+    // m_BuiltInGeneration reads them (those of the built-in table kept for
+    // the process, others in m_OwnRowKeys) and each action's row (-1:
+    // none), kept when the names are distinct, the table knows every key
+    // and no two keys are the same combination: then setting them takes
     // nothing from another action and reports nothing, and is a copy.
     unsigned m_BuiltInGeneration = 0;
     bool m_BuiltInPlain = false;
-    std::vector<std::vector<KovoKeyCombination>> m_BuiltInKeys;
+    const std::vector<std::vector<KovoKeyCombination>>* m_RowKeys = nullptr;
+    std::vector<std::vector<KovoKeyCombination>> m_OwnRowKeys;
+    std::vector<int> m_BuiltInRows;
 };

@@ -42,7 +42,14 @@ struct TableState
         m_ByOtherCode.clear();
         m_Indexed = false;
     }
-    unsigned m_Generation = 1;
+    unsigned m_Generation = 0;
+    unsigned m_NextGeneration = KOVO_BUILT_IN_KEY_NAMES + 1;
+
+    void NewGeneration()
+    {
+        m_Generation = m_NextGeneration;
+        m_NextGeneration = m_NextGeneration == UINT_MAX ? KOVO_BUILT_IN_KEY_NAMES + 1 : m_NextGeneration + 1;
+    }
 };
 
 // Made on first use, so the table never depends on the order in which
@@ -131,13 +138,14 @@ void LoadKeyNames()
     TableState& table = Table();
     table.ClearIndexes();
     table.m_Rows.Clear();
-    table.m_Generation = table.m_Generation == UINT_MAX ? 1 : table.m_Generation + 1;
+    table.NewGeneration();
     table.m_Loaded = true;
     const std::string file = GetGameIniFileName();
     const int count = ReadGameIniCount("NrKeys", GetInputKeysSection(), KOVO_MAX_KEY_NAMES);
     if (count < 1)
     {
         CreateBuiltInKeyNames(table.m_Rows);
+        table.m_Generation = KOVO_BUILT_IN_KEY_NAMES;
         return;
     }
     const std::string path = PlatformProfileResolvePath(file.c_str());
@@ -169,11 +177,12 @@ void FreeKeyNames()
     Table().ClearIndexes();
     Table().m_Rows.Clear();
     Table().m_Loaded = false;
-    Table().m_Generation = Table().m_Generation == UINT_MAX ? 1 : Table().m_Generation + 1;
+    Table().NewGeneration();
 }
 
 unsigned GetKeyNamesGeneration()
 {
+    GetKeyNames();
     return Table().m_Generation;
 }
 
