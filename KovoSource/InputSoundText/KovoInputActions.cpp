@@ -596,27 +596,31 @@ void CKovoInputActions::RebuildSupersedingLists()
 {
     for (int x = 0; x < m_Actions.Count(); ++x)
         m_Actions[x].m_Superseding.Clear();
+    // Only a combination of more keys can hold another: those longer than
+    // the shortest (nearly all have one key) are listed once, in the order
+    // of actions and their combinations.
+    int shortest = INT_MAX;
+    for (const CKovoInputAction& action : m_Actions)
+        for (const KovoKeyCombination& combination : action.m_Combinations)
+            shortest = std::min(shortest, combination.Count());
+    std::vector<KovoSupersedingPair> longer;
+    for (int y = 0; y < m_Actions.Count(); ++y)
+    {
+        const CKovoInputAction& other = m_Actions[y];
+        for (int k = 0; k < other.m_Combinations.Count(); ++k)
+            if (other.m_Combinations[k].Count() > shortest)
+                longer.push_back(KovoSupersedingPair{y, k});
+    }
+    if (longer.empty())
+        return;
     for (int x = 0; x < m_Actions.Count(); ++x)
     {
         CKovoInputAction& action = m_Actions[x];
         for (const KovoKeyCombination& own : action.m_Combinations)
-        {
-            int y = 0;
-            for (const CKovoInputAction& other : m_Actions)
-            {
-                if (y != x)
-                {
-                    int k = 0;
-                    for (const KovoKeyCombination& longer : other.m_Combinations)
-                    {
-                        if (IsPartOfCombination(own, longer))
-                            action.m_Superseding.Add(KovoSupersedingPair{y, k});
-                        ++k;
-                    }
-                }
-                ++y;
-            }
-        }
+            for (const KovoSupersedingPair& pair : longer)
+                if (pair.m_ActionIndex != x &&
+                    IsPartOfCombination(own, m_Actions[pair.m_ActionIndex].m_Combinations[pair.m_CombinationIndex]))
+                    action.m_Superseding.Add(pair);
     }
 }
 
