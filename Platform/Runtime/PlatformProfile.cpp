@@ -1186,6 +1186,19 @@ ResolvedPath Resolve(LPCSTR a_File)
         names.emplace(std::string(name), resolved);
         ++kept.count;
     }
+    // The path a relative name gave is asked for next (the parsed files go
+    // by it): it names itself, every part of it being spelt as on disk, or
+    // missing without a spelling in another case. Not so after "..", which
+    // the normal form takes away without looking at the disk.
+    if (relative && name.find("..") == std::string_view::npos)
+    {
+        NameMap& absolute = kept.names[{0, 0}];
+        if (absolute.find(*resolved.path) == absolute.end())
+        {
+            absolute.emplace(*resolved.path, resolved);
+            ++kept.count;
+        }
+    }
     return resolved.path;
 }
 } // namespace

@@ -721,6 +721,25 @@ TEST_F(Profile, TheStampHoldsInsideABurstUntilAWriteOrAFlush)
 // Inside a burst a relative name resolves against the working folder of the
 // burst's current epoch; a flush starts a new one, so a program that changes
 // its folder and flushes names the files of the new folder.
+// The path a relative name resolves to is known as resolving to itself, as
+// long as the disk keeps it.
+TEST_F(Profile, AResolvedPathNamesItselfWhileTheFileStays)
+{
+    fs::create_directories(m_Root / "sub");
+    Write(m_Root / "sub" / "x.ini", "[S]\nK=1\n");
+    const std::string found = PlatformProfileResolvePath("SUB\\X.INI");
+    EXPECT_EQ(found, (m_Root / "sub" / "x.ini").string());
+    EXPECT_EQ(PlatformProfileResolvePath(found.c_str()), found);
+    EXPECT_EQ(PlatformProfileResolvePath("sub/../SUB/X.ini"), found);
+    // Another spelling takes the file's place: both names follow it.
+    fs::remove(m_Root / "sub" / "x.ini");
+    Write(m_Root / "sub" / "X.ini", "[S]\nK=2\n");
+    const std::string again = (m_Root / "sub" / "X.ini").string();
+    EXPECT_EQ(PlatformProfileResolvePath(found.c_str()), again);
+    EXPECT_EQ(PlatformProfileResolvePath("SUB\\X.INI"), again);
+    EXPECT_EQ(Get("S", "K", found.c_str()), "2");
+}
+
 TEST_F(Profile, ARelativeNameFollowsTheWorkingFolderAfterAFlush)
 {
     fs::create_directories(m_Root / "a");
