@@ -429,6 +429,15 @@ KovoKeyCombinationList CKovoInputActions::ParseCombinationListFromFile(const std
                                                                        const KeyTextPlace& a_Where)
 {
     KovoKeyCombinationList combinations;
+    ParseCombinationListFromFile(a_Text, a_Where, combinations);
+    return combinations;
+}
+
+void CKovoInputActions::ParseCombinationListFromFile(const std::string& a_Text, const KeyTextPlace& a_Where,
+                                                     KovoKeyCombinationList& a_Combinations)
+{
+    KovoKeyCombinationList& combinations = a_Combinations;
+    combinations.Clear();
     ForEachPiece(a_Text, &IsCombinationSeparator, [&](std::string_view piece) {
         KovoKeyCombination combination;
         bool known = true;
@@ -453,7 +462,6 @@ KovoKeyCombinationList CKovoInputActions::ParseCombinationListFromFile(const std
             combinations.Add(std::move(combination));
         return true;
     });
-    return combinations;
 }
 
 std::string CKovoInputActions::GetCombinationText(const KovoKeyCombination& a_Combination, bool a_Shown)
@@ -774,6 +782,7 @@ void CKovoInputActions::LoadBindingsFromSection(const std::string& a_FileName, c
     // are not marked and always searched for.
     constexpr int c_CodeRange = 256;
     std::bitset<c_CodeRange> boundKeys;
+    KovoKeyCombinationList combinations; // each action's in turn
     for (int i = 0; i < m_Actions.Count(); ++i)
     {
         CKovoInputAction& action = m_Actions[i];
@@ -825,8 +834,8 @@ void CKovoInputActions::LoadBindingsFromSection(const std::string& a_FileName, c
                 }
             }
         }
-        KovoKeyCombinationList combinations = ParseCombinationListFromFile(
-            value, {action.m_Name.c_str(), a_Section.c_str(), a_FileName.c_str()});
+        ParseCombinationListFromFile(value, {action.m_Name.c_str(), a_Section.c_str(), a_FileName.c_str()},
+                                     combinations);
         // A combination none of whose keys was bound in this section yet is
         // bound nowhere: most are, and the search of every action is spared.
         bool mayBeBound = false;

@@ -125,6 +125,9 @@ private:
     // lacks is reported and left out, the rest is kept.
     static KovoKeyCombinationList ParseCombinationListFromFile(const std::string& a_Text,
                                                                const KeyTextPlace& a_Where);
+    // The same into a_Combinations (emptied first), whose room is used again.
+    static void ParseCombinationListFromFile(const std::string& a_Text, const KeyTextPlace& a_Where,
+                                             KovoKeyCombinationList& a_Combinations);
 
     CNaloList<CKovoInputAction> m_Actions;
     int m_InputActionState = IAS_LOADED_NOTHING;
