@@ -654,14 +654,15 @@ ProfileState& State()
     return *s_State;
 }
 
-bool ApplyWrite(ProfileText& a_Text, LPCSTR a_Section, LPCSTR a_Key, LPCSTR a_Value)
+// a_Known, when given, is a_Section as found in a_Text already.
+bool ApplyWrite(ProfileText& a_Text, LPCSTR a_Section, LPCSTR a_Key, LPCSTR a_Value, Section* a_Known = nullptr)
 {
     // New lines follow the file's own line ends; a new file gets Windows ones.
     std::string_view eol = "\r\n";
     if (const Line* firstLine = a_Text.FirstLine(); firstLine != nullptr && !firstLine->end.empty())
         eol = firstLine->end;
 
-    Section* section = a_Text.Find(a_Section);
+    Section* section = a_Known != nullptr ? a_Known : a_Text.Find(a_Section);
     if (a_Key == nullptr)
     {
         if (section == nullptr)
@@ -1315,10 +1316,26 @@ BOOL WritePrivateProfileKeysA(LPCSTR a_Section, const PlatformProfileEntry* a_En
             file.writableEpoch = state.epoch;
         // Kept only when it changed the text: most writes repeat a value.
         bool changed = false;
+        // The section, once there, is looked up once, and grows once for all
+        // the keys it may still get; a removal of the whole section (a null
+        // key) ends that.
+        Section* section = nullptr;
         for (size_t i = 0; i < a_Count; ++i)
         {
             const PlatformProfileEntry& entry = a_Entries[i];
-            if (!usable(entry) || !ApplyWrite(file.text, a_Section, entry.m_Key, entry.m_Value))
+            if (!usable(entry))
+                continue;
+            if (section == nullptr && entry.m_Key != nullptr && a_Count - i > 1)
+                if ((section = file.text.Find(a_Section)) != nullptr)
+                {
+                    section->body.reserve(section->body.size() + (a_Count - i));
+                    section->keys.Reserve(section->keys.Size() + (a_Count - i));
+                }
+            const bool applied = ApplyWrite(file.text, a_Section, entry.m_Key, entry.m_Value,
+                                            entry.m_Key != nullptr ? section : nullptr);
+            if (entry.m_Key == nullptr)
+                section = nullptr;
+            if (!applied)
                 continue;
             if (file.pending.empty())
                 file.pending.reserve(std::max<size_t>(32, a_Count)); // a burst's writes to a file come by the dozen
