@@ -1600,6 +1600,21 @@ PlatformProfileRead PlatformProfileReadText(LPCSTR a_File, std::string& a_Text)
             a_Text = found->second.text.Join();
             return PlatformProfileRead::Read;
         }
+        // Inside a burst the file is read once an epoch, like every other
+        // look at the disk, and kept for the reads and writes that follow:
+        // a settings file is read here by a parser of its own and then
+        // written through the profile.
+        if (state.burstDepth > 0)
+        {
+            ProfileFile& file = state.files[path];
+            if (LoadLocked(state, path, file))
+            {
+                if (!file.existed)
+                    return PlatformProfileRead::Missing;
+                a_Text = file.text.Join();
+                return PlatformProfileRead::Read;
+            }
+        }
     }
     bool exists = false;
     if (ReadWhole(path, a_Text, exists))

@@ -96,7 +96,8 @@ enum class PlatformProfileRead
     TooLarge,
     Failed
 };
-// The text of a_File as reads see it, waiting writes included.
+// The text of a_File as reads see it, waiting writes included (inside a
+// burst read from the disk once an epoch, as profile reads are).
 PlatformProfileRead PlatformProfileReadText(LPCSTR a_File, std::string& a_Text);
 
 // PlatformResolvePath for settings files, made absolute and normal, kept

@@ -167,6 +167,38 @@ TEST_F(Profile, KeysWrittenTogetherGiveTheTextOfSingleWrites)
     EXPECT_FALSE(fs::exists(m_Root / "none.ini"));
 }
 
+// The whole text as the file holds it, byte for byte; inside a burst read
+// once an epoch like the values, outside one at every call.
+TEST_F(Profile, TheWholeTextIsTheFilesOnceABurstEpoch)
+{
+    const std::string odd = "; x\r\n[A]\nk = 1\r\n\n  [B] tail\r\nno value\n[A]\nk=2";
+    Write(m_Root / "t.ini", odd);
+    Write(m_Root / "big.ini", std::string(5 * 1024 * 1024, 'x'));
+    for (const bool burst : {false, true})
+    {
+        SCOPED_TRACE(burst ? "in a burst" : "outside a burst");
+        std::unique_ptr<CPlatformProfileBurst> open;
+        if (burst)
+            open = std::make_unique<CPlatformProfileBurst>();
+        std::string text;
+        EXPECT_EQ(PlatformProfileReadText("T.INI", text), PlatformProfileRead::Read);
+        EXPECT_EQ(text, odd);
+        EXPECT_EQ(PlatformProfileReadText("none.ini", text), PlatformProfileRead::Missing);
+        EXPECT_EQ(text, "");
+        EXPECT_EQ(PlatformProfileReadText("big.ini", text), PlatformProfileRead::TooLarge);
+        Write(m_Root / "t.ini", "[A]\nk=3\n");
+        EXPECT_EQ(PlatformProfileReadText("t.ini", text), PlatformProfileRead::Read);
+        EXPECT_EQ(text, burst ? odd : "[A]\nk=3\n");
+        EXPECT_EQ(Get("A", "k", "t.ini"), burst ? "1" : "3");
+        EXPECT_TRUE(PlatformProfileFlush());
+        EXPECT_EQ(PlatformProfileReadText("t.ini", text), PlatformProfileRead::Read);
+        EXPECT_EQ(text, "[A]\nk=3\n");
+        Write(m_Root / "t.ini", odd);
+        if (burst)
+            EXPECT_TRUE(PlatformProfileFlush());
+    }
+}
+
 TEST_F(Profile, ReadsValuesKeysAndSections)
 {
     Write(m_Root / "r.ini", "[A]\r\n key = \"quoted\" \r\nplain=  x y  \r\n[b]\r\nk=1\r\n");
