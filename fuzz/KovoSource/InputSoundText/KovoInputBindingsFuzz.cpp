@@ -71,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_Data, size_t a_Size)
     // run again by the fuzzer to look for leaks.
     FreeKeyNames();
     CNaloIniFileSystem::DeleteInstance();
-    std::filesystem::remove_all("Settings");
+    // The files stay until the next input's start replaces them.
     std::filesystem::current_path(old);
     return 0;
 }
