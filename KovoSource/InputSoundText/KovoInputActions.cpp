@@ -76,6 +76,26 @@ void ForEachPiece(std::string_view a_Text, bool (*a_IsSeparator)(char), Take&& a
         a_Take(a_Text.substr(start));
 }
 
+// A prefix and a number, as "%s%i" formats them.
+std::string NumberedName(const char* a_Prefix, int a_Number)
+{
+    std::string name(a_Prefix);
+    name += std::to_string(a_Number);
+    return name;
+}
+
+// A key-table row as GAME.INI holds it, as "%s,%i" formats it: the name up
+// to a zero byte, the text cut where a formatted text is cut.
+std::string KeyRowText(const CKovoKeyName& a_Row)
+{
+    std::string text(a_Row.GetName().c_str());
+    text += ',';
+    text += std::to_string(a_Row.GetCode());
+    if (text.size() > static_cast<size_t>(NALO_FORMAT_MAX))
+        text.resize(static_cast<size_t>(NALO_FORMAT_MAX));
+    return text;
+}
+
 // The number of position pairs (i, j) with a[i] == b[j].
 int CountMatches(const KovoKeyCombination& a_First, const KovoKeyCombination& a_Second)
 {
@@ -231,7 +251,7 @@ void CKovoInputActions::WriteActionNames()
     std::string present;
     for (int i = 0; i < m_Actions.Count(); ++i)
     {
-        std::string key = NaloFormat("Action%i", i + 1);
+        std::string key = NumberedName("Action", i + 1);
         // A line that already says it needs no write.
         if (FindParsedValue(path, GetInputActionsSection(), key, present) && present == m_Actions[i].m_Name)
             continue;
@@ -255,8 +275,8 @@ void CKovoInputActions::WriteKeyNames()
     std::string present;
     for (int i = 0; i < rows.Count(); ++i)
     {
-        std::string value = NaloFormat("%s,%i", rows[i].GetName().c_str(), rows[i].GetCode());
-        std::string name = NaloFormat("Key%i", i + 1);
+        std::string value = KeyRowText(rows[i]);
+        std::string name = NumberedName("Key", i + 1);
         // A line that already says it needs no write.
         if (FindParsedValue(path, GetInputKeysSection(), name, present) && present == value)
             continue;

@@ -3,6 +3,8 @@
 // are reported without ending the program.
 #include "InputFrontTestSupport.h"
 
+#include "NaloFormat.h"
+
 #include <algorithm>
 
 namespace
@@ -284,6 +286,17 @@ TEST_F(InputSettings, TheListAndTableWrittenTogetherGiveTheFileOfOneWriteARow)
         const size_t next = text.find("\n[", body);
         EXPECT_EQ(text.substr(body, next == std::string::npos ? std::string::npos : next + 1 - body), c.m_Section);
     }
+    // A table from the file is written back as it was read: a row too long
+    // for a formatted text is cut as one is.
+    const std::string longName(400, 'W');
+    StartWith("[InputKeys]\nNrKeys=2\nKey1=Up,38\nKey2=" + longName + ",7\n");
+    {
+        CKovoInputActions table;
+    }
+    EXPECT_EQ(IniValue(GameIni(), "InputKeys", "Key1"), "Up,38");
+    EXPECT_EQ(IniValue(GameIni(), "InputKeys", "Key2"), longName.substr(0, NALO_FORMAT_MAX));
+    EXPECT_EQ(IniValue(GameIni(), "InputKeys", "NrKeys"), "2");
+
     // An action list of none over old rows: a right row stays, a wrong one
     // is replaced in place, the rest follow.
     StartWith("[InputActions]\nAction2=MoveForward\nNrActions=0\nAction1=Wrong\n");
