@@ -166,9 +166,17 @@ int ReadGameIniCount(const std::string& a_Key, const std::string& a_Section, int
 bool FindParsedValue(const std::string& a_Path, const std::string& a_Section, const std::string& a_Key,
                      std::string& a_Value)
 {
-    const CNaloIniFile* file = CNaloIniFileSystem::Instance()->GetFile(a_Path);
-    const CNaloIniSection* section = file->FindSection(a_Section);
-    const CNaloIniSetting* entry = section != nullptr ? section->FindSetting(a_Key) : nullptr;
+    return FindParsedValue(FindParsedSection(a_Path, a_Section), a_Key, a_Value);
+}
+
+const CNaloIniSection* FindParsedSection(const std::string& a_Path, const std::string& a_Section)
+{
+    return CNaloIniFileSystem::Instance()->GetFile(a_Path)->FindSection(a_Section);
+}
+
+bool FindParsedValue(const CNaloIniSection* a_Section, const std::string& a_Key, std::string& a_Value)
+{
+    const CNaloIniSetting* entry = a_Section != nullptr ? a_Section->FindSetting(a_Key) : nullptr;
     if (entry == nullptr)
         return false;
     const std::string& value = entry->GetValue();
@@ -249,16 +257,18 @@ void CKovoInputActions::WriteActionNames()
     const std::string path = PlatformProfileResolvePath(file.c_str());
     std::vector<std::pair<std::string, std::string>> writes;
     std::string present;
+    // Nothing is written before the end: the section holds.
+    const CNaloIniSection* section = FindParsedSection(path, GetInputActionsSection());
     for (int i = 0; i < m_Actions.Count(); ++i)
     {
         std::string key = NumberedName("Action", i + 1);
         // A line that already says it needs no write.
-        if (FindParsedValue(path, GetInputActionsSection(), key, present) && present == m_Actions[i].m_Name)
+        if (FindParsedValue(section, key, present) && present == m_Actions[i].m_Name)
             continue;
         writes.emplace_back(std::move(key), m_Actions[i].m_Name);
     }
     const std::string count = NaloFormat("%d", m_Actions.Count());
-    if (!FindParsedValue(path, GetInputActionsSection(), "NrActions", present) || present != count)
+    if (!FindParsedValue(section, "NrActions", present) || present != count)
         writes.emplace_back("NrActions", count);
     // The names are distinct keys: written together, the file reads as after
     // one write each.
@@ -273,12 +283,13 @@ void CKovoInputActions::WriteKeyNames()
     std::vector<std::pair<std::string, std::string>> writes;
     writes.reserve(static_cast<size_t>(rows.Count()) + 1);
     std::string present;
+    const CNaloIniSection* section = FindParsedSection(path, GetInputKeysSection());
     for (int i = 0; i < rows.Count(); ++i)
     {
         std::string value = KeyRowText(rows[i]);
         std::string name = NumberedName("Key", i + 1);
         // A line that already says it needs no write.
-        if (FindParsedValue(path, GetInputKeysSection(), name, present) && present == value)
+        if (FindParsedValue(section, name, present) && present == value)
             continue;
         // A row too long for a setting goes through one, which refuses it
         // as before; the rows before it are written first.
@@ -286,15 +297,19 @@ void CKovoInputActions::WriteKeyNames()
         {
             CNaloSetting::WriteValues(file, GetInputKeysSection(), writes);
             writes.clear();
-            CNaloSetting key(name, GetInputKeysSection(), value, file);
-            key.SetWriteBack(true);
-            key.SetValue(value);
+            {
+                CNaloSetting key(name, GetInputKeysSection(), value, file);
+                key.SetWriteBack(true);
+                key.SetValue(value);
+            }
+            // The writes may have parsed the file again.
+            section = FindParsedSection(path, GetInputKeysSection());
             continue;
         }
         writes.emplace_back(std::move(name), std::move(value));
     }
     const std::string count = NaloFormat("%d", rows.Count());
-    if (!FindParsedValue(path, GetInputKeysSection(), "NrKeys", present) || present != count)
+    if (!FindParsedValue(section, "NrKeys", present) || present != count)
         writes.emplace_back("NrKeys", count);
     CNaloSetting::WriteValues(file, GetInputKeysSection(), writes);
 }
@@ -803,6 +818,9 @@ void CKovoInputActions::LoadBindingsFromSection(const std::string& a_FileName, c
     constexpr int c_CodeRange = 256;
     std::bitset<c_CodeRange> boundKeys;
     KovoKeyCombinationList combinations; // each action's in turn
+    // The writes wait for the end of the section, but for those that go
+    // at once: the section is looked up again after those.
+    const CNaloIniSection* section = FindParsedSection(path, a_Section);
     for (int i = 0; i < m_Actions.Count(); ++i)
     {
         CKovoInputAction& action = m_Actions[i];
@@ -810,7 +828,7 @@ void CKovoInputActions::LoadBindingsFromSection(const std::string& a_FileName, c
         // Keys in the file, and not an empty text over keys below: read as
         // they are. Only a missing or emptied binding needs a setting, which
         // writes the keys below.
-        const bool found = FindParsedValue(path, a_Section, action.m_Name, value);
+        const bool found = FindParsedValue(section, action.m_Name, value);
         const bool read = found && (below.empty() || !EmptyOrSpacesOnly(value));
         if (!read)
         {
@@ -851,6 +869,7 @@ void CKovoInputActions::LoadBindingsFromSection(const std::string& a_FileName, c
                 {
                     CNaloSetting::WriteValues(a_FileName, a_Section, writes);
                     writes.clear();
+                    section = FindParsedSection(path, a_Section);
                 }
             }
         }

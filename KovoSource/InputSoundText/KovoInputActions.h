@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+class CNaloIniSection;
 class CNaloInputHandle;
 
 // How far the layers of bindings have been applied.
@@ -39,6 +40,11 @@ int ReadGameIniCount(const std::string& a_Key, const std::string& a_Section, int
 // for the file anew, so a write between two calls is seen.
 bool FindParsedValue(const std::string& a_Path, const std::string& a_Section, const std::string& a_Key,
                      std::string& a_Value);
+// The same in two steps for a run of keys: the section of the parsed copy
+// (null when missing), valid until the next write to the file or request
+// for it, then each key's value in it.
+const CNaloIniSection* FindParsedSection(const std::string& a_Path, const std::string& a_Section);
+bool FindParsedValue(const CNaloIniSection* a_Section, const std::string& a_Key, std::string& a_Value);
 
 
 class CKovoInputActions : public CNaloObject
