@@ -22,9 +22,12 @@
 
 
 #include <algorithm>
+#include <bitset>
 #include <climits>
 #include <iterator>
 #include <string_view>
+#include <unordered_set>
+#include <utility>
 
 namespace
 {
@@ -48,12 +51,12 @@ bool IsCombinationSeparator(char a_Char)
     return a_Char == ',';
 }
 
-// Splits at runs of separators; a separator at the start yields an empty
-// first piece, separators at the end add nothing. The pieces are views of
-// a_Text.
-std::vector<std::string_view> Split(std::string_view a_Text, bool (*a_IsSeparator)(char))
+// Hands a_Take each piece of a_Text between runs of separators (views of
+// a_Text, none kept): a separator at the start yields an empty first piece,
+// separators at the end add nothing. a_Take returns false to stop.
+template <typename Take>
+void ForEachPiece(std::string_view a_Text, bool (*a_IsSeparator)(char), Take&& a_Take)
 {
-    std::vector<std::string_view> pieces;
     size_t start = 0;
     size_t i = 0;
     while (i < a_Text.size())
@@ -63,14 +66,34 @@ std::vector<std::string_view> Split(std::string_view a_Text, bool (*a_IsSeparato
             ++i;
             continue;
         }
-        pieces.push_back(a_Text.substr(start, i - start));
+        if (!a_Take(a_Text.substr(start, i - start)))
+            return;
         while (i < a_Text.size() && a_IsSeparator(a_Text[i]))
             ++i;
         start = i;
     }
     if (start < a_Text.size())
-        pieces.push_back(a_Text.substr(start));
-    return pieces;
+        a_Take(a_Text.substr(start));
+}
+
+// A prefix and a number, as "%s%i" formats them.
+std::string NumberedName(const char* a_Prefix, int a_Number)
+{
+    std::string name(a_Prefix);
+    name += std::to_string(a_Number);
+    return name;
+}
+
+// A key-table row as GAME.INI holds it, as "%s,%i" formats it: the name up
+// to a zero byte, the text cut where a formatted text is cut.
+std::string KeyRowText(const CKovoKeyName& a_Row)
+{
+    std::string text(a_Row.GetName().c_str());
+    text += ',';
+    text += std::to_string(a_Row.GetCode());
+    if (text.size() > static_cast<size_t>(NALO_FORMAT_MAX))
+        text.resize(static_cast<size_t>(NALO_FORMAT_MAX));
+    return text;
 }
 
 // The number of position pairs (i, j) with a[i] == b[j].
@@ -143,9 +166,17 @@ int ReadGameIniCount(const std::string& a_Key, const std::string& a_Section, int
 bool FindParsedValue(const std::string& a_Path, const std::string& a_Section, const std::string& a_Key,
                      std::string& a_Value)
 {
-    const CNaloIniFile* file = CNaloIniFileSystem::Instance()->GetFile(a_Path);
-    const CNaloIniSection* section = file->FindSection(a_Section);
-    const CNaloIniSetting* entry = section != nullptr ? section->FindSetting(a_Key) : nullptr;
+    return FindParsedValue(FindParsedSection(a_Path, a_Section), a_Key, a_Value);
+}
+
+const CNaloIniSection* FindParsedSection(const std::string& a_Path, const std::string& a_Section)
+{
+    return CNaloIniFileSystem::Instance()->GetFile(a_Path)->FindSection(a_Section);
+}
+
+bool FindParsedValue(const CNaloIniSection* a_Section, const std::string& a_Key, std::string& a_Value)
+{
+    const CNaloIniSetting* entry = a_Section != nullptr ? a_Section->FindSetting(a_Key) : nullptr;
     if (entry == nullptr)
         return false;
     const std::string& value = entry->GetValue();
@@ -180,6 +211,7 @@ void CKovoInputActions::CreateActions()
     }
     const std::string path = PlatformProfileResolvePath(file.c_str());
     std::string value;
+    std::unordered_set<std::string> names;
     for (int i = 1; i <= count; ++i)
     {
         const std::string key = NaloFormat("Action%i", i);
@@ -204,6 +236,7 @@ void CKovoInputActions::CreateActions()
             continue;
         }
         m_Actions.Add(CKovoInputAction(value));
+        m_NamesDistinct = names.insert(NaloLowerCase(value)).second && m_NamesDistinct;
     }
     // The built-in keys are the layer below the files on this path too, so
     // a binding missing from the files falls back to them, not to nothing.
@@ -222,20 +255,24 @@ void CKovoInputActions::WriteActionNames()
 {
     const std::string file = GetGameIniFileName();
     const std::string path = PlatformProfileResolvePath(file.c_str());
+    std::vector<std::pair<std::string, std::string>> writes;
     std::string present;
+    // Nothing is written before the end: the section holds.
+    const CNaloIniSection* section = FindParsedSection(path, GetInputActionsSection());
     for (int i = 0; i < m_Actions.Count(); ++i)
     {
-        const std::string key = NaloFormat("Action%i", i + 1);
-        // A line that already says it needs no setting.
-        if (FindParsedValue(path, GetInputActionsSection(), key, present) && present == m_Actions[i].m_Name)
+        std::string key = NumberedName("Action", i + 1);
+        // A line that already says it needs no write.
+        if (FindParsedValue(section, key, present) && present == m_Actions[i].m_Name)
             continue;
-        CNaloSetting name(key, GetInputActionsSection(), m_Actions[i].m_Name, file);
-        name.SetWriteBack(true);
-        name.SetValue(m_Actions[i].m_Name);
+        writes.emplace_back(std::move(key), m_Actions[i].m_Name);
     }
-    CNaloSetting count("NrActions", GetInputActionsSection(), m_Actions.Count(), file);
-    count.SetWriteBack(true);
-    count.SetValue(NaloFormat("%d", m_Actions.Count()));
+    const std::string count = NaloFormat("%d", m_Actions.Count());
+    if (!FindParsedValue(section, "NrActions", present) || present != count)
+        writes.emplace_back("NrActions", count);
+    // The names are distinct keys: written together, the file reads as after
+    // one write each.
+    CNaloSetting::WriteValues(file, GetInputActionsSection(), writes);
 }
 
 void CKovoInputActions::WriteKeyNames()
@@ -243,21 +280,38 @@ void CKovoInputActions::WriteKeyNames()
     const std::string file = GetGameIniFileName();
     const std::string path = PlatformProfileResolvePath(file.c_str());
     const KovoKeyNameList& rows = GetKeyNames();
+    std::vector<std::pair<std::string, std::string>> writes;
+    writes.reserve(static_cast<size_t>(rows.Count()) + 1);
     std::string present;
+    const CNaloIniSection* section = FindParsedSection(path, GetInputKeysSection());
     for (int i = 0; i < rows.Count(); ++i)
     {
-        const std::string value = NaloFormat("%s,%i", rows[i].GetName().c_str(), rows[i].GetCode());
-        const std::string name = NaloFormat("Key%i", i + 1);
-        // A line that already says it needs no setting.
-        if (FindParsedValue(path, GetInputKeysSection(), name, present) && present == value)
+        std::string value = KeyRowText(rows[i]);
+        std::string name = NumberedName("Key", i + 1);
+        // A line that already says it needs no write.
+        if (FindParsedValue(section, name, present) && present == value)
             continue;
-        CNaloSetting key(name, GetInputKeysSection(), value, file);
-        key.SetWriteBack(true);
-        key.SetValue(value);
+        // A row too long for a setting goes through one, which refuses it
+        // as before; the rows before it are written first.
+        if (value.size() > static_cast<size_t>(CNaloSetting::MAX_LENGTH))
+        {
+            CNaloSetting::WriteValues(file, GetInputKeysSection(), writes);
+            writes.clear();
+            {
+                CNaloSetting key(name, GetInputKeysSection(), value, file);
+                key.SetWriteBack(true);
+                key.SetValue(value);
+            }
+            // The writes may have parsed the file again.
+            section = FindParsedSection(path, GetInputKeysSection());
+            continue;
+        }
+        writes.emplace_back(std::move(name), std::move(value));
     }
-    CNaloSetting count("NrKeys", GetInputKeysSection(), rows.Count(), file);
-    count.SetWriteBack(true);
-    count.SetValue(NaloFormat("%d", rows.Count()));
+    const std::string count = NaloFormat("%d", rows.Count());
+    if (!FindParsedValue(section, "NrKeys", present) || present != count)
+        writes.emplace_back("NrKeys", count);
+    CNaloSetting::WriteValues(file, GetInputKeysSection(), writes);
 }
 
 // --- the question ---
@@ -389,16 +443,20 @@ std::string CKovoInputActions::GetActionKeysText(const std::string& a_Name)
 KovoKeyCombination CKovoInputActions::ParseCombination(const std::string& a_Text)
 {
     KovoKeyCombination combination;
-    for (const std::string_view name : Split(a_Text, &IsKeySeparator))
-        combination.Add(GetKeyCode(std::string(name)));
+    ForEachPiece(a_Text, &IsKeySeparator, [&](std::string_view a_Name) {
+        combination.Add(GetKeyCode(std::string(a_Name)));
+        return true;
+    });
     return combination;
 }
 
 KovoKeyCombinationList CKovoInputActions::ParseCombinationList(const std::string& a_Text)
 {
     KovoKeyCombinationList combinations;
-    for (const std::string_view piece : Split(a_Text, &IsCombinationSeparator))
-        combinations.Add(ParseCombination(std::string(piece)));
+    ForEachPiece(a_Text, &IsCombinationSeparator, [&](std::string_view a_Piece) {
+        combinations.Add(ParseCombination(std::string(a_Piece)));
+        return true;
+    });
     return combinations;
 }
 
@@ -406,12 +464,19 @@ KovoKeyCombinationList CKovoInputActions::ParseCombinationListFromFile(const std
                                                                        const KeyTextPlace& a_Where)
 {
     KovoKeyCombinationList combinations;
-    for (const std::string_view piece : Split(a_Text, &IsCombinationSeparator))
-    {
+    ParseCombinationListFromFile(a_Text, a_Where, combinations);
+    return combinations;
+}
+
+void CKovoInputActions::ParseCombinationListFromFile(const std::string& a_Text, const KeyTextPlace& a_Where,
+                                                     KovoKeyCombinationList& a_Combinations)
+{
+    KovoKeyCombinationList& combinations = a_Combinations;
+    combinations.Clear();
+    ForEachPiece(a_Text, &IsCombinationSeparator, [&](std::string_view piece) {
         KovoKeyCombination combination;
         bool known = true;
-        for (const std::string_view name : Split(piece, &IsKeySeparator))
-        {
+        ForEachPiece(piece, &IsKeySeparator, [&](std::string_view name) {
             int code = 0;
             if (!FindKeyCode(name, code))
             {
@@ -423,14 +488,15 @@ KovoKeyCombinationList CKovoInputActions::ParseCombinationListFromFile(const std
                 NaloTraceString(
                     NaloFormat("The keys '%s' of %s are skipped.", std::string(piece).c_str(), where.c_str()));
                 known = false;
-                break;
+                return false;
             }
             combination.Add(code);
-        }
+            return true;
+        });
         if (known)
             combinations.Add(std::move(combination));
-    }
-    return combinations;
+        return true;
+    });
 }
 
 std::string CKovoInputActions::GetCombinationText(const KovoKeyCombination& a_Combination, bool a_Shown)
@@ -476,7 +542,7 @@ bool CKovoInputActions::IsPartOfCombination(const KovoKeyCombination& a_Part, co
 
 // --- editing bindings ---
 
-void CKovoInputActions::AddCombination(CKovoInputAction& a_Action, const KovoKeyCombination& a_Combination,
+void CKovoInputActions::AddCombination(CKovoInputAction& a_Action, KovoKeyCombination a_Combination,
                                        bool a_Everywhere)
 {
     if (a_Combination.Count() == 0)
@@ -484,7 +550,7 @@ void CKovoInputActions::AddCombination(CKovoInputAction& a_Action, const KovoKey
     if (a_Everywhere ? RemoveCombinationEverywhere(a_Combination) : RemoveCombination(a_Action, a_Combination))
         NaloTraceString(NaloFormat("WARNING!! Key '%s' for action '%s' was already bound to an action.",
                                    GetCombinationText(a_Combination, false).c_str(), a_Action.m_Name.c_str()));
-    a_Action.m_Combinations.Add(a_Combination);
+    a_Action.m_Combinations.Add(std::move(a_Combination));
 }
 
 void CKovoInputActions::AddCombinations(CKovoInputAction& a_Action,
@@ -573,56 +639,156 @@ void CKovoInputActions::RebuildSupersedingLists()
 {
     for (int x = 0; x < m_Actions.Count(); ++x)
         m_Actions[x].m_Superseding.Clear();
+    // Only a combination of more keys can hold another: those longer than
+    // the shortest (nearly all have one key) are listed once, in the order
+    // of actions and their combinations.
+    int shortest = INT_MAX;
+    for (const CKovoInputAction& action : m_Actions)
+        for (const KovoKeyCombination& combination : action.m_Combinations)
+            shortest = std::min(shortest, combination.Count());
+    std::vector<KovoSupersedingPair> longer;
+    for (int y = 0; y < m_Actions.Count(); ++y)
+    {
+        const CKovoInputAction& other = m_Actions[y];
+        for (int k = 0; k < other.m_Combinations.Count(); ++k)
+            if (other.m_Combinations[k].Count() > shortest)
+                longer.push_back(KovoSupersedingPair{y, k});
+    }
+    if (longer.empty())
+        return;
     for (int x = 0; x < m_Actions.Count(); ++x)
     {
         CKovoInputAction& action = m_Actions[x];
         for (const KovoKeyCombination& own : action.m_Combinations)
-        {
-            int y = 0;
-            for (const CKovoInputAction& other : m_Actions)
-            {
-                if (y != x)
-                {
-                    int k = 0;
-                    for (const KovoKeyCombination& longer : other.m_Combinations)
-                    {
-                        if (IsPartOfCombination(own, longer))
-                            action.m_Superseding.Add(KovoSupersedingPair{y, k});
-                        ++k;
-                    }
-                }
-                ++y;
-            }
-        }
+            for (const KovoSupersedingPair& pair : longer)
+                if (pair.m_ActionIndex != x &&
+                    IsPartOfCombination(own, m_Actions[pair.m_ActionIndex].m_Combinations[pair.m_CombinationIndex]))
+                    action.m_Superseding.Add(pair);
     }
 }
 
 // --- settings files ---
 
+int CKovoInputActions::FindBuiltInRow(int a_Action) const
+{
+    const std::string& name = m_Actions[a_Action].m_Name;
+    // The built-in list, and most lists read back from GAME.INI, hold the
+    // actions in the table's order: the row at the same place is looked at
+    // first.
+    constexpr int c_Rows = static_cast<int>(std::size(c_BuiltInBindings));
+    if (a_Action < c_Rows && NaloSameNoCase(name, c_BuiltInBindings[a_Action].m_Action))
+        return a_Action;
+    for (int row = 0; row < c_Rows; ++row)
+        if (NaloSameNoCase(name, c_BuiltInBindings[row].m_Action))
+            return row;
+    return -1;
+}
+
+namespace
+{
+using RowKeys = std::vector<std::vector<KovoKeyCombination>>;
+
+// The keys of every built-in row as the current key table reads them
+// (empty combinations left out, as binding leaves them out); false when
+// the table lacks a name (reported each time the keys are set) or two keys
+// are the same combination (one takes the other's place).
+bool ParseBuiltInRows(RowKeys& a_Rows)
+{
+    a_Rows.assign(std::size(c_BuiltInBindings), {});
+    for (size_t row = 0; row < std::size(c_BuiltInBindings); ++row)
+        for (const char* text : c_BuiltInBindings[row].m_Keys)
+        {
+            if (text == nullptr)
+                continue;
+            bool known = true;
+            ForEachPiece(text, &IsCombinationSeparator, [&](std::string_view a_Piece) {
+                KovoKeyCombination combination;
+                ForEachPiece(a_Piece, &IsKeySeparator, [&](std::string_view a_Name) {
+                    int code = 0;
+                    known = FindKeyCode(a_Name, code);
+                    if (known)
+                        combination.Add(code);
+                    return known;
+                });
+                if (known && combination.Count() > 0)
+                    a_Rows[row].push_back(std::move(combination));
+                return known;
+            });
+            if (!known)
+                return false;
+        }
+    std::vector<const KovoKeyCombination*> all;
+    for (const std::vector<KovoKeyCombination>& own : a_Rows)
+        for (const KovoKeyCombination& combination : own)
+        {
+            for (const KovoKeyCombination* before : all)
+                if (CKovoInputActions::SameCombination(*before, combination))
+                    return false;
+            all.push_back(&combination);
+        }
+    return true;
+}
+
+// The rows' keys as the built-in key table reads them, made once.
+const RowKeys* BuiltInTableRowKeys()
+{
+    // Never destroyed, like the table's own rows' texts it stands for.
+    static const RowKeys* const s_Rows = [] {
+        auto* rows = new RowKeys;
+        if (ParseBuiltInRows(*rows))
+            return static_cast<const RowKeys*>(rows);
+        delete rows;
+        return static_cast<const RowKeys*>(nullptr);
+    }();
+    return s_Rows;
+}
+} // namespace
+
+void CKovoInputActions::KeepBuiltInKeys()
+{
+    m_BuiltInGeneration = GetKeyNamesGeneration();
+    m_BuiltInPlain = false;
+    m_RowKeys = nullptr;
+    m_OwnRowKeys.clear();
+    m_BuiltInRows.clear();
+    // Two actions of one name would take each other's keys.
+    if (!m_NamesDistinct)
+        return;
+    if (m_BuiltInGeneration == KOVO_BUILT_IN_KEY_NAMES)
+        m_RowKeys = BuiltInTableRowKeys();
+    else if (ParseBuiltInRows(m_OwnRowKeys))
+        m_RowKeys = &m_OwnRowKeys;
+    if (m_RowKeys == nullptr)
+        return;
+    m_BuiltInRows.resize(static_cast<size_t>(m_Actions.Count()));
+    for (int i = 0; i < m_Actions.Count(); ++i)
+        m_BuiltInRows[static_cast<size_t>(i)] = FindBuiltInRow(i);
+    m_BuiltInPlain = true;
+}
+
 void CKovoInputActions::SetBuiltInBindings()
 {
     ClearAllCombinations();
+    if (m_BuiltInGeneration != GetKeyNamesGeneration())
+        KeepBuiltInKeys();
     for (int i = 0; i < m_Actions.Count(); ++i)
     {
         CKovoInputAction& action = m_Actions[i];
-        // The built-in list, and most lists read back from GAME.INI, hold
-        // the actions in the table's order: the row at the same place is
-        // looked at first.
-        const BuiltInBinding* found = nullptr;
-        constexpr int c_Rows = static_cast<int>(std::size(c_BuiltInBindings));
-        if (i < c_Rows && NaloSameNoCase(action.m_Name, c_BuiltInBindings[i].m_Action))
-            found = &c_BuiltInBindings[i];
-        for (int row = 0; row < c_Rows && found == nullptr; ++row)
-            if (NaloSameNoCase(action.m_Name, c_BuiltInBindings[row].m_Action))
-                found = &c_BuiltInBindings[row];
+        if (m_BuiltInPlain)
+        {
+            if (const int row = m_BuiltInRows[static_cast<size_t>(i)]; row >= 0)
+                for (const KovoKeyCombination& combination : (*m_RowKeys)[static_cast<size_t>(row)])
+                    action.m_Combinations.Add(combination);
+            continue;
+        }
         // An action from a custom list in GAME.INI has no built-in keys; its
         // keys come from the settings files alone.
-        if (found == nullptr)
+        const int row = FindBuiltInRow(i);
+        if (row < 0)
             continue;
-        for (const char* keys : found->m_Keys)
+        for (const char* keys : c_BuiltInBindings[row].m_Keys)
             if (keys != nullptr)
-                AddCombinationList(action,
-                                   ParseCombinationListFromFile(keys, {action.m_Name.c_str()}));
+                AddCombinationList(action, ParseCombinationListFromFile(keys, {action.m_Name.c_str()}));
     }
     RebuildSupersedingLists();
     m_InputActionState = IAS_LOADED_NOTHING;
@@ -641,9 +807,20 @@ void CKovoInputActions::LoadBindingsFromSection(const std::string& a_FileName, c
     int restoredCount = 0;
     // On a first start the game-wide keys are all missing and simply written;
     // once the action list is in the file, a missing one was lost.
-    const bool missingIsLost = m_ListFromFile || a_Section != GetInputActionDefaultsSection();
+    const bool defaults = a_Section == GetInputActionDefaultsSection();
+    const bool missingIsLost = m_ListFromFile || !defaults;
     const std::string path = PlatformProfileResolvePath(a_FileName.c_str());
     std::string value;
+    std::vector<std::pair<std::string, std::string>> writes;
+    // The keys of the combinations bound in this section so far (never
+    // cleared: a key let go may still be marked); codes outside the range
+    // are not marked and always searched for.
+    constexpr int c_CodeRange = 256;
+    std::bitset<c_CodeRange> boundKeys;
+    KovoKeyCombinationList combinations; // each action's in turn
+    // The writes wait for the end of the section, but for those that go
+    // at once: the section is looked up again after those.
+    const CNaloIniSection* section = FindParsedSection(path, a_Section);
     for (int i = 0; i < m_Actions.Count(); ++i)
     {
         CKovoInputAction& action = m_Actions[i];
@@ -651,39 +828,74 @@ void CKovoInputActions::LoadBindingsFromSection(const std::string& a_FileName, c
         // Keys in the file, and not an empty text over keys below: read as
         // they are. Only a missing or emptied binding needs a setting, which
         // writes the keys below.
-        const bool read = FindParsedValue(path, a_Section, action.m_Name, value) &&
-                          (below.empty() || !EmptyOrSpacesOnly(value));
+        const bool found = FindParsedValue(section, action.m_Name, value);
+        const bool read = found && (below.empty() || !EmptyOrSpacesOnly(value));
         if (!read)
         {
-            CNaloSetting setting(action.m_Name, a_Section, below, a_FileName);
-            value = setting.GetValue();
+            // A missing binding is written with the keys below, as a
+            // setting's default is; so is one found empty over keys below.
+            const bool missing = !found;
+            const bool write = missing || value != below;
+            if (missing)
+                value = below;
             // An action left without keys in a file while the layer below has
             // keys for it is a binding lost by an interrupted write: the keys
             // below are put back, in the file too.
-            const bool missing = setting.IsChanged();
             if (!below.empty() && EmptyOrSpacesOnly(value))
             {
-                setting.SetValue(below);
                 value = below;
                 ++restoredCount;
                 restored += (restored.empty() ? "" : ", ") + action.m_Name;
             }
-            else if (missing && missingIsLost && !below.empty() && a_Section == GetInputActionDefaultsSection())
+            else if (missing && missingIsLost && !below.empty() && defaults)
             {
                 ++restoredCount;
                 restored += (restored.empty() ? "" : ", ") + action.m_Name;
             }
+            if (write)
+            {
+                // Written together after the loop, unless a later action of
+                // the same name would read this one's line, or the text is
+                // too long to be a setting (refused as a setting refuses it,
+                // after the writes before it).
+                const bool alone = !m_NamesDistinct || value.size() > static_cast<size_t>(CNaloSetting::MAX_LENGTH);
+                if (alone && !writes.empty())
+                {
+                    CNaloSetting::WriteValues(a_FileName, a_Section, writes);
+                    writes.clear();
+                }
+                writes.emplace_back(action.m_Name, value);
+                if (alone)
+                {
+                    CNaloSetting::WriteValues(a_FileName, a_Section, writes);
+                    writes.clear();
+                    section = FindParsedSection(path, a_Section);
+                }
+            }
         }
-        const KovoKeyCombinationList combinations = ParseCombinationListFromFile(
-            value, {action.m_Name.c_str(), a_Section.c_str(), a_FileName.c_str()});
-        if (UnbindCombinationList(combinations))
+        ParseCombinationListFromFile(value, {action.m_Name.c_str(), a_Section.c_str(), a_FileName.c_str()},
+                                     combinations);
+        // A combination none of whose keys was bound in this section yet is
+        // bound nowhere: most are, and the search of every action is spared.
+        bool mayBeBound = false;
+        for (const KovoKeyCombination& combination : combinations)
+            for (const int code : combination)
+                mayBeBound = mayBeBound || code < 0 || code >= c_CodeRange || boundKeys[static_cast<size_t>(code)];
+        if (mayBeBound && UnbindCombinationList(combinations))
             NaloTraceString(NaloFormat("WARNING!! One of the keys '%s' for action '%s' was already bound to an action.",
                                        value.c_str(), action.m_Name.c_str()));
         // No other action holds any of them now: only a repeat within the
         // list itself can be bound already.
-        for (const KovoKeyCombination& combination : combinations)
-            AddCombination(action, combination, false);
+        for (int k = 0; k < combinations.Count(); ++k)
+        {
+            KovoKeyCombination& combination = combinations[k];
+            for (const int code : combination)
+                if (code >= 0 && code < c_CodeRange)
+                    boundKeys.set(static_cast<size_t>(code));
+            AddCombination(action, std::move(combination), false);
+        }
     }
+    CNaloSetting::WriteValues(a_FileName, a_Section, writes);
     RebuildSupersedingLists();
     if (restoredCount > 0)
         NaloReportErrorAt(__FILE__, __LINE__,

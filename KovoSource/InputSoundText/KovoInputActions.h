@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+class CNaloIniSection;
 class CNaloInputHandle;
 
 // How far the layers of bindings have been applied.
@@ -39,6 +40,11 @@ int ReadGameIniCount(const std::string& a_Key, const std::string& a_Section, int
 // for the file anew, so a write between two calls is seen.
 bool FindParsedValue(const std::string& a_Path, const std::string& a_Section, const std::string& a_Key,
                      std::string& a_Value);
+// The same in two steps for a run of keys: the section of the parsed copy
+// (null when missing), valid until the next write to the file or request
+// for it, then each key's value in it.
+const CNaloIniSection* FindParsedSection(const std::string& a_Path, const std::string& a_Section);
+bool FindParsedValue(const CNaloIniSection* a_Section, const std::string& a_Key, std::string& a_Value);
 
 
 class CKovoInputActions : public CNaloObject
@@ -99,6 +105,9 @@ private:
     void CreateBuiltInActions();
     void WriteActionNames();
     void WriteKeyNames();
+    // The built-in row of an action by its name, or -1.
+    int FindBuiltInRow(int a_Action) const;
+    void KeepBuiltInKeys();
 
     int FindActionIndex(const std::string& a_Name) const;
     bool IsCombinationSuperseded(const CKovoInputAction& a_Action, int a_Combination,
@@ -108,8 +117,7 @@ private:
     // Appends one combination (none when empty), taking it from any action
     // that had it; without a_Everywhere from a_Action only, for a caller
     // that unbound it everywhere else.
-    void AddCombination(CKovoInputAction& a_Action, const KovoKeyCombination& a_Combination,
-                        bool a_Everywhere = true);
+    void AddCombination(CKovoInputAction& a_Action, KovoKeyCombination a_Combination, bool a_Everywhere = true);
     // Where a key text comes from, for the report of a key the table lacks
     // (put into words only for that report): an action's built-in keys
     // without a section, else its keys in a section of a file.
@@ -123,9 +131,26 @@ private:
     // lacks is reported and left out, the rest is kept.
     static KovoKeyCombinationList ParseCombinationListFromFile(const std::string& a_Text,
                                                                const KeyTextPlace& a_Where);
+    // The same into a_Combinations (emptied first), whose room is used again.
+    static void ParseCombinationListFromFile(const std::string& a_Text, const KeyTextPlace& a_Where,
+                                             KovoKeyCombinationList& a_Combinations);
 
     CNaloList<CKovoInputAction> m_Actions;
     int m_InputActionState = IAS_LOADED_NOTHING;
     // The action list was read from GAME.INI (not a first start).
     bool m_ListFromFile = false;
+    // No two actions share a name (letter case ignored): the writes of a
+    // bindings section may wait for the end of the section.
+    bool m_NamesDistinct = true;
+    // The built-in keys of the rows as the key table of generation
+    // m_BuiltInGeneration reads them (those of the built-in table kept for
+    // the process, others in m_OwnRowKeys) and each action's row (-1:
+    // none), kept when the names are distinct, the table knows every key
+    // and no two keys are the same combination: then setting them takes
+    // nothing from another action and reports nothing, and is a copy.
+    unsigned m_BuiltInGeneration = 0;
+    bool m_BuiltInPlain = false;
+    const std::vector<std::vector<KovoKeyCombination>>* m_RowKeys = nullptr;
+    std::vector<std::vector<KovoKeyCombination>> m_OwnRowKeys;
+    std::vector<int> m_BuiltInRows;
 };

@@ -10,9 +10,13 @@
 #include "NaloReportError.h"
 #include "NaloSetting.h"
 
+#include "Runtime/PlatformNoCaseIndex.h"
 #include "Runtime/PlatformProfile.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
+#include <iterator>
 #include <unordered_map>
 
 namespace
@@ -23,8 +27,29 @@ struct TableState
     bool m_Loaded = false;
     // The first row of each name without case, made on the first lookup by
     // name after the rows changed (every key text of every binding asks).
-    std::unordered_map<std::string_view, int, NaloNoCaseHash, NaloNoCaseEqual> m_ByName;
+    PlatformNoCaseIndex m_ByName;
+    // The first row of each code, made with the names' index (every key of
+    // every binding printed asks): the virtual-key codes in a flat table,
+    // codes a table in GAME.INI gives beyond them in a map.
+    static constexpr int VIRTUAL_CODES = 256;
+    int m_ByVirtualCode[VIRTUAL_CODES];
+    std::unordered_map<int, int> m_ByOtherCode;
     bool m_Indexed = false;
+
+    void ClearIndexes()
+    {
+        m_ByName.Clear();
+        m_ByOtherCode.clear();
+        m_Indexed = false;
+    }
+    unsigned m_Generation = 0;
+    unsigned m_NextGeneration = KOVO_BUILT_IN_KEY_NAMES + 1;
+
+    void NewGeneration()
+    {
+        m_Generation = m_NextGeneration;
+        m_NextGeneration = m_NextGeneration == UINT_MAX ? KOVO_BUILT_IN_KEY_NAMES + 1 : m_NextGeneration + 1;
+    }
 };
 
 // Made on first use, so the table never depends on the order in which
@@ -111,15 +136,16 @@ void CreateBuiltInKeyNames(KovoKeyNameList& a_Table)
 void LoadKeyNames()
 {
     TableState& table = Table();
-    table.m_ByName.clear();
-    table.m_Indexed = false;
+    table.ClearIndexes();
     table.m_Rows.Clear();
+    table.NewGeneration();
     table.m_Loaded = true;
     const std::string file = GetGameIniFileName();
     const int count = ReadGameIniCount("NrKeys", GetInputKeysSection(), KOVO_MAX_KEY_NAMES);
     if (count < 1)
     {
         CreateBuiltInKeyNames(table.m_Rows);
+        table.m_Generation = KOVO_BUILT_IN_KEY_NAMES;
         return;
     }
     const std::string path = PlatformProfileResolvePath(file.c_str());
@@ -148,10 +174,16 @@ void LoadKeyNames()
 
 void FreeKeyNames()
 {
-    Table().m_ByName.clear();
-    Table().m_Indexed = false;
+    Table().ClearIndexes();
     Table().m_Rows.Clear();
     Table().m_Loaded = false;
+    Table().NewGeneration();
+}
+
+unsigned GetKeyNamesGeneration()
+{
+    GetKeyNames();
+    return Table().m_Generation;
 }
 
 const KovoKeyNameList& GetKeyNames()
@@ -161,20 +193,45 @@ const KovoKeyNameList& GetKeyNames()
     return Table().m_Rows;
 }
 
-bool FindKeyCode(std::string_view a_Name, int& a_Code)
+namespace
+{
+// The table with its indexes made.
+TableState& IndexedTable()
 {
     const KovoKeyNameList& rows = GetKeyNames();
     TableState& table = Table();
     if (!table.m_Indexed)
     {
+        table.m_ByName.Reserve(static_cast<size_t>(rows.Count()));
+        std::fill(std::begin(table.m_ByVirtualCode), std::end(table.m_ByVirtualCode), -1);
         for (int i = 0; i < rows.Count(); ++i)
-            table.m_ByName.emplace(rows[i].GetName(), rows[i].GetCode());
+        {
+            table.m_ByName.Add(rows[i].GetName(), static_cast<size_t>(i),
+                               [&rows](size_t a_Row) -> const std::string& { return rows[static_cast<int>(a_Row)].GetName(); });
+            const int code = rows[i].GetCode();
+            if (code >= 0 && code < TableState::VIRTUAL_CODES)
+            {
+                if (table.m_ByVirtualCode[code] < 0)
+                    table.m_ByVirtualCode[code] = i;
+            }
+            else
+                table.m_ByOtherCode.emplace(code, i);
+        }
         table.m_Indexed = true;
     }
-    const auto found = table.m_ByName.find(a_Name);
-    if (found == table.m_ByName.end())
+    return table;
+}
+} // namespace
+
+bool FindKeyCode(std::string_view a_Name, int& a_Code)
+{
+    TableState& table = IndexedTable();
+    const KovoKeyNameList& rows = table.m_Rows;
+    const size_t found = table.m_ByName.Find(
+        a_Name, [&rows](size_t a_Row) -> const std::string& { return rows[static_cast<int>(a_Row)].GetName(); });
+    if (found == PlatformNoCaseIndex::NONE)
         return false;
-    a_Code = found->second;
+    a_Code = rows[static_cast<int>(found)].GetCode();
     return true;
 }
 
@@ -188,10 +245,14 @@ int GetKeyCode(const std::string& a_Name)
 
 std::string GetKeyName(int a_Code)
 {
-    const KovoKeyNameList& rows = GetKeyNames();
-    for (int i = 0; i < rows.Count(); ++i)
-        if (rows[i].GetCode() == a_Code)
-            return rows[i].GetName();
+    TableState& table = IndexedTable();
+    int row = -1;
+    if (a_Code >= 0 && a_Code < TableState::VIRTUAL_CODES)
+        row = table.m_ByVirtualCode[a_Code];
+    else if (const auto found = table.m_ByOtherCode.find(a_Code); found != table.m_ByOtherCode.end())
+        row = found->second;
+    if (row >= 0)
+        return table.m_Rows[row].GetName();
     NALO_ASSERT_TEXT(false, "false",
                      NaloFormat("No name for key %i (%X).", a_Code, static_cast<unsigned>(a_Code)));
     return std::string();

@@ -43,6 +43,11 @@ void LoadKeyNames();
 void FreeKeyNames();
 // The table, built now when it has not been built yet.
 const KovoKeyNameList& GetKeyNames();
+// A number that changes whenever the rows of the table may have changed
+// (never 0); every table of the built-in rows has KOVO_BUILT_IN_KEY_NAMES.
+// The table is built first when it has not been built yet.
+constexpr unsigned KOVO_BUILT_IN_KEY_NAMES = 1;
+unsigned GetKeyNamesGeneration();
 
 // The code of the first row named a_Name (letter case ignored); fails
 // "No such key '%s'." when there is none.

@@ -348,6 +348,47 @@ bool CNaloSetting::WriteToIniFile()
     return false;
 }
 
+bool CNaloSetting::WriteValues(const std::string& a_IniFileName, const std::string& a_Section,
+                               const std::vector<std::pair<std::string, std::string>>& a_Values)
+{
+    if (a_Values.empty())
+        return true;
+    const std::string& name = a_IniFileName.empty() ? DefaultIniFileName() : a_IniFileName;
+    const std::shared_ptr<const std::string> path = PlatformProfileResolvePathShared(name.c_str());
+    CNaloIniFile* file = CNaloIniFileSystem::Instance()->GetFile(*path);
+    const uint64_t version = file->m_Version;
+    const uint64_t stamp = PlatformProfileStamp();
+    CNaloIniSection* section = file->FindSection(a_Section);
+    if (section == nullptr && !EmptyOrSpacesOnly(a_Section))
+        section = file->GetOrAddSection(a_Section);
+    std::vector<PlatformProfileEntry> entries;
+    entries.reserve(a_Values.size());
+    for (const auto& [key, value] : a_Values)
+    {
+        NALO_ASSERT(!key.empty());
+        NALO_ASSERT_TEXT(value.size() <= static_cast<size_t>(MAX_LENGTH), "strlen( a_String ) <= MAX_LENGTH",
+                         std::string());
+        if (section != nullptr)
+        {
+            if (CNaloIniSetting* entry = section->FindSetting(key))
+                entry->SetValue(value);
+            else if (auto* added = new CNaloIniSetting(key, value); !section->AddSetting(added))
+                delete added;
+        }
+        entries.push_back({key.c_str(), value.c_str()});
+    }
+    InstallFlushFailureReport();
+    const bool written =
+        WritePrivateProfileKeysA(a_Section.c_str(), entries.data(), entries.size(), path->c_str()) != FALSE;
+    CNaloIniFileSystem::NoteWrite(file, version, stamp);
+    if (written)
+        return true;
+    // Reported as often as the writes one by one would have been.
+    for (size_t i = 0; i < a_Values.size(); ++i)
+        ReportFailedWrite(name);
+    return false;
+}
+
 void CNaloSetting::SetDefaultIniFileName(const std::string& a_IniFileName)
 {
     NALO_ASSERT(a_IniFileName.length() > 0);

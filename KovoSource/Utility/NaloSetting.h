@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 class CNaloSetting;
 using NaloSettingCallback = void (*)(CNaloSetting& a_Setting);
@@ -60,6 +62,13 @@ public:
     void SetChangeCallback(NaloSettingCallback a_Callback);
     // Writes the value now, whatever the flags; false when the write failed.
     bool WriteToIniFile();
+
+    // Writes the (key, value) pairs into a_Section of a file, in order, as
+    // settings of those names set one after another would, the parsed copy
+    // kept in step, with one write of the file. Each value is at most
+    // MAX_LENGTH long. False when the file could not be written.
+    static bool WriteValues(const std::string& a_IniFileName, const std::string& a_Section,
+                            const std::vector<std::pair<std::string, std::string>>& a_Values);
 
     static void SetDefaultIniFileName(const std::string& a_IniFileName);
     static const std::string& GetDefaultIniFileName();

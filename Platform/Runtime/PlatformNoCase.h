@@ -6,9 +6,22 @@
 #include <cstddef>
 #include <string_view>
 
+// Each byte with ASCII capitals made small, looked up rather than compared:
+// hashes and comparisons of names run over every character.
+struct PlatformLowerTable
+{
+    unsigned char m_Lower[256];
+    constexpr PlatformLowerTable() : m_Lower()
+    {
+        for (int c = 0; c < 256; ++c)
+            m_Lower[c] = static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    }
+};
+inline constexpr PlatformLowerTable c_PlatformLower{};
+
 inline char PlatformLowerAscii(char a_C) noexcept
 {
-    return (a_C >= 'A' && a_C <= 'Z') ? static_cast<char>(a_C - 'A' + 'a') : a_C;
+    return static_cast<char>(c_PlatformLower.m_Lower[static_cast<unsigned char>(a_C)]);
 }
 
 struct PlatformNoCaseHash
@@ -31,7 +44,7 @@ struct PlatformNoCaseEqual
         if (a_First.size() != a_Second.size())
             return false;
         for (size_t i = 0; i < a_First.size(); ++i)
-            if (a_First[i] != a_Second[i] && PlatformLowerAscii(a_First[i]) != PlatformLowerAscii(a_Second[i]))
+            if (PlatformLowerAscii(a_First[i]) != PlatformLowerAscii(a_Second[i]))
                 return false;
         return true;
     }

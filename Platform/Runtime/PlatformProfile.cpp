@@ -654,14 +654,15 @@ ProfileState& State()
     return *s_State;
 }
 
-bool ApplyWrite(ProfileText& a_Text, LPCSTR a_Section, LPCSTR a_Key, LPCSTR a_Value)
+// a_Known, when given, is a_Section as found in a_Text already.
+bool ApplyWrite(ProfileText& a_Text, LPCSTR a_Section, LPCSTR a_Key, LPCSTR a_Value, Section* a_Known = nullptr)
 {
     // New lines follow the file's own line ends; a new file gets Windows ones.
     std::string_view eol = "\r\n";
     if (const Line* firstLine = a_Text.FirstLine(); firstLine != nullptr && !firstLine->end.empty())
         eol = firstLine->end;
 
-    Section* section = a_Text.Find(a_Section);
+    Section* section = a_Known != nullptr ? a_Known : a_Text.Find(a_Section);
     if (a_Key == nullptr)
     {
         if (section == nullptr)
@@ -1186,6 +1187,19 @@ ResolvedPath Resolve(LPCSTR a_File)
         names.emplace(std::string(name), resolved);
         ++kept.count;
     }
+    // The path a relative name gave is asked for next (the parsed files go
+    // by it): it names itself, every part of it being spelt as on disk, or
+    // missing without a spelling in another case. Not so after "..", which
+    // the normal form takes away without looking at the disk.
+    if (relative && name.find("..") == std::string_view::npos)
+    {
+        NameMap& absolute = kept.names[{0, 0}];
+        if (absolute.find(*resolved.path) == absolute.end())
+        {
+            absolute.emplace(*resolved.path, resolved);
+            ++kept.count;
+        }
+    }
     return resolved.path;
 }
 } // namespace
@@ -1246,16 +1260,33 @@ DWORD GetPrivateProfileStringA(LPCSTR a_Section, LPCSTR a_Key, LPCSTR a_Default,
 
 BOOL WritePrivateProfileStringA(LPCSTR a_Section, LPCSTR a_Key, LPCSTR a_Value, LPCSTR a_File)
 {
+    const PlatformProfileEntry entry{a_Key, a_Value};
+    return WritePrivateProfileKeysA(a_Section, &entry, 1, a_File);
+}
+
+BOOL WritePrivateProfileKeysA(LPCSTR a_Section, const PlatformProfileEntry* a_Entries, size_t a_Count,
+                              LPCSTR a_File)
+{
     if (a_Section == nullptr || a_File == nullptr || *a_File == '\0')
         return FALSE;
-    if (HasLineBreak(a_Section) || HasLineBreak(a_Key) || HasLineBreak(a_Value) ||
-        std::strchr(a_Section, ']') != nullptr || (a_Key != nullptr && std::strchr(a_Key, '=')))
+    if (HasLineBreak(a_Section) || std::strchr(a_Section, ']') != nullptr)
+        return FALSE;
+    const auto usable = [](const PlatformProfileEntry& a_Entry) {
+        return !HasLineBreak(a_Entry.m_Key) && !HasLineBreak(a_Entry.m_Value) &&
+               (a_Entry.m_Key == nullptr || std::strchr(a_Entry.m_Key, '=') == nullptr);
+    };
+    if (a_Count == 0)
+        return TRUE;
+    size_t refused = 0;
+    for (size_t i = 0; i < a_Count; ++i)
+        refused += usable(a_Entries[i]) ? 0 : 1;
+    if (refused == a_Count)
         return FALSE;
 
     const ResolvedPath resolved = Resolve(a_File);
     const std::string& path = *resolved;
     ProfileState& state = State();
-    BOOL result = TRUE;
+    BOOL result = refused == 0 ? TRUE : FALSE;
     {
         std::lock_guard lock(state.mutex);
         ProfileFile& file = state.files[path];
@@ -1284,11 +1315,35 @@ BOOL WritePrivateProfileStringA(LPCSTR a_Section, LPCSTR a_Key, LPCSTR a_Value, 
         if (state.burstDepth > 0)
             file.writableEpoch = state.epoch;
         // Kept only when it changed the text: most writes repeat a value.
-        if (!ApplyWrite(file.text, a_Section, a_Key, a_Value))
-            return TRUE;
-        if (file.pending.empty())
-            file.pending.reserve(32); // a burst's writes to a file come by the dozen
-        file.pending.emplace_back(a_Section, a_Key, a_Value);
+        bool changed = false;
+        // The section, once there, is looked up once, and grows once for all
+        // the keys it may still get; a removal of the whole section (a null
+        // key) ends that.
+        Section* section = nullptr;
+        for (size_t i = 0; i < a_Count; ++i)
+        {
+            const PlatformProfileEntry& entry = a_Entries[i];
+            if (!usable(entry))
+                continue;
+            if (section == nullptr && entry.m_Key != nullptr && a_Count - i > 1)
+                if ((section = file.text.Find(a_Section)) != nullptr)
+                {
+                    section->body.reserve(section->body.size() + (a_Count - i));
+                    section->keys.Reserve(section->keys.Size() + (a_Count - i));
+                }
+            const bool applied = ApplyWrite(file.text, a_Section, entry.m_Key, entry.m_Value,
+                                            entry.m_Key != nullptr ? section : nullptr);
+            if (entry.m_Key == nullptr)
+                section = nullptr;
+            if (!applied)
+                continue;
+            if (file.pending.empty())
+                file.pending.reserve(std::max<size_t>(32, a_Count)); // a burst's writes to a file come by the dozen
+            file.pending.emplace_back(a_Section, entry.m_Key, entry.m_Value);
+            changed = true;
+        }
+        if (!changed)
+            return result;
         ++file.version;
         Touch();
         // Outside a burst every write is on disk before the call returns.
@@ -1544,6 +1599,21 @@ PlatformProfileRead PlatformProfileReadText(LPCSTR a_File, std::string& a_Text)
         {
             a_Text = found->second.text.Join();
             return PlatformProfileRead::Read;
+        }
+        // Inside a burst the file is read once an epoch, like every other
+        // look at the disk, and kept for the reads and writes that follow:
+        // a settings file is read here by a parser of its own and then
+        // written through the profile.
+        if (state.burstDepth > 0)
+        {
+            ProfileFile& file = state.files[path];
+            if (LoadLocked(state, path, file))
+            {
+                if (!file.existed)
+                    return PlatformProfileRead::Missing;
+                a_Text = file.text.Join();
+                return PlatformProfileRead::Read;
+            }
         }
     }
     bool exists = false;

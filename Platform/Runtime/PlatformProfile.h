@@ -34,6 +34,21 @@ DWORD GetPrivateProfileStringA(LPCSTR a_Section, LPCSTR a_Key, LPCSTR a_Default,
 // folder gives FALSE now), and reads of the file see the waiting writes.
 BOOL WritePrivateProfileStringA(LPCSTR a_Section, LPCSTR a_Key, LPCSTR a_Value, LPCSTR a_File);
 
+// One key and its value for WritePrivateProfileKeysA (a null a_Value
+// removes the key).
+struct PlatformProfileEntry
+{
+    LPCSTR m_Key;
+    LPCSTR m_Value;
+};
+// Sets the keys of a_Section in a_File in the order given, as as many calls
+// of WritePrivateProfileStringA would, with one look at the file and one
+// change of its version; outside a burst they reach the disk as one rewrite.
+// An entry that call would refuse is left out. FALSE when an entry was left
+// out or the file could not be written.
+BOOL WritePrivateProfileKeysA(LPCSTR a_Section, const PlatformProfileEntry* a_Entries, size_t a_Count,
+                              LPCSTR a_File);
+
 // Bursts nest; the end of the outermost one writes every waiting file and
 // returns FALSE when one could not be written. The first burst also has the
 // waiting writes flushed at normal exit.
@@ -81,7 +96,8 @@ enum class PlatformProfileRead
     TooLarge,
     Failed
 };
-// The text of a_File as reads see it, waiting writes included.
+// The text of a_File as reads see it, waiting writes included (inside a
+// burst read from the disk once an epoch, as profile reads are).
 PlatformProfileRead PlatformProfileReadText(LPCSTR a_File, std::string& a_Text);
 
 // PlatformResolvePath for settings files, made absolute and normal, kept

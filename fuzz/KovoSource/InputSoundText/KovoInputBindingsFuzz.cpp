@@ -38,8 +38,6 @@ std::filesystem::path DataFolder()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_Data, size_t a_Size)
 {
-    // What the input makes the settings write reaches the files once, at its end.
-    CPlatformProfileBurst settingsBurst;
     static const std::filesystem::path folder = DataFolder();
     const std::filesystem::path old = std::filesystem::current_path();
     std::filesystem::current_path(folder);
@@ -54,6 +52,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_Data, size_t a_Size)
     CNaloIniFileSystem::DeleteInstance();
     try
     {
+        // What the input makes the settings write reaches the files once,
+        // at the end of this block.
+        CPlatformProfileBurst settingsBurst;
         LoadKeyNames();
         CKovoInputActions actions;
         for (int run = 0; run < 2; ++run)
@@ -65,11 +66,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_Data, size_t a_Size)
     {
         std::abort();
     }
-    // The key table goes too: an input that ends holding more blocks than it
-    // began with is run again by the fuzzer to look for leaks.
+    // The key table goes too, and the settings' parsed files after their
+    // flush: an input that ends holding more blocks than it began with is
+    // run again by the fuzzer to look for leaks.
     FreeKeyNames();
     CNaloIniFileSystem::DeleteInstance();
-    std::filesystem::remove_all("Settings");
+    // The files stay until the next input's start replaces them.
     std::filesystem::current_path(old);
     return 0;
 }

@@ -172,6 +172,54 @@ TEST_F(InputActions, TheLongerCombinationHeldWins)
     EXPECT_TRUE(actions.IsActionActive("Menu", nullptr, false));
 }
 
+// Which longer combinations hold which: every pair of another action's
+// combination that contains one of the action's own, in the order of the
+// own combinations, the other actions and their combinations; a key twice
+// counts for both places, and an empty combination is part of every other.
+TEST_F(InputActions, TheLongerCombinationsOfOtherActionsAreListedInOrder)
+{
+    CKovoInputActions actions;
+    Bind(actions, "Fire", "Alt+Left,Control+Shift+Left");
+    Bind(actions, "Jump", "Left,Shift");
+    Bind(actions, "Walk", "Shift+Alt");
+    Bind(actions, "Menu", "Alt+Alt+Alt");
+    Bind(actions, "Pause", "Alt,Left+Alt+Shift");
+    using Pairs = std::vector<std::pair<int, int>>;
+    const auto listed = [&actions](int a_Action) {
+        Pairs found;
+        for (const KovoSupersedingPair& pair : actions.GetAction(a_Action).m_Superseding)
+            found.emplace_back(pair.m_ActionIndex, pair.m_CombinationIndex);
+        return found;
+    };
+    const auto expected = [&actions](int a_Action) {
+        Pairs found;
+        for (const KovoKeyCombination& own : actions.GetAction(a_Action).m_Combinations)
+            for (int y = 0; y < actions.GetActionCount(); ++y)
+                for (int k = 0; y != a_Action && k < actions.GetAction(y).m_Combinations.Count(); ++k)
+                    if (CKovoInputActions::IsPartOfCombination(own, actions.GetAction(y).m_Combinations[k]))
+                        found.emplace_back(y, k);
+        return found;
+    };
+    for (const bool withEmpty : {false, true})
+    {
+        if (withEmpty)
+        {
+            actions.FindAction("Quit").m_Combinations.Add(KovoKeyCombination());
+            actions.RebuildSupersedingLists();
+        }
+        size_t total = 0;
+        for (int x = 0; x < actions.GetActionCount(); ++x)
+        {
+            EXPECT_EQ(listed(x), expected(x)) << actions.GetAction(x).m_Name;
+            total += listed(x).size();
+        }
+        EXPECT_EQ(total, withEmpty ? 42u : 12u);
+    }
+    // Left of Jump is held by Fire's two and by Pause's longer one.
+    EXPECT_EQ(listed(9).size(), 6u);
+    EXPECT_EQ(listed(9).front(), std::make_pair(0, 0));
+}
+
 TEST_F(InputActions, MouseButtonsNeedTheHandleJoystickButtonsDoNot)
 {
     AttachJoystick();

@@ -3,6 +3,10 @@
 // are reported without ending the program.
 #include "InputFrontTestSupport.h"
 
+#include "NaloFormat.h"
+
+#include <algorithm>
+
 namespace
 {
 class InputSettings : public InputFrontTest
@@ -88,6 +92,33 @@ TEST_F(InputSettings, TheLaterActionKeepsAKeyTwoActionsName)
     EXPECT_TRUE(HasTrace("WARNING!! One of the keys 'Space' for action 'Jump' was already bound to an action."));
     EXPECT_FALSE(HasTrace("WARNING!! One of the keys 'Space' for action 'Fire'"));
     EXPECT_FALSE(HasTrace("WARNING!! Key "));
+}
+
+// The same through names of one code, within and beyond the virtual keys,
+// and through a combination that only shares keys with the earlier one.
+TEST_F(InputSettings, TheLaterActionKeepsACodeTwoNamesGive)
+{
+    const struct
+    {
+        const char* m_Table;
+        const char* m_Keys[2];
+        const char* m_Texts[2];
+    } cases[] = {
+        {"Key1=Up,38\nKey2=North,38\nKey3=Alt,18\n", {"Up", "North"}, {"", "Up"}},
+        {"Key1=Big,300\nKey2=Huge,300\nKey3=Alt,18\n", {"Big", "Huge"}, {"", "Big"}},
+        {"Key1=Big,-3\nKey2=Huge,-3\nKey3=Alt,18\n", {"Alt+Big", "Huge+Alt"}, {"", "Big+Alt"}},
+        {"Key1=Up,38\nKey2=North,38\nKey3=Alt,18\n", {"Alt+Up", "North"}, {"Alt+Up", "Up"}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_Table);
+        StartWith(std::string("[InputKeys]\nNrKeys=3\n") + c.m_Table +
+                  "[InputActions]\nNrActions=2\nAction1=A\nAction2=B\n[InputActionDefaults]\nA=" + c.m_Keys[0] +
+                  "\nB=" + c.m_Keys[1] + "\n");
+        CKovoInputActions actions;
+        EXPECT_EQ(Text(actions, "A"), c.m_Texts[0]);
+        EXPECT_EQ(Text(actions, "B"), c.m_Texts[1]);
+    }
 }
 
 TEST_F(InputSettings, AKeyRepeatedInOneBindingIsBoundOnceAtItsLastPlace)
@@ -193,6 +224,146 @@ TEST_F(InputSettings, NoKeyRowsGiveTheBuiltInTableWrittenOverTheOldRows)
     CKovoInputActions actions;
     EXPECT_EQ(IniValue(GameIni(), "InputKeys", "NrKeys"), "91");
     EXPECT_EQ(IniValue(GameIni(), "InputKeys", "Key1"), "LeftMouse,1");
+}
+
+// The action list and the key table are written as a whole; GAME.INI must
+// read line for line as after one write per row: rows already right kept,
+// wrong ones replaced in place, missing ones added after the section's last
+// line, the counts where they stood.
+TEST_F(InputSettings, TheListAndTableWrittenTogetherGiveTheFileOfOneWriteARow)
+{
+    std::string table;
+    {
+        KovoKeyNameList rows;
+        CreateBuiltInKeyNames(rows);
+        for (int i = 0; i < rows.Count(); ++i)
+            table += "Key" + std::to_string(i + 1) + "=" + rows[i].GetName() + "," + std::to_string(rows[i].GetCode()) +
+                     "\n";
+    }
+    const auto lines = [](const std::string& a_Text, size_t a_From, size_t a_Count) {
+        size_t at = 0;
+        for (size_t i = 0; i < a_From; ++i)
+            at = a_Text.find('\n', at) + 1;
+        size_t end = at;
+        for (size_t i = 0; i < a_Count; ++i)
+            end = a_Text.find('\n', end) + 1;
+        return a_Text.substr(at, end - at);
+    };
+    const struct
+    {
+        const char* m_Name;
+        std::string m_Start;
+        std::string m_Section; // what [InputKeys] must hold after the start
+    } cases[] = {
+        {"no file", "", "NrKeys=91\r\n" + [&] {
+             std::string crlf;
+             for (char c : table)
+                 crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+             return crlf;
+         }()},
+        {"a count of none over old rows", "[InputKeys]\nKey2=Foo,5\nNrKeys=0\nKey1=LeftMouse,1\n\n[Next]\nA=1\n",
+         "Key2=RightMouse,2\nNrKeys=91\nKey1=LeftMouse,1\n" + lines(table, 2, 89) + "\n"},
+        {"a count of none, the section last", "[InputKeys]\r\nnrkeys=0\r\nKEY3=MiddleMouse,4",
+         "nrkeys=91\r\nKEY3=MiddleMouse,4\r\n" + [&] {
+             std::string crlf;
+             for (char c : lines(table, 0, 2) + lines(table, 3, 88))
+                 crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+             return crlf;
+         }()},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_Name);
+        StartWith(c.m_Start);
+        {
+            CKovoInputActions actions;
+        }
+        const std::string text = kovotest::ReadFile(GameIni());
+        const size_t header = text.find("[InputKeys]");
+        ASSERT_NE(header, std::string::npos);
+        const size_t body = text.find('\n', header) + 1;
+        // Key names hold brackets: the next section starts a line.
+        const size_t next = text.find("\n[", body);
+        EXPECT_EQ(text.substr(body, next == std::string::npos ? std::string::npos : next + 1 - body), c.m_Section);
+    }
+    // A table from the file is written back as it was read: a row too long
+    // for a formatted text is cut as one is.
+    const std::string longName(400, 'W');
+    StartWith("[InputKeys]\nNrKeys=2\nKey1=Up,38\nKey2=" + longName + ",7\n");
+    {
+        CKovoInputActions table;
+    }
+    EXPECT_EQ(IniValue(GameIni(), "InputKeys", "Key1"), "Up,38");
+    EXPECT_EQ(IniValue(GameIni(), "InputKeys", "Key2"), longName.substr(0, NALO_FORMAT_MAX));
+    EXPECT_EQ(IniValue(GameIni(), "InputKeys", "NrKeys"), "2");
+
+    // An action list of none over old rows: a right row stays, a wrong one
+    // is replaced in place, the rest follow.
+    StartWith("[InputActions]\nAction2=MoveForward\nNrActions=0\nAction1=Wrong\n");
+    CKovoInputActions actions;
+    std::string rest;
+    for (int i = 2; i < actions.GetActionCount(); ++i)
+        rest += "Action" + std::to_string(i + 1) + "=" + actions.GetAction(i).m_Name + "\n";
+    const std::string text = kovotest::ReadFile(GameIni());
+    EXPECT_EQ(text.substr(0, text.find("[InputKeys]")),
+              "[InputActions]\nAction2=MoveForward\nNrActions=31\nAction1=Fire\n" + rest);
+}
+
+// The built-in keys, set again, give what they gave the first time: with
+// the built-in table, with one where two names share a code (the later
+// action takes the key, shown by the first row's name) and with one that
+// lacks a name (reported each time).
+TEST_F(InputSettings, BuiltInKeysSetAgainFollowTheKeyTable)
+{
+    const auto table = [](const std::string& a_Skip, int a_DownCode) {
+        KovoKeyNameList rows;
+        CreateBuiltInKeyNames(rows);
+        std::string text;
+        int count = 0;
+        for (int i = 0; i < rows.Count(); ++i)
+        {
+            if (rows[i].GetName() == a_Skip)
+                continue;
+            const int code = rows[i].GetName() == "Down" ? a_DownCode : rows[i].GetCode();
+            text += "Key" + std::to_string(++count) + "=" + rows[i].GetName() + "," + std::to_string(code) + "\n";
+        }
+        return "[InputKeys]\nNrKeys=" + std::to_string(count) + "\n" + text;
+    };
+    const struct
+    {
+        const char* m_Name;
+        std::string m_GameIni;
+        const char* m_Forward;
+        const char* m_Back;
+        const char* m_Quit;
+        int m_Reports; // of the missing name, each time
+    } cases[] = {
+        {"built-in table", "", "Up", "Down", "F12", 0},
+        {"Down has Up's code", table("", 38), "", "Up", "F12", 0},
+        {"no F12", table("F12", 40), "Up", "Down", "", 1},
+    };
+    const auto missingF12 = [] {
+        return std::count(Reports().begin(), Reports().end(), std::string("No such key 'F12'."));
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_Name);
+        StartWith(c.m_GameIni);
+        CKovoInputActions actions;
+        for (int round = 0; round < 3; ++round)
+        {
+            const auto before = missingF12();
+            actions.SetBuiltInBindings();
+            EXPECT_EQ(missingF12() - before, c.m_Reports);
+            EXPECT_EQ(Text(actions, "MoveForward"), c.m_Forward);
+            EXPECT_EQ(Text(actions, "MoveBack"), c.m_Back);
+            EXPECT_EQ(Text(actions, "Quit"), c.m_Quit);
+            EXPECT_EQ(Text(actions, "Fire"), "LeftMouse,Control");
+            EXPECT_EQ(Text(actions, "TurnLeft"), "Alt+Left");
+            EXPECT_EQ(actions.GetInputActionState(), IAS_LOADED_NOTHING);
+            actions.LoadBindings();
+        }
+    }
 }
 
 TEST_F(InputSettings, TheLoadStatesFollowTheLayers)

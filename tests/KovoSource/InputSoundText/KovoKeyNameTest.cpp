@@ -2,6 +2,7 @@
 // lookups with their failures, and the shown names.
 #include "InputFrontTestSupport.h"
 
+#include "NaloCompare.h"
 #include "NaloFormat.h"
 
 using kovotest::ReadFile;
@@ -75,6 +76,29 @@ TEST_F(KeyNames, TableFromTheSettingsFile)
     EXPECT_EQ(GetKeyCode("tab"), 9);
     EXPECT_EQ(Reports().size(), 1u);
     EXPECT_TRUE(HasReport("Key3 in [InputKeys] of .\\Settings\\GAME.INI has no key name; the row is skipped."));
+}
+
+// Both lookups go through indexes made from the rows: each must give the
+// first row of a name or code, and follow the table when it is read again.
+TEST_F(KeyNames, NamesAndCodesFindEachOtherInTheCurrentTable)
+{
+    StartWith("");
+    const KovoKeyNameList& builtIn = GetKeyNames();
+    for (int i = 0; i < builtIn.Count(); ++i)
+    {
+        EXPECT_EQ(GetKeyName(builtIn[i].GetCode()), builtIn[i].GetName()) << i;
+        EXPECT_EQ(GetKeyCode(NaloLowerCase(builtIn[i].GetName())), builtIn[i].GetCode()) << i;
+    }
+    StartWith("[InputKeys]\nNrKeys=4\nKey1=Fire,300\nKey2=Shoot,300\nKey3=FIRE,7\nKey4=Left,-2\n");
+    EXPECT_EQ(GetKeyName(300), "Fire");
+    EXPECT_EQ(GetKeyName(7), "FIRE");
+    EXPECT_EQ(GetKeyName(-2), "Left");
+    EXPECT_EQ(GetKeyCode("fire"), 300);
+    EXPECT_EQ(GetKeyCode("shoot"), 300);
+    EXPECT_ASSERTION(GetKeyName(37), "false");
+    FreeKeyNames();
+    kovotest::WriteFile(GameIni(), "[InputKeys]\nNrKeys=1\nKey1=Up,300\n");
+    EXPECT_EQ(GetKeyName(300), "Up");
 }
 
 TEST_F(KeyNames, NoRowsOrAHugeCountStayBounded)

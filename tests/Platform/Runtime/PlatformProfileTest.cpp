@@ -27,6 +27,7 @@
 #include <fstream>
 #include <future>
 #include <iterator>
+#include <memory>
 #include <mutex>
 #include <sstream>
 #include <string>
@@ -113,6 +114,89 @@ TEST_F(Profile, WritesFollowTheWindowsRules)
     EXPECT_FALSE(WritePrivateProfileStringA(nullptr, "Depth", "1", "a.ini"));
     EXPECT_EQ(Read(m_Root / "a.ini"), "; keep me\n[Video]\nDepth=16\n[New]\nKey=\n");
     EXPECT_EQ(OtherFiles("a.ini"), 1); // Settings/
+}
+
+// Keys written together give the text the same writes one by one give, in
+// and outside a burst, with one change of the version and one rewrite.
+TEST_F(Profile, KeysWrittenTogetherGiveTheTextOfSingleWrites)
+{
+    const std::vector<PlatformProfileEntry> entries = {
+        {"New", "1"}, {"k", "2"},  {"K", "3"},          {"Gone", nullptr}, {"Bad=Key", "4"},
+        {"V", "a\nb"}, {"k", "2"}, {"Last", "x y"}, {"New", "5"},
+    };
+    const std::vector<std::string> texts = {
+        "",
+        "[S]\nk=0\nGone=1\n\n[T]\nk=9\n",
+        "[s]\r\nK=3\r\nK=7\r\nNew=5\r\n",
+        "; lead\n[Other]\nk=1",
+    };
+    for (const bool burst : {false, true})
+        for (const std::string& text : texts)
+        {
+            SCOPED_TRACE(text + (burst ? " in a burst" : ""));
+            if (!text.empty())
+            {
+                Write(m_Root / "one.ini", text);
+                Write(m_Root / "all.ini", text);
+            }
+            const uint64_t before = PlatformProfileVersion("all.ini");
+            {
+                std::unique_ptr<CPlatformProfileBurst> open;
+                if (burst)
+                    open = std::make_unique<CPlatformProfileBurst>();
+                bool allOk = true;
+                for (const PlatformProfileEntry& entry : entries)
+                    allOk = WritePrivateProfileStringA("S", entry.m_Key, entry.m_Value, "one.ini") && allOk;
+                EXPECT_FALSE(allOk);
+                EXPECT_FALSE(WritePrivateProfileKeysA("S", entries.data(), entries.size(), "all.ini"));
+                EXPECT_EQ(PlatformProfileVersion("all.ini"), before + 1);
+                std::string one, all;
+                PlatformProfileReadText("one.ini", one);
+                PlatformProfileReadText("all.ini", all);
+                EXPECT_EQ(all, one);
+            }
+            EXPECT_EQ(Read(m_Root / "all.ini"), Read(m_Root / "one.ini"));
+            fs::remove(m_Root / "one.ini");
+            fs::remove(m_Root / "all.ini");
+        }
+    // Nothing usable: nothing is written, no file is made.
+    const PlatformProfileEntry bad[] = {{"A=B", "1"}, {"C", "\r"}};
+    EXPECT_FALSE(WritePrivateProfileKeysA("S", bad, 2, "none.ini"));
+    EXPECT_FALSE(WritePrivateProfileKeysA("S]", entries.data(), 1, "none.ini"));
+    EXPECT_TRUE(WritePrivateProfileKeysA("S", entries.data(), 0, "none.ini"));
+    EXPECT_FALSE(fs::exists(m_Root / "none.ini"));
+}
+
+// The whole text as the file holds it, byte for byte; inside a burst read
+// once an epoch like the values, outside one at every call.
+TEST_F(Profile, TheWholeTextIsTheFilesOnceABurstEpoch)
+{
+    const std::string odd = "; x\r\n[A]\nk = 1\r\n\n  [B] tail\r\nno value\n[A]\nk=2";
+    Write(m_Root / "t.ini", odd);
+    Write(m_Root / "big.ini", std::string(5 * 1024 * 1024, 'x'));
+    for (const bool burst : {false, true})
+    {
+        SCOPED_TRACE(burst ? "in a burst" : "outside a burst");
+        std::unique_ptr<CPlatformProfileBurst> open;
+        if (burst)
+            open = std::make_unique<CPlatformProfileBurst>();
+        std::string text;
+        EXPECT_EQ(PlatformProfileReadText("T.INI", text), PlatformProfileRead::Read);
+        EXPECT_EQ(text, odd);
+        EXPECT_EQ(PlatformProfileReadText("none.ini", text), PlatformProfileRead::Missing);
+        EXPECT_EQ(text, "");
+        EXPECT_EQ(PlatformProfileReadText("big.ini", text), PlatformProfileRead::TooLarge);
+        Write(m_Root / "t.ini", "[A]\nk=3\n");
+        EXPECT_EQ(PlatformProfileReadText("t.ini", text), PlatformProfileRead::Read);
+        EXPECT_EQ(text, burst ? odd : "[A]\nk=3\n");
+        EXPECT_EQ(Get("A", "k", "t.ini"), burst ? "1" : "3");
+        EXPECT_TRUE(PlatformProfileFlush());
+        EXPECT_EQ(PlatformProfileReadText("t.ini", text), PlatformProfileRead::Read);
+        EXPECT_EQ(text, "[A]\nk=3\n");
+        Write(m_Root / "t.ini", odd);
+        if (burst)
+            EXPECT_TRUE(PlatformProfileFlush());
+    }
 }
 
 TEST_F(Profile, ReadsValuesKeysAndSections)
@@ -669,6 +753,25 @@ TEST_F(Profile, TheStampHoldsInsideABurstUntilAWriteOrAFlush)
 // Inside a burst a relative name resolves against the working folder of the
 // burst's current epoch; a flush starts a new one, so a program that changes
 // its folder and flushes names the files of the new folder.
+// The path a relative name resolves to is known as resolving to itself, as
+// long as the disk keeps it.
+TEST_F(Profile, AResolvedPathNamesItselfWhileTheFileStays)
+{
+    fs::create_directories(m_Root / "sub");
+    Write(m_Root / "sub" / "x.ini", "[S]\nK=1\n");
+    const std::string found = PlatformProfileResolvePath("SUB\\X.INI");
+    EXPECT_EQ(found, (m_Root / "sub" / "x.ini").string());
+    EXPECT_EQ(PlatformProfileResolvePath(found.c_str()), found);
+    EXPECT_EQ(PlatformProfileResolvePath("sub/../SUB/X.ini"), found);
+    // Another spelling takes the file's place: both names follow it.
+    fs::remove(m_Root / "sub" / "x.ini");
+    Write(m_Root / "sub" / "X.ini", "[S]\nK=2\n");
+    const std::string again = (m_Root / "sub" / "X.ini").string();
+    EXPECT_EQ(PlatformProfileResolvePath(found.c_str()), again);
+    EXPECT_EQ(PlatformProfileResolvePath("SUB\\X.INI"), again);
+    EXPECT_EQ(Get("S", "K", found.c_str()), "2");
+}
+
 TEST_F(Profile, ARelativeNameFollowsTheWorkingFolderAfterAFlush)
 {
     fs::create_directories(m_Root / "a");
