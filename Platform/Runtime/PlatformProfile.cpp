@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <climits>
@@ -302,16 +303,14 @@ bool WriteAll(int a_Fd, const std::string& a_Data)
 }
 
 // Temporary files are "." + the file's name + ".tmp" + six letters or digits.
-std::string TempPrefix(const std::filesystem::path& a_Path)
+std::string TempPrefix(std::string_view a_Name)
 {
-    // Appended rather than prepended: GCC's -O3 string inlining warns
-    // (-Wrestrict) about a literal placed before a temporary.
     std::string prefix(".");
-    prefix.append(a_Path.filename().string()).append(".tmp");
+    prefix.append(a_Name).append(".tmp");
     return prefix;
 }
 
-bool IsOurTempName(const std::string& a_Name, const std::string& a_Prefix)
+bool IsOurTempName(std::string_view a_Name, const std::string& a_Prefix)
 {
     if (a_Name.size() != a_Prefix.size() + 6 || a_Name.compare(0, a_Prefix.size(), a_Prefix) != 0)
         return false;
@@ -321,88 +320,128 @@ bool IsOurTempName(const std::string& a_Name, const std::string& a_Prefix)
     return true;
 }
 
-// Removes the temporary files of a_Path that dead writers left behind. Only
-// regular files of our own name pattern are considered; a live writer holds
-// a lock on its file until its rename, and a dead writer's lock is gone.
-void RemoveStaleTemps(const std::filesystem::path& a_Folder, const std::filesystem::path& a_Path)
+// The name of a_Path within its folder, and the folder ("." for none).
+std::string_view NameOf(const std::string& a_Path)
 {
-    const std::string prefix = TempPrefix(a_Path);
-    const std::string folder = a_Folder.empty() ? "." : a_Folder.string();
-    DIR* dir = ::opendir(folder.c_str());
-    if (dir == nullptr)
-        return;
-    while (const dirent* e = ::readdir(dir))
+    const size_t cut = a_Path.find_last_of('/');
+    return cut == std::string::npos ? std::string_view(a_Path) : std::string_view(a_Path).substr(cut + 1);
+}
+std::string FolderOf(const std::string& a_Path)
+{
+    const size_t cut = a_Path.find_last_of('/');
+    return cut == std::string::npos ? "." : (cut == 0 ? "/" : a_Path.substr(0, cut));
+}
+
+// Removes, from the open folder a_Folder, the temporary files of the files
+// with the temporary names a_Prefixes that dead writers left behind. Only
+// regular files of our own name pattern are considered; a live writer holds
+// a lock on its file until its rename, and a dead writer's lock is gone. The
+// folder is read straight from the kernel: no stream, no look at the folder
+// beyond its entries.
+void RemoveStaleTempsAt(int a_Folder, const std::vector<std::string>& a_Prefixes)
+{
+    alignas(8) char buffer[16384];
+    for (;;)
     {
-        const std::string name = e->d_name;
-        if (!IsOurTempName(name, prefix))
-            continue;
-        const int fd = ::openat(::dirfd(dir), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0)
-            continue;
-        struct stat st;
-        // Unlocked is enough: a writer locks its file right after making it,
-        // and one that loses its file in that moment writes again.
-        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+        const long got = ::syscall(SYS_getdents64, a_Folder, buffer, sizeof(buffer));
+        if (got <= 0)
+            return;
+        for (long at = 0; at < got;)
         {
-            // Unlink only the very file examined, not one renamed into its place.
-            struct stat again;
-            if (::fstatat(::dirfd(dir), name.c_str(), &again, AT_SYMLINK_NOFOLLOW) == 0 &&
-                again.st_dev == st.st_dev && again.st_ino == st.st_ino)
-                ::unlinkat(::dirfd(dir), name.c_str(), 0);
+            const auto* e = reinterpret_cast<const dirent64*>(buffer + at);
+            at += e->d_reclen;
+            const std::string_view name(e->d_name);
+            if (e->d_type != DT_REG && e->d_type != DT_UNKNOWN)
+                continue;
+            if (std::none_of(a_Prefixes.begin(), a_Prefixes.end(),
+                             [&](const std::string& a_Prefix) { return IsOurTempName(name, a_Prefix); }))
+                continue;
+            const std::string named(name);
+            const int fd = ::openat(a_Folder, named.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+            if (fd < 0)
+                continue;
+            struct stat st;
+            // Unlocked is enough: a writer locks its file right after making
+            // it, and one that loses its file in that moment finds it gone at
+            // its rename and writes again.
+            if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            {
+                // Unlink only the very file examined, not one renamed into its place.
+                struct stat again;
+                if (::fstatat(a_Folder, named.c_str(), &again, AT_SYMLINK_NOFOLLOW) == 0 &&
+                    again.st_dev == st.st_dev && again.st_ino == st.st_ino)
+                    ::unlinkat(a_Folder, named.c_str(), 0);
+            }
+            ::close(fd);
         }
-        ::close(fd);
     }
-    ::closedir(dir);
+}
+
+int OpenFolder(const std::string& a_Folder)
+{
+    return ::open(a_Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 }
 
 enum class ReplaceResult
 {
     Done,
     Failed,
-    TempLost // a cleaner took the temporary file before it was locked
+    TempLost // a cleaner took the temporary file before it was renamed
 };
 
 // The temporary file of a rewrite: written and locked, not yet synced.
 struct StagedFile
 {
-    std::string temp;
+    std::string temp; // its name in the folder
     int fd = -1;
 };
 
-// Makes the temporary file beside a_Path and writes a_Data into it.
-ReplaceResult Stage(const std::string& a_Path, const std::string& a_Data, bool a_Existed, StagedFile& a_Out)
+// Six letters or digits, new for each temporary file of this thread.
+void FillTempName(std::string& a_Name)
 {
-    namespace fs = std::filesystem;
-    const fs::path path(a_Path);
-    const fs::path folder = path.parent_path();
-    std::error_code ec;
-    if (!folder.empty())
+    static constexpr char LETTERS[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    thread_local uint64_t state = 0;
+    if (state == 0)
     {
-        fs::create_directories(folder, ec);
-        if (ec)
+        struct timespec now;
+        ::clock_gettime(CLOCK_REALTIME, &now);
+        state = ((static_cast<uint64_t>(now.tv_nsec) << 20) ^ static_cast<uint64_t>(now.tv_sec) ^
+                 (static_cast<uint64_t>(::getpid()) << 40) ^ reinterpret_cast<uintptr_t>(&state)) |
+                1;
+    }
+    // xorshift: names need only differ, a taken one is passed over.
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    uint64_t bits = state;
+    for (size_t i = a_Name.size() - 6; i < a_Name.size(); ++i, bits /= 62)
+        a_Name[i] = LETTERS[bits % 62];
+}
+
+// Makes the temporary file for a_Name in the open folder a_Folder and writes
+// a_Data into it, with the permissions a_Mode.
+ReplaceResult Stage(int a_Folder, std::string_view a_Name, const std::string& a_Data, mode_t a_Mode,
+                    StagedFile& a_Out)
+{
+    std::string temp = TempPrefix(a_Name) + "XXXXXX";
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt)
+    {
+        FillTempName(temp);
+        fd = ::openat(a_Folder, temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0 && errno != EEXIST)
             return ReplaceResult::Failed;
     }
-    RemoveStaleTemps(folder, path);
-    std::string temp = (folder / (TempPrefix(path) + "XXXXXX")).string();
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0)
         return ReplaceResult::Failed;
     // Held until the file is closed: tells a cleaner that this writer lives.
+    // A cleaner that took the file before the lock leaves the rename without
+    // a file to move, and the write is made again.
     ::flock(fd, LOCK_EX);
-    struct stat own;
-    if (::fstat(fd, &own) != 0 || own.st_nlink == 0)
+    if (::fchmod(fd, a_Mode) != 0 || !WriteAll(fd, a_Data))
     {
         ::close(fd);
-        return ReplaceResult::TempLost;
-    }
-    mode_t mode = 0644;
-    struct stat st;
-    if (a_Existed && ::stat(a_Path.c_str(), &st) == 0)
-        mode = st.st_mode & 07777;
-    if (::fchmod(fd, mode) != 0 || !WriteAll(fd, a_Data))
-    {
-        ::close(fd);
-        ::unlink(temp.c_str());
+        ::unlinkat(a_Folder, temp.c_str(), 0);
         return ReplaceResult::Failed;
     }
     a_Out.temp = std::move(temp);
@@ -410,12 +449,13 @@ ReplaceResult Stage(const std::string& a_Path, const std::string& a_Data, bool a
     return ReplaceResult::Done;
 }
 
-// Closes a staged file and, when it reached the disk, renames it over a_Path.
-ReplaceResult Commit(StagedFile& a_File, const std::string& a_Path, bool a_Synced)
+// Closes a staged file and, when it reached the disk, renames it over a_Name.
+ReplaceResult Commit(int a_Folder, StagedFile& a_File, std::string_view a_Name, bool a_Synced)
 {
     bool ok = (::close(a_File.fd) == 0) && a_Synced;
     a_File.fd = -1;
-    if (ok && ::rename(a_File.temp.c_str(), a_Path.c_str()) != 0)
+    const std::string name(a_Name);
+    if (ok && ::renameat(a_Folder, a_File.temp.c_str(), a_Folder, name.c_str()) != 0)
     {
         if (errno == ENOENT)
             return ReplaceResult::TempLost;
@@ -423,31 +463,23 @@ ReplaceResult Commit(StagedFile& a_File, const std::string& a_Path, bool a_Synce
     }
     if (!ok)
     {
-        ::unlink(a_File.temp.c_str());
+        ::unlinkat(a_Folder, a_File.temp.c_str(), 0);
         return ReplaceResult::Failed;
     }
     return ReplaceResult::Done;
 }
 
-ReplaceResult StageAgain(const std::string& a_Path, const std::string& a_Data, bool a_Existed, StagedFile& a_Out)
-{
-    ReplaceResult result = ReplaceResult::TempLost;
-    for (int attempt = 0; attempt < 3 && result == ReplaceResult::TempLost; ++attempt)
-        result = Stage(a_Path, a_Data, a_Existed, a_Out);
-    return result;
-}
-
-// Replaces a_Path by a_Data on its own: temporary file, sync, rename (the
-// folder's sync is left to the caller).
-bool ReplaceAlone(const std::string& a_Path, const std::string& a_Data, bool a_Existed)
+// Replaces a_Name in a_Folder by a_Data on its own: temporary file, sync,
+// rename (the folder's sync is left to the caller).
+bool ReplaceAlone(int a_Folder, std::string_view a_Name, const std::string& a_Data, mode_t a_Mode)
 {
     for (int attempt = 0; attempt < 3; ++attempt)
     {
         StagedFile staged;
-        if (StageAgain(a_Path, a_Data, a_Existed, staged) != ReplaceResult::Done)
+        if (Stage(a_Folder, a_Name, a_Data, a_Mode, staged) != ReplaceResult::Done)
             return false;
         const bool synced = ::fsync(staged.fd) == 0;
-        const ReplaceResult result = Commit(staged, a_Path, synced);
+        const ReplaceResult result = Commit(a_Folder, staged, a_Name, synced);
         if (result != ReplaceResult::TempLost)
             return result == ReplaceResult::Done;
     }
@@ -505,6 +537,8 @@ struct DiskMark
     off_t size = 0;
     long long mtime = 0;
     long long ctime = 0;
+    mode_t mode = 0;
+    uid_t owner = 0;
     bool operator==(const DiskMark&) const = default;
 };
 
@@ -520,6 +554,8 @@ DiskMark MarkOf(const std::string& a_Path)
     mark.size = st.st_size;
     mark.mtime = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
     mark.ctime = static_cast<long long>(st.st_ctim.tv_sec) * 1000000000LL + st.st_ctim.tv_nsec;
+    mark.mode = st.st_mode;
+    mark.owner = st.st_uid;
     return mark;
 }
 
@@ -607,7 +643,7 @@ struct FlushJob
 {
     std::string path;
     std::string text;
-    bool existed = false;
+    mode_t mode = 0644; // the file's own permissions, kept by the rewrite
     bool ok = false;
 };
 
@@ -782,7 +818,8 @@ FlushJob TakeJobLocked(const std::string& a_Path, ProfileFile& a_File)
     FlushJob job;
     job.path = a_Path;
     job.text = a_File.text.Join();
-    job.existed = a_File.existed;
+    if (now.exists)
+        job.mode = now.mode & 07777;
     return job;
 }
 
@@ -822,11 +859,53 @@ std::atomic<PlatformProfileWriteHook> g_WriteHook{nullptr};
 // a flush the caller waits for). Each file is whole, old or new, at any
 // moment: all temporary files are written first, then synced together (see
 // PlatformSyncAll), then renamed; each folder is synced once, after all its
-// files are renamed.
+// files are renamed. Each folder is opened once: its stale temporary files
+// are looked for once (for all its files of the flush), and the temporary
+// files are made, renamed and synced through it.
 void WriteJobs(std::vector<FlushJob>& a_Jobs)
 {
-    constexpr size_t MAX_OPEN = 64; // temporary files open at once
-    std::vector<std::string> folders;
+    constexpr size_t MAX_OPEN = 64; // temporary files (and folders kept) open at once
+    struct Folder
+    {
+        std::string path;
+        std::vector<std::string> prefixes; // of its files in this flush
+        int fd = -1;
+        bool opened = false; // tried once: a folder that cannot be had fails its files
+        bool written = false;
+    };
+    std::vector<Folder> folders;
+    std::vector<size_t> folderOf(a_Jobs.size());
+    for (size_t i = 0; i < a_Jobs.size(); ++i)
+    {
+        std::string folder = FolderOf(a_Jobs[i].path);
+        auto found = std::find_if(folders.begin(), folders.end(), [&](const Folder& f) { return f.path == folder; });
+        if (found == folders.end())
+        {
+            folders.push_back({std::move(folder), {}, -1, false, false});
+            found = folders.end() - 1;
+        }
+        std::string prefix = TempPrefix(NameOf(a_Jobs[i].path));
+        if (std::find(found->prefixes.begin(), found->prefixes.end(), prefix) == found->prefixes.end())
+            found->prefixes.push_back(std::move(prefix));
+        folderOf[i] = static_cast<size_t>(found - folders.begin());
+    }
+    const auto folderFd = [&](Folder& a_Folder) {
+        if (!a_Folder.opened)
+        {
+            a_Folder.opened = true;
+            a_Folder.fd = OpenFolder(a_Folder.path);
+            if (a_Folder.fd < 0 && errno == ENOENT)
+            {
+                std::error_code ec;
+                std::filesystem::create_directories(a_Folder.path, ec);
+                if (!ec)
+                    a_Folder.fd = OpenFolder(a_Folder.path);
+            }
+            if (a_Folder.fd >= 0)
+                RemoveStaleTempsAt(a_Folder.fd, a_Folder.prefixes);
+        }
+        return a_Folder.fd;
+    };
     for (size_t first = 0; first < a_Jobs.size(); first += MAX_OPEN)
     {
         const size_t last = std::min(a_Jobs.size(), first + MAX_OPEN);
@@ -839,7 +918,9 @@ void WriteJobs(std::vector<FlushJob>& a_Jobs)
             job.ok = false;
             if (const PlatformProfileWriteHook hook = g_WriteHook.load(std::memory_order_relaxed))
                 hook(job.path.c_str());
-            if (StageAgain(job.path, job.text, job.existed, staged[i - first]) == ReplaceResult::Done)
+            const int folder = folderFd(folders[folderOf[i]]);
+            if (folder >= 0 &&
+                Stage(folder, NameOf(job.path), job.text, job.mode, staged[i - first]) == ReplaceResult::Done)
             {
                 fds.push_back(staged[i - first].fd);
                 open.push_back(i);
@@ -850,26 +931,40 @@ void WriteJobs(std::vector<FlushJob>& a_Jobs)
         for (size_t k = 0; k < open.size(); ++k)
         {
             FlushJob& job = a_Jobs[open[k]];
-            const ReplaceResult result = Commit(staged[open[k] - first], job.path, synced[k] != 0);
-            // A cleaner took the temporary file in the moment between its
-            // unlock and the rename: written again, alone.
+            Folder& folder = folders[folderOf[open[k]]];
+            const ReplaceResult result = Commit(folder.fd, staged[open[k] - first], NameOf(job.path), synced[k] != 0);
+            // A cleaner took the temporary file before the rename: written
+            // again, alone.
             job.ok = result == ReplaceResult::Done ||
-                     (result == ReplaceResult::TempLost && ReplaceAlone(job.path, job.text, job.existed));
-            std::string folder = std::filesystem::path(job.path).parent_path().string();
-            if (job.ok && std::find(folders.begin(), folders.end(), folder) == folders.end())
-                folders.push_back(std::move(folder));
+                     (result == ReplaceResult::TempLost && ReplaceAlone(folder.fd, NameOf(job.path), job.text, job.mode));
+            folder.written = folder.written || job.ok;
         }
+        // Many folders: those done with are closed, and opened again for
+        // their sync.
+        if (folders.size() > MAX_OPEN)
+            for (size_t f = 0; f < folders.size(); ++f)
+                if (folders[f].fd >= 0 && std::none_of(folderOf.begin() + static_cast<long>(last), folderOf.end(),
+                                                       [f](size_t a_Of) { return a_Of == f; }))
+                {
+                    ::close(folders[f].fd);
+                    folders[f].fd = -1;
+                }
     }
     // The folders' syncs together too: one more wait for the disk, not one
     // a folder.
     std::vector<int> fds;
-    for (const std::string& folder : folders)
-        if (const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); fd >= 0)
-            fds.push_back(fd);
+    for (Folder& folder : folders)
+    {
+        if (folder.written && folder.fd < 0)
+            folder.fd = OpenFolder(folder.path);
+        if (folder.written && folder.fd >= 0)
+            fds.push_back(folder.fd);
+    }
     std::vector<char> synced;
     PlatformSyncAll(fds, synced);
-    for (const int fd : fds)
-        ::close(fd);
+    for (const Folder& folder : folders)
+        if (folder.fd >= 0)
+            ::close(folder.fd);
 }
 
 // Writes one file's pending writes now; the caller holds the mutex.
@@ -1646,8 +1741,12 @@ void PlatformProfileRemoveStaleTemps(LPCSTR a_File)
 {
     if (a_File == nullptr)
         return;
-    const std::filesystem::path path(*Resolve(a_File));
-    RemoveStaleTemps(path.parent_path(), path);
+    const ResolvedPath path = Resolve(a_File);
+    const int folder = OpenFolder(FolderOf(*path));
+    if (folder < 0)
+        return;
+    RemoveStaleTempsAt(folder, {TempPrefix(NameOf(*path))});
+    ::close(folder);
 }
 
 void PlatformProfileForget()

@@ -1,7 +1,8 @@
-// Syncs of many files handed to the kernel as one batch (io_uring): the
-// ring is made for the batch and let go at once; its teardown does not wait,
-// unlike that of the older asynchronous interface (a grace period of tens of
-// milliseconds at every batch).
+// Syncs of many files handed to the kernel as one batch (io_uring). One ring
+// serves the process, made at the first batch and kept: making and letting
+// go of one costs eight system calls, more than the syncs of a small flush.
+// Its teardown would not wait, unlike that of the older asynchronous
+// interface (a grace period of tens of milliseconds at every batch).
 #include "Runtime/PlatformSyncBatch.h"
 
 #include <linux/io_uring.h>
@@ -10,12 +11,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
+#include <mutex>
 
 namespace
 {
-// The kernel's submission ring, mapped for one batch of syncs.
+// The kernel's submission ring, mapped for batches of syncs.
 class SyncRing
 {
 public:
@@ -51,45 +54,52 @@ public:
     SyncRing& operator=(const SyncRing&) = delete;
 
     bool Ready() const { return m_Sq != nullptr && m_Cq != nullptr && m_Sqes != nullptr; }
+    unsigned Entries() const { return m_Params.sq_entries; }
 
-    // Syncs a_Fds (at most the ring's entries); a_Tried[i] tells whether the
-    // kernel took a_Fds[i], a_Synced[i] whether it reached the disk.
-    void Sync(const std::vector<int>& a_Fds, std::vector<char>& a_Tried, std::vector<char>& a_Synced)
+    // Syncs a_Count files of a_Fds from a_First (at most the ring's entries);
+    // a_Tried[i] tells whether the kernel took a_Fds[i], a_Synced[i] whether
+    // it reached the disk. Handing the batch over and waiting for it is one
+    // call.
+    void Sync(const std::vector<int>& a_Fds, size_t a_First, size_t a_Count, std::vector<char>& a_Tried,
+              std::vector<char>& a_Synced)
     {
         auto* sqTail = At<unsigned>(m_Sq, m_Params.sq_off.tail);
         const unsigned sqMask = *At<unsigned>(m_Sq, m_Params.sq_off.ring_mask);
         auto* array = At<unsigned>(m_Sq, m_Params.sq_off.array);
         const unsigned tail = *sqTail;
-        const auto count = static_cast<unsigned>(std::min<size_t>(a_Fds.size(), m_Params.sq_entries));
+        const auto count = static_cast<unsigned>(std::min<size_t>(a_Count, m_Params.sq_entries));
         for (unsigned i = 0; i < count; ++i)
         {
             io_uring_sqe& entry = m_Sqes[i];
             entry = io_uring_sqe{};
             entry.opcode = IORING_OP_FSYNC;
-            entry.fd = a_Fds[i];
-            entry.user_data = i;
+            entry.fd = a_Fds[a_First + i];
+            entry.user_data = a_First + i;
             array[(tail + i) & sqMask] = i;
         }
         __atomic_store_n(sqTail, tail + count, __ATOMIC_RELEASE);
+        // The kernel stops before the wait when it took fewer than it was
+        // given, so the wait is never for answers that cannot come.
         long submitted = -1;
         do
-            submitted = ::syscall(__NR_io_uring_enter, m_Fd, count, 0u, 0u, nullptr, 0);
+            submitted = ::syscall(__NR_io_uring_enter, m_Fd, count, count, IORING_ENTER_GETEVENTS, nullptr, 0);
         while (submitted < 0 && errno == EINTR);
+        // Entries it did not take would go with the next batch: the ring is
+        // not used again after that.
+        if (submitted <= 0 || static_cast<unsigned>(submitted) < count)
+            m_Broken = true;
         if (submitted <= 0)
             return;
         // The entries are taken in order: the first ones went.
-        std::fill(a_Tried.begin(), a_Tried.begin() + submitted, 1);
+        std::fill(a_Tried.begin() + static_cast<long>(a_First), a_Tried.begin() + static_cast<long>(a_First) + submitted,
+                  1);
         auto* cqHead = At<unsigned>(m_Cq, m_Params.cq_off.head);
         auto* cqTail = At<unsigned>(m_Cq, m_Params.cq_off.tail);
         const unsigned cqMask = *At<unsigned>(m_Cq, m_Params.cq_off.ring_mask);
         auto* entries = At<io_uring_cqe>(m_Cq, m_Params.cq_off.cqes);
         long reaped = 0;
-        while (reaped < submitted)
+        for (;;)
         {
-            const long waited = ::syscall(__NR_io_uring_enter, m_Fd, 0u, static_cast<unsigned>(submitted - reaped),
-                                          IORING_ENTER_GETEVENTS, nullptr, 0);
-            if (waited < 0 && errno != EINTR)
-                break; // the unseen answers count as failed
             unsigned head = *cqHead;
             const unsigned ready = __atomic_load_n(cqTail, __ATOMIC_ACQUIRE);
             for (; head != ready; ++head, ++reaped)
@@ -99,8 +109,21 @@ public:
                     a_Synced[done.user_data] = done.res == 0;
             }
             __atomic_store_n(cqHead, head, __ATOMIC_RELEASE);
+            if (reaped >= submitted)
+                break;
+            const long waited = ::syscall(__NR_io_uring_enter, m_Fd, 0u, static_cast<unsigned>(submitted - reaped),
+                                          IORING_ENTER_GETEVENTS, nullptr, 0);
+            if (waited < 0 && errno != EINTR)
+            {
+                // The unseen answers count as failed, and could still come
+                // into a later batch: this ring is not used again.
+                m_Broken = true;
+                break;
+            }
         }
     }
+    // A batch went wrong in a way that could leave answers or entries behind.
+    bool Broken() const { return m_Broken; }
 
 private:
     void* Map(size_t a_Size, off_t a_Offset) const
@@ -117,12 +140,42 @@ private:
     int m_Fd = -1;
     io_uring_params m_Params{};
     bool m_Single = false;
+    bool m_Broken = false;
     size_t m_SqSize = 0, m_CqSize = 0, m_SqesSize = 0;
     void* m_Sq = nullptr;
     void* m_Cq = nullptr;
     io_uring_sqe* m_Sqes = nullptr;
 };
 
+// Syncs as many as a flush keeps open at once go in one batch.
+constexpr unsigned RING_ENTRIES = 64;
+
+// The process's ring. Taken by one thread at a time; a thread that finds it
+// busy makes a ring of its own for its batch, as every batch once did. A
+// child process made by fork does not share it: the mappings are its
+// parent's, so it makes its own. A ring the kernel would not make is not
+// asked for again, nor one that failed a batch.
+struct KeptRing
+{
+    std::mutex mutex;
+    SyncRing* ring = nullptr;
+    pid_t owner = 0;
+    bool refused = false;
+};
+
+KeptRing& Kept()
+{
+    // Never destroyed: settings are flushed at exit, after static objects go.
+    static auto* s_Kept = new KeptRing;
+    return *s_Kept;
+}
+
+void SyncWith(SyncRing& a_Ring, const std::vector<int>& a_Fds, std::vector<char>& a_Tried,
+              std::vector<char>& a_Synced)
+{
+    for (size_t first = 0; first < a_Fds.size() && !a_Ring.Broken(); first += a_Ring.Entries())
+        a_Ring.Sync(a_Fds, first, std::min<size_t>(a_Ring.Entries(), a_Fds.size() - first), a_Tried, a_Synced);
+}
 } // namespace
 
 void PlatformSyncAll(const std::vector<int>& a_Fds, std::vector<char>& a_Synced)
@@ -131,12 +184,49 @@ void PlatformSyncAll(const std::vector<int>& a_Fds, std::vector<char>& a_Synced)
     std::vector<char> tried(a_Fds.size(), 0);
     if (a_Fds.size() > 1)
     {
-        SyncRing ring(static_cast<unsigned>(a_Fds.size()));
-        if (ring.Ready())
-            ring.Sync(a_Fds, tried, a_Synced);
+        KeptRing& kept = Kept();
+        std::unique_lock lock(kept.mutex, std::try_to_lock);
+        if (lock.owns_lock())
+        {
+            const pid_t self = ::getpid();
+            if (kept.owner != self)
+            {
+                // A parent's ring is left alone: its mappings are shared
+                // with the parent.
+                kept.ring = nullptr;
+                kept.refused = false;
+                kept.owner = self;
+            }
+            if (kept.ring == nullptr && !kept.refused)
+            {
+                kept.ring = new SyncRing(RING_ENTRIES);
+                if (!kept.ring->Ready())
+                {
+                    delete kept.ring;
+                    kept.ring = nullptr;
+                    kept.refused = true;
+                }
+            }
+            if (kept.ring != nullptr)
+            {
+                SyncWith(*kept.ring, a_Fds, tried, a_Synced);
+                if (kept.ring->Broken())
+                {
+                    // What failed once fails again: syncs go one by one.
+                    delete kept.ring;
+                    kept.ring = nullptr;
+                    kept.refused = true;
+                }
+            }
+        }
+        else
+        {
+            SyncRing ring(static_cast<unsigned>(std::min<size_t>(a_Fds.size(), RING_ENTRIES)));
+            if (ring.Ready())
+                SyncWith(ring, a_Fds, tried, a_Synced);
+        }
     }
     for (size_t i = 0; i < a_Fds.size(); ++i)
         if (!tried[i])
             a_Synced[i] = ::fsync(a_Fds[i]) == 0;
 }
-
