@@ -2,8 +2,12 @@
 #include "File/PlatformPath.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace
@@ -13,38 +17,54 @@ char LowerAscii(char a_C)
     return (a_C >= 'A' && a_C <= 'Z') ? static_cast<char>(a_C - 'A' + 'a') : a_C;
 }
 
+std::string Join(const std::string& a_Dir, const std::string& a_Name)
+{
+    return a_Dir.empty() ? a_Name : (a_Dir == "/" ? "/" + a_Name : a_Dir + "/" + a_Name);
+}
+
 bool Exists(const std::string& a_Path)
 {
     struct stat st;
     return ::stat(a_Path.c_str(), &st) == 0;
 }
 
+// Finds the entry of a_Dir whose name equals a_Name without regard to case,
+// among case-only matches the first in name order (the exact name is looked
+// for before). The folder is read straight from the kernel.
+bool FindEntryByCase(const std::string& a_Dir, const std::string& a_Name, std::string& a_Found)
+{
+    const int dir = ::open(a_Dir.empty() ? "." : a_Dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0)
+        return false;
+    bool found = false;
+    alignas(8) char buffer[16384];
+    long got = 0;
+    while ((got = ::syscall(SYS_getdents64, dir, buffer, sizeof(buffer))) > 0)
+        for (long at = 0; at < got;)
+        {
+            const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
+            at += entry->d_reclen;
+            const std::string_view name(entry->d_name);
+            if (PlatformSameName(name, a_Name) && (!found || name < a_Found))
+            {
+                a_Found = name;
+                found = true;
+            }
+        }
+    ::close(dir);
+    return found;
+}
+
 // Finds the entry of a_Dir whose name equals a_Name without regard to case;
 // an exact match wins, and among case-only matches the first in name order.
 bool FindEntry(const std::string& a_Dir, const std::string& a_Name, std::string& a_Found)
 {
-    const std::string candidate =
-        a_Dir.empty() ? a_Name : (a_Dir == "/" ? "/" + a_Name : a_Dir + "/" + a_Name);
-    if (Exists(candidate))
+    if (Exists(Join(a_Dir, a_Name)))
     {
         a_Found = a_Name;
         return true;
     }
-    DIR* dir = ::opendir(a_Dir.empty() ? "." : a_Dir.c_str());
-    if (dir == nullptr)
-        return false;
-    bool found = false;
-    while (dirent* entry = ::readdir(dir))
-    {
-        const std::string name = entry->d_name;
-        if (PlatformSameName(name, a_Name) && (!found || name < a_Found))
-        {
-            a_Found = name;
-            found = true;
-        }
-    }
-    ::closedir(dir);
-    return found;
+    return FindEntryByCase(a_Dir, a_Name, a_Found);
 }
 } // namespace
 
@@ -91,7 +111,7 @@ bool PlatformSameName(std::string_view a_A, std::string_view a_B)
     return true;
 }
 
-std::string PlatformResolvePath(std::string_view a_Path)
+std::string PlatformResolvePath(std::string_view a_Path, bool* a_Exists)
 {
     std::string path(a_Path);
     for (char& c : path)
@@ -123,26 +143,49 @@ std::string PlatformResolvePath(std::string_view a_Path)
         pos = next + 1;
     }
 
+    // Names as spelt that exist need no folder read: the longest leading
+    // run of the names that exists as spelt is found first, from the whole
+    // path back (most names exist, or miss only their last name). A path
+    // with ".." is walked name by name, ".." itself taken as it stands.
+    const std::string base = result == "/" ? "/" : "";
+    size_t known = 0; // leading names that exist as spelt
+    bool exists = false;
+    const bool plain = std::find(parts.begin(), parts.end(), "..") == parts.end();
+    if (plain && !parts.empty())
+    {
+        std::string prefix = base;
+        std::vector<size_t> ends; // the length of prefix after each name
+        for (const std::string& part : parts)
+        {
+            prefix = Join(prefix, part);
+            ends.push_back(prefix.size());
+        }
+        for (known = parts.size(); known > 0; --known)
+            if (Exists(prefix.substr(0, ends[known - 1])))
+                break;
+        exists = known == parts.size();
+    }
+
     bool resolving = true;
-    std::string dir = result == "/" ? "/" : "";
+    std::string dir = base;
     for (size_t i = 0; i < parts.size(); ++i)
     {
         std::string name = parts[i];
-        if (resolving && name != "..")
+        if (i >= known && resolving && name != "..")
         {
             std::string found;
-            if (FindEntry(dir, name, found))
+            // The first name past the run is known not to exist as spelt.
+            if (plain && i == known ? FindEntryByCase(dir, name, found) : FindEntry(dir, name, found))
                 name = found;
             else
                 resolving = false; // nothing below a missing name can exist
+            if (i + 1 == parts.size())
+                exists = resolving;
         }
-        if (dir.empty())
-            dir = name;
-        else if (dir == "/")
-            dir = "/" + name;
-        else
-            dir += "/" + name;
+        dir = Join(dir, name);
     }
+    if (a_Exists != nullptr)
+        *a_Exists = plain && !parts.empty() ? exists : Exists(dir.empty() ? "." : dir);
     if (dir.empty())
         return ".";
     return dir;

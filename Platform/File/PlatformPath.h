@@ -9,8 +9,10 @@
 // leading ".\" is the working directory, a drive letter ("C:") maps to the
 // working directory, and each name is matched without regard to case against
 // what exists. Names that do not exist yet are kept as given, so the result
-// also serves to create files and folders.
-std::string PlatformResolvePath(std::string_view a_Path);
+// also serves to create files and folders. a_Exists, when given, tells
+// whether the result names something that exists. A name that exists as
+// spelt costs one look at the disk, however deep.
+std::string PlatformResolvePath(std::string_view a_Path, bool* a_Exists = nullptr);
 
 // True when a_A and a_B name the same file name without regard to ASCII case.
 bool PlatformSameName(std::string_view a_A, std::string_view a_B);

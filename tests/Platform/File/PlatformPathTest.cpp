@@ -49,6 +49,39 @@ TEST_F(PlatformPathTest, ResolvesWindowsPathsWithoutRegardToCase)
         EXPECT_EQ(PlatformResolvePath(c.in), c.out) << c.in;
 }
 
+// Names that exist as spelt are taken as they are, whatever twins in other
+// cases the folders hold; only the first name past them is looked for
+// without case, and the result says whether it names something.
+TEST_F(PlatformPathTest, AnExactNameWinsAndTheResultSaysWhetherItExists)
+{
+    fs::create_directories(m_Root / "Levels" / "sub");
+    std::ofstream(m_Root / "Levels" / "sub" / "Only.txt") << "x";
+    std::ofstream(m_Root / "Levels" / "LEVEL1_1.BSP") << "x";
+    struct Case
+    {
+        const char* in;
+        const char* out;
+        bool exists;
+    } cases[] = {
+        {"Levels/sub/Only.txt", "Levels/sub/Only.txt", true},
+        {"Levels/Sub/Only.txt", "Levels/Sub/Only.txt", false},      // the exact folder, which lacks it
+        {"Levels/sub/Spark_a_01.bmp", "Levels/sub/Spark_a_01.bmp", false},
+        {"Levels/SUB/spark_A_01.BMP", "Levels/Sub/Spark_a_01.bmp", true}, // no exact "SUB": the first twin...
+        {"Levels/level1_1.bsp", "Levels/LEVEL1_1.BSP", true},       // ...in name order
+        {"Levels/Level1_1.bsp", "Levels/Level1_1.bsp", true},
+        {"levels/../LEVELS/Level1_1.bsp", "Levels/../Levels/Level1_1.bsp", true},
+        {"Gone/Deeper/File.ini", "Gone/Deeper/File.ini", false},
+        {"Levels", "Levels", true},
+        {"", ".", true},
+    };
+    for (const Case& c : cases)
+    {
+        bool exists = !c.exists;
+        EXPECT_EQ(PlatformResolvePath(c.in, &exists), c.out) << c.in;
+        EXPECT_EQ(exists, c.exists) << c.in;
+    }
+}
+
 TEST_F(PlatformPathTest, AbsolutePathsStayAbsolute)
 {
     const std::string lower = (m_Root / "levels" / "level1_1.bsp").string();
