@@ -64,29 +64,54 @@ std::string_view Trim(std::string_view a_Text)
 // read into memory whole.
 constexpr size_t MAX_PROFILE_SIZE = 4u * 1024 * 1024;
 
-bool ReadWhole(const std::string& a_Path, std::string& a_Out, bool& a_Exists)
+// a_Regular: the file was a regular file at the last look, so a read that
+// gives less than it asked for is at the end, and the size then is a guess
+// at what to ask for (a_SizeGuess): most files are read in one call.
+bool ReadWhole(const std::string& a_Path, std::string& a_Out, bool& a_Exists, bool a_Regular = false,
+               size_t a_SizeGuess = 0)
 {
     a_Out.clear();
     a_Exists = false;
-    FILE* f = std::fopen(a_Path.c_str(), "rb");
-    if (f == nullptr)
+    // Not blocking: a pipe in a settings file's place reads as empty.
+    const int fd = ::open(a_Path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
         return errno == ENOENT || errno == ENOTDIR;
     a_Exists = true;
-    char buf[8192];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof(buf), f)) > 0)
+    size_t size = 0;
+    a_Out.resize(std::min(MAX_PROFILE_SIZE, a_Regular ? std::max<size_t>(a_SizeGuess, 256) : 4096) + 1);
+    bool ok = true;
+    for (;;)
     {
-        if (a_Out.size() + n > MAX_PROFILE_SIZE)
+        if (size == a_Out.size())
         {
-            std::fclose(f);
-            a_Out.clear();
-            return false;
+            if (size > MAX_PROFILE_SIZE)
+            {
+                ok = false;
+                break;
+            }
+            a_Out.resize(std::min(MAX_PROFILE_SIZE + 1, size * 2));
         }
-        a_Out.append(buf, n);
+        const size_t asked = a_Out.size() - size;
+        const ssize_t n = ::read(fd, a_Out.data() + size, asked);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+        {
+            ok = false;
+            break;
+        }
+        size += static_cast<size_t>(n);
+        if (n == 0 || (a_Regular && static_cast<size_t>(n) < asked))
+            break;
     }
-    const bool ok = !std::ferror(f);
-    std::fclose(f);
-    return ok;
+    ::close(fd);
+    if (!ok || size > MAX_PROFILE_SIZE)
+    {
+        a_Out.clear();
+        return false;
+    }
+    a_Out.resize(size);
+    return true;
 }
 
 // Calls a_Take(line) for each line of a_Text, in order.
@@ -631,6 +656,8 @@ struct ProfileFile
     DiskMark seen;        // the disk text when the version was last taken
     uint64_t seenEpoch = 0;
     uint64_t writableEpoch = 0; // the burst epoch in which it was found writable
+    DiskMark mark;              // the last look at the disk inside a burst...
+    uint64_t markEpoch = 0;     // ...and its epoch: it holds for the epoch
     // Being written behind the program: the text is still only this
     // process's, as with waiting writes, until the write lands.
     bool inFlight = false;
@@ -657,6 +684,9 @@ struct ProfileState
     uint64_t epoch = 1;
     bool exitFlushInstalled = false;
     PlatformProfileFailureHook failureHook = nullptr;
+    // Folders found to take new files, by path, with the burst epoch in
+    // which they were: the files of a folder share the look.
+    std::unordered_map<std::string, uint64_t> writableFolders;
     // The write behind the program (at most one writer at a time): its
     // thread, started and joined under flightMutex (taken before mutex);
     // landed, queued and flightFailed under mutex. The writer takes the
@@ -688,6 +718,20 @@ ProfileState& State()
     // Never destroyed: static settings write during exit.
     static ProfileState* s_State = new ProfileState;
     return *s_State;
+}
+
+// a_File's file on disk as of now, or, inside a burst, as of the first look
+// of the epoch (every look of an epoch shares it). The caller holds the mutex.
+DiskMark LookLocked(const ProfileState& a_State, const std::string& a_Path, ProfileFile& a_File)
+{
+    if (a_State.burstDepth == 0)
+        return MarkOf(a_Path);
+    if (a_File.markEpoch != a_State.epoch)
+    {
+        a_File.mark = MarkOf(a_Path);
+        a_File.markEpoch = a_State.epoch;
+    }
+    return a_File.mark;
 }
 
 // a_Known, when given, is a_Section as found in a_Text already.
@@ -775,24 +819,53 @@ bool Apply(ProfileText& a_Text, const PendingWrite& a_Write)
 }
 
 // Whether a file could be made or replaced at a_Path: its folder (or the
-// nearest one that exists) must be writable, and an existing file too.
-bool Writable(const std::string& a_Path, bool a_Exists)
+// nearest one that exists) must be writable, and an existing file too. Inside
+// a burst a look at the disk holds for the epoch, the folder's for all its
+// files. The caller holds the mutex.
+bool Writable(ProfileState& a_State, const std::string& a_Path, ProfileFile& a_File)
 {
     namespace fs = std::filesystem;
+    const DiskMark mark = LookLocked(a_State, a_Path, a_File);
+    if (mark.exists)
+    {
+        if ((mark.mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+            return false;
+        // The owner's write bit is the owner's right (a read-only mount shows
+        // in the folder below); anyone else asks the kernel.
+        static const uid_t s_Self = ::geteuid();
+        if (!(mark.owner == s_Self && (mark.mode & S_IWUSR) != 0) && ::access(a_Path.c_str(), W_OK) != 0)
+            return false;
+    }
+    const std::string folderPath = FolderOf(a_Path);
+    const bool inBurst = a_State.burstDepth > 0;
+    if (inBurst)
+        if (const auto known = a_State.writableFolders.find(folderPath);
+            known != a_State.writableFolders.end() && known->second == a_State.epoch)
+            return true;
+    bool writable = false;
+    bool decided = false;
     struct stat st;
-    if (a_Exists && ::stat(a_Path.c_str(), &st) == 0 &&
-        ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(a_Path.c_str(), W_OK) != 0))
-        return false;
-    fs::path folder = fs::path(a_Path).parent_path();
-    while (!folder.empty())
+    for (fs::path folder(folderPath); !folder.empty() && !decided;)
     {
         if (::stat(folder.c_str(), &st) == 0)
-            return S_ISDIR(st.st_mode) && ::access(folder.c_str(), W_OK | X_OK) == 0;
-        if (folder == folder.parent_path())
+        {
+            writable = S_ISDIR(st.st_mode) && ::access(folder.c_str(), W_OK | X_OK) == 0;
+            decided = true;
+        }
+        else if (folder == folder.parent_path())
             break;
-        folder = folder.parent_path();
+        else
+            folder = folder.parent_path();
     }
-    return ::access(".", W_OK | X_OK) == 0;
+    if (!decided)
+        writable = ::access(".", W_OK | X_OK) == 0;
+    if (inBurst && writable)
+    {
+        if (a_State.writableFolders.size() > 256)
+            a_State.writableFolders.clear();
+        a_State.writableFolders[folderPath] = a_State.epoch;
+    }
+    return writable;
 }
 
 // Takes a_File's waiting writes as the text to write; the caller holds the
@@ -806,7 +879,7 @@ FlushJob TakeJobLocked(const std::string& a_Path, ProfileFile& a_File)
     {
         std::string text;
         bool exists = false;
-        if (ReadWhole(a_Path, text, exists))
+        if (ReadWhole(a_Path, text, exists, S_ISREG(now.mode), static_cast<size_t>(now.size)))
         {
             a_File.text.Parse(text);
             a_File.existed = exists;
@@ -831,6 +904,10 @@ void LandLocked(const std::string& a_Path, ProfileFile& a_File, bool a_Ok)
     a_File.base = MarkOf(a_Path);
     a_File.existed = a_File.base.exists;
     a_File.seen = a_File.base;
+    // The first look of the epoch, for the looks that follow in it.
+    const ProfileState& state = State();
+    a_File.mark = a_File.base;
+    a_File.markEpoch = state.burstDepth > 0 ? state.epoch : 0;
     // What failed to reach the disk is not kept as its text.
     // The text just written is the disk's: kept without a second read.
     a_File.loaded = a_Ok;
@@ -846,7 +923,7 @@ void LandLocked(const std::string& a_Path, ProfileFile& a_File, bool a_Ok)
         return;
     std::string text;
     bool exists = false;
-    a_File.loaded = ReadWhole(a_Path, text, exists);
+    a_File.loaded = ReadWhole(a_Path, text, exists, S_ISREG(a_File.base.mode), static_cast<size_t>(a_File.base.size));
     a_File.text.Parse(a_File.loaded ? text : std::string());
     a_File.existed = exists;
     for (const PendingWrite& w : a_File.pending)
@@ -1001,13 +1078,13 @@ bool LoadLocked(ProfileState& a_State, const std::string& a_Path, ProfileFile& a
     const uint64_t epoch = a_State.burstDepth > 0 ? a_State.epoch : 0;
     if (a_File.loaded && epoch != 0 && a_File.baseEpoch == epoch)
         return true;
-    const DiskMark mark = MarkOf(a_Path);
+    const DiskMark mark = LookLocked(a_State, a_Path, a_File);
     a_File.baseEpoch = epoch;
     if (a_File.loaded && !a_File.racy && mark == a_File.base)
         return true;
     std::string text;
     bool exists = false;
-    const bool ok = ReadWhole(a_Path, text, exists);
+    const bool ok = ReadWhole(a_Path, text, exists, S_ISREG(mark.mode), static_cast<size_t>(mark.size));
     a_File.text.Parse(ok ? text : std::string());
     Touch();
     a_File.base = mark;
@@ -1142,6 +1219,7 @@ struct ResolvedNames
     size_t count = 0;
     std::pair<dev_t, ino_t> here{0, 0}; // the working folder as of burst epoch hereEpoch
     uint64_t hereEpoch = 0;
+    std::string hereName; // its name, once asked for in that epoch (else empty)
     // The names resolved last, inside a burst: runs of settings name one
     // file, as given (relative) and then by its resolved path in turn.
     struct Recent
@@ -1219,6 +1297,7 @@ ResolvedPath Resolve(LPCSTR a_File)
             std::lock_guard lock(kept.mutex);
             kept.here = folder;
             kept.hereEpoch = epoch;
+            kept.hereName.clear();
         }
     }
     {
@@ -1251,17 +1330,50 @@ ResolvedPath Resolve(LPCSTR a_File)
         }
     }
     ResolvedName resolved;
-    std::filesystem::path path(PlatformResolvePath(a_File));
+    bool exists = false;
+    std::string here; // the working folder's name, for a relative name
     if (relative)
     {
-        std::error_code ec;
-        const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
-        if (!ec)
-            path = absolute;
+        // Inside a burst the working folder's name is asked for once an
+        // epoch too, and a relative name starts there all epoch long.
+        if (epoch != 0)
+        {
+            std::lock_guard lock(kept.mutex);
+            if (kept.hereEpoch == epoch && kept.here == folder)
+                here = kept.hereName;
+        }
+        if (here.empty())
+        {
+            std::error_code ec;
+            here = std::filesystem::current_path(ec).string();
+            if (ec)
+                here.clear();
+            else if (epoch != 0)
+            {
+                std::lock_guard lock(kept.mutex);
+                if (kept.hereEpoch == epoch && kept.here == folder)
+                    kept.hereName = here;
+            }
+        }
     }
+    std::filesystem::path path;
+    if (!here.empty())
+    {
+        // A drive names the working folder too.
+        std::string_view rest = name;
+        if (rest.size() >= 2 && rest[1] == ':' && std::isalpha(static_cast<unsigned char>(rest[0])))
+            rest.remove_prefix(2);
+        std::string full = here;
+        full.append("/").append(rest);
+        path = PlatformResolvePath(full, &exists);
+    }
+    else
+        path = PlatformResolvePath(a_File, &exists);
     resolved.path = std::make_shared<const std::string>(path.lexically_normal().string());
+    // The normal form drops "x/.." without a look at the disk: such a name
+    // is looked at again as it ends up.
     struct stat st;
-    resolved.exists = ::stat(resolved.path->c_str(), &st) == 0;
+    resolved.exists = name.find("..") == std::string_view::npos ? exists : ::stat(resolved.path->c_str(), &st) == 0;
     if (!resolved.exists)
         resolved.folderTime = FolderTime(*resolved.path);
     resolved.epoch = epoch;
@@ -1405,7 +1517,7 @@ BOOL WritePrivateProfileKeysA(LPCSTR a_Section, const PlatformProfileEntry* a_En
         // end of the burst. Found writable once in a burst epoch, it holds
         // for the epoch, like every other look at the disk.
         const bool known = state.burstDepth > 0 && file.writableEpoch == state.epoch;
-        if (!known && !Writable(path, file.existed || file.base.exists))
+        if (!known && !Writable(state, path, file))
             return FALSE;
         if (state.burstDepth > 0)
             file.writableEpoch = state.epoch;
@@ -1658,6 +1770,17 @@ uint64_t PlatformProfileVersion(LPCSTR a_File)
     const ResolvedPath resolved = Resolve(a_File);
     const std::string& path = *resolved;
     ProfileState& state = State();
+    const auto note = [&](ProfileFile& a_Found, const DiskMark& a_Mark) {
+        if (!a_Found.Held() && !(a_Mark == a_Found.seen))
+        {
+            a_Found.seen = a_Mark;
+            ++a_Found.version;
+            Touch();
+        }
+        a_Found.seenEpoch = state.epoch;
+        return a_Found.version;
+    };
+    uint64_t epoch = 0;
     {
         std::lock_guard lock(state.mutex);
         ProfileFile& file = state.files[path];
@@ -1665,18 +1788,20 @@ uint64_t PlatformProfileVersion(LPCSTR a_File)
         // then is merged when the burst is written.
         if (file.Held() || (state.burstDepth > 0 && file.seenEpoch == state.epoch))
             return file.version;
+        // Another look of the epoch already asked the disk.
+        if (state.burstDepth > 0 && file.markEpoch == state.epoch)
+            return note(file, file.mark);
+        epoch = state.burstDepth > 0 ? state.epoch : 0;
     }
     const DiskMark mark = MarkOf(path);
     std::lock_guard lock(state.mutex);
     ProfileFile& file = state.files[path];
-    if (!file.Held() && !(mark == file.seen))
+    if (epoch != 0 && state.burstDepth > 0 && state.epoch == epoch && file.markEpoch != epoch)
     {
-        file.seen = mark;
-        ++file.version;
-        Touch();
+        file.mark = mark;
+        file.markEpoch = epoch;
     }
-    file.seenEpoch = state.epoch;
-    return file.version;
+    return note(file, mark);
 }
 
 PlatformProfileRead PlatformProfileReadText(LPCSTR a_File, std::string& a_Text)
@@ -1772,5 +1897,6 @@ void PlatformProfileForget()
     names.names.clear();
     names.count = 0;
     names.hereEpoch = 0;
+    names.hereName.clear();
     names.ForgetRecent();
 }

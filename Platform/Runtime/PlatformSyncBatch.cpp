@@ -6,6 +6,7 @@
 #include "Runtime/PlatformSyncBatch.h"
 
 #include <linux/io_uring.h>
+#include <pthread.h>
 #include <sys/mman.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -152,21 +153,32 @@ constexpr unsigned RING_ENTRIES = 64;
 
 // The process's ring. Taken by one thread at a time; a thread that finds it
 // busy makes a ring of its own for its batch, as every batch once did. A
-// child process made by fork does not share it: the mappings are its
-// parent's, so it makes its own. A ring the kernel would not make is not
-// asked for again, nor one that failed a batch.
+// child process made by fork does not use its parent's: the mappings are
+// shared with the parent, so it makes its own. A ring the kernel would not
+// make is not asked for again, nor one that failed a batch.
 struct KeptRing
 {
     std::mutex mutex;
     SyncRing* ring = nullptr;
-    pid_t owner = 0;
     bool refused = false;
 };
+
+KeptRing& Kept();
+
+void ForgetInChild()
+{
+    // The parent's ring is left alone (and its memory to the child).
+    Kept().ring = nullptr;
+    Kept().refused = false;
+}
 
 KeptRing& Kept()
 {
     // Never destroyed: settings are flushed at exit, after static objects go.
-    static auto* s_Kept = new KeptRing;
+    static KeptRing* s_Kept = [] {
+        ::pthread_atfork(nullptr, nullptr, &ForgetInChild);
+        return new KeptRing;
+    }();
     return *s_Kept;
 }
 
@@ -188,15 +200,6 @@ void PlatformSyncAll(const std::vector<int>& a_Fds, std::vector<char>& a_Synced)
         std::unique_lock lock(kept.mutex, std::try_to_lock);
         if (lock.owns_lock())
         {
-            const pid_t self = ::getpid();
-            if (kept.owner != self)
-            {
-                // A parent's ring is left alone: its mappings are shared
-                // with the parent.
-                kept.ring = nullptr;
-                kept.refused = false;
-                kept.owner = self;
-            }
             if (kept.ring == nullptr && !kept.refused)
             {
                 kept.ring = new SyncRing(RING_ENTRIES);

@@ -29,6 +29,12 @@ struct PlainFile
     // only after a step back that failed.
     int64_t Offset;
     bool OffsetUnknown;
+    // Opened to read: its size, asked of the handle once, is kept, as the
+    // readers ask for it before nearly every read. A file opened to write
+    // is asked each time.
+    bool ReadOnly;
+    bool SizeKnown;
+    int32_t KnownSize;
 };
 
 struct PlainFinder
@@ -171,6 +177,7 @@ void* OpenPlain(PlainFile* a_Folder, const char* a_Name, uint32_t a_Flags)
     switch (a_Flags & 7u)
     {
     case VFILE_OPEN_READONLY:
+        file->ReadOnly = true;
         access = GENERIC_READ;
         share = FILE_SHARE_READ | FILE_SHARE_WRITE;
         disposition = OPEN_EXISTING;
@@ -431,11 +438,18 @@ int Size(void* a_Own, int32_t* a_Size)
     PlainFile* file = AsOpenFile(a_Own);
     if (file == nullptr)
         return 0;
+    if (file->SizeKnown)
+    {
+        *a_Size = file->KnownSize;
+        return 1;
+    }
     DWORD high = 0;
     const DWORD size = GetFileSize(file->Handle, &high);
     if (size == INVALID_FILE_SIZE || high != 0 || size > INT32_MAX)
         return 0;
     *a_Size = static_cast<int32_t>(size);
+    file->SizeKnown = file->ReadOnly;
+    file->KnownSize = *a_Size;
     return 1;
 }
 

@@ -15,7 +15,9 @@
 #include <unistd.h>
 
 #include <sys/file.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -419,6 +421,123 @@ TEST_F(Profile, OnlyStaleTemporaryFilesOfOurOwnPatternAreRemoved)
     EXPECT_TRUE(fs::is_directory(m_Root / ".s.ini.tmpDir123"));
     EXPECT_TRUE(fs::is_symlink(m_Root / ".s.ini.tmpLink12"));
     EXPECT_EQ(Read(m_Root / "s.ini"), "[S]\nK=2\n");
+}
+
+// A flush looks for what dead writers left once a folder, for all its files
+// being written; each later flush of the folder looks again.
+TEST_F(Profile, EveryFlushRemovesTheStaleTemporaryFilesOfItsFiles)
+{
+    fs::create_directories(m_Root / "f");
+    const auto plant = [&](const char* a_Name) { Write(m_Root / "f" / a_Name, "partial"); };
+    plant(".a.ini.tmpAAAAAA");
+    plant(".b.ini.tmpBBBBBB");
+    plant(".c.ini.tmpCCCCCC"); // no file of it is written: stays
+    plant(".b.ini.tmpLocked");
+    const int live = ::open((m_Root / "f" / ".b.ini.tmpLocked").c_str(), O_RDONLY);
+    ASSERT_GE(live, 0);
+    ASSERT_EQ(::flock(live, LOCK_EX), 0);
+    {
+        CPlatformProfileBurst burst;
+        EXPECT_TRUE(WritePrivateProfileStringA("S", "K", "1", "f\\a.ini"));
+        EXPECT_TRUE(WritePrivateProfileStringA("S", "K", "1", "f\\b.ini"));
+    }
+    EXPECT_FALSE(fs::exists(m_Root / "f" / ".a.ini.tmpAAAAAA"));
+    EXPECT_FALSE(fs::exists(m_Root / "f" / ".b.ini.tmpBBBBBB"));
+    EXPECT_TRUE(fs::exists(m_Root / "f" / ".c.ini.tmpCCCCCC"));
+    EXPECT_TRUE(fs::exists(m_Root / "f" / ".b.ini.tmpLocked"));
+    ::close(live);
+    // Left after the first flush: the next write of the file takes it.
+    plant(".a.ini.tmpDDDDDD");
+    EXPECT_TRUE(WritePrivateProfileStringA("S", "K", "2", "f\\a.ini"));
+    EXPECT_FALSE(fs::exists(m_Root / "f" / ".a.ini.tmpDDDDDD"));
+    EXPECT_EQ(Read(m_Root / "f" / "a.ini"), "[S]\r\nK=2\r\n");
+    EXPECT_EQ(Read(m_Root / "f" / "b.ini"), "[S]\r\nK=1\r\n");
+}
+
+// Inside a burst one look at the disk serves the epoch; the next burst
+// looks again and sees what another process did in between.
+TEST_F(Profile, AChangeOnDiskBetweenBurstsIsSeen)
+{
+    const auto setTime = [](const fs::path& a_Path, time_t a_Seconds) {
+        const timespec times[2] = {{a_Seconds, 0}, {a_Seconds, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, a_Path.c_str(), times, 0), 0);
+    };
+    struct Case
+    {
+        const char* Name;
+        void (*Edit)(const fs::path&);
+        const char* Value; // what a read then gives
+        bool Writable;
+    } cases[] = {
+        {"replaced", [](const fs::path& a_Path) {
+             Write(a_Path.string() + ".new", "[S]\nK=2\n");
+             fs::rename(a_Path.string() + ".new", a_Path);
+         }, "2", true},
+        {"edited in place, same size", [](const fs::path& a_Path) {
+             std::fstream f(a_Path, std::ios::in | std::ios::out | std::ios::binary);
+             f.seekp(6);
+             f.put('3');
+         }, "3", true},
+        {"made read-only", [](const fs::path& a_Path) {
+             fs::permissions(a_Path, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                             fs::perm_options::remove);
+         }, "1", false},
+        {"removed", [](const fs::path& a_Path) { fs::remove(a_Path); }, "dflt", true},
+    };
+    for (const Case& c : cases)
+    {
+        const fs::path file = m_Root / "c.ini";
+        Write(file, "[S]\nK=1\n");
+        setTime(file, 1000000000); // well in the past: no edit hides in its clock tick
+        uint64_t before = 0;
+        {
+            CPlatformProfileBurst burst;
+            before = PlatformProfileVersion("c.ini");
+            ASSERT_EQ(Get("S", "K", "c.ini"), "1") << c.Name;
+        }
+        c.Edit(file);
+        if (fs::exists(file))
+            setTime(file, 1000000100);
+        {
+            CPlatformProfileBurst burst;
+            EXPECT_NE(PlatformProfileVersion("c.ini"), before) << c.Name;
+            EXPECT_EQ(Get("S", "K", "c.ini"), c.Value) << c.Name;
+            EXPECT_EQ(WritePrivateProfileStringA("S", "New", "y", "c.ini") != FALSE, c.Writable) << c.Name;
+        }
+        EXPECT_EQ(Get("S", "New", "c.ini"), c.Writable ? "y" : "dflt") << c.Name;
+        if (fs::exists(file))
+            fs::permissions(file, fs::perms::owner_write, fs::perm_options::add);
+        fs::remove(file);
+    }
+}
+
+// Files of any size read whole (the read asks for what the file held at the
+// last look, and goes on when it holds more); a pipe in a file's place
+// reads as empty rather than waiting for a writer.
+TEST_F(Profile, ReadsTakeTheWholeFileAndNeverWaitForAPipe)
+{
+    for (const size_t size : {size_t{0}, size_t{255}, size_t{256}, size_t{257}, size_t{4096}, size_t{4097},
+                              size_t{100000}})
+    {
+        std::string text = "[S]\nK=v\n;";
+        text.resize(std::max(size, text.size()), 'x');
+        Write(m_Root / "s.ini", text);
+        std::string read;
+        EXPECT_EQ(PlatformProfileReadText("s.ini", read), PlatformProfileRead::Read);
+        EXPECT_EQ(read, text) << size;
+        CPlatformProfileBurst burst;
+        // The look of the epoch saw the file small; it has grown since.
+        EXPECT_EQ(PlatformProfileVersion("s.ini"), PlatformProfileVersion("s.ini"));
+        Write(m_Root / "s.ini", text + text);
+        EXPECT_EQ(PlatformProfileReadText("s.ini", read), PlatformProfileRead::Read);
+        EXPECT_EQ(read, text + text) << size;
+        EXPECT_EQ(Get("S", "K", "s.ini"), "v");
+    }
+    ASSERT_EQ(::mkfifo((m_Root / "p.ini").c_str(), 0644), 0);
+    EXPECT_EQ(Get("S", "K", "p.ini"), "dflt");
+    std::string read;
+    EXPECT_EQ(PlatformProfileReadText("p.ini", read), PlatformProfileRead::Read);
+    EXPECT_EQ(read, "");
 }
 
 TEST_F(Profile, AReadOnlyFileIsNotWritten)

@@ -179,6 +179,39 @@ TEST_F(VFilePlainTest, CreateUpdateDeleteRename)
     geVFile_Close(folder);
 }
 
+// The size of a file opened to read is asked of the system once; one opened
+// to write follows its writes.
+TEST_F(VFilePlainTest, SizeAndEndFollowReadsAndWrites)
+{
+    WriteFile("s.bin", "12345");
+    geVFile* folder = OpenFolder();
+    geVFile* file = geVFile_Open(folder, "s.bin", VFILE_OPEN_READONLY);
+    ASSERT_NE(file, nullptr);
+    char bytes[5];
+    int32_t size = 0;
+    for (int i = 0; i < 5; ++i)
+    {
+        ASSERT_EQ(geVFile_Size(file, &size), 1);
+        EXPECT_EQ(size, 5);
+        EXPECT_EQ(geVFile_EOF(file), 0);
+        ASSERT_EQ(geVFile_Read(file, bytes + i, 1), 1);
+    }
+    EXPECT_EQ(geVFile_EOF(file), 1);
+    geVFile_Close(file);
+
+    file = geVFile_Open(folder, "s.bin", VFILE_OPEN_UPDATE);
+    ASSERT_NE(file, nullptr);
+    ASSERT_EQ(geVFile_Size(file, &size), 1);
+    EXPECT_EQ(size, 5);
+    ASSERT_EQ(geVFile_Seek(file, 0, VFILE_SEEK_END), 1);
+    ASSERT_EQ(geVFile_Write(file, "67", 2), 1);
+    ASSERT_EQ(geVFile_Size(file, &size), 1);
+    EXPECT_EQ(size, 7);
+    EXPECT_EQ(geVFile_EOF(file), 1);
+    geVFile_Close(file);
+    geVFile_Close(folder);
+}
+
 TEST_F(VFilePlainTest, FoldersOpenAndCreate)
 {
     geVFile* folder = OpenFolder();
