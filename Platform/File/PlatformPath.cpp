@@ -111,7 +111,7 @@ bool PlatformSameName(std::string_view a_A, std::string_view a_B)
     return true;
 }
 
-std::string PlatformResolvePath(std::string_view a_Path, bool* a_Exists)
+std::string PlatformResolvePath(std::string_view a_Path, bool* a_Exists, struct stat* a_Found, bool* a_FoundSet)
 {
     std::string path(a_Path);
     for (char& c : path)
@@ -147,6 +147,8 @@ std::string PlatformResolvePath(std::string_view a_Path, bool* a_Exists)
     // run of the names that exists as spelt is found first, from the whole
     // path back (most names exist, or miss only their last name). A path
     // with ".." is walked name by name, ".." itself taken as it stands.
+    if (a_FoundSet != nullptr)
+        *a_FoundSet = false;
     const std::string base = result == "/" ? "/" : "";
     size_t known = 0; // leading names that exist as spelt
     bool exists = false;
@@ -160,9 +162,19 @@ std::string PlatformResolvePath(std::string_view a_Path, bool* a_Exists)
             prefix = Join(prefix, part);
             ends.push_back(prefix.size());
         }
-        for (known = parts.size(); known > 0; --known)
-            if (Exists(prefix.substr(0, ends[known - 1])))
-                break;
+        struct stat whole;
+        if (::stat(prefix.c_str(), &whole) == 0)
+        {
+            known = parts.size();
+            if (a_Found != nullptr)
+                *a_Found = whole;
+            if (a_FoundSet != nullptr)
+                *a_FoundSet = true;
+        }
+        else
+            for (known = parts.size() - 1; known > 0; --known)
+                if (Exists(prefix.substr(0, ends[known - 1])))
+                    break;
         exists = known == parts.size();
     }
 

@@ -2,6 +2,8 @@
 // "C:\...", mixed case) onto the Linux file system of the data tree.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <string>
 #include <string_view>
 
@@ -11,8 +13,10 @@
 // what exists. Names that do not exist yet are kept as given, so the result
 // also serves to create files and folders. a_Exists, when given, tells
 // whether the result names something that exists. A name that exists as
-// spelt costs one look at the disk, however deep.
-std::string PlatformResolvePath(std::string_view a_Path, bool* a_Exists = nullptr);
+// spelt costs one look at the disk, however deep; a_Found, when given, then
+// receives that look (and a_FoundSet tells whether it did).
+std::string PlatformResolvePath(std::string_view a_Path, bool* a_Exists = nullptr, struct stat* a_Found = nullptr,
+                                bool* a_FoundSet = nullptr);
 
 // True when a_A and a_B name the same file name without regard to ASCII case.
 bool PlatformSameName(std::string_view a_A, std::string_view a_B);

@@ -6,6 +6,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/time.h>
 #include <unistd.h>
 
@@ -304,30 +305,35 @@ HANDLE FindFirstFileA(const char* a_Pattern, WIN32_FIND_DATAA* a_Data)
     if (name.empty())
         return INVALID_HANDLE_VALUE;
     const std::string dirPath = PlatformResolvePath(folder);
-    DIR* dir = ::opendir(dirPath.c_str());
-    if (dir == nullptr)
+    // The folder read straight from the kernel, its entries looked at
+    // through it: no stream, no walk of the path for each entry.
+    const int dir = ::open(dirPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0)
         return INVALID_HANDLE_VALUE;
     PlatformFind* find = new PlatformFind{kFindTag, {}, 0};
-    while (dirent* entry = ::readdir(dir))
-    {
-        if (std::strlen(entry->d_name) >= PLATFORM_MAX_PATH || !NameMatches(name, entry->d_name))
-            continue;
-        struct stat st;
-        const std::string full = dirPath == "/" ? std::string("/") + entry->d_name
-                                                : dirPath + "/" + entry->d_name;
-        if (::stat(full.c_str(), &st) != 0)
-            continue;
-        WIN32_FIND_DATAA data = {};
-        data.dwFileAttributes = AttributesOf(st);
-        data.ftCreationTime = ToFileTime(st.st_ctim);
-        data.ftLastAccessTime = ToFileTime(st.st_atim);
-        data.ftLastWriteTime = ToFileTime(st.st_mtim);
-        data.nFileSizeHigh = static_cast<DWORD>(static_cast<uint64_t>(st.st_size) >> 32);
-        data.nFileSizeLow = static_cast<DWORD>(st.st_size);
-        std::strcpy(data.cFileName, entry->d_name);
-        find->Entries.push_back(data);
-    }
-    ::closedir(dir);
+    alignas(8) char buffer[16384];
+    long got = 0;
+    while ((got = ::syscall(SYS_getdents64, dir, buffer, sizeof(buffer))) > 0)
+        for (long at = 0; at < got;)
+        {
+            const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
+            at += entry->d_reclen;
+            if (std::strlen(entry->d_name) >= PLATFORM_MAX_PATH || !NameMatches(name, entry->d_name))
+                continue;
+            struct stat st;
+            if (::fstatat(dir, entry->d_name, &st, 0) != 0)
+                continue;
+            WIN32_FIND_DATAA data = {};
+            data.dwFileAttributes = AttributesOf(st);
+            data.ftCreationTime = ToFileTime(st.st_ctim);
+            data.ftLastAccessTime = ToFileTime(st.st_atim);
+            data.ftLastWriteTime = ToFileTime(st.st_mtim);
+            data.nFileSizeHigh = static_cast<DWORD>(static_cast<uint64_t>(st.st_size) >> 32);
+            data.nFileSizeLow = static_cast<DWORD>(st.st_size);
+            std::strcpy(data.cFileName, entry->d_name);
+            find->Entries.push_back(data);
+        }
+    ::close(dir);
     std::sort(find->Entries.begin(), find->Entries.end(),
               [](const WIN32_FIND_DATAA& a_A, const WIN32_FIND_DATAA& a_B) {
                   return std::strcmp(a_A.cFileName, a_B.cFileName) < 0;

@@ -567,12 +567,19 @@ struct DiskMark
     bool operator==(const DiskMark&) const = default;
 };
 
+DiskMark MarkFrom(const struct stat& a_St);
+
 DiskMark MarkOf(const std::string& a_Path)
 {
-    DiskMark mark;
     struct stat st;
     if (::stat(a_Path.c_str(), &st) != 0)
-        return mark;
+        return DiskMark{};
+    return MarkFrom(st);
+}
+
+DiskMark MarkFrom(const struct stat& st)
+{
+    DiskMark mark;
     mark.exists = true;
     mark.dev = st.st_dev;
     mark.ino = st.st_ino;
@@ -732,6 +739,21 @@ DiskMark LookLocked(const ProfileState& a_State, const std::string& a_Path, Prof
         a_File.markEpoch = a_State.epoch;
     }
     return a_File.mark;
+}
+
+// Notes a look at a_Path taken in burst epoch a_Epoch, unless the epoch is
+// over or the file was looked at in it already.
+void NoteLook(const std::string& a_Path, const struct stat& a_St, uint64_t a_Epoch)
+{
+    ProfileState& state = State();
+    std::lock_guard lock(state.mutex);
+    if (state.burstDepth == 0 || state.epoch != a_Epoch)
+        return;
+    ProfileFile& file = state.files[a_Path];
+    if (file.markEpoch == a_Epoch)
+        return;
+    file.mark = MarkFrom(a_St);
+    file.markEpoch = a_Epoch;
 }
 
 // a_Known, when given, is a_Section as found in a_Text already.
@@ -1331,6 +1353,8 @@ ResolvedPath Resolve(LPCSTR a_File)
     }
     ResolvedName resolved;
     bool exists = false;
+    struct stat look;
+    bool lookSet = false; // look is the look at the file the name resolved to
     std::string here; // the working folder's name, for a relative name
     if (relative)
     {
@@ -1365,10 +1389,10 @@ ResolvedPath Resolve(LPCSTR a_File)
             rest.remove_prefix(2);
         std::string full = here;
         full.append("/").append(rest);
-        path = PlatformResolvePath(full, &exists);
+        path = PlatformResolvePath(full, &exists, &look, &lookSet);
     }
     else
-        path = PlatformResolvePath(a_File, &exists);
+        path = PlatformResolvePath(a_File, &exists, &look, &lookSet);
     resolved.path = std::make_shared<const std::string>(path.lexically_normal().string());
     // The normal form drops "x/.." without a look at the disk: such a name
     // is looked at again as it ends up.
@@ -1407,6 +1431,10 @@ ResolvedPath Resolve(LPCSTR a_File)
             ++kept.count;
         }
     }
+    // Inside a burst, the look at the file taken to resolve its name is the
+    // file's first look of the epoch.
+    if (lookSet && epoch != 0 && name.find("..") == std::string_view::npos)
+        NoteLook(*resolved.path, look, epoch);
     return resolved.path;
 }
 } // namespace
