@@ -330,6 +330,8 @@ bool WriteAll(int a_Fd, const std::string& a_Data)
 // Temporary files are "." + the file's name + ".tmp" + six letters or digits.
 std::string TempPrefix(std::string_view a_Name)
 {
+    // Appended rather than prepended: GCC's -O3 string inlining warns
+    // (-Wrestrict) about a literal placed before a temporary.
     std::string prefix(".");
     prefix.append(a_Name).append(".tmp");
     return prefix;
@@ -577,17 +579,17 @@ DiskMark MarkOf(const std::string& a_Path)
     return MarkFrom(st);
 }
 
-DiskMark MarkFrom(const struct stat& st)
+DiskMark MarkFrom(const struct stat& a_St)
 {
     DiskMark mark;
     mark.exists = true;
-    mark.dev = st.st_dev;
-    mark.ino = st.st_ino;
-    mark.size = st.st_size;
-    mark.mtime = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
-    mark.ctime = static_cast<long long>(st.st_ctim.tv_sec) * 1000000000LL + st.st_ctim.tv_nsec;
-    mark.mode = st.st_mode;
-    mark.owner = st.st_uid;
+    mark.dev = a_St.st_dev;
+    mark.ino = a_St.st_ino;
+    mark.size = a_St.st_size;
+    mark.mtime = static_cast<long long>(a_St.st_mtim.tv_sec) * 1000000000LL + a_St.st_mtim.tv_nsec;
+    mark.ctime = static_cast<long long>(a_St.st_ctim.tv_sec) * 1000000000LL + a_St.st_ctim.tv_nsec;
+    mark.mode = a_St.st_mode;
+    mark.owner = a_St.st_uid;
     return mark;
 }
 

@@ -846,6 +846,35 @@ TEST_F(Profile, AFlushOfManyFilesWithoutTheKernelsBatchWritesEachWhole)
 #endif
 }
 
+// Each folder of a flush is held open while its files are written; a flush
+// over more folders than it holds at once writes them all and leaves none
+// open.
+TEST_F(Profile, AFlushOverManyFoldersWritesEachAndKeepsNoneOpen)
+{
+    const auto openDescriptors = [] {
+        return std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator());
+    };
+    EXPECT_TRUE(WritePrivateProfileStringA("S", "K", "0", "a\\f.ini")); // the process's sync ring is made
+    EXPECT_TRUE(WritePrivateProfileStringA("S", "K", "0", "b\\f.ini"));
+    {
+        CPlatformProfileBurst burst;
+        EXPECT_TRUE(WritePrivateProfileStringA("S", "K", "0", "a\\g.ini"));
+        EXPECT_TRUE(WritePrivateProfileStringA("S", "K", "0", "b\\g.ini"));
+    }
+    const auto before = openDescriptors();
+    {
+        CPlatformProfileBurst burst;
+        for (int i = 0; i < 150; ++i)
+            WritePrivateProfileStringA("S", "K", std::to_string(i).c_str(),
+                                       ("d" + std::to_string(i % 75) + "\\f" + std::to_string(i) + ".ini").c_str());
+    }
+    EXPECT_EQ(openDescriptors(), before);
+    for (int i = 0; i < 150; ++i)
+        EXPECT_EQ(Read(m_Root / ("d" + std::to_string(i % 75)) / ("f" + std::to_string(i) + ".ini")),
+                  "[S]\r\nK=" + std::to_string(i) + "\r\n")
+            << i;
+}
+
 // The stamp lets caches of parsed files skip their look at the disk inside a
 // burst: it holds while nothing changes and moves with each change.
 TEST_F(Profile, TheStampHoldsInsideABurstUntilAWriteOrAFlush)
