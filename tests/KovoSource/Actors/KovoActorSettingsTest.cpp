@@ -159,6 +159,97 @@ ParticleAirFriction=1.000000
 )");
 }
 
+// A file that holds some keys gets the others where one write a key would
+// put them: into the sections it has, new sections at its end, values out
+// of range or no number replaced in their lines.
+TEST_F(ActorSettings, APartFileIsCompletedInPlace)
+{
+    Write("part", "[Particle]\nParticleGravity=3\n[Actor]\nActorScale=20\nActorNrParticleTypes=1\n"
+                  "ActorMinDamage=lots\n[ParticleType1]\nMinNr=2\n");
+    CKovoActorSettings::GetActorSettings("part");
+    std::string text = Read("part");
+    std::erase(text, '\r');
+    EXPECT_EQ(text, R"([Particle]
+ParticleGravity=3
+ParticleMustFade=1
+ParticleTestCollision=1
+ParticleMustRotate=1
+ParticleRotationSpeed=100.000000
+ParticleSizeX=15.000000
+ParticleSizeY=15.000000
+ParticleSizeZ=15.000000
+ParticleFloorOffset=5.000000
+ParticleMinLifeTimeSeconds=3.000000
+ParticleMaxLifeTimeSeconds=4.000000
+ParticleElasticity=1.600000
+ParticleFriction=0.800000
+ParticleAirFriction=1.000000
+[Actor]
+ActorScale=10.000000
+ActorNrParticleTypes=1
+ActorMinDamage=100.000000
+ActorDefName=part.act
+ActorDescription=Enter a meaningful description here
+ActorBlocksPlayer=1
+ActorCanBeShot=1
+ActorBlocksLOS=0
+ActorDestroyable=1
+ActorMaxDamage=100.000000
+ActorPreload=0
+ActorPreloadParticles=0
+ActorInitialRotationX=-90.000000
+ActorInitialRotationY=0.000000
+ActorInitialRotationZ=0.000000
+ActorRotationSpeedX=0.000000
+ActorRotationSpeedY=0.000000
+ActorRotationSpeedZ=0.000000
+[ParticleType1]
+MinNr=2
+ActorDefName=particle.act
+MaxNr=10
+MinVelocity=120.000000
+MaxVelocity=150.000000
+[ActorLighting]
+ActorLightingUseSun=1
+ActorLightingUseAmbient=1
+ActorLightingOverrideAmbient=0
+ActorLightingOverrideAmbientRed=155.000000
+ActorLightingOverrideAmbientGreen=155.000000
+ActorLightingOverrideAmbientBlue=155.000000
+ActorLightingSunIntensityFactor=1.000000
+ActorLightingUseDefaultSun=0
+ActorLightingUseDefaultSunOnly=0
+ActorLightingDefaultSunRed=155.000000
+ActorLightingDefaultSunGreen=155.000000
+ActorLightingDefaultSunBlue=155.000000
+ActorLightingDefaultSunNormalX=0.000000
+ActorLightingDefaultSunNormalY=1.000000
+ActorLightingDefaultSunNormalZ=0.000000
+ActorLightingMaxNrDynLights=2
+[ActorLightAnimation]
+AnimateColorEndRed=255.000000
+AnimateColorEndGreen=90.000000
+AnimateColorEndBlue=90.000000
+AnimateColorStartRed=90.000000
+AnimateColorStartGreen=90.000000
+AnimateColorStartBlue=255.000000
+AnimateColorString=adhkruxurkhd
+AnimateColorTimeSeconds=2.000000
+AnimateColorEnabled=0
+[Explosion]
+ExplodeDamagePercentage=25.000000
+ExplodeSizePercentage=25.000000
+ExplodeNrExplosions=1.000000
+ExplodeElectric=0
+ExplodeSmokeOnly=0
+ExplodeGreen=0
+ExplodeParticleFallSoundType=0
+ExplodeParticleFallSoundDelaySeconds=0.500000
+ExplodeExtraSoundType=0
+ExplodeExtraSoundDelaySeconds=0.500000
+)");
+}
+
 TEST_F(ActorSettings, NamesWithFolderAndExtensionShareOneObject)
 {
     CKovoActorSettings* tree = CKovoActorSettings::GetActorSettings("tree");
