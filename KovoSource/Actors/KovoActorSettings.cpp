@@ -15,8 +15,11 @@
 
 #include <cmath>
 #include <span>
+#include <string>
 #include <type_traits>
+#include <utility>
 #include <variant>
+#include <vector>
 
 namespace
 {
@@ -38,9 +41,12 @@ using SettingsList = CNaloSortedList<CKovoActorSettings*, std::string>;
 SettingsList* g_SettingsList = nullptr;
 bool g_CreatedList = false;
 
-// Temporary readers: a missing key is written back with its default when
-// the reader goes. The reader keeps the key and section texts it hands on,
-// so a file of sixty-odd keys costs no text copy per key.
+// Reads the keys of one file through temporary settings. The values a
+// file lacks (or holds out of range) are written back in one write per
+// section when the reader is done, in the order one write a key would have
+// made, so the file's text is the same. The reader keeps the key and
+// section texts it hands on, so a file of sixty-odd keys costs no text copy
+// per key.
 class CReader
 {
 public:
@@ -62,11 +68,13 @@ public:
     int Int(const char* a_Key, int a_Default)
     {
         CNaloSetting setting(Key(a_Key), m_Section, a_Default, m_File);
+        Keep(setting);
         return setting.GetInt();
     }
     float Float(const char* a_Key, float a_Default, float a_Minimum, float a_Maximum)
     {
         CNaloFloatSetting setting(Key(a_Key), m_Section, a_Default, a_Minimum, a_Maximum, m_File);
+        Keep(setting);
         const float value = setting.GetFloat();
         // A value the setting refused still lies in range.
         return std::isfinite(value) ? std::fmin(std::fmax(value, a_Minimum), a_Maximum) : a_Default;
@@ -74,7 +82,18 @@ public:
     std::string Text(const char* a_Key, const std::string& a_Default)
     {
         CNaloSetting setting(Key(a_Key), m_Section, a_Default, m_File);
+        Keep(setting);
         return setting.GetValue();
+    }
+    // Writes what the file lacked. A key written to a section the file
+    // holds goes to that section's end, to a new one at the file's end:
+    // sections in the order of their first key, each with its keys in
+    // order, give the text of the writes one by one.
+    void WritePending()
+    {
+        for (const auto& [section, values] : m_Pending)
+            CNaloSetting::WriteValues(m_File, section, values);
+        m_Pending.clear();
     }
 
 private:
@@ -83,11 +102,28 @@ private:
         m_Key.assign(a_Key);
         return m_Key;
     }
+    void Keep(CNaloSetting& a_Setting)
+    {
+        if (!a_Setting.TakePendingWrite())
+            return;
+        // Keys come in runs of one section: look further only on a change.
+        if (m_Current >= m_Pending.size() || m_Pending[m_Current].first != m_Section)
+        {
+            m_Current = 0;
+            while (m_Current < m_Pending.size() && m_Pending[m_Current].first != m_Section)
+                ++m_Current;
+            if (m_Current == m_Pending.size())
+                m_Pending.emplace_back(m_Section, std::vector<std::pair<std::string, std::string>>());
+        }
+        m_Pending[m_Current].second.emplace_back(m_Key, a_Setting.GetValue());
+    }
 
     const std::string& m_File;
     const char* m_SectionName = nullptr;
     std::string m_Section;
     std::string m_Key;
+    std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>> m_Pending;
+    size_t m_Current = 0;
 };
 
 // One key of the file: where its value goes and its default (and range,
@@ -375,6 +411,7 @@ void CKovoActorSettings::Read()
         contents->m_MaxVelocity = r.Float("MaxVelocity", 150.0f, 0.0f, 1000.0f);
         m_Contents.push_back(std::move(contents));
     }
+    r.WritePending();
 }
 
 CKovoActorContents* CKovoActorSettings::GetParticleType(int a_Index) const
