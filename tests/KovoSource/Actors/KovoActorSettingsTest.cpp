@@ -7,20 +7,34 @@
 #include "KovoActorSettings.h"
 #include "KovoSoundFileName.h"
 
+#include "NaloReportError.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace
 {
+// What the settings layer reports about single values.
+std::vector<std::string> g_ValueReports;
+
 class ActorSettings : public gametest::GameTest
 {
 protected:
+    void SetUp() override
+    {
+        GameTest::SetUp();
+        g_ValueReports.clear();
+        SetNaloReportErrorAtHook([](const char*, int, const std::string& a_Text) { g_ValueReports.push_back(a_Text); });
+    }
     void TearDown() override
     {
+        SetNaloReportErrorAtHook(nullptr);
         CKovoActorSettings::DeleteAll();
         GameTest::TearDown();
     }
@@ -42,6 +56,10 @@ protected:
             if (error.find(a_Text) != std::string::npos)
                 return true;
         return false;
+    }
+    static bool HasValueReport(const std::string& a_Text)
+    {
+        return std::find(g_ValueReports.begin(), g_ValueReports.end(), a_Text) != g_ValueReports.end();
     }
 };
 
@@ -263,7 +281,7 @@ TEST_F(ActorSettings, ValuesAreClampedCheckedAndCompleted)
     Write("tree", "[Actor]\nActorDefName=models\\Tree.ACT\nActorScale=20\nActorNrParticleTypes=2\n"
                   "ActorMinDamage=50\nActorMaxDamage=10\nActorRotationSpeedY=180\n"
                   "[Explosion]\nExplodeExtraSoundType=7\nExplodeParticleFallSoundType=3\n"
-                  "[ParticleType2]\nActorDefName=..\\..\\chip.act\nMinNr=1\n");
+                  "[ParticleType2]\nActorDefName=..\\..\\chip.act\nMinNr=1\n[Particle]\nParticleGravity=heavy\n");
     CKovoActorSettings* settings = CKovoActorSettings::GetActorSettings("tree");
     const CKovoActorSettingsValues& v = settings->GetValues();
     EXPECT_EQ(v.m_ActorDefName, "Tree.act");
@@ -274,13 +292,19 @@ TEST_F(ActorSettings, ValuesAreClampedCheckedAndCompleted)
     EXPECT_EQ(settings->GetParticleFallSound().GetName(), "crate4.wav");
     EXPECT_TRUE(HasError("ExplodeExtraSoundType out of range (0..3)in INI file .\\actors\\tree.ini"));
     EXPECT_TRUE(HasError("ActorMinDamage should be <= ActorMaxDamage in INI file .\\actors\\tree.ini"));
+    EXPECT_TRUE(HasValueReport("Value out of range ( min: 0.000000 <= value: [20] <= max: 10.000000 ) for setting ActorScale, "
+                         "in section Actor, in file .\\actors\\tree.ini"));
+    EXPECT_TRUE(HasValueReport("Invalid floating point number for setting ParticleGravity, in section Particle, in file "
+                         ".\\actors\\tree.ini"));
+    EXPECT_FLOAT_EQ(v.m_ParticleGravity, 9.8f);
     ASSERT_EQ(settings->GetNrParticleTypes(), 2);
     EXPECT_EQ(settings->GetParticleType(0)->m_ActorDefName, "particle.act");
     EXPECT_EQ(settings->GetParticleType(1)->m_ActorDefName, "chip.act");
     EXPECT_EQ(settings->GetParticleType(1)->m_MinNr, 1);
     EXPECT_EQ(settings->GetParticleType(1)->m_MaxNr, 10);
     const std::string text = Read("tree");
-    EXPECT_NE(text.find("ActorScale=10"), std::string::npos);
+    EXPECT_NE(text.find("ActorScale=10.000000"), std::string::npos);
+    EXPECT_NE(text.find("ParticleGravity=9.800000"), std::string::npos);
     EXPECT_NE(text.find("[ParticleType1]"), std::string::npos);
     EXPECT_EQ(CountKeys(text), 67 + 10);
 }
