@@ -8,15 +8,13 @@
 
 #include "NaloAssert.h"
 #include "NaloCompare.h"
-#include "NaloIniFileSystem.h"
 #include "NaloFormat.h"
+#include "NaloIniFileSystem.h"
 #include "NaloReportError.h"
 #include "NaloSetting.h"
 #include "NaloSortedList.h"
 
 #include <algorithm>
-#include <climits>
-#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <span>
@@ -81,7 +79,10 @@ public:
     {
         const std::string* text = Find(a_Key);
         if (text == nullptr)
-            return Pending(a_Key, std::to_string(a_Default)), a_Default;
+        {
+            Pending(a_Key, std::to_string(a_Default));
+            return a_Default;
+        }
         // As atoi: blanks, a sign and digits, no digits read as 0; clamped.
         const long long value = std::strtoll(text->c_str(), nullptr, 10);
         return static_cast<int>(std::clamp<long long>(value, INT32_MIN, INT32_MAX));

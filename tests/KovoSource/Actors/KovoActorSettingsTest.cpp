@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -281,7 +282,9 @@ TEST_F(ActorSettings, ValuesAreClampedCheckedAndCompleted)
     Write("tree", "[Actor]\nActorDefName=models\\Tree.ACT\nActorScale=20\nActorNrParticleTypes=2\n"
                   "ActorMinDamage=50\nActorMaxDamage=10\nActorRotationSpeedY=180\n"
                   "[Explosion]\nExplodeExtraSoundType=7\nExplodeParticleFallSoundType=3\n"
-                  "[ParticleType2]\nActorDefName=..\\..\\chip.act\nMinNr=1\n[Particle]\nParticleGravity=heavy\n");
+                  "[ParticleType2]\nActorDefName=..\\..\\chip.act\nMinNr=1\n[Particle]\nParticleGravity=heavy\n"
+                  "ParticleMinLifeTimeSeconds=-2\n[ActorLighting]\nActorLightingMaxNrDynLights=-99999999999\n"
+                  "[ActorLightAnimation]\nAnimateColorString=" + std::string(600, 'a') + "z\n");
     CKovoActorSettings* settings = CKovoActorSettings::GetActorSettings("tree");
     const CKovoActorSettingsValues& v = settings->GetValues();
     EXPECT_EQ(v.m_ActorDefName, "Tree.act");
@@ -292,11 +295,14 @@ TEST_F(ActorSettings, ValuesAreClampedCheckedAndCompleted)
     EXPECT_EQ(settings->GetParticleFallSound().GetName(), "crate4.wav");
     EXPECT_TRUE(HasError("ExplodeExtraSoundType out of range (0..3)in INI file .\\actors\\tree.ini"));
     EXPECT_TRUE(HasError("ActorMinDamage should be <= ActorMaxDamage in INI file .\\actors\\tree.ini"));
-    EXPECT_TRUE(HasValueReport("Value out of range ( min: 0.000000 <= value: [20] <= max: 10.000000 ) for setting ActorScale, "
-                         "in section Actor, in file .\\actors\\tree.ini"));
-    EXPECT_TRUE(HasValueReport("Invalid floating point number for setting ParticleGravity, in section Particle, in file "
-                         ".\\actors\\tree.ini"));
+    EXPECT_TRUE(HasValueReport("Value out of range ( min: 0.000000 <= value: [20] <= max: 10.000000 ) for setting "
+                               "ActorScale, in section Actor, in file .\\actors\\tree.ini"));
+    EXPECT_TRUE(HasValueReport("Invalid floating point number for setting ParticleGravity, in section Particle, "
+                               "in file .\\actors\\tree.ini"));
     EXPECT_FLOAT_EQ(v.m_ParticleGravity, 9.8f);
+    EXPECT_FLOAT_EQ(v.m_ParticleMinLifeTimeSeconds, 0.0f);
+    EXPECT_EQ(v.m_ActorLightingMaxNrDynLights, INT32_MIN);
+    EXPECT_EQ(v.m_AnimateColorString, std::string(512, 'a'));
     ASSERT_EQ(settings->GetNrParticleTypes(), 2);
     EXPECT_EQ(settings->GetParticleType(0)->m_ActorDefName, "particle.act");
     EXPECT_EQ(settings->GetParticleType(1)->m_ActorDefName, "chip.act");
