@@ -389,13 +389,6 @@ bool CNaloSetting::WriteValues(const std::string& a_IniFileName, const std::stri
     return false;
 }
 
-bool CNaloSetting::TakePendingWrite()
-{
-    const bool pending = m_HasValue && m_Changed;
-    m_Changed = false;
-    return pending;
-}
-
 void CNaloSetting::SetDefaultIniFileName(const std::string& a_IniFileName)
 {
     NALO_ASSERT(a_IniFileName.length() > 0);

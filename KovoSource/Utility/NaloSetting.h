@@ -69,11 +69,6 @@ public:
     // MAX_LENGTH long. False when the file could not be written.
     static bool WriteValues(const std::string& a_IniFileName, const std::string& a_Section,
                             const std::vector<std::pair<std::string, std::string>>& a_Values);
-    // Hands the write the setting still owes its file (a default or a
-    // corrected value) to the caller, who writes it, for instance with
-    // WriteValues among others of the same file: true when there was one;
-    // the setting then no longer writes it when it goes.
-    bool TakePendingWrite();
 
     static void SetDefaultIniFileName(const std::string& a_IniFileName);
     static const std::string& GetDefaultIniFileName();

@@ -212,21 +212,3 @@ TEST_F(Setting, MissingFoldersAreCreatedAndFailedWritesAreReportedOnce)
     EXPECT_NE(errors.find("Some INI file(s) cannot be updated (blocked.ini)"), std::string::npos);
     EXPECT_EQ(errors.find("cannot be updated"), errors.rfind("cannot be updated"));
 }
-
-TEST_F(Setting, APendingWriteTakenIsLeftToTheCaller)
-{
-    WriteFile(m_Folder / "take.ini", "[S]\nKept=4\nWide=50\n");
-    {
-        CNaloSetting kept("Kept", "S", 1, "take.ini");
-        CNaloSetting missing("Missing", "S", 7, "take.ini");
-        CNaloFloatSetting wide("Wide", "S", 1.0f, 0.0f, 10.0f, "take.ini");
-        EXPECT_FALSE(kept.TakePendingWrite());
-        EXPECT_TRUE(missing.TakePendingWrite());
-        EXPECT_EQ(missing.GetValue(), "7");
-        EXPECT_TRUE(wide.TakePendingWrite());
-        EXPECT_EQ(wide.GetValue(), "10.000000");
-        EXPECT_FALSE(missing.TakePendingWrite());
-    }
-    // Taken writes are not made when the settings go.
-    EXPECT_EQ(ReadFile(m_Folder / "take.ini"), "[S]\nKept=4\nWide=50\n");
-}
