@@ -8,15 +8,21 @@
 
 #include "NaloAssert.h"
 #include "NaloCompare.h"
-#include "NaloFloatSetting.h"
 #include "NaloFormat.h"
+#include "NaloIniFileSystem.h"
+#include "NaloReportError.h"
 #include "NaloSetting.h"
 #include "NaloSortedList.h"
 
-#include <cmath>
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <span>
+#include <string>
 #include <type_traits>
+#include <utility>
 #include <variant>
+#include <vector>
 
 namespace
 {
@@ -38,56 +44,136 @@ using SettingsList = CNaloSortedList<CKovoActorSettings*, std::string>;
 SettingsList* g_SettingsList = nullptr;
 bool g_CreatedList = false;
 
-// Temporary readers: a missing key is written back with its default when
-// the reader goes. The reader keeps the key and section texts it hands on,
-// so a file of sixty-odd keys costs no text copy per key.
+// Reads the keys of one file from its parsed copy, as settings of those
+// names and defaults would: a text is cut to a setting's length, an
+// integer clamped, a float that is no number or out of its range reported
+// and replaced. What the file lacks (or holds refused) is written back in
+// one write per section when the reader is done, in the order one write a
+// key would have made, so the file's text is the same. Without a setting
+// object per key, a file of sixty-odd keys costs no setting, path or text
+// copy per key.
 class CReader
 {
 public:
-    explicit CReader(const std::string& a_File) : m_File(a_File) {}
+    explicit CReader(const std::string& a_File)
+        : m_File(a_File), m_Parsed(CNaloIniFileSystem::Instance()->GetFile(NaloIniFullPath(a_File)))
+    {
+    }
     void SetSection(const char* a_Section)
     {
         if (a_Section != m_SectionName)
         {
             m_SectionName = a_Section;
             m_Section.assign(a_Section);
+            m_Found = m_Parsed->FindSection(m_Section);
         }
     }
     void SetSection(const std::string& a_Section)
     {
         m_SectionName = nullptr;
         m_Section = a_Section;
+        m_Found = m_Parsed->FindSection(m_Section);
     }
     bool Bool(const char* a_Key, int a_Default) { return Int(a_Key, a_Default) != 0; }
     int Int(const char* a_Key, int a_Default)
     {
-        CNaloSetting setting(Key(a_Key), m_Section, a_Default, m_File);
-        return setting.GetInt();
+        const std::string* text = Find(a_Key);
+        if (text == nullptr)
+        {
+            Pending(a_Key, std::to_string(a_Default));
+            return a_Default;
+        }
+        // As atoi: blanks, a sign and digits, no digits read as 0; clamped.
+        const long long value = std::strtoll(text->c_str(), nullptr, 10);
+        return static_cast<int>(std::clamp<long long>(value, INT32_MIN, INT32_MAX));
     }
     float Float(const char* a_Key, float a_Default, float a_Minimum, float a_Maximum)
     {
-        CNaloFloatSetting setting(Key(a_Key), m_Section, a_Default, a_Minimum, a_Maximum, m_File);
-        const float value = setting.GetFloat();
-        // A value the setting refused still lies in range.
-        return std::isfinite(value) ? std::fmin(std::fmax(value, a_Minimum), a_Maximum) : a_Default;
+        const std::string* text = Find(a_Key);
+        bool failed = text == nullptr;
+        const float value = failed ? 0.0f : CNaloSetting::ParseFloat(*text, failed);
+        if (failed)
+        {
+            if (text != nullptr)
+                NaloReportErrorAt(__FILE__, __LINE__,
+                                  NaloFormat("Invalid floating point number for setting %s, in section %s, in file %s",
+                                             a_Key, m_Section.c_str(), m_File.c_str()));
+            return Written(a_Key, a_Default);
+        }
+        if (value >= a_Minimum && value <= a_Maximum)
+            return value;
+        const float corrected = value < a_Minimum ? a_Minimum : a_Maximum;
+        NaloReportErrorAt(__FILE__, __LINE__,
+                          NaloFormat("Value out of range ( min: %f <= value: [%s] <= max: %f ) for setting %s, in "
+                                     "section %s, in file %s",
+                                     static_cast<double>(a_Minimum), text->c_str(), static_cast<double>(a_Maximum),
+                                     a_Key, m_Section.c_str(), m_File.c_str()));
+        return Written(a_Key, corrected);
     }
     std::string Text(const char* a_Key, const std::string& a_Default)
     {
-        CNaloSetting setting(Key(a_Key), m_Section, a_Default, m_File);
-        return setting.GetValue();
+        if (const std::string* text = Find(a_Key))
+            return *text;
+        Pending(a_Key, a_Default);
+        return a_Default;
+    }
+    // Writes what the file lacked. A key written to a section the file
+    // holds goes to that section's end, to a new one at the file's end:
+    // sections in the order of their first key, each with its keys in
+    // order, give the text of the writes one by one.
+    void WritePending()
+    {
+        for (const auto& [section, values] : m_Pending)
+            CNaloSetting::WriteValues(m_File, section, values);
+        m_Pending.clear();
     }
 
 private:
-    const std::string& Key(const char* a_Key)
+    // The key's text in the file, cut to a setting's length; null when the
+    // file lacks it.
+    const std::string* Find(const char* a_Key)
     {
         m_Key.assign(a_Key);
-        return m_Key;
+        const CNaloIniSetting* entry = m_Found != nullptr ? m_Found->FindSetting(m_Key) : nullptr;
+        if (entry == nullptr)
+            return nullptr;
+        const std::string& value = entry->GetValue();
+        if (value.size() <= static_cast<size_t>(CNaloSetting::MAX_LENGTH))
+            return &value;
+        m_Cut.assign(value, 0, CNaloSetting::MAX_LENGTH);
+        return &m_Cut;
+    }
+    // A float goes to the file as "%f" and is read back from that text.
+    float Written(const char* a_Key, float a_Value)
+    {
+        const std::string text = NaloFormat("%f", static_cast<double>(a_Value));
+        Pending(a_Key, text);
+        bool failed = false;
+        return CNaloSetting::ParseFloat(text, failed);
+    }
+    void Pending(const char* a_Key, const std::string& a_Value)
+    {
+        // Keys come in runs of one section: look further only on a change.
+        if (m_Current >= m_Pending.size() || m_Pending[m_Current].first != m_Section)
+        {
+            m_Current = 0;
+            while (m_Current < m_Pending.size() && m_Pending[m_Current].first != m_Section)
+                ++m_Current;
+            if (m_Current == m_Pending.size())
+                m_Pending.emplace_back(m_Section, std::vector<std::pair<std::string, std::string>>());
+        }
+        m_Pending[m_Current].second.emplace_back(a_Key, a_Value);
     }
 
     const std::string& m_File;
+    CNaloIniFile* m_Parsed;
     const char* m_SectionName = nullptr;
     std::string m_Section;
+    const CNaloIniSection* m_Found = nullptr;
     std::string m_Key;
+    std::string m_Cut;
+    std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>> m_Pending;
+    size_t m_Current = 0;
 };
 
 // One key of the file: where its value goes and its default (and range,
@@ -375,6 +461,7 @@ void CKovoActorSettings::Read()
         contents->m_MaxVelocity = r.Float("MaxVelocity", 150.0f, 0.0f, 1000.0f);
         m_Contents.push_back(std::move(contents));
     }
+    r.WritePending();
 }
 
 CKovoActorContents* CKovoActorSettings::GetParticleType(int a_Index) const

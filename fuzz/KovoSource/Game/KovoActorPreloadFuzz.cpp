@@ -5,7 +5,10 @@
 // broken actor file). The scan reads the settings files of the names the
 // patterns match and the particle types of every definition held; it ends
 // without a failed check, and no definition gets two placeholders. The
-// engine wrapper starts once, on the software driver.
+// engine wrapper starts once, on the software driver, and the sub-level
+// with its empty world is made once: every input scans into it and its
+// placeholders go after the checks, so each input starts from a sub-level
+// that holds nothing.
 #include "FuzzInputFile.h"
 #include "FuzzQuietLinks.h"
 #include "FuzzReader.h"
@@ -51,6 +54,9 @@ public:
 
 CPreloadGame g_Game;
 CKovoEngineParts g_Parts;
+// The placeholders go into a world: an empty one serves. Held to the end
+// of the process, past the engine's own teardown.
+CKovoSubLevel* g_SubLevel = nullptr;
 
 [[noreturn]] void Fail(const char*, const char*, int, const std::string&)
 {
@@ -72,10 +78,14 @@ bool Start()
     CNaloMainWindow& window = CNaloMainWindow::CreateInstance();
     window.Create(nullptr, "Mirkel", 400, 300, false);
     bool userAbort = false;
-    const bool ready = CKovoEngine::Instance().Init(nullptr, window, userAbort);
+    if (!CKovoEngine::Instance().Init(nullptr, window, userAbort))
+        return false;
+    g_SubLevel = new CKovoSubLevel("SubLevel1_1", "Fuzz.bsp");
+    g_SubLevel->AddRef();
+    g_SubLevel->CreateEmptyWorld();
     // From here on a failed check is a finding.
     SetNaloAssertHandler(&Fail);
-    return ready;
+    return !g_SubLevel->GetGameObjectList().IsValid();
 }
 
 // A name the folder can hold as one file.
@@ -125,16 +135,22 @@ void RunInput(const uint8_t* a_Data, size_t a_Size)
     CNaloIniFileSystem::DeleteInstance();
     try
     {
-        // The placeholders go into a world: an empty one serves.
-        CNaloRCPointer<CKovoSubLevel> subLevel(new CKovoSubLevel("SubLevel1_1", "Fuzz.bsp"));
-        subLevel->CreateEmptyWorld();
-        subLevel->PreloadDataAfterGameObjects();
+        g_SubLevel->PreloadDataAfterGameObjects();
         std::set<const CKovoActorDef*> held;
-        for (CKovoGOListIterator it = subLevel->GetGameObjectList(); it.IsValid(); it.Next())
-            if (const auto* placeholder = dynamic_cast<const IKovoPreLoadedActor*>(it.Get()))
-                if (!held.insert(placeholder->GetPreloadedActorDef().Get()).second)
-                    std::abort();
-        subLevel->Exit();
+        std::vector<CKovoGO*> objects;
+        for (CKovoGOListIterator it = g_SubLevel->GetGameObjectList(); it.IsValid(); it.Next())
+        {
+            const auto* placeholder = dynamic_cast<const IKovoPreLoadedActor*>(it.Get());
+            // The scan adds placeholders only, one a definition.
+            if (placeholder == nullptr || !held.insert(placeholder->GetPreloadedActorDef().Get()).second)
+                std::abort();
+            objects.push_back(it.Get());
+        }
+        for (CKovoGO* object : objects)
+        {
+            g_SubLevel->RemoveGameObject(object);
+            delete object;
+        }
     }
     catch (const CNaloException&)
     {

@@ -7,20 +7,35 @@
 #include "KovoActorSettings.h"
 #include "KovoSoundFileName.h"
 
+#include "NaloReportError.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace
 {
+// What the settings layer reports about single values.
+std::vector<std::string> g_ValueReports;
+
 class ActorSettings : public gametest::GameTest
 {
 protected:
+    void SetUp() override
+    {
+        GameTest::SetUp();
+        g_ValueReports.clear();
+        SetNaloReportErrorAtHook([](const char*, int, const std::string& a_Text) { g_ValueReports.push_back(a_Text); });
+    }
     void TearDown() override
     {
+        SetNaloReportErrorAtHook(nullptr);
         CKovoActorSettings::DeleteAll();
         GameTest::TearDown();
     }
@@ -42,6 +57,10 @@ protected:
             if (error.find(a_Text) != std::string::npos)
                 return true;
         return false;
+    }
+    static bool HasValueReport(const std::string& a_Text)
+    {
+        return std::find(g_ValueReports.begin(), g_ValueReports.end(), a_Text) != g_ValueReports.end();
     }
 };
 
@@ -159,6 +178,97 @@ ParticleAirFriction=1.000000
 )");
 }
 
+// A file that holds some keys gets the others where one write a key would
+// put them: into the sections it has, new sections at its end, values out
+// of range or no number replaced in their lines.
+TEST_F(ActorSettings, APartFileIsCompletedInPlace)
+{
+    Write("part", "[Particle]\nParticleGravity=3\n[Actor]\nActorScale=20\nActorNrParticleTypes=1\n"
+                  "ActorMinDamage=lots\n[ParticleType1]\nMinNr=2\n");
+    CKovoActorSettings::GetActorSettings("part");
+    std::string text = Read("part");
+    std::erase(text, '\r');
+    EXPECT_EQ(text, R"([Particle]
+ParticleGravity=3
+ParticleMustFade=1
+ParticleTestCollision=1
+ParticleMustRotate=1
+ParticleRotationSpeed=100.000000
+ParticleSizeX=15.000000
+ParticleSizeY=15.000000
+ParticleSizeZ=15.000000
+ParticleFloorOffset=5.000000
+ParticleMinLifeTimeSeconds=3.000000
+ParticleMaxLifeTimeSeconds=4.000000
+ParticleElasticity=1.600000
+ParticleFriction=0.800000
+ParticleAirFriction=1.000000
+[Actor]
+ActorScale=10.000000
+ActorNrParticleTypes=1
+ActorMinDamage=100.000000
+ActorDefName=part.act
+ActorDescription=Enter a meaningful description here
+ActorBlocksPlayer=1
+ActorCanBeShot=1
+ActorBlocksLOS=0
+ActorDestroyable=1
+ActorMaxDamage=100.000000
+ActorPreload=0
+ActorPreloadParticles=0
+ActorInitialRotationX=-90.000000
+ActorInitialRotationY=0.000000
+ActorInitialRotationZ=0.000000
+ActorRotationSpeedX=0.000000
+ActorRotationSpeedY=0.000000
+ActorRotationSpeedZ=0.000000
+[ParticleType1]
+MinNr=2
+ActorDefName=particle.act
+MaxNr=10
+MinVelocity=120.000000
+MaxVelocity=150.000000
+[ActorLighting]
+ActorLightingUseSun=1
+ActorLightingUseAmbient=1
+ActorLightingOverrideAmbient=0
+ActorLightingOverrideAmbientRed=155.000000
+ActorLightingOverrideAmbientGreen=155.000000
+ActorLightingOverrideAmbientBlue=155.000000
+ActorLightingSunIntensityFactor=1.000000
+ActorLightingUseDefaultSun=0
+ActorLightingUseDefaultSunOnly=0
+ActorLightingDefaultSunRed=155.000000
+ActorLightingDefaultSunGreen=155.000000
+ActorLightingDefaultSunBlue=155.000000
+ActorLightingDefaultSunNormalX=0.000000
+ActorLightingDefaultSunNormalY=1.000000
+ActorLightingDefaultSunNormalZ=0.000000
+ActorLightingMaxNrDynLights=2
+[ActorLightAnimation]
+AnimateColorEndRed=255.000000
+AnimateColorEndGreen=90.000000
+AnimateColorEndBlue=90.000000
+AnimateColorStartRed=90.000000
+AnimateColorStartGreen=90.000000
+AnimateColorStartBlue=255.000000
+AnimateColorString=adhkruxurkhd
+AnimateColorTimeSeconds=2.000000
+AnimateColorEnabled=0
+[Explosion]
+ExplodeDamagePercentage=25.000000
+ExplodeSizePercentage=25.000000
+ExplodeNrExplosions=1.000000
+ExplodeElectric=0
+ExplodeSmokeOnly=0
+ExplodeGreen=0
+ExplodeParticleFallSoundType=0
+ExplodeParticleFallSoundDelaySeconds=0.500000
+ExplodeExtraSoundType=0
+ExplodeExtraSoundDelaySeconds=0.500000
+)");
+}
+
 TEST_F(ActorSettings, NamesWithFolderAndExtensionShareOneObject)
 {
     CKovoActorSettings* tree = CKovoActorSettings::GetActorSettings("tree");
@@ -172,7 +282,9 @@ TEST_F(ActorSettings, ValuesAreClampedCheckedAndCompleted)
     Write("tree", "[Actor]\nActorDefName=models\\Tree.ACT\nActorScale=20\nActorNrParticleTypes=2\n"
                   "ActorMinDamage=50\nActorMaxDamage=10\nActorRotationSpeedY=180\n"
                   "[Explosion]\nExplodeExtraSoundType=7\nExplodeParticleFallSoundType=3\n"
-                  "[ParticleType2]\nActorDefName=..\\..\\chip.act\nMinNr=1\n");
+                  "[ParticleType2]\nActorDefName=..\\..\\chip.act\nMinNr=1\n[Particle]\nParticleGravity=heavy\n"
+                  "ParticleMinLifeTimeSeconds=-2\n[ActorLighting]\nActorLightingMaxNrDynLights=-99999999999\n"
+                  "[ActorLightAnimation]\nAnimateColorString=" + std::string(600, 'a') + "z\n");
     CKovoActorSettings* settings = CKovoActorSettings::GetActorSettings("tree");
     const CKovoActorSettingsValues& v = settings->GetValues();
     EXPECT_EQ(v.m_ActorDefName, "Tree.act");
@@ -183,13 +295,22 @@ TEST_F(ActorSettings, ValuesAreClampedCheckedAndCompleted)
     EXPECT_EQ(settings->GetParticleFallSound().GetName(), "crate4.wav");
     EXPECT_TRUE(HasError("ExplodeExtraSoundType out of range (0..3)in INI file .\\actors\\tree.ini"));
     EXPECT_TRUE(HasError("ActorMinDamage should be <= ActorMaxDamage in INI file .\\actors\\tree.ini"));
+    EXPECT_TRUE(HasValueReport("Value out of range ( min: 0.000000 <= value: [20] <= max: 10.000000 ) for setting "
+                               "ActorScale, in section Actor, in file .\\actors\\tree.ini"));
+    EXPECT_TRUE(HasValueReport("Invalid floating point number for setting ParticleGravity, in section Particle, "
+                               "in file .\\actors\\tree.ini"));
+    EXPECT_FLOAT_EQ(v.m_ParticleGravity, 9.8f);
+    EXPECT_FLOAT_EQ(v.m_ParticleMinLifeTimeSeconds, 0.0f);
+    EXPECT_EQ(v.m_ActorLightingMaxNrDynLights, INT32_MIN);
+    EXPECT_EQ(v.m_AnimateColorString, std::string(512, 'a'));
     ASSERT_EQ(settings->GetNrParticleTypes(), 2);
     EXPECT_EQ(settings->GetParticleType(0)->m_ActorDefName, "particle.act");
     EXPECT_EQ(settings->GetParticleType(1)->m_ActorDefName, "chip.act");
     EXPECT_EQ(settings->GetParticleType(1)->m_MinNr, 1);
     EXPECT_EQ(settings->GetParticleType(1)->m_MaxNr, 10);
     const std::string text = Read("tree");
-    EXPECT_NE(text.find("ActorScale=10"), std::string::npos);
+    EXPECT_NE(text.find("ActorScale=10.000000"), std::string::npos);
+    EXPECT_NE(text.find("ParticleGravity=9.800000"), std::string::npos);
     EXPECT_NE(text.find("[ParticleType1]"), std::string::npos);
     EXPECT_EQ(CountKeys(text), 67 + 10);
 }
