@@ -517,6 +517,11 @@ std::string CKovoInputActions::GetCombinationText(const KovoKeyCombination& a_Co
 std::string CKovoInputActions::GetActionText(const CKovoInputAction& a_Action, bool a_Shown)
 {
     std::string text;
+    if (!a_Shown)
+    {
+        AppendActionText(a_Action.m_Combinations, text);
+        return text;
+    }
     for (int i = 0; i < a_Action.m_Combinations.Count(); ++i)
     {
         if (i > 0)
@@ -524,6 +529,22 @@ std::string CKovoInputActions::GetActionText(const CKovoInputAction& a_Action, b
         text += GetCombinationText(a_Action.m_Combinations[i], a_Shown);
     }
     return text;
+}
+
+void CKovoInputActions::AppendActionText(const KovoKeyCombinationList& a_Combinations, std::string& a_Text)
+{
+    for (int i = 0; i < a_Combinations.Count(); ++i)
+    {
+        if (i > 0)
+            a_Text += ',';
+        const KovoKeyCombination& combination = a_Combinations[i];
+        for (int k = 0; k < combination.Count(); ++k)
+        {
+            if (k > 0)
+                a_Text += '+';
+            a_Text += GetKeyNameText(combination[k]);
+        }
+    }
 }
 
 bool CKovoInputActions::SameCombination(const KovoKeyCombination& a_First, const KovoKeyCombination& a_Second)
@@ -797,12 +818,18 @@ void CKovoInputActions::SetBuiltInBindings()
 void CKovoInputActions::LoadBindingsFromSection(const std::string& a_FileName, const std::string& a_Section)
 {
     CPlatformProfileBurst burst;
-    // The keys of the layer below, as texts: all that is needed of them.
-    std::vector<std::string> belowTexts;
-    belowTexts.reserve(static_cast<size_t>(m_Actions.Count()));
-    for (const CKovoInputAction& action : m_Actions)
-        belowTexts.push_back(GetActionText(action, false));
-    ClearAllCombinations();
+    // The keys of the layer below, kept aside (each action takes the
+    // emptied list kept there before, whose room it uses again).
+    m_Below.resize(static_cast<size_t>(m_Actions.Count()));
+    for (int i = 0; i < m_Actions.Count(); ++i)
+    {
+        KovoKeyCombinationList& below = m_Below[static_cast<size_t>(i)];
+        std::swap(below, m_Actions[i].m_Combinations);
+        m_Actions[i].m_Combinations.Clear();
+    }
+    // A text printed from the keys below then parses into those keys.
+    const bool readsBack = KeyNamesReadBack();
+    std::string below;
     std::string restored;
     int restoredCount = 0;
     // On a first start the game-wide keys are all missing and simply written;
@@ -824,7 +851,9 @@ void CKovoInputActions::LoadBindingsFromSection(const std::string& a_FileName, c
     for (int i = 0; i < m_Actions.Count(); ++i)
     {
         CKovoInputAction& action = m_Actions[i];
-        const std::string& below = belowTexts[static_cast<size_t>(i)];
+        const KovoKeyCombinationList& belowKeys = m_Below[static_cast<size_t>(i)];
+        below.clear();
+        AppendActionText(belowKeys, below);
         // Keys in the file, and not an empty text over keys below: read as
         // they are. Only a missing or emptied binding needs a setting, which
         // writes the keys below.
@@ -873,8 +902,11 @@ void CKovoInputActions::LoadBindingsFromSection(const std::string& a_FileName, c
                 }
             }
         }
-        ParseCombinationListFromFile(value, {action.m_Name.c_str(), a_Section.c_str(), a_FileName.c_str()},
-                                     combinations);
+        if (readsBack && value == below)
+            combinations = belowKeys;
+        else
+            ParseCombinationListFromFile(value, {action.m_Name.c_str(), a_Section.c_str(), a_FileName.c_str()},
+                                         combinations);
         // A combination none of whose keys was bound in this section yet is
         // bound nowhere: most are, and the search of every action is spared.
         bool mayBeBound = false;

@@ -73,6 +73,9 @@ public:
     static KovoKeyCombinationList ParseCombinationList(const std::string& a_Text);
     static std::string GetCombinationText(const KovoKeyCombination& a_Combination, bool a_Shown);
     static std::string GetActionText(const CKovoInputAction& a_Action, bool a_Shown);
+    // The table names of the keys, as GetActionText(action, false) gives
+    // them, appended to a_Text.
+    static void AppendActionText(const KovoKeyCombinationList& a_Combinations, std::string& a_Text);
     static bool SameCombination(const KovoKeyCombination& a_First, const KovoKeyCombination& a_Second);
     static bool IsPartOfCombination(const KovoKeyCombination& a_Part, const KovoKeyCombination& a_Whole);
 
@@ -153,4 +156,7 @@ private:
     const std::vector<std::vector<KovoKeyCombination>>* m_RowKeys = nullptr;
     std::vector<std::vector<KovoKeyCombination>> m_OwnRowKeys;
     std::vector<int> m_BuiltInRows;
+    // Each action's keys of the layer below while a section loads (their
+    // room kept for the next load).
+    std::vector<KovoKeyCombinationList> m_Below;
 };

@@ -35,12 +35,16 @@ struct TableState
     int m_ByVirtualCode[VIRTUAL_CODES];
     std::unordered_map<int, int> m_ByOtherCode;
     bool m_Indexed = false;
+    // The name each code prints as reads back as that code, alone: no
+    // separator of a key text in it, not empty, not an earlier row's name.
+    bool m_ReadsBack = false;
 
     void ClearIndexes()
     {
         m_ByName.Clear();
         m_ByOtherCode.clear();
         m_Indexed = false;
+        m_ReadsBack = false;
     }
     unsigned m_Generation = 0;
     unsigned m_NextGeneration = KOVO_BUILT_IN_KEY_NAMES + 1;
@@ -195,6 +199,37 @@ const KovoKeyNameList& GetKeyNames()
 
 namespace
 {
+// Whether each code's printed name (its first row's) reads back as that
+// code alone: no separator of a key text in it, not empty, not the name of
+// an earlier row. a_Table's indexes are made.
+bool ReadsBack(const TableState& a_Table)
+{
+    // Every table of the built-in rows is the same: looked at once.
+    static int s_BuiltIn = -1;
+    const bool builtIn = a_Table.m_Generation == KOVO_BUILT_IN_KEY_NAMES;
+    if (builtIn && s_BuiltIn >= 0)
+        return s_BuiltIn != 0;
+    const KovoKeyNameList& rows = a_Table.m_Rows;
+    bool readsBack = true;
+    for (int i = 0; i < rows.Count() && readsBack; ++i)
+    {
+        const int code = rows[i].GetCode();
+        const bool prints = code >= 0 && code < TableState::VIRTUAL_CODES
+                                ? a_Table.m_ByVirtualCode[code] == i
+                                : a_Table.m_ByOtherCode.find(code)->second == i;
+        if (!prints)
+            continue;
+        const std::string& name = rows[i].GetName();
+        const size_t first = a_Table.m_ByName.Find(
+            name, [&rows](size_t a_Row) -> const std::string& { return rows[static_cast<int>(a_Row)].GetName(); });
+        readsBack = !name.empty() && name.find_first_of(",+ \t") == std::string::npos &&
+                    first != PlatformNoCaseIndex::NONE && rows[static_cast<int>(first)].GetCode() == code;
+    }
+    if (builtIn)
+        s_BuiltIn = readsBack ? 1 : 0;
+    return readsBack;
+}
+
 // The table with its indexes made.
 TableState& IndexedTable()
 {
@@ -217,11 +252,18 @@ TableState& IndexedTable()
             else
                 table.m_ByOtherCode.emplace(code, i);
         }
+        table.m_ReadsBack = ReadsBack(table);
         table.m_Indexed = true;
     }
     return table;
 }
+
 } // namespace
+
+bool KeyNamesReadBack()
+{
+    return IndexedTable().m_ReadsBack;
+}
 
 bool FindKeyCode(std::string_view a_Name, int& a_Code)
 {
@@ -245,6 +287,11 @@ int GetKeyCode(const std::string& a_Name)
 
 std::string GetKeyName(int a_Code)
 {
+    return GetKeyNameText(a_Code);
+}
+
+const std::string& GetKeyNameText(int a_Code)
+{
     TableState& table = IndexedTable();
     int row = -1;
     if (a_Code >= 0 && a_Code < TableState::VIRTUAL_CODES)
@@ -255,7 +302,8 @@ std::string GetKeyName(int a_Code)
         return table.m_Rows[row].GetName();
     NALO_ASSERT_TEXT(false, "false",
                      NaloFormat("No name for key %i (%X).", a_Code, static_cast<unsigned>(a_Code)));
-    return std::string();
+    static const std::string s_None;
+    return s_None;
 }
 
 std::string GetKeyDisplayName(const std::string& a_Name)

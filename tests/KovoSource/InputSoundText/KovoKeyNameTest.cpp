@@ -101,6 +101,31 @@ TEST_F(KeyNames, NamesAndCodesFindEachOtherInTheCurrentTable)
     EXPECT_EQ(GetKeyName(300), "Up");
 }
 
+// Whether every printed name reads back as its code, per table.
+TEST_F(KeyNames, PrintedNamesReadBackUnlessANameSplitsOrBelongsToAnotherCode)
+{
+    const struct
+    {
+        const char* m_Rows;
+        bool m_ReadsBack;
+    } cases[] = {
+        {"", true},
+        {"NrKeys=2\nKey1=Tab,9\nKey2=TAB,10\n", false},      // 10 prints as TAB, read as 9
+        {"NrKeys=2\nKey1=Tab,9\nKey2=Tab2,9\n", true},       // one code, two names
+        {"NrKeys=3\nKey1=Big,300\nKey2=big,301\nKey3=B,301\n", false},
+        {"NrKeys=1\nKey1=Page Up,33\n", false},
+        {"NrKeys=1\nKey1=A+B,33\n", false},
+        {"NrKeys=1\nKey1=A\tB,33\n", false},
+        {"NrKeys=2\nKey1=Up ,38\nKey2=Down,40\n", false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_Rows);
+        StartWith(*c.m_Rows == '\0' ? std::string() : std::string("[InputKeys]\n") + c.m_Rows);
+        EXPECT_EQ(KeyNamesReadBack(), c.m_ReadsBack);
+    }
+}
+
 TEST_F(KeyNames, NoRowsOrAHugeCountStayBounded)
 {
     StartWith("[InputKeys]\nNrKeys=0\nKey1=Tab,9\n");
