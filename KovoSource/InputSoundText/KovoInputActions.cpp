@@ -96,6 +96,16 @@ std::string KeyRowText(const CKovoKeyName& a_Row)
     return text;
 }
 
+// The key table's lines as GAME.INI holds them: "Key<n>" and the row's text.
+std::vector<std::pair<std::string, std::string>> KeyLines(const KovoKeyNameList& a_Rows)
+{
+    std::vector<std::pair<std::string, std::string>> lines;
+    lines.reserve(static_cast<size_t>(a_Rows.Count()));
+    for (int i = 0; i < a_Rows.Count(); ++i)
+        lines.emplace_back(NumberedName("Key", i + 1), KeyRowText(a_Rows[i]));
+    return lines;
+}
+
 // The number of position pairs (i, j) with a[i] == b[j].
 int CountMatches(const KovoKeyCombination& a_First, const KovoKeyCombination& a_Second)
 {
@@ -280,14 +290,23 @@ void CKovoInputActions::WriteKeyNames()
     const std::string file = GetGameIniFileName();
     const std::string path = PlatformProfileResolvePath(file.c_str());
     const KovoKeyNameList& rows = GetKeyNames();
+    // The lines of the built-in rows are the same at every start: made once.
+    std::vector<std::pair<std::string, std::string>> ownLines;
+    const std::vector<std::pair<std::string, std::string>>* lines = &ownLines;
+    if (GetKeyNamesGeneration() == KOVO_BUILT_IN_KEY_NAMES)
+    {
+        // Never destroyed, like the built-in rows' other kept forms.
+        static const auto* const s_BuiltInLines = new std::vector<std::pair<std::string, std::string>>(KeyLines(rows));
+        lines = s_BuiltInLines;
+    }
+    else
+        ownLines = KeyLines(rows);
     std::vector<std::pair<std::string, std::string>> writes;
-    writes.reserve(static_cast<size_t>(rows.Count()) + 1);
+    writes.reserve(lines->size() + 1);
     std::string present;
     const CNaloIniSection* section = FindParsedSection(path, GetInputKeysSection());
-    for (int i = 0; i < rows.Count(); ++i)
+    for (const auto& [name, value] : *lines)
     {
-        std::string value = KeyRowText(rows[i]);
-        std::string name = NumberedName("Key", i + 1);
         // A line that already says it needs no write.
         if (FindParsedValue(section, name, present) && present == value)
             continue;
@@ -306,7 +325,7 @@ void CKovoInputActions::WriteKeyNames()
             section = FindParsedSection(path, GetInputKeysSection());
             continue;
         }
-        writes.emplace_back(std::move(name), std::move(value));
+        writes.emplace_back(name, value);
     }
     const std::string count = NaloFormat("%d", rows.Count());
     if (!FindParsedValue(section, "NrKeys", present) || present != count)
@@ -519,7 +538,7 @@ std::string CKovoInputActions::GetActionText(const CKovoInputAction& a_Action, b
     std::string text;
     if (!a_Shown)
     {
-        AppendActionText(a_Action.m_Combinations, text);
+        AppendActionText(a_Action.m_Combinations.begin(), a_Action.m_Combinations.end(), text);
         return text;
     }
     for (int i = 0; i < a_Action.m_Combinations.Count(); ++i)
@@ -531,18 +550,18 @@ std::string CKovoInputActions::GetActionText(const CKovoInputAction& a_Action, b
     return text;
 }
 
-void CKovoInputActions::AppendActionText(const KovoKeyCombinationList& a_Combinations, std::string& a_Text)
+void CKovoInputActions::AppendActionText(const KovoKeyCombination* a_First, const KovoKeyCombination* a_End,
+                                         std::string& a_Text)
 {
-    for (int i = 0; i < a_Combinations.Count(); ++i)
+    for (const KovoKeyCombination* combination = a_First; combination != a_End; ++combination)
     {
-        if (i > 0)
+        if (combination != a_First)
             a_Text += ',';
-        const KovoKeyCombination& combination = a_Combinations[i];
-        for (int k = 0; k < combination.Count(); ++k)
+        for (const int* key = combination->begin(); key != combination->end(); ++key)
         {
-            if (k > 0)
+            if (key != combination->begin())
                 a_Text += '+';
-            a_Text += GetKeyNameText(combination[k]);
+            a_Text += GetKeyNameText(*key);
         }
     }
 }
@@ -667,7 +686,8 @@ void CKovoInputActions::RebuildSupersedingLists()
     for (const CKovoInputAction& action : m_Actions)
         for (const KovoKeyCombination& combination : action.m_Combinations)
             shortest = std::min(shortest, combination.Count());
-    std::vector<KovoSupersedingPair> longer;
+    std::vector<KovoSupersedingPair>& longer = m_Longer;
+    longer.clear();
     for (int y = 0; y < m_Actions.Count(); ++y)
     {
         const CKovoInputAction& other = m_Actions[y];
@@ -818,15 +838,18 @@ void CKovoInputActions::SetBuiltInBindings()
 void CKovoInputActions::LoadBindingsFromSection(const std::string& a_FileName, const std::string& a_Section)
 {
     CPlatformProfileBurst burst;
-    // The keys of the layer below, kept aside (each action takes the
-    // emptied list kept there before, whose room it uses again).
-    m_Below.resize(static_cast<size_t>(m_Actions.Count()));
+    // The keys of the layer below, kept aside in one list (action i's from
+    // m_BelowStart[i] to m_BelowStart[i + 1]).
+    m_Below.clear();
+    m_BelowStart.clear();
     for (int i = 0; i < m_Actions.Count(); ++i)
     {
-        KovoKeyCombinationList& below = m_Below[static_cast<size_t>(i)];
-        std::swap(below, m_Actions[i].m_Combinations);
-        m_Actions[i].m_Combinations.Clear();
+        KovoKeyCombinationList& own = m_Actions[i].m_Combinations;
+        m_BelowStart.push_back(m_Below.size());
+        m_Below.insert(m_Below.end(), own.begin(), own.end());
+        own.Clear();
     }
+    m_BelowStart.push_back(m_Below.size());
     // A text printed from the keys below then parses into those keys.
     const bool readsBack = KeyNamesReadBack();
     std::string below;
@@ -834,11 +857,14 @@ void CKovoInputActions::LoadBindingsFromSection(const std::string& a_FileName, c
     int restoredCount = 0;
     // On a first start the game-wide keys are all missing and simply written;
     // once the action list is in the file, a missing one was lost.
-    const bool defaults = a_Section == GetInputActionDefaultsSection();
+    static const std::string s_Defaults = GetInputActionDefaultsSection();
+    const bool defaults = a_Section == s_Defaults;
     const bool missingIsLost = m_ListFromFile || !defaults;
     const std::string path = PlatformProfileResolvePath(a_FileName.c_str());
     std::string value;
-    std::vector<std::pair<std::string, std::string>> writes;
+    std::vector<std::pair<std::string, std::string>>& writes = m_Writes;
+    writes.clear();
+    writes.reserve(static_cast<size_t>(m_Actions.Count()));
     // The keys of the combinations bound in this section so far (never
     // cleared: a key let go may still be marked); codes outside the range
     // are not marked and always searched for.
@@ -851,9 +877,10 @@ void CKovoInputActions::LoadBindingsFromSection(const std::string& a_FileName, c
     for (int i = 0; i < m_Actions.Count(); ++i)
     {
         CKovoInputAction& action = m_Actions[i];
-        const KovoKeyCombinationList& belowKeys = m_Below[static_cast<size_t>(i)];
+        const KovoKeyCombination* const belowKeys = m_Below.data() + m_BelowStart[static_cast<size_t>(i)];
+        const KovoKeyCombination* const belowEnd = m_Below.data() + m_BelowStart[static_cast<size_t>(i) + 1];
         below.clear();
-        AppendActionText(belowKeys, below);
+        AppendActionText(belowKeys, belowEnd, below);
         // Keys in the file, and not an empty text over keys below: read as
         // they are. Only a missing or emptied binding needs a setting, which
         // writes the keys below.
@@ -903,7 +930,11 @@ void CKovoInputActions::LoadBindingsFromSection(const std::string& a_FileName, c
             }
         }
         if (readsBack && value == below)
-            combinations = belowKeys;
+        {
+            combinations.Clear();
+            for (const KovoKeyCombination* keys = belowKeys; keys != belowEnd; ++keys)
+                combinations.Add(*keys);
+        }
         else
             ParseCombinationListFromFile(value, {action.m_Name.c_str(), a_Section.c_str(), a_FileName.c_str()},
                                          combinations);
