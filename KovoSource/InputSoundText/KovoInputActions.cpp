@@ -222,6 +222,7 @@ void CKovoInputActions::CreateActions()
     const std::string path = PlatformProfileResolvePath(file.c_str());
     std::string value;
     std::unordered_set<std::string> names;
+    m_Actions.Reserve(count);
     for (int i = 1; i <= count; ++i)
     {
         const std::string key = NaloFormat("Action%i", i);
@@ -256,6 +257,7 @@ void CKovoInputActions::CreateActions()
 
 void CKovoInputActions::CreateBuiltInActions()
 {
+    m_Actions.Reserve(static_cast<int>(std::size(c_BuiltInBindings)));
     for (const BuiltInBinding& row : c_BuiltInBindings)
         m_Actions.Add(CKovoInputAction(row.m_Action));
     SetBuiltInBindings();
@@ -842,6 +844,11 @@ void CKovoInputActions::LoadBindingsFromSection(const std::string& a_FileName, c
     // m_BelowStart[i] to m_BelowStart[i + 1]).
     m_Below.clear();
     m_BelowStart.clear();
+    size_t belowCount = 0;
+    for (const CKovoInputAction& action : m_Actions)
+        belowCount += static_cast<size_t>(action.m_Combinations.Count());
+    m_Below.reserve(belowCount);
+    m_BelowStart.reserve(static_cast<size_t>(m_Actions.Count()) + 1);
     for (int i = 0; i < m_Actions.Count(); ++i)
     {
         KovoKeyCombinationList& own = m_Actions[i].m_Combinations;

@@ -80,8 +80,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_Data, size_t a_Size)
     const size_t playerStart = zero != nullptr ? gameSize + 1 : a_Size;
     // The settings folder holds these two files alone (the settings replace
     // a file whole and leave no other behind) and the input before dropped
-    // all that was known of them: they are written over in place. Should
-    // that fail, the folder is made afresh.
+    // all that was known of them (the parsed files, the settings layer's
+    // knowledge): they are written over in place. Should that fail, the
+    // folder is made afresh.
     if (!WriteWholeFile("Settings/GAME.INI", a_Data, gameSize) ||
         !WriteWholeFile("Settings/Player1.ini", a_Data + playerStart, a_Size - playerStart))
     {
@@ -91,7 +92,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_Data, size_t a_Size)
             !WriteWholeFile("Settings/Player1.ini", a_Data + playerStart, a_Size - playerStart))
             std::abort();
     }
-    CNaloIniFileSystem::DeleteInstance();
     try
     {
         // What the input makes the settings write reaches the files once,
