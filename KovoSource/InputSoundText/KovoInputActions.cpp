@@ -251,7 +251,7 @@ void CKovoInputActions::CreateActions()
     }
     // The built-in keys are the layer below the files on this path too, so
     // a binding missing from the files falls back to them, not to nothing.
-    SetBuiltInBindings();
+    SetBuiltInKeys();
     m_ListFromFile = true;
 }
 
@@ -260,7 +260,7 @@ void CKovoInputActions::CreateBuiltInActions()
     m_Actions.Reserve(static_cast<int>(std::size(c_BuiltInBindings)));
     for (const BuiltInBinding& row : c_BuiltInBindings)
         m_Actions.Add(CKovoInputAction(row.m_Action));
-    SetBuiltInBindings();
+    SetBuiltInKeys();
 }
 
 void CKovoInputActions::WriteActionNames()
@@ -679,23 +679,33 @@ void CKovoInputActions::BindKey(const std::string& a_Name, const KovoKeyCombinat
 
 void CKovoInputActions::RebuildSupersedingLists()
 {
-    for (int x = 0; x < m_Actions.Count(); ++x)
-        m_Actions[x].m_Superseding.Clear();
     // Only a combination of more keys can hold another: those longer than
     // the shortest (nearly all have one key) are listed once, in the order
     // of actions and their combinations.
     int shortest = INT_MAX;
-    for (const CKovoInputAction& action : m_Actions)
+    for (int x = 0; x < m_Actions.Count(); ++x)
+    {
+        CKovoInputAction& action = m_Actions[x];
+        action.m_Superseding.Clear();
         for (const KovoKeyCombination& combination : action.m_Combinations)
             shortest = std::min(shortest, combination.Count());
+    }
     std::vector<KovoSupersedingPair>& longer = m_Longer;
+    std::vector<const KovoKeyCombination*>& longerKeys = m_LongerKeys;
     longer.clear();
+    longerKeys.clear();
     for (int y = 0; y < m_Actions.Count(); ++y)
     {
-        const CKovoInputAction& other = m_Actions[y];
-        for (int k = 0; k < other.m_Combinations.Count(); ++k)
-            if (other.m_Combinations[k].Count() > shortest)
+        int k = 0;
+        for (const KovoKeyCombination& other : m_Actions[y].m_Combinations)
+        {
+            if (other.Count() > shortest)
+            {
                 longer.push_back(KovoSupersedingPair{y, k});
+                longerKeys.push_back(&other);
+            }
+            ++k;
+        }
     }
     if (longer.empty())
         return;
@@ -703,10 +713,9 @@ void CKovoInputActions::RebuildSupersedingLists()
     {
         CKovoInputAction& action = m_Actions[x];
         for (const KovoKeyCombination& own : action.m_Combinations)
-            for (const KovoSupersedingPair& pair : longer)
-                if (pair.m_ActionIndex != x &&
-                    IsPartOfCombination(own, m_Actions[pair.m_ActionIndex].m_Combinations[pair.m_CombinationIndex]))
-                    action.m_Superseding.Add(pair);
+            for (size_t i = 0; i < longer.size(); ++i)
+                if (longer[i].m_ActionIndex != x && IsPartOfCombination(own, *longerKeys[i]))
+                    action.m_Superseding.Add(longer[i]);
     }
 }
 
@@ -811,6 +820,12 @@ void CKovoInputActions::KeepBuiltInKeys()
 
 void CKovoInputActions::SetBuiltInBindings()
 {
+    SetBuiltInKeys();
+    RebuildSupersedingLists();
+}
+
+void CKovoInputActions::SetBuiltInKeys()
+{
     ClearAllCombinations();
     if (m_BuiltInGeneration != GetKeyNamesGeneration())
         KeepBuiltInKeys();
@@ -833,7 +848,6 @@ void CKovoInputActions::SetBuiltInBindings()
             if (keys != nullptr)
                 AddCombinationList(action, ParseCombinationListFromFile(keys, {action.m_Name.c_str()}));
     }
-    RebuildSupersedingLists();
     m_InputActionState = IAS_LOADED_NOTHING;
 }
 
@@ -977,7 +991,7 @@ void CKovoInputActions::LoadBindingsFromSection(const std::string& a_FileName, c
 void CKovoInputActions::LoadDefaultBindings()
 {
     if (m_InputActionState != IAS_LOADED_NOTHING)
-        SetBuiltInBindings();
+        SetBuiltInKeys();
     NALO_ASSERT(m_InputActionState == IAS_LOADED_NOTHING);
     LoadBindingsFromSection(GetGameIniFileName(), GetInputActionDefaultsSection());
     m_InputActionState = IAS_LOADED_DEFAULTS;

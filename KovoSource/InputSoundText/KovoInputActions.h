@@ -106,6 +106,9 @@ public:
     int GetInputActionState() const { return m_InputActionState; }
 
 private:
+    // SetBuiltInBindings without the superseding lists, for a caller that
+    // loads a layer over the keys at once (which makes them).
+    void SetBuiltInKeys();
     void CreateActions();
     void CreateBuiltInActions();
     void WriteActionNames();
@@ -165,4 +168,5 @@ private:
     std::vector<size_t> m_BelowStart;
     std::vector<std::pair<std::string, std::string>> m_Writes;
     std::vector<KovoSupersedingPair> m_Longer;
+    std::vector<const KovoKeyCombination*> m_LongerKeys;
 };

@@ -103,7 +103,9 @@ const DisplayRow c_DisplayRows[] = {
 };
 } // namespace
 
-void CreateBuiltInKeyNames(KovoKeyNameList& a_Table)
+namespace
+{
+void AppendBuiltInRows(KovoKeyNameList& a_Table)
 {
     struct Row
     {
@@ -135,6 +137,20 @@ void CreateBuiltInKeyNames(KovoKeyNameList& a_Table)
         a_Table.Add(CKovoKeyName(NaloFormat("F%d", f), 111 + f));
     for (const auto& row : c_Back)
         a_Table.Add(CKovoKeyName(row.m_Name, row.m_Code));
+}
+} // namespace
+
+void CreateBuiltInKeyNames(KovoKeyNameList& a_Table)
+{
+    // Made once: every start without a table in GAME.INI takes them.
+    static const KovoKeyNameList* const s_Rows = [] {
+        auto* rows = new KovoKeyNameList;
+        AppendBuiltInRows(*rows);
+        return rows;
+    }();
+    a_Table.Reserve(a_Table.Count() + s_Rows->Count());
+    for (const CKovoKeyName& row : *s_Rows)
+        a_Table.Add(row);
 }
 
 void LoadKeyNames()
@@ -204,11 +220,6 @@ namespace
 // an earlier row. a_Table's indexes are made.
 bool ReadsBack(const TableState& a_Table)
 {
-    // Every table of the built-in rows is the same: looked at once.
-    static int s_BuiltIn = -1;
-    const bool builtIn = a_Table.m_Generation == KOVO_BUILT_IN_KEY_NAMES;
-    if (builtIn && s_BuiltIn >= 0)
-        return s_BuiltIn != 0;
     const KovoKeyNameList& rows = a_Table.m_Rows;
     bool readsBack = true;
     for (int i = 0; i < rows.Count() && readsBack; ++i)
@@ -225,36 +236,59 @@ bool ReadsBack(const TableState& a_Table)
         readsBack = !name.empty() && name.find_first_of(",+ \t") == std::string::npos &&
                     first != PlatformNoCaseIndex::NONE && rows[static_cast<int>(first)].GetCode() == code;
     }
-    if (builtIn)
-        s_BuiltIn = readsBack ? 1 : 0;
     return readsBack;
+}
+
+// Makes the indexes of a_Table's rows.
+void MakeIndexes(TableState& a_Table)
+{
+    const KovoKeyNameList& rows = a_Table.m_Rows;
+    a_Table.m_ByName.Reserve(static_cast<size_t>(rows.Count()));
+    std::fill(std::begin(a_Table.m_ByVirtualCode), std::end(a_Table.m_ByVirtualCode), -1);
+    for (int i = 0; i < rows.Count(); ++i)
+    {
+        a_Table.m_ByName.Add(rows[i].GetName(), static_cast<size_t>(i), [&rows](size_t a_Row) -> const std::string& {
+            return rows[static_cast<int>(a_Row)].GetName();
+        });
+        const int code = rows[i].GetCode();
+        if (code >= 0 && code < TableState::VIRTUAL_CODES)
+        {
+            if (a_Table.m_ByVirtualCode[code] < 0)
+                a_Table.m_ByVirtualCode[code] = i;
+        }
+        else
+            a_Table.m_ByOtherCode.emplace(code, i);
+    }
+    a_Table.m_ReadsBack = ReadsBack(a_Table);
+    a_Table.m_Indexed = true;
 }
 
 // The table with its indexes made.
 TableState& IndexedTable()
 {
-    const KovoKeyNameList& rows = GetKeyNames();
+    GetKeyNames();
     TableState& table = Table();
-    if (!table.m_Indexed)
+    if (table.m_Indexed)
+        return table;
+    if (table.m_Generation != KOVO_BUILT_IN_KEY_NAMES)
     {
-        table.m_ByName.Reserve(static_cast<size_t>(rows.Count()));
-        std::fill(std::begin(table.m_ByVirtualCode), std::end(table.m_ByVirtualCode), -1);
-        for (int i = 0; i < rows.Count(); ++i)
-        {
-            table.m_ByName.Add(rows[i].GetName(), static_cast<size_t>(i),
-                               [&rows](size_t a_Row) -> const std::string& { return rows[static_cast<int>(a_Row)].GetName(); });
-            const int code = rows[i].GetCode();
-            if (code >= 0 && code < TableState::VIRTUAL_CODES)
-            {
-                if (table.m_ByVirtualCode[code] < 0)
-                    table.m_ByVirtualCode[code] = i;
-            }
-            else
-                table.m_ByOtherCode.emplace(code, i);
-        }
-        table.m_ReadsBack = ReadsBack(table);
-        table.m_Indexed = true;
+        MakeIndexes(table);
+        return table;
     }
+    // Every table of the built-in rows has the same indexes: made once.
+    static const TableState* const s_BuiltIn = [] {
+        auto* builtIn = new TableState;
+        CreateBuiltInKeyNames(builtIn->m_Rows);
+        builtIn->m_Generation = KOVO_BUILT_IN_KEY_NAMES;
+        MakeIndexes(*builtIn);
+        return builtIn;
+    }();
+    table.m_ByName = s_BuiltIn->m_ByName;
+    std::copy(std::begin(s_BuiltIn->m_ByVirtualCode), std::end(s_BuiltIn->m_ByVirtualCode),
+              std::begin(table.m_ByVirtualCode));
+    table.m_ByOtherCode = s_BuiltIn->m_ByOtherCode;
+    table.m_ReadsBack = s_BuiltIn->m_ReadsBack;
+    table.m_Indexed = true;
     return table;
 }
 
