@@ -3,12 +3,13 @@
 // auto-repeat's hold time.
 #pragma once
 
+#include "KovoKeyCombination.h"
+
 #include "NaloList.h"
 
 #include <string>
 
-// Keys that must all be held at once, in the order they were written.
-using KovoKeyCombination = CNaloList<int>;
+using KovoKeyCombination = CKovoKeyCombination;
 using KovoKeyCombinationList = CNaloList<KovoKeyCombination>;
 
 // A combination (by action and combination index) of another action that

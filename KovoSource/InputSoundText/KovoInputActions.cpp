@@ -96,6 +96,16 @@ std::string KeyRowText(const CKovoKeyName& a_Row)
     return text;
 }
 
+// The key table's lines as GAME.INI holds them: "Key<n>" and the row's text.
+std::vector<std::pair<std::string, std::string>> KeyLines(const KovoKeyNameList& a_Rows)
+{
+    std::vector<std::pair<std::string, std::string>> lines;
+    lines.reserve(static_cast<size_t>(a_Rows.Count()));
+    for (int i = 0; i < a_Rows.Count(); ++i)
+        lines.emplace_back(NumberedName("Key", i + 1), KeyRowText(a_Rows[i]));
+    return lines;
+}
+
 // The number of position pairs (i, j) with a[i] == b[j].
 int CountMatches(const KovoKeyCombination& a_First, const KovoKeyCombination& a_Second)
 {
@@ -212,6 +222,7 @@ void CKovoInputActions::CreateActions()
     const std::string path = PlatformProfileResolvePath(file.c_str());
     std::string value;
     std::unordered_set<std::string> names;
+    m_Actions.Reserve(count);
     for (int i = 1; i <= count; ++i)
     {
         const std::string key = NaloFormat("Action%i", i);
@@ -240,15 +251,16 @@ void CKovoInputActions::CreateActions()
     }
     // The built-in keys are the layer below the files on this path too, so
     // a binding missing from the files falls back to them, not to nothing.
-    SetBuiltInBindings();
+    SetBuiltInKeys();
     m_ListFromFile = true;
 }
 
 void CKovoInputActions::CreateBuiltInActions()
 {
+    m_Actions.Reserve(static_cast<int>(std::size(c_BuiltInBindings)));
     for (const BuiltInBinding& row : c_BuiltInBindings)
         m_Actions.Add(CKovoInputAction(row.m_Action));
-    SetBuiltInBindings();
+    SetBuiltInKeys();
 }
 
 void CKovoInputActions::WriteActionNames()
@@ -280,14 +292,23 @@ void CKovoInputActions::WriteKeyNames()
     const std::string file = GetGameIniFileName();
     const std::string path = PlatformProfileResolvePath(file.c_str());
     const KovoKeyNameList& rows = GetKeyNames();
+    // The lines of the built-in rows are the same at every start: made once.
+    std::vector<std::pair<std::string, std::string>> ownLines;
+    const std::vector<std::pair<std::string, std::string>>* lines = &ownLines;
+    if (GetKeyNamesGeneration() == KOVO_BUILT_IN_KEY_NAMES)
+    {
+        // Never destroyed, like the built-in rows' other kept forms.
+        static const auto* const s_BuiltInLines = new std::vector<std::pair<std::string, std::string>>(KeyLines(rows));
+        lines = s_BuiltInLines;
+    }
+    else
+        ownLines = KeyLines(rows);
     std::vector<std::pair<std::string, std::string>> writes;
-    writes.reserve(static_cast<size_t>(rows.Count()) + 1);
+    writes.reserve(lines->size() + 1);
     std::string present;
     const CNaloIniSection* section = FindParsedSection(path, GetInputKeysSection());
-    for (int i = 0; i < rows.Count(); ++i)
+    for (const auto& [name, value] : *lines)
     {
-        std::string value = KeyRowText(rows[i]);
-        std::string name = NumberedName("Key", i + 1);
         // A line that already says it needs no write.
         if (FindParsedValue(section, name, present) && present == value)
             continue;
@@ -306,7 +327,7 @@ void CKovoInputActions::WriteKeyNames()
             section = FindParsedSection(path, GetInputKeysSection());
             continue;
         }
-        writes.emplace_back(std::move(name), std::move(value));
+        writes.emplace_back(name, value);
     }
     const std::string count = NaloFormat("%d", rows.Count());
     if (!FindParsedValue(section, "NrKeys", present) || present != count)
@@ -517,6 +538,11 @@ std::string CKovoInputActions::GetCombinationText(const KovoKeyCombination& a_Co
 std::string CKovoInputActions::GetActionText(const CKovoInputAction& a_Action, bool a_Shown)
 {
     std::string text;
+    if (!a_Shown)
+    {
+        AppendActionText(a_Action.m_Combinations.begin(), a_Action.m_Combinations.end(), text);
+        return text;
+    }
     for (int i = 0; i < a_Action.m_Combinations.Count(); ++i)
     {
         if (i > 0)
@@ -524,6 +550,22 @@ std::string CKovoInputActions::GetActionText(const CKovoInputAction& a_Action, b
         text += GetCombinationText(a_Action.m_Combinations[i], a_Shown);
     }
     return text;
+}
+
+void CKovoInputActions::AppendActionText(const KovoKeyCombination* a_First, const KovoKeyCombination* a_End,
+                                         std::string& a_Text)
+{
+    for (const KovoKeyCombination* combination = a_First; combination != a_End; ++combination)
+    {
+        if (combination != a_First)
+            a_Text += ',';
+        for (const int* key = combination->begin(); key != combination->end(); ++key)
+        {
+            if (key != combination->begin())
+                a_Text += '+';
+            a_Text += GetKeyNameText(*key);
+        }
+    }
 }
 
 bool CKovoInputActions::SameCombination(const KovoKeyCombination& a_First, const KovoKeyCombination& a_Second)
@@ -637,22 +679,33 @@ void CKovoInputActions::BindKey(const std::string& a_Name, const KovoKeyCombinat
 
 void CKovoInputActions::RebuildSupersedingLists()
 {
-    for (int x = 0; x < m_Actions.Count(); ++x)
-        m_Actions[x].m_Superseding.Clear();
     // Only a combination of more keys can hold another: those longer than
     // the shortest (nearly all have one key) are listed once, in the order
     // of actions and their combinations.
     int shortest = INT_MAX;
-    for (const CKovoInputAction& action : m_Actions)
+    for (int x = 0; x < m_Actions.Count(); ++x)
+    {
+        CKovoInputAction& action = m_Actions[x];
+        action.m_Superseding.Clear();
         for (const KovoKeyCombination& combination : action.m_Combinations)
             shortest = std::min(shortest, combination.Count());
-    std::vector<KovoSupersedingPair> longer;
+    }
+    std::vector<KovoSupersedingPair>& longer = m_Longer;
+    std::vector<const KovoKeyCombination*>& longerKeys = m_LongerKeys;
+    longer.clear();
+    longerKeys.clear();
     for (int y = 0; y < m_Actions.Count(); ++y)
     {
-        const CKovoInputAction& other = m_Actions[y];
-        for (int k = 0; k < other.m_Combinations.Count(); ++k)
-            if (other.m_Combinations[k].Count() > shortest)
+        int k = 0;
+        for (const KovoKeyCombination& other : m_Actions[y].m_Combinations)
+        {
+            if (other.Count() > shortest)
+            {
                 longer.push_back(KovoSupersedingPair{y, k});
+                longerKeys.push_back(&other);
+            }
+            ++k;
+        }
     }
     if (longer.empty())
         return;
@@ -660,10 +713,9 @@ void CKovoInputActions::RebuildSupersedingLists()
     {
         CKovoInputAction& action = m_Actions[x];
         for (const KovoKeyCombination& own : action.m_Combinations)
-            for (const KovoSupersedingPair& pair : longer)
-                if (pair.m_ActionIndex != x &&
-                    IsPartOfCombination(own, m_Actions[pair.m_ActionIndex].m_Combinations[pair.m_CombinationIndex]))
-                    action.m_Superseding.Add(pair);
+            for (size_t i = 0; i < longer.size(); ++i)
+                if (longer[i].m_ActionIndex != x && IsPartOfCombination(own, *longerKeys[i]))
+                    action.m_Superseding.Add(longer[i]);
     }
 }
 
@@ -768,6 +820,12 @@ void CKovoInputActions::KeepBuiltInKeys()
 
 void CKovoInputActions::SetBuiltInBindings()
 {
+    SetBuiltInKeys();
+    RebuildSupersedingLists();
+}
+
+void CKovoInputActions::SetBuiltInKeys()
+{
     ClearAllCombinations();
     if (m_BuiltInGeneration != GetKeyNamesGeneration())
         KeepBuiltInKeys();
@@ -790,28 +848,44 @@ void CKovoInputActions::SetBuiltInBindings()
             if (keys != nullptr)
                 AddCombinationList(action, ParseCombinationListFromFile(keys, {action.m_Name.c_str()}));
     }
-    RebuildSupersedingLists();
     m_InputActionState = IAS_LOADED_NOTHING;
 }
 
 void CKovoInputActions::LoadBindingsFromSection(const std::string& a_FileName, const std::string& a_Section)
 {
     CPlatformProfileBurst burst;
-    // The keys of the layer below, as texts: all that is needed of them.
-    std::vector<std::string> belowTexts;
-    belowTexts.reserve(static_cast<size_t>(m_Actions.Count()));
+    // The keys of the layer below, kept aside in one list (action i's from
+    // m_BelowStart[i] to m_BelowStart[i + 1]).
+    m_Below.clear();
+    m_BelowStart.clear();
+    size_t belowCount = 0;
     for (const CKovoInputAction& action : m_Actions)
-        belowTexts.push_back(GetActionText(action, false));
-    ClearAllCombinations();
+        belowCount += static_cast<size_t>(action.m_Combinations.Count());
+    m_Below.reserve(belowCount);
+    m_BelowStart.reserve(static_cast<size_t>(m_Actions.Count()) + 1);
+    for (int i = 0; i < m_Actions.Count(); ++i)
+    {
+        KovoKeyCombinationList& own = m_Actions[i].m_Combinations;
+        m_BelowStart.push_back(m_Below.size());
+        m_Below.insert(m_Below.end(), own.begin(), own.end());
+        own.Clear();
+    }
+    m_BelowStart.push_back(m_Below.size());
+    // A text printed from the keys below then parses into those keys.
+    const bool readsBack = KeyNamesReadBack();
+    std::string below;
     std::string restored;
     int restoredCount = 0;
     // On a first start the game-wide keys are all missing and simply written;
     // once the action list is in the file, a missing one was lost.
-    const bool defaults = a_Section == GetInputActionDefaultsSection();
+    static const std::string s_Defaults = GetInputActionDefaultsSection();
+    const bool defaults = a_Section == s_Defaults;
     const bool missingIsLost = m_ListFromFile || !defaults;
     const std::string path = PlatformProfileResolvePath(a_FileName.c_str());
     std::string value;
-    std::vector<std::pair<std::string, std::string>> writes;
+    std::vector<std::pair<std::string, std::string>>& writes = m_Writes;
+    writes.clear();
+    writes.reserve(static_cast<size_t>(m_Actions.Count()));
     // The keys of the combinations bound in this section so far (never
     // cleared: a key let go may still be marked); codes outside the range
     // are not marked and always searched for.
@@ -824,7 +898,10 @@ void CKovoInputActions::LoadBindingsFromSection(const std::string& a_FileName, c
     for (int i = 0; i < m_Actions.Count(); ++i)
     {
         CKovoInputAction& action = m_Actions[i];
-        const std::string& below = belowTexts[static_cast<size_t>(i)];
+        const KovoKeyCombination* const belowKeys = m_Below.data() + m_BelowStart[static_cast<size_t>(i)];
+        const KovoKeyCombination* const belowEnd = m_Below.data() + m_BelowStart[static_cast<size_t>(i) + 1];
+        below.clear();
+        AppendActionText(belowKeys, belowEnd, below);
         // Keys in the file, and not an empty text over keys below: read as
         // they are. Only a missing or emptied binding needs a setting, which
         // writes the keys below.
@@ -873,8 +950,15 @@ void CKovoInputActions::LoadBindingsFromSection(const std::string& a_FileName, c
                 }
             }
         }
-        ParseCombinationListFromFile(value, {action.m_Name.c_str(), a_Section.c_str(), a_FileName.c_str()},
-                                     combinations);
+        if (readsBack && value == below)
+        {
+            combinations.Clear();
+            for (const KovoKeyCombination* keys = belowKeys; keys != belowEnd; ++keys)
+                combinations.Add(*keys);
+        }
+        else
+            ParseCombinationListFromFile(value, {action.m_Name.c_str(), a_Section.c_str(), a_FileName.c_str()},
+                                         combinations);
         // A combination none of whose keys was bound in this section yet is
         // bound nowhere: most are, and the search of every action is spared.
         bool mayBeBound = false;
@@ -907,7 +991,7 @@ void CKovoInputActions::LoadBindingsFromSection(const std::string& a_FileName, c
 void CKovoInputActions::LoadDefaultBindings()
 {
     if (m_InputActionState != IAS_LOADED_NOTHING)
-        SetBuiltInBindings();
+        SetBuiltInKeys();
     NALO_ASSERT(m_InputActionState == IAS_LOADED_NOTHING);
     LoadBindingsFromSection(GetGameIniFileName(), GetInputActionDefaultsSection());
     m_InputActionState = IAS_LOADED_DEFAULTS;

@@ -9,6 +9,7 @@
 #include "NaloObject.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 class CNaloIniSection;
@@ -73,6 +74,10 @@ public:
     static KovoKeyCombinationList ParseCombinationList(const std::string& a_Text);
     static std::string GetCombinationText(const KovoKeyCombination& a_Combination, bool a_Shown);
     static std::string GetActionText(const CKovoInputAction& a_Action, bool a_Shown);
+    // The table names of the keys of the combinations from a_First to
+    // a_End, as GetActionText(action, false) gives them, appended to a_Text.
+    static void AppendActionText(const KovoKeyCombination* a_First, const KovoKeyCombination* a_End,
+                                 std::string& a_Text);
     static bool SameCombination(const KovoKeyCombination& a_First, const KovoKeyCombination& a_Second);
     static bool IsPartOfCombination(const KovoKeyCombination& a_Part, const KovoKeyCombination& a_Whole);
 
@@ -101,6 +106,9 @@ public:
     int GetInputActionState() const { return m_InputActionState; }
 
 private:
+    // SetBuiltInBindings without the superseding lists, for a caller that
+    // loads a layer over the keys at once (which makes them).
+    void SetBuiltInKeys();
     void CreateActions();
     void CreateBuiltInActions();
     void WriteActionNames();
@@ -153,4 +161,12 @@ private:
     const std::vector<std::vector<KovoKeyCombination>>* m_RowKeys = nullptr;
     std::vector<std::vector<KovoKeyCombination>> m_OwnRowKeys;
     std::vector<int> m_BuiltInRows;
+    // Kept between loads for their room: each action's keys of the layer
+    // below while a section loads (action i's from m_BelowStart[i] to
+    // m_BelowStart[i + 1]), a section's writes, the longer combinations.
+    std::vector<KovoKeyCombination> m_Below;
+    std::vector<size_t> m_BelowStart;
+    std::vector<std::pair<std::string, std::string>> m_Writes;
+    std::vector<KovoSupersedingPair> m_Longer;
+    std::vector<const KovoKeyCombination*> m_LongerKeys;
 };

@@ -35,12 +35,16 @@ struct TableState
     int m_ByVirtualCode[VIRTUAL_CODES];
     std::unordered_map<int, int> m_ByOtherCode;
     bool m_Indexed = false;
+    // The name each code prints as reads back as that code, alone: no
+    // separator of a key text in it, not empty, not an earlier row's name.
+    bool m_ReadsBack = false;
 
     void ClearIndexes()
     {
         m_ByName.Clear();
         m_ByOtherCode.clear();
         m_Indexed = false;
+        m_ReadsBack = false;
     }
     unsigned m_Generation = 0;
     unsigned m_NextGeneration = KOVO_BUILT_IN_KEY_NAMES + 1;
@@ -99,7 +103,9 @@ const DisplayRow c_DisplayRows[] = {
 };
 } // namespace
 
-void CreateBuiltInKeyNames(KovoKeyNameList& a_Table)
+namespace
+{
+void AppendBuiltInRows(KovoKeyNameList& a_Table)
 {
     struct Row
     {
@@ -131,6 +137,20 @@ void CreateBuiltInKeyNames(KovoKeyNameList& a_Table)
         a_Table.Add(CKovoKeyName(NaloFormat("F%d", f), 111 + f));
     for (const auto& row : c_Back)
         a_Table.Add(CKovoKeyName(row.m_Name, row.m_Code));
+}
+} // namespace
+
+void CreateBuiltInKeyNames(KovoKeyNameList& a_Table)
+{
+    // Made once: every start without a table in GAME.INI takes them.
+    static const KovoKeyNameList* const s_Rows = [] {
+        auto* rows = new KovoKeyNameList;
+        AppendBuiltInRows(*rows);
+        return rows;
+    }();
+    a_Table.Reserve(a_Table.Count() + s_Rows->Count());
+    for (const CKovoKeyName& row : *s_Rows)
+        a_Table.Add(row);
 }
 
 void LoadKeyNames()
@@ -195,33 +215,89 @@ const KovoKeyNameList& GetKeyNames()
 
 namespace
 {
+// Whether each code's printed name (its first row's) reads back as that
+// code alone: no separator of a key text in it, not empty, not the name of
+// an earlier row. a_Table's indexes are made.
+bool ReadsBack(const TableState& a_Table)
+{
+    const KovoKeyNameList& rows = a_Table.m_Rows;
+    bool readsBack = true;
+    for (int i = 0; i < rows.Count() && readsBack; ++i)
+    {
+        const int code = rows[i].GetCode();
+        const bool prints = code >= 0 && code < TableState::VIRTUAL_CODES
+                                ? a_Table.m_ByVirtualCode[code] == i
+                                : a_Table.m_ByOtherCode.find(code)->second == i;
+        if (!prints)
+            continue;
+        const std::string& name = rows[i].GetName();
+        const size_t first = a_Table.m_ByName.Find(
+            name, [&rows](size_t a_Row) -> const std::string& { return rows[static_cast<int>(a_Row)].GetName(); });
+        readsBack = !name.empty() && name.find_first_of(",+ \t") == std::string::npos &&
+                    first != PlatformNoCaseIndex::NONE && rows[static_cast<int>(first)].GetCode() == code;
+    }
+    return readsBack;
+}
+
+// Makes the indexes of a_Table's rows.
+void MakeIndexes(TableState& a_Table)
+{
+    const KovoKeyNameList& rows = a_Table.m_Rows;
+    a_Table.m_ByName.Reserve(static_cast<size_t>(rows.Count()));
+    std::fill(std::begin(a_Table.m_ByVirtualCode), std::end(a_Table.m_ByVirtualCode), -1);
+    for (int i = 0; i < rows.Count(); ++i)
+    {
+        a_Table.m_ByName.Add(rows[i].GetName(), static_cast<size_t>(i), [&rows](size_t a_Row) -> const std::string& {
+            return rows[static_cast<int>(a_Row)].GetName();
+        });
+        const int code = rows[i].GetCode();
+        if (code >= 0 && code < TableState::VIRTUAL_CODES)
+        {
+            if (a_Table.m_ByVirtualCode[code] < 0)
+                a_Table.m_ByVirtualCode[code] = i;
+        }
+        else
+            a_Table.m_ByOtherCode.emplace(code, i);
+    }
+    a_Table.m_ReadsBack = ReadsBack(a_Table);
+    a_Table.m_Indexed = true;
+}
+
 // The table with its indexes made.
 TableState& IndexedTable()
 {
-    const KovoKeyNameList& rows = GetKeyNames();
+    GetKeyNames();
     TableState& table = Table();
-    if (!table.m_Indexed)
+    if (table.m_Indexed)
+        return table;
+    if (table.m_Generation != KOVO_BUILT_IN_KEY_NAMES)
     {
-        table.m_ByName.Reserve(static_cast<size_t>(rows.Count()));
-        std::fill(std::begin(table.m_ByVirtualCode), std::end(table.m_ByVirtualCode), -1);
-        for (int i = 0; i < rows.Count(); ++i)
-        {
-            table.m_ByName.Add(rows[i].GetName(), static_cast<size_t>(i),
-                               [&rows](size_t a_Row) -> const std::string& { return rows[static_cast<int>(a_Row)].GetName(); });
-            const int code = rows[i].GetCode();
-            if (code >= 0 && code < TableState::VIRTUAL_CODES)
-            {
-                if (table.m_ByVirtualCode[code] < 0)
-                    table.m_ByVirtualCode[code] = i;
-            }
-            else
-                table.m_ByOtherCode.emplace(code, i);
-        }
-        table.m_Indexed = true;
+        MakeIndexes(table);
+        return table;
     }
+    // Every table of the built-in rows has the same indexes: made once.
+    static const TableState* const s_BuiltIn = [] {
+        auto* builtIn = new TableState;
+        CreateBuiltInKeyNames(builtIn->m_Rows);
+        builtIn->m_Generation = KOVO_BUILT_IN_KEY_NAMES;
+        MakeIndexes(*builtIn);
+        return builtIn;
+    }();
+    table.m_ByName = s_BuiltIn->m_ByName;
+    std::copy(std::begin(s_BuiltIn->m_ByVirtualCode), std::end(s_BuiltIn->m_ByVirtualCode),
+              std::begin(table.m_ByVirtualCode));
+    table.m_ByOtherCode = s_BuiltIn->m_ByOtherCode;
+    table.m_ReadsBack = s_BuiltIn->m_ReadsBack;
+    table.m_Indexed = true;
     return table;
 }
+
 } // namespace
+
+bool KeyNamesReadBack()
+{
+    return IndexedTable().m_ReadsBack;
+}
 
 bool FindKeyCode(std::string_view a_Name, int& a_Code)
 {
@@ -245,6 +321,11 @@ int GetKeyCode(const std::string& a_Name)
 
 std::string GetKeyName(int a_Code)
 {
+    return GetKeyNameText(a_Code);
+}
+
+const std::string& GetKeyNameText(int a_Code)
+{
     TableState& table = IndexedTable();
     int row = -1;
     if (a_Code >= 0 && a_Code < TableState::VIRTUAL_CODES)
@@ -255,7 +336,8 @@ std::string GetKeyName(int a_Code)
         return table.m_Rows[row].GetName();
     NALO_ASSERT_TEXT(false, "false",
                      NaloFormat("No name for key %i (%X).", a_Code, static_cast<unsigned>(a_Code)));
-    return std::string();
+    static const std::string s_None;
+    return s_None;
 }
 
 std::string GetKeyDisplayName(const std::string& a_Name)

@@ -54,8 +54,13 @@ unsigned GetKeyNamesGeneration();
 int GetKeyCode(const std::string& a_Name);
 // The same without the failure, for texts from files: false when no row has the name.
 bool FindKeyCode(std::string_view a_Name, int& a_Code);
+// Whether every key printed with table names reads back as the same key:
+// then a key text made from bindings parses into those very bindings.
+bool KeyNamesReadBack();
 // The name of the first row with a_Code; fails "No name for key %i (%X)." when there is none.
 std::string GetKeyName(int a_Code);
+// The same without a copy: the row's own text, valid while the table stays.
+const std::string& GetKeyNameText(int a_Code);
 // The shown form of a key name: the current language's text for the sides,
 // arrows, mouse buttons and punctuation keys, the name itself for the rest.
 std::string GetKeyDisplayName(const std::string& a_Name);

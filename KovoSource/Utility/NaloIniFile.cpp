@@ -222,12 +222,8 @@ void CNaloIniFile::ParseLine(char* a_Line, int a_LineNumber, CNaloIniSection*& a
     const char* valueStart = p;
     while (!IsLineEnd(*p))
         ++p;
-    CNaloIniSetting* setting =
-        new CNaloIniSetting(std::string(start, stop), std::string(valueStart, WithoutTrailingSpace(valueStart, p)));
-    if (!a_Current->AddSetting(setting))
-    {
+    if (a_Current->AddSetting(std::string(start, stop), std::string(valueStart, WithoutTrailingSpace(valueStart, p))) ==
+        nullptr)
         m_Errors.push_back(NaloFormat("Syntax error at line %d; %s", a_LineNumber,
                                       a_Current->GetLastError().c_str()));
-        delete setting;
-    }
 }

@@ -7,6 +7,7 @@
 
 #include "Runtime/PlatformNoCaseIndex.h"
 
+#include <deque>
 #include <string>
 
 class CNaloIniFile;
@@ -15,21 +16,25 @@ class CNaloIniSection
 {
 public:
     explicit CNaloIniSection(std::string a_Name) : m_Name(std::move(a_Name)) {}
-    ~CNaloIniSection();
+    ~CNaloIniSection() = default;
     CNaloIniSection(const CNaloIniSection&) = delete;
     CNaloIniSection& operator=(const CNaloIniSection&) = delete;
 
     const std::string& GetName() const { return m_Name; }
-    int GetSettingCount() const { return m_Settings.Count(); }
-    CNaloIniSetting* GetSetting(int a_Index) const { return m_Settings[a_Index]; }
+    int GetSettingCount() const { return static_cast<int>(m_Settings.size()); }
+    CNaloIniSetting* GetSetting(int a_Index) { return &m_Settings[static_cast<size_t>(a_Index)]; }
+    const CNaloIniSetting* GetSetting(int a_Index) const { return &m_Settings[static_cast<size_t>(a_Index)]; }
 
     // First setting of that name without regard to case, or null.
-    CNaloIniSetting* FindSetting(const std::string& a_Name) const;
+    CNaloIniSetting* FindSetting(const std::string& a_Name);
+    const CNaloIniSetting* FindSetting(const std::string& a_Name) const;
     // The value of a_Name, adding the setting with a_Value when missing.
     std::string GetOrAddSetting(const std::string& a_Name, const std::string& a_Value);
-    // Takes ownership on success; false (with the last error set) when a
-    // setting of that name exists, and the caller keeps a_Setting then.
-    bool AddSetting(CNaloIniSetting* a_Setting);
+    // Adds a setting of a_Name with a_Value; null (with the last error set)
+    // when a setting of that name exists.
+    CNaloIniSetting* AddSetting(std::string a_Name, std::string a_Value);
+    // Room for a_Count more settings in the index, before a run of adds.
+    void ReserveSettings(size_t a_Count) { m_Index.Reserve(m_Settings.size() + a_Count); }
 
     const std::string& GetLastError() const { return m_LastError; }
 
@@ -37,7 +42,10 @@ public:
 
 private:
     std::string m_Name;
-    CNaloList<CNaloIniSetting*> m_Settings;
+    // Kept in blocks of several (a deque never moves them): a section of
+    // many lines, such as one a run writes, costs a few blocks of memory,
+    // not one per line.
+    std::deque<CNaloIniSetting> m_Settings;
     // Positions in m_Settings by name without case, so large files parse in
     // linear time (settings are never removed, names never change).
     PlatformNoCaseIndex m_Index;

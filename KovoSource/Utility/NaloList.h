@@ -44,6 +44,8 @@ public:
     }
 
     void Clear() { m_Items.clear(); }
+    // Room for a_Count elements without growing.
+    void Reserve(int a_Count) { m_Items.reserve(static_cast<size_t>(a_Count)); }
 
     // For loops over every element (no index checks on the way).
     const T* begin() const { return m_Items.data(); }

@@ -335,8 +335,8 @@ bool CNaloSetting::WriteToIniFile()
     {
         if (CNaloIniSetting* entry = section->FindSetting(m_Name))
             entry->SetValue(m_Value);
-        else if (auto* added = new CNaloIniSetting(m_Name, m_Value); !section->AddSetting(added))
-            delete added;
+        else
+            section->AddSetting(m_Name, m_Value);
     }
     InstallFlushFailureReport();
     const bool written = WritePrivateProfileStringA(m_Section.c_str(), m_Name.c_str(), m_Value.c_str(),
@@ -361,6 +361,8 @@ bool CNaloSetting::WriteValues(const std::string& a_IniFileName, const std::stri
     CNaloIniSection* section = file->FindSection(a_Section);
     if (section == nullptr && !EmptyOrSpacesOnly(a_Section))
         section = file->GetOrAddSection(a_Section);
+    if (section != nullptr)
+        section->ReserveSettings(a_Values.size());
     std::vector<PlatformProfileEntry> entries;
     entries.reserve(a_Values.size());
     for (const auto& [key, value] : a_Values)
@@ -372,8 +374,8 @@ bool CNaloSetting::WriteValues(const std::string& a_IniFileName, const std::stri
         {
             if (CNaloIniSetting* entry = section->FindSetting(key))
                 entry->SetValue(value);
-            else if (auto* added = new CNaloIniSetting(key, value); !section->AddSetting(added))
-                delete added;
+            else
+                section->AddSetting(key, value);
         }
         entries.push_back({key.c_str(), value.c_str()});
     }

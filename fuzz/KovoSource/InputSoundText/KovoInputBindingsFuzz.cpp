@@ -12,6 +12,7 @@
 
 #include "Runtime/PlatformProfile.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -27,29 +28,70 @@ void Ignore(const char*, int, const std::string&)
 {
 }
 
-// The data folder of this process; entered for each input only, so the
-// fuzzer's own corpus paths keep their meaning.
-std::filesystem::path DataFolder()
+// A folder held open, entered with one call for each input.
+int OpenFolder(const char* a_Path)
+{
+    const int folder = ::open(a_Path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0)
+        std::abort();
+    return folder;
+}
+
+// The data folder of this process, with its settings folder; entered for
+// each input only, so the fuzzer's own corpus paths keep their meaning.
+int DataFolder()
 {
     SetNaloReportErrorAtHook(&Ignore);
-    return FuzzDataFolder("inputfront");
+    const std::filesystem::path folder = FuzzDataFolder("inputfront");
+    std::filesystem::create_directory(folder / "Settings");
+    return OpenFolder(folder.c_str());
+}
+
+// Writes a_Size bytes as the whole file (made when missing, emptied when
+// there); false when it cannot be made or written.
+bool WriteWholeFile(const char* a_Name, const uint8_t* a_Data, size_t a_Size)
+{
+    const int file = ::open(a_Name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (file < 0)
+        return false;
+    bool written = true;
+    while (written && a_Size > 0)
+    {
+        const ssize_t n = ::write(file, a_Data, a_Size);
+        written = n > 0;
+        if (written)
+        {
+            a_Data += n;
+            a_Size -= static_cast<size_t>(n);
+        }
+    }
+    return ::close(file) == 0 && written;
 }
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_Data, size_t a_Size)
 {
-    static const std::filesystem::path folder = DataFolder();
-    const std::filesystem::path old = std::filesystem::current_path();
-    std::filesystem::current_path(folder);
+    static const int folder = DataFolder();
+    static const int old = OpenFolder(".");
+    if (::fchdir(folder) != 0)
+        std::abort();
     const uint8_t* zero = static_cast<const uint8_t*>(std::memchr(a_Data, 0, a_Size));
     const size_t gameSize = zero != nullptr ? static_cast<size_t>(zero - a_Data) : a_Size;
     const size_t playerStart = zero != nullptr ? gameSize + 1 : a_Size;
-    std::filesystem::remove_all("Settings");
-    std::filesystem::create_directory("Settings");
-    if (!WriteFuzzInputFile("Settings/GAME.INI", a_Data, gameSize) ||
-        !WriteFuzzInputFile("Settings/Player1.ini", a_Data + playerStart, a_Size - playerStart))
-        std::abort();
-    CNaloIniFileSystem::DeleteInstance();
+    // The settings folder holds these two files alone (the settings replace
+    // a file whole and leave no other behind) and the input before dropped
+    // all that was known of them (the parsed files, the settings layer's
+    // knowledge): they are written over in place. Should that fail, the
+    // folder is made afresh.
+    if (!WriteWholeFile("Settings/GAME.INI", a_Data, gameSize) ||
+        !WriteWholeFile("Settings/Player1.ini", a_Data + playerStart, a_Size - playerStart))
+    {
+        std::filesystem::remove_all("Settings");
+        std::filesystem::create_directory("Settings");
+        if (!WriteWholeFile("Settings/GAME.INI", a_Data, gameSize) ||
+            !WriteWholeFile("Settings/Player1.ini", a_Data + playerStart, a_Size - playerStart))
+            std::abort();
+    }
     try
     {
         // What the input makes the settings write reaches the files once,
@@ -72,6 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_Data, size_t a_Size)
     FreeKeyNames();
     CNaloIniFileSystem::DeleteInstance();
     // The files stay until the next input's start replaces them.
-    std::filesystem::current_path(old);
+    if (::fchdir(old) != 0)
+        std::abort();
     return 0;
 }

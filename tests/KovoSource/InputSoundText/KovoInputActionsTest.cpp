@@ -100,6 +100,41 @@ TEST_F(InputActions, CombinationsCompareWithoutOrder)
     EXPECT_FALSE(A::IsPartOfCombination(Keys({39}), Keys({18, 37})));
 }
 
+// Combinations of a few keys are kept in the object, longer ones beside it:
+// every length keeps its keys in order through copies, moves and growth.
+TEST_F(InputActions, CombinationsOfEveryLengthKeepTheirKeys)
+{
+    for (int length = 0; length <= 7; ++length)
+    {
+        SCOPED_TRACE(length);
+        std::vector<int> codes;
+        KovoKeyCombination combination;
+        for (int i = 0; i < length; ++i)
+        {
+            codes.push_back(100 + i);
+            combination.Add(100 + i);
+            ASSERT_EQ(Codes(combination), codes);
+        }
+        EXPECT_EQ(std::vector<int>(combination.begin(), combination.end()), codes);
+        KovoKeyCombination copy = combination;
+        copy.Add(7);
+        EXPECT_EQ(Codes(combination), codes);
+        KovoKeyCombination moved = std::move(copy);
+        EXPECT_EQ(copy.Count(), 0);
+        codes.push_back(7);
+        EXPECT_EQ(Codes(moved), codes);
+        copy = moved;
+        moved = std::move(combination);
+        EXPECT_EQ(combination.Count(), 0);
+        EXPECT_EQ(Codes(copy), codes);
+        codes.pop_back();
+        EXPECT_EQ(Codes(moved), codes);
+        moved.Clear();
+        moved.Add(5);
+        EXPECT_EQ(Codes(moved), std::vector<int>{5});
+    }
+}
+
 TEST_F(InputActions, EditsMoveCombinationsBetweenActions)
 {
     CKovoInputActions actions;

@@ -121,6 +121,36 @@ TEST_F(InputSettings, TheLaterActionKeepsACodeTwoNamesGive)
     }
 }
 
+// A layer's missing binding is written as the keys below it print and read
+// back from that text. Where a code prints under a name that reads as
+// another code (z is 2's first name, but the first z is 1), the keys read
+// back are the text's, not the ones below; with the built-in table they are
+// the same.
+TEST_F(InputSettings, AMissingBindingTakesTheKeysItsWrittenTextReads)
+{
+    StartWith("[InputKeys]\nNrKeys=4\nKey1=Z,1\nKey2=z,2\nKey3=Y,2\nKey4=X,3\n"
+              "[InputActions]\nNrActions=2\nAction1=A\nAction2=B\n[InputActionDefaults]\nA=Y\nB=X+Y\n",
+              "");
+    EXPECT_FALSE(KeyNamesReadBack());
+    CKovoInputActions actions;
+    EXPECT_EQ(Text(actions, "A"), "z");
+    EXPECT_EQ(Text(actions, "B"), "X+z");
+    actions.LoadBindings();
+    EXPECT_EQ(IniValue(PlayerIni(), "KeyBinds", "A"), "z");
+    EXPECT_EQ(IniValue(PlayerIni(), "KeyBinds", "B"), "X+z");
+    EXPECT_EQ(Text(actions, "A"), "Z");
+    EXPECT_EQ(Text(actions, "B"), "X+Z");
+
+    StartWith("", "");
+    EXPECT_TRUE(KeyNamesReadBack());
+    CKovoInputActions builtIn;
+    builtIn.LoadBindings();
+    builtIn.LoadBindings();
+    EXPECT_EQ(Text(builtIn, "Fire"), "LeftMouse,Control");
+    EXPECT_EQ(Text(builtIn, "TurnLeft"), "Alt+Left");
+    EXPECT_EQ(IniValue(PlayerIni(), "KeyBinds", "TurnLeft"), "Alt+Left");
+}
+
 TEST_F(InputSettings, AKeyRepeatedInOneBindingIsBoundOnceAtItsLastPlace)
 {
     StartWith("", "[KeyBinds]\nFire=Space\nJump=Space,Shift+Space,space\n");

@@ -82,13 +82,17 @@ TEST_F(KeyNames, TableFromTheSettingsFile)
 // first row of a name or code, and follow the table when it is read again.
 TEST_F(KeyNames, NamesAndCodesFindEachOtherInTheCurrentTable)
 {
-    StartWith("");
-    const KovoKeyNameList& builtIn = GetKeyNames();
-    for (int i = 0; i < builtIn.Count(); ++i)
-    {
-        EXPECT_EQ(GetKeyName(builtIn[i].GetCode()), builtIn[i].GetName()) << i;
-        EXPECT_EQ(GetKeyCode(NaloLowerCase(builtIn[i].GetName())), builtIn[i].GetCode()) << i;
-    }
+    const auto builtInBothWays = [this] {
+        StartWith("");
+        const KovoKeyNameList& builtIn = GetKeyNames();
+        ASSERT_EQ(builtIn.Count(), 91);
+        for (int i = 0; i < builtIn.Count(); ++i)
+        {
+            EXPECT_EQ(GetKeyName(builtIn[i].GetCode()), builtIn[i].GetName()) << i;
+            EXPECT_EQ(GetKeyCode(NaloLowerCase(builtIn[i].GetName())), builtIn[i].GetCode()) << i;
+        }
+    };
+    builtInBothWays();
     StartWith("[InputKeys]\nNrKeys=4\nKey1=Fire,300\nKey2=Shoot,300\nKey3=FIRE,7\nKey4=Left,-2\n");
     EXPECT_EQ(GetKeyName(300), "Fire");
     EXPECT_EQ(GetKeyName(7), "FIRE");
@@ -99,6 +103,34 @@ TEST_F(KeyNames, NamesAndCodesFindEachOtherInTheCurrentTable)
     FreeKeyNames();
     kovotest::WriteFile(GameIni(), "[InputKeys]\nNrKeys=1\nKey1=Up,300\n");
     EXPECT_EQ(GetKeyName(300), "Up");
+    // The built-in table again, after others: its kept indexes serve it.
+    builtInBothWays();
+    EXPECT_ASSERTION(GetKeyName(300), "false");
+}
+
+// Whether every printed name reads back as its code, per table.
+TEST_F(KeyNames, PrintedNamesReadBackUnlessANameSplitsOrBelongsToAnotherCode)
+{
+    const struct
+    {
+        const char* m_Rows;
+        bool m_ReadsBack;
+    } cases[] = {
+        {"", true},
+        {"NrKeys=2\nKey1=Tab,9\nKey2=TAB,10\n", false},      // 10 prints as TAB, read as 9
+        {"NrKeys=2\nKey1=Tab,9\nKey2=Tab2,9\n", true},       // one code, two names
+        {"NrKeys=3\nKey1=Big,300\nKey2=big,301\nKey3=B,301\n", false},
+        {"NrKeys=1\nKey1=Page Up,33\n", false},
+        {"NrKeys=1\nKey1=A+B,33\n", false},
+        {"NrKeys=1\nKey1=A\tB,33\n", false},
+        {"NrKeys=2\nKey1=Up ,38\nKey2=Down,40\n", false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_Rows);
+        StartWith(*c.m_Rows == '\0' ? std::string() : std::string("[InputKeys]\n") + c.m_Rows);
+        EXPECT_EQ(KeyNamesReadBack(), c.m_ReadsBack);
+    }
 }
 
 TEST_F(KeyNames, NoRowsOrAHugeCountStayBounded)

@@ -234,14 +234,23 @@ TEST_F(IniFile, DamagedFilesAreReportedOnceByName)
 TEST_F(IniFile, AddingDuplicatesIsRefusedWithTheLastError)
 {
     CNaloIniSection section("Sound");
-    CNaloIniSetting* first = new CNaloIniSetting("Allowed", "1");
-    ASSERT_TRUE(section.AddSetting(first));
-    CNaloIniSetting second("ALLOWED", "2");
-    EXPECT_FALSE(section.AddSetting(&second));
+    CNaloIniSetting* first = section.AddSetting("Allowed", "1");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->m_Section, &section);
+    EXPECT_EQ(section.AddSetting("ALLOWED", "2"), nullptr);
     EXPECT_EQ(section.GetLastError(), "Setting 'ALLOWED' already exists in section 'Sound'");
     EXPECT_EQ(section.GetOrAddSetting("allowed", "9"), "1");
     EXPECT_EQ(section.GetOrAddSetting("New", "9"), "9");
     EXPECT_EQ(section.GetSettingCount(), 2);
+    // A setting stays where it is while many more join the section.
+    section.ReserveSettings(10);
+    for (int i = 0; i < 200; ++i)
+        ASSERT_NE(section.AddSetting("Key" + std::to_string(i), std::to_string(i)), nullptr);
+    EXPECT_EQ(section.FindSetting("ALLOWED"), first);
+    EXPECT_EQ(first->GetValue(), "1");
+    EXPECT_EQ(section.GetSetting(0), first);
+    EXPECT_EQ(section.FindSetting("key199")->GetValue(), "199");
+    EXPECT_EQ(section.GetSettingCount(), 202);
 
     CNaloIniFileSystem* system = CNaloIniFileSystem::Instance();
     CNaloIniFile* file = system->GetFile("a.ini");
