@@ -33,7 +33,9 @@ public:
 };
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_Data, size_t a_Size)
+namespace
+{
+void RunInput(const uint8_t* a_Data, size_t a_Size)
 {
     // What the input makes the settings write reaches the files once, at its end.
     CPlatformProfileBurst settingsBurst;
@@ -66,8 +68,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_Data, size_t a_Size)
     subLevel.Release();
     s_Game.m_Levels.clear();
     MODULE_Clock.SetClockSpeed(1.0f);
-    // What the settings keep of this input goes now: an input that ends with
-    // more blocks than it began with has libFuzzer run it again for leaks.
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_Data, size_t a_Size)
+{
+    RunInput(a_Data, a_Size);
+    // What the settings keep of this input goes now, after its burst wrote
+    // it: the texts a burst holds stay until it ends, and an input that ends
+    // with more blocks than it began with has libFuzzer run it again for leaks.
     CNaloIniFileSystem::DeleteInstance();
     return 0;
 }

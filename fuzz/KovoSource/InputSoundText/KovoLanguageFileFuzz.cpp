@@ -59,25 +59,30 @@ std::filesystem::path DataFolder()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_Data, size_t a_Size)
 {
-    // What the input makes the settings write reaches the files once, at its end.
-    CPlatformProfileBurst settingsBurst;
     static const std::filesystem::path folder = DataFolder();
     const std::filesystem::path old = std::filesystem::current_path();
     std::filesystem::current_path(folder);
-    if (!WriteFuzzInputFile("Settings/LanguageEN.ini", a_Data, a_Size))
-        std::abort();
-    CNaloIniFileSystem::DeleteInstance();
-    try
     {
-        for (int id : {1, 2, 3, 24, 45, 62, 63, 65, 117})
-            GetText(id, "laser", id % 2 == 0);
-        GetTextByName("Intro");
-        GetTextByName("Mission1");
+        // What the input makes the settings write reaches the files once, at its end.
+        CPlatformProfileBurst settingsBurst;
+        if (!WriteFuzzInputFile("Settings/LanguageEN.ini", a_Data, a_Size))
+            std::abort();
+        CNaloIniFileSystem::DeleteInstance();
+        try
+        {
+            for (int id : {1, 2, 3, 24, 45, 62, 63, 65, 117})
+                GetText(id, "laser", id % 2 == 0);
+            GetTextByName("Intro");
+            GetTextByName("Mission1");
+        }
+        catch (const CNaloException&)
+        {
+            std::abort();
+        }
     }
-    catch (const CNaloException&)
-    {
-        std::abort();
-    }
+    // What the settings keep of this input goes now, after its burst wrote it:
+    // an input that ends holding more blocks than it began with is run again
+    // for a leak check.
     CNaloIniFileSystem::DeleteInstance();
     std::filesystem::current_path(old);
     return 0;

@@ -53,50 +53,52 @@ std::string Take(const uint8_t*& a_Data, size_t& a_Size)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_Data, size_t a_Size)
 {
-    // What the input makes the settings write reaches the files once, at its end.
-    CPlatformProfileBurst settingsBurst;
     static const std::filesystem::path folder = DataFolder();
     const std::filesystem::path old = std::filesystem::current_path();
     std::filesystem::current_path(folder);
-    const std::string name = Take(a_Data, a_Size);
-    const std::string volumes = Take(a_Data, a_Size);
-    std::filesystem::remove_all("Settings");
-    std::filesystem::remove_all("Sounds");
-    std::filesystem::create_directory("Settings");
-    std::filesystem::create_directory("Sounds");
-    WriteFuzzInputFile("Settings/Volume.ini", reinterpret_cast<const uint8_t*>(volumes.data()), volumes.size());
-    const bool plain = CKovoSoundDef::IsValidFileName(name);
-    if (plain)
-        WriteFuzzInputFile("Sounds/" + name, a_Data, a_Size); // may fail for a name the host refuses
-    CNaloIniFileSystem::DeleteInstance();
-    CNaloFileSystem::Instance()->SetBaseFolder(".");
-    try
     {
-        static CKovoSoundSystem* s_System = [] {
-            auto* system = new CKovoSoundSystem;
-            if (!system->Init(nullptr) || !system->GetIsInitialized())
-                std::abort();
-            return system;
-        }();
-        CNaloRCPointer<CKovoSoundDef> def = s_System->GetSoundDefMgr().GetOrCreateSoundDef(name);
-        if (def.IsNotNull())
+        // What the input makes the settings write reaches the files once, at its end.
+        CPlatformProfileBurst settingsBurst;
+        const std::string name = Take(a_Data, a_Size);
+        const std::string volumes = Take(a_Data, a_Size);
+        std::filesystem::remove_all("Settings");
+        std::filesystem::remove_all("Sounds");
+        std::filesystem::create_directory("Settings");
+        std::filesystem::create_directory("Sounds");
+        WriteFuzzInputFile("Settings/Volume.ini", reinterpret_cast<const uint8_t*>(volumes.data()), volumes.size());
+        const bool plain = CKovoSoundDef::IsValidFileName(name);
+        if (plain)
+            WriteFuzzInputFile("Sounds/" + name, a_Data, a_Size); // may fail for a name the host refuses
+        CNaloIniFileSystem::DeleteInstance();
+        CNaloFileSystem::Instance()->SetBaseFolder(".");
+        try
         {
-            if (!plain || !(def->GetVolume() >= 0.0f && def->GetVolume() <= 1.0f) || def->GetDefinition() == 0)
+            static CKovoSoundSystem* s_System = [] {
+                auto* system = new CKovoSoundSystem;
+                if (!system->Init(nullptr) || !system->GetIsInitialized())
+                    std::abort();
+                return system;
+            }();
+            CNaloRCPointer<CKovoSoundDef> def = s_System->GetSoundDefMgr().GetOrCreateSoundDef(name);
+            if (def.IsNotNull())
+            {
+                if (!plain || !(def->GetVolume() >= 0.0f && def->GetVolume() <= 1.0f) || def->GetDefinition() == 0)
+                    std::abort();
+                CNaloRCPointer<CKovoSound> sound = s_System->PlaySoundDef(def, false, 2.0f, 1.0f, 0.0f);
+                std::vector<int16_t> out(2 * 256);
+                PlatformSoundMix(PlatformSoundCurrentDevice(), 256, out.data());
+                if (sound.IsNotNull())
+                    sound->Stop();
+            }
+            def.Release();
+            s_System->RemoveUnusedSounds(false);
+            if (s_System->GetSoundDefMgr().GetSoundDefCount() != 0)
                 std::abort();
-            CNaloRCPointer<CKovoSound> sound = s_System->PlaySoundDef(def, false, 2.0f, 1.0f, 0.0f);
-            std::vector<int16_t> out(2 * 256);
-            PlatformSoundMix(PlatformSoundCurrentDevice(), 256, out.data());
-            if (sound.IsNotNull())
-                sound->Stop();
         }
-        def.Release();
-        s_System->RemoveUnusedSounds(false);
-        if (s_System->GetSoundDefMgr().GetSoundDefCount() != 0)
+        catch (const CNaloException&)
+        {
             std::abort();
-    }
-    catch (const CNaloException&)
-    {
-        std::abort();
+        }
     }
     // What the settings keep of this input goes now: an input that ends with
     // more blocks than it began with has libFuzzer run it again for leaks.

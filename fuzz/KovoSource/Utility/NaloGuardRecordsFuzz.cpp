@@ -41,30 +41,35 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_Data, size_t a_Size)
     static const std::filesystem::path folder = FuzzDataFolder("guards");
     const std::filesystem::path old = std::filesystem::current_path();
     std::filesystem::current_path(folder);
-    CPlatformProfileBurst burst;
-    if (!WriteFuzzInputFile(file, a_Data, a_Size))
-        std::abort();
-    CNaloIniFileSystem::DeleteInstance();
-    try
     {
-        CNaloCriticalSectionManager manager(file);
-        CNaloCriticalSection driver(&manager, "Driver");
-        CNaloCriticalSection sound(&manager, "Sound");
-        (void)driver.GetAllowed().GetInt();
-        driver.Enter();
-        sound.Enter();
-        if (Value("Status", "LastSectionEntered", file) != "Sound" || Value("Sound", "ResultLastRun", file) != "0")
+        CPlatformProfileBurst burst;
+        if (!WriteFuzzInputFile(file, a_Data, a_Size))
             std::abort();
-        sound.Leave(false);
-        driver.Leave(true);
-        if (Value("Status", "LastSectionEntered", file) != "" || Value("Driver", "ResultLastRun", file) != "2" ||
-            Value("Sound", "ResultLastRun", file) != "1")
+        CNaloIniFileSystem::DeleteInstance();
+        try
+        {
+            CNaloCriticalSectionManager manager(file);
+            CNaloCriticalSection driver(&manager, "Driver");
+            CNaloCriticalSection sound(&manager, "Sound");
+            (void)driver.GetAllowed().GetInt();
+            driver.Enter();
+            sound.Enter();
+            if (Value("Status", "LastSectionEntered", file) != "Sound" || Value("Sound", "ResultLastRun", file) != "0")
+                std::abort();
+            sound.Leave(false);
+            driver.Leave(true);
+            if (Value("Status", "LastSectionEntered", file) != "" || Value("Driver", "ResultLastRun", file) != "2" ||
+                Value("Sound", "ResultLastRun", file) != "1")
+                std::abort();
+        }
+        catch (const CNaloException&)
+        {
             std::abort();
+        }
     }
-    catch (const CNaloException&)
-    {
-        std::abort();
-    }
+    // What the settings keep of this input goes now, after its burst wrote it:
+    // an input that ends holding more blocks than it began with is run again
+    // for a leak check.
     CNaloIniFileSystem::DeleteInstance();
     std::filesystem::current_path(old);
     return 0;

@@ -78,23 +78,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_Data, size_t a_Size)
     static const std::filesystem::path folder = FuzzDataFolder("typed");
     const std::filesystem::path old = std::filesystem::current_path();
     std::filesystem::current_path(folder);
-    CPlatformProfileBurst burst;
-    if (!WriteFuzzInputFile(file, a_Data, a_Size))
-        std::abort();
-    CNaloIniFileSystem::DeleteInstance();
-    try
     {
-        const Values first = ReadAll(file);
-        // The settings wrote their corrected values back; a later run reads them.
-        CNaloIniFileSystem::DeleteInstance();
-        const Values second = ReadAll(file);
-        if (first.Floats != second.Floats || first.Ints != second.Ints)
+        CPlatformProfileBurst burst;
+        if (!WriteFuzzInputFile(file, a_Data, a_Size))
             std::abort();
+        CNaloIniFileSystem::DeleteInstance();
+        try
+        {
+            const Values first = ReadAll(file);
+            // The settings wrote their corrected values back; a later run reads them.
+            CNaloIniFileSystem::DeleteInstance();
+            const Values second = ReadAll(file);
+            if (first.Floats != second.Floats || first.Ints != second.Ints)
+                std::abort();
+        }
+        catch (const CNaloException&)
+        {
+            std::abort();
+        }
     }
-    catch (const CNaloException&)
-    {
-        std::abort();
-    }
+    // What the settings keep of this input goes now, after its burst wrote it:
+    // an input that ends holding more blocks than it began with is run again
+    // for a leak check.
     CNaloIniFileSystem::DeleteInstance();
     std::filesystem::current_path(old);
     return 0;
