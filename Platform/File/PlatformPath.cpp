@@ -1,6 +1,8 @@
 // Case-insensitive resolution of game paths, one directory level at a time.
 #include "File/PlatformPath.h"
 
+#include "File/PlatformDirEntries.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -37,20 +39,14 @@ bool FindEntryByCase(const std::string& a_Dir, const std::string& a_Name, std::s
     if (dir < 0)
         return false;
     bool found = false;
-    alignas(8) char buffer[16384];
-    long got = 0;
-    while ((got = ::syscall(SYS_getdents64, dir, buffer, sizeof(buffer))) > 0)
-        for (long at = 0; at < got;)
+    PlatformForEachDirEntry(dir, [&](const dirent64& a_Entry) {
+        const std::string_view name(a_Entry.d_name);
+        if (PlatformSameName(name, a_Name) && (!found || name < a_Found))
         {
-            const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
-            at += entry->d_reclen;
-            const std::string_view name(entry->d_name);
-            if (PlatformSameName(name, a_Name) && (!found || name < a_Found))
-            {
-                a_Found = name;
-                found = true;
-            }
+            a_Found = name;
+            found = true;
         }
+    });
     ::close(dir);
     return found;
 }

@@ -1,6 +1,7 @@
 // POSIX implementation of the Win32-shaped file functions.
 #include "FileSystem/PlatformFileSystem.h"
 
+#include "File/PlatformDirEntries.h"
 #include "File/PlatformPath.h"
 
 #include <dirent.h>
@@ -311,28 +312,22 @@ HANDLE FindFirstFileA(const char* a_Pattern, WIN32_FIND_DATAA* a_Data)
     if (dir < 0)
         return INVALID_HANDLE_VALUE;
     PlatformFind* find = new PlatformFind{kFindTag, {}, 0};
-    alignas(8) char buffer[16384];
-    long got = 0;
-    while ((got = ::syscall(SYS_getdents64, dir, buffer, sizeof(buffer))) > 0)
-        for (long at = 0; at < got;)
-        {
-            const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
-            at += entry->d_reclen;
-            if (std::strlen(entry->d_name) >= PLATFORM_MAX_PATH || !NameMatches(name, entry->d_name))
-                continue;
-            struct stat st;
-            if (::fstatat(dir, entry->d_name, &st, 0) != 0)
-                continue;
-            WIN32_FIND_DATAA data = {};
-            data.dwFileAttributes = AttributesOf(st);
-            data.ftCreationTime = ToFileTime(st.st_ctim);
-            data.ftLastAccessTime = ToFileTime(st.st_atim);
-            data.ftLastWriteTime = ToFileTime(st.st_mtim);
-            data.nFileSizeHigh = static_cast<DWORD>(static_cast<uint64_t>(st.st_size) >> 32);
-            data.nFileSizeLow = static_cast<DWORD>(st.st_size);
-            std::strcpy(data.cFileName, entry->d_name);
-            find->Entries.push_back(data);
-        }
+    PlatformForEachDirEntry(dir, [&](const dirent64& a_Entry) {
+        if (std::strlen(a_Entry.d_name) >= PLATFORM_MAX_PATH || !NameMatches(name, a_Entry.d_name))
+            return;
+        struct stat st;
+        if (::fstatat(dir, a_Entry.d_name, &st, 0) != 0)
+            return;
+        WIN32_FIND_DATAA data = {};
+        data.dwFileAttributes = AttributesOf(st);
+        data.ftCreationTime = ToFileTime(st.st_ctim);
+        data.ftLastAccessTime = ToFileTime(st.st_atim);
+        data.ftLastWriteTime = ToFileTime(st.st_mtim);
+        data.nFileSizeHigh = static_cast<DWORD>(static_cast<uint64_t>(st.st_size) >> 32);
+        data.nFileSizeLow = static_cast<DWORD>(st.st_size);
+        std::strcpy(data.cFileName, a_Entry.d_name);
+        find->Entries.push_back(data);
+    });
     ::close(dir);
     std::sort(find->Entries.begin(), find->Entries.end(),
               [](const WIN32_FIND_DATAA& a_A, const WIN32_FIND_DATAA& a_B) {

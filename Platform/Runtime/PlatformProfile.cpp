@@ -2,6 +2,7 @@
 // temporary file in the same folder that is synced and renamed over the old.
 #include "Runtime/PlatformProfile.h"
 
+#include "File/PlatformDirEntries.h"
 #include "File/PlatformPath.h"
 #include "Runtime/PlatformNoCase.h"
 #include "Runtime/PlatformNoCaseIndex.h"
@@ -367,41 +368,31 @@ std::string FolderOf(const std::string& a_Path)
 // beyond its entries.
 void RemoveStaleTempsAt(int a_Folder, const std::vector<std::string>& a_Prefixes)
 {
-    alignas(8) char buffer[16384];
-    for (;;)
-    {
-        const long got = ::syscall(SYS_getdents64, a_Folder, buffer, sizeof(buffer));
-        if (got <= 0)
+    PlatformForEachDirEntry(a_Folder, [&](const dirent64& a_Entry) {
+        const std::string_view name(a_Entry.d_name);
+        if (a_Entry.d_type != DT_REG && a_Entry.d_type != DT_UNKNOWN)
             return;
-        for (long at = 0; at < got;)
+        if (std::none_of(a_Prefixes.begin(), a_Prefixes.end(),
+                         [&](const std::string& a_Prefix) { return IsOurTempName(name, a_Prefix); }))
+            return;
+        const std::string named(name);
+        const int fd = ::openat(a_Folder, named.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            return;
+        struct stat st;
+        // Unlocked is enough: a writer locks its file right after making
+        // it, and one that loses its file in that moment finds it gone at
+        // its rename and writes again.
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
         {
-            const auto* e = reinterpret_cast<const dirent64*>(buffer + at);
-            at += e->d_reclen;
-            const std::string_view name(e->d_name);
-            if (e->d_type != DT_REG && e->d_type != DT_UNKNOWN)
-                continue;
-            if (std::none_of(a_Prefixes.begin(), a_Prefixes.end(),
-                             [&](const std::string& a_Prefix) { return IsOurTempName(name, a_Prefix); }))
-                continue;
-            const std::string named(name);
-            const int fd = ::openat(a_Folder, named.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-            if (fd < 0)
-                continue;
-            struct stat st;
-            // Unlocked is enough: a writer locks its file right after making
-            // it, and one that loses its file in that moment finds it gone at
-            // its rename and writes again.
-            if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
-            {
-                // Unlink only the very file examined, not one renamed into its place.
-                struct stat again;
-                if (::fstatat(a_Folder, named.c_str(), &again, AT_SYMLINK_NOFOLLOW) == 0 &&
-                    again.st_dev == st.st_dev && again.st_ino == st.st_ino)
-                    ::unlinkat(a_Folder, named.c_str(), 0);
-            }
-            ::close(fd);
+            // Unlink only the very file examined, not one renamed into its place.
+            struct stat again;
+            if (::fstatat(a_Folder, named.c_str(), &again, AT_SYMLINK_NOFOLLOW) == 0 &&
+                again.st_dev == st.st_dev && again.st_ino == st.st_ino)
+                ::unlinkat(a_Folder, named.c_str(), 0);
         }
-    }
+        ::close(fd);
+    });
 }
 
 int OpenFolder(const std::string& a_Folder)
