@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,12 @@ void RunInput(const uint8_t* a_Data, size_t a_Size)
         return true;
     }();
     (void)s_Ready;
+    // Each input starts from GAME.INI alone: the player's file that earlier
+    // inputs filled (a section for each level they made) would make an
+    // input's result depend on the inputs before it.
+    for (const auto& entry : std::filesystem::directory_iterator("Settings"))
+        if (entry.path().filename() != "GAME.INI")
+            std::filesystem::remove(entry.path());
 
     if (FILE* file = std::fopen("Settings/GAME.INI", "wb"))
     {
