@@ -10,20 +10,9 @@
 
 #include "Runtime/PlatformProfile.h"
 
-#include <unordered_set>
-
 namespace
 {
 CNaloIniFileSystem* g_Instance = nullptr;
-
-// Whether a_Path is read for the first time in this process (the file
-// systems made and deleted in turn included).
-bool FirstReadInProcess(const std::string& a_Path)
-{
-    // Never destroyed: settings are read during exit.
-    static auto* s_Seen = new std::unordered_set<std::string>;
-    return s_Seen->insert(a_Path).second;
-}
 } // namespace
 
 CNaloIniFileSystem* CNaloIniFileSystem::Instance()
@@ -83,10 +72,10 @@ CNaloIniFile* CNaloIniFileSystem::GetFile(const std::string& a_FileName)
         file = new CNaloIniFile(full);
         AddFile(file);
         // What interrupted writes of an earlier run left beside the file goes
-        // before the file is first read; later temporary files are this
+        // before the file is first read in this process (the file systems
+        // made and deleted in turn included); later temporary files are this
         // process's own, and its writes clean up after themselves.
-        if (FirstReadInProcess(full))
-            PlatformProfileRemoveStaleTemps(full.c_str());
+        PlatformProfileRemoveStaleTemps(full.c_str());
     }
     else if (PlatformProfileVersion(full.c_str()) == file->m_Version)
     {

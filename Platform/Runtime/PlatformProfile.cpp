@@ -1883,16 +1883,89 @@ uint64_t PlatformProfileStamp()
     return g_BurstEpoch.load(std::memory_order_relaxed) == 0 ? 0 : g_Stamp.load(std::memory_order_relaxed);
 }
 
+namespace
+{
+// What dead writers left in the folders this process reads settings from:
+// each folder is read once, at the first file asked for in it, and the
+// names of its files that then had temporary files wait for their own first
+// request. Kept by folder, not by file, so a process that reads ever new
+// files (actors by the hundred) keeps no more than a few names.
+struct StaleTemps
+{
+    std::mutex mutex;
+    std::unordered_map<std::string, std::vector<std::string>> byFolder;
+};
+
+StaleTemps& Stale()
+{
+    // Never destroyed: static settings are read during exit.
+    static auto* s_Stale = new StaleTemps;
+    return *s_Stale;
+}
+
+// The names of the files that the temporary files in a_Folder belong to
+// ("." + name + ".tmp" + six letters or digits), each once.
+std::vector<std::string> FilesWithTemps(int a_Folder)
+{
+    constexpr size_t TAIL = 4 + 6; // ".tmp" and six letters or digits
+    std::vector<std::string> names;
+    PlatformForEachDirEntry(a_Folder, [&](const dirent64& a_Entry) {
+        const std::string_view entry(a_Entry.d_name);
+        if ((a_Entry.d_type != DT_REG && a_Entry.d_type != DT_UNKNOWN) || entry.size() < 2 + TAIL ||
+            entry[0] != '.')
+            return;
+        const std::string_view name = entry.substr(1, entry.size() - 1 - TAIL);
+        if (!IsOurTempName(entry, TempPrefix(name)))
+            return;
+        if (std::find(names.begin(), names.end(), name) == names.end())
+            names.emplace_back(name);
+    });
+    return names;
+}
+} // namespace
+
 void PlatformProfileRemoveStaleTemps(LPCSTR a_File)
 {
     if (a_File == nullptr)
         return;
     const ResolvedPath path = Resolve(a_File);
-    const int folder = OpenFolder(FolderOf(*path));
-    if (folder < 0)
+    const std::string folderName = FolderOf(*path);
+    const std::string_view name = NameOf(*path);
+    StaleTemps& stale = Stale();
+    std::unique_lock lock(stale.mutex);
+    auto known = stale.byFolder.find(folderName);
+    if (known != stale.byFolder.end())
+    {
+        // Read before: only a file that then had temporary files has any
+        // left to remove, once.
+        std::vector<std::string>& waiting = known->second;
+        const auto found = std::find(waiting.begin(), waiting.end(), name);
+        if (found == waiting.end())
+            return;
+        waiting.erase(found);
+        lock.unlock();
+        if (const int folder = OpenFolder(folderName); folder >= 0)
+        {
+            RemoveStaleTempsAt(folder, {TempPrefix(name)});
+            ::close(folder);
+        }
         return;
-    RemoveStaleTempsAt(folder, {TempPrefix(NameOf(*path))});
-    ::close(folder);
+    }
+    const int folder = OpenFolder(folderName);
+    std::vector<std::string> waiting;
+    if (folder >= 0)
+        waiting = FilesWithTemps(folder);
+    const auto found = std::find(waiting.begin(), waiting.end(), name);
+    const bool own = found != waiting.end();
+    if (own)
+        waiting.erase(found);
+    stale.byFolder.emplace(folderName, std::move(waiting));
+    lock.unlock();
+    // Read again from its start: the look above left the folder at its end.
+    if (own && ::lseek(folder, 0, SEEK_SET) == 0)
+        RemoveStaleTempsAt(folder, {TempPrefix(name)});
+    if (folder >= 0)
+        ::close(folder);
 }
 
 void PlatformProfileForget()

@@ -115,7 +115,11 @@ std::shared_ptr<const std::string> PlatformProfileResolvePathShared(LPCSTR a_Fil
 // while the stamp is still S.
 uint64_t PlatformProfileStamp();
 
-// Removes what dead writers left beside a_File (see above).
+// Removes what dead writers left beside a_File (see above), the first time
+// this process asks for it; later calls for the file cost no look at the
+// disk. A folder is read once per process, at the first of its files asked
+// for: what a dead writer leaves there after that goes at the file's next
+// write.
 void PlatformProfileRemoveStaleTemps(LPCSTR a_File);
 
 // Drops all that is known of every file: the next looks go to the disk. A

@@ -454,6 +454,47 @@ TEST_F(Profile, EveryFlushRemovesTheStaleTemporaryFilesOfItsFiles)
     EXPECT_EQ(Read(m_Root / "f" / "b.ini"), "[S]\r\nK=1\r\n");
 }
 
+// A file's first request in the process takes what dead writers left beside
+// it; the folder is read once, so the files asked for later find theirs
+// noted, and what appears after a file's first request waits for its next
+// write.
+TEST_F(Profile, AFilesStaleTemporaryFilesGoAtItsFirstRequest)
+{
+    fs::create_directories(m_Root / "g");
+    const auto plant = [&](const char* a_Name) { Write(m_Root / "g" / a_Name, "partial"); };
+    const auto there = [&](const char* a_Name) { return fs::exists(m_Root / "g" / a_Name); };
+    plant(".a.ini.tmpAAAAAA");
+    plant(".b.ini.tmpBBBBBB");
+    plant(".b.ini.tmpBBBBB2");
+    plant(".b.ini.tmpLocked");
+    plant(".c.ini.tmpCCCCC"); // not our pattern: five letters
+    const int live = ::open((m_Root / "g" / ".b.ini.tmpLocked").c_str(), O_RDONLY);
+    ASSERT_GE(live, 0);
+    ASSERT_EQ(::flock(live, LOCK_EX), 0);
+
+    PlatformProfileRemoveStaleTemps("g\\a.ini");
+    EXPECT_FALSE(there(".a.ini.tmpAAAAAA"));
+    EXPECT_TRUE(there(".b.ini.tmpBBBBBB"));
+    plant(".a.ini.tmpAAAAA2"); // after a.ini's first request
+    PlatformProfileRemoveStaleTemps("g\\a.ini");
+    EXPECT_TRUE(there(".a.ini.tmpAAAAA2"));
+    PlatformProfileRemoveStaleTemps((m_Root / "g" / "b.ini").c_str());
+    EXPECT_FALSE(there(".b.ini.tmpBBBBBB"));
+    EXPECT_FALSE(there(".b.ini.tmpBBBBB2"));
+    EXPECT_TRUE(there(".b.ini.tmpLocked"));
+    EXPECT_TRUE(there(".c.ini.tmpCCCCC"));
+    ::close(live);
+
+    EXPECT_TRUE(WritePrivateProfileStringA("S", "K", "1", "g\\a.ini"));
+    EXPECT_FALSE(there(".a.ini.tmpAAAAA2"));
+    // A folder missing at its first look holds nothing to remove later.
+    PlatformProfileRemoveStaleTemps("none\\x.ini");
+    fs::create_directories(m_Root / "none");
+    Write(m_Root / "none" / ".x.ini.tmpXXXXXX", "partial");
+    PlatformProfileRemoveStaleTemps("none\\x.ini");
+    EXPECT_TRUE(fs::exists(m_Root / "none" / ".x.ini.tmpXXXXXX"));
+}
+
 // Inside a burst one look at the disk serves the epoch; the next burst
 // looks again and sees what another process did in between.
 TEST_F(Profile, AChangeOnDiskBetweenBurstsIsSeen)
