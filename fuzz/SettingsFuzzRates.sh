@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Executions per CPU second of the settings fuzz targets: each runs a fixed
-# number of inputs from a copy of its seed folder (so the corpus in the
-# source tree is never touched), pinned to one core, and the runs are divided
-# by the user + system time the process used.
+# number of inputs (or for a fixed time) from a copy of its seed folder (so
+# the corpus in the source tree is never touched), pinned to one core, and
+# the runs are divided by the user + system time the process used.
 #
 # Usage: fuzz/SettingsFuzzRates.sh BUILD_DIR [TARGET...]
 #   TARGET: a short name (input_bindings) or the program's name; default all.
 # Environment: CORE (default 6), RUNS (2000), SEED (7), PRIO (empty: normal
-# scheduling; a number: chrt -r PRIO, which needs the right to use it).
+# scheduling; a number: chrt -r PRIO, which needs the right to use it),
+# MAX_TIME (seconds: each target runs that long, as the test command runs
+# it, instead of RUNS inputs).
 set -euo pipefail
 
 if [ $# -lt 1 ] || [ ! -d "$1" ]; then
@@ -21,6 +23,11 @@ CORE=${CORE:-6}
 RUNS=${RUNS:-2000}
 SEED=${SEED:-7}
 PRIO=${PRIO:-}
+MAX_TIME=${MAX_TIME:-}
+LIMIT=(-runs="$RUNS")
+if [ -n "$MAX_TIME" ]; then
+    LIMIT=(-max_total_time="$MAX_TIME")
+fi
 
 # short name, program, folder under fuzz/, seed folder under it
 TABLE="input_bindings fuzz_kovo_input_bindings KovoSource/InputSoundText seeds/bindings
@@ -69,7 +76,7 @@ for target in "$@"; do
     log="$WORK/$short.log"
     # Run where CTest runs it: some harnesses look for files beside it.
     if ! (cd "$(dirname "$binary")" &&
-          /usr/bin/time -f "%U %S" -o "$WORK/$short.time" "${PREFIX[@]}" "$binary" -runs="$RUNS" \
+          /usr/bin/time -f "%U %S" -o "$WORK/$short.time" "${PREFIX[@]}" "$binary" "${LIMIT[@]}" \
               -seed="$SEED" -print_funcs=0 -print_final_stats=1 "$corpus" >"$log" 2>&1); then
         echo "$short: the run failed; its output:" >&2
         tail -n 30 "$log" >&2
