@@ -42,8 +42,11 @@ bool StartDefaultVideo()
     for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i)
     {
         const char* name = SDL_GetVideoDriver(i);
-        if (name != nullptr && SDL_strcasecmp(name, "wayland") != 0)
-            drivers += (drivers.empty() ? "" : ",") + std::string(name);
+        if (name == nullptr || SDL_strcasecmp(name, "wayland") == 0)
+            continue;
+        if (!drivers.empty())
+            drivers += ',';
+        drivers += name;
     }
     SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
     const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
