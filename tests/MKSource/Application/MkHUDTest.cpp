@@ -177,6 +177,18 @@ TEST_F(HudTest, GroupsShowTheHerosValues)
     });
 }
 
+TEST_F(HudTest, TheScoreShownIsHeldToTheCapOfTheTotal)
+{
+    InChild([&] {
+        // 9900 booked and 150 in the sub-level: the results page books
+        // 9999, the cap, and the display shows no more.
+        std::unique_ptr<CMkHUD> display = MakeHud(12);
+        m_Properties.AddTotalScore(9900);
+        m_Properties.AddScore(150);
+        EXPECT_EQ(Drawn(*display).m_Cells.at("score"), (std::vector<int>{22, 9, 9, 9, 9}));
+    });
+}
+
 TEST_F(HudTest, WithoutTheGamesSettingsThePotionTotalIsZero)
 {
     InChild([&] {
