@@ -28,6 +28,7 @@
 #include "Entities/EntitySet.h"
 #include "World/World.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -104,6 +105,7 @@ void CKovoRunReportHook::OnCreateGame()
     m_MovedFrames = m_KeyItems = m_ItemsTaken = m_Missions = m_MissionsDone = 0;
     m_Health = 0.0f;
     m_Score = m_Kills = m_ShotsFired = m_ShotsHit = 0;
+    m_TotalScore = m_Potions = -1;
     m_ItemStates.clear();
     m_BodyMotion.clear();
     m_Target.clear();
@@ -232,7 +234,7 @@ void CKovoRunReportHook::OnPlayFrameEnd(int a_FramesDone)
     // change.
     if (const auto* hero = dynamic_cast<const CMKPlayer*>(player))
     {
-        m_Score = hero->GetMkProperties().GetScore();
+        TraceScore(*hero, a_FramesDone + 1);
         const int kills = hero->GetMkProperties().GetKills();
         if (kills != m_Kills)
             NaloTrace("Frame %d of play: the hero's kills reach %d", a_FramesDone + 1, kills);
@@ -245,7 +247,6 @@ void CKovoRunReportHook::OnPlayFrameEnd(int a_FramesDone)
         }
         m_SubLevelFresh = false;
         m_Kills = kills;
-        m_Lives = hero->GetMkProperties().GetLives();
         // Money bags, as kills, count again in each sub-level.
         const int moneyBags = hero->GetMkProperties().GetMoneyBags();
         if (!fresh && moneyBags > m_MoneyBags)
@@ -284,6 +285,24 @@ void CKovoRunReportHook::OnPlayFrameEnd(int a_FramesDone)
                   m_Position.z);
 }
 
+void CKovoRunReportHook::TraceScore(const CMKPlayer& a_Hero, int a_Frame)
+{
+    // The values the heads-up display shows, each time one changes: the
+    // sub-level's score and the total booked so far, the lives and potions.
+    const CMkPlayerProperties& properties = a_Hero.GetMkProperties();
+    const int score = properties.GetScore();
+    const int total = properties.GetTotalScore();
+    const int lives = properties.GetLives();
+    const int potions = properties.GetPotions();
+    if (score != m_Score || total != m_TotalScore || lives != m_Lives || potions != m_Potions)
+        NaloTrace("Frame %d of play: the hero's score %d, total score %d, %d lives, %d potions", a_Frame, score, total,
+                  lives, potions);
+    m_Score = score;
+    m_TotalScore = total;
+    m_Lives = lives;
+    m_Potions = potions;
+}
+
 void CKovoRunReportHook::TraceShadow(const CMKPlayer& a_Hero, int a_Frame)
 {
     // The height of the body's shadow on the ground below it, each time it
@@ -315,17 +334,22 @@ void CKovoRunReportHook::OnGameEnd()
               KovoCount(m_KeyItems, "key item", "key items").c_str(), KovoCount(m_ItemsTaken, "item", "items").c_str());
     NaloTrace("The hero's score %d, %s, %s fired, %s", m_Score, KovoCount(m_Kills, "kill", "kills").c_str(),
               KovoCount(m_ShotsFired, "shot", "shots").c_str(), KovoCount(m_ShotsHit, "hit", "hits").c_str());
-    NaloTrace("The sub-level holds %s, %d done", KovoCount(m_Missions, "mission", "missions").c_str(), m_MissionsDone);
-    // Kills and money bags count again in each sub-level; the run's are
-    // their sums.
-    NaloTrace("The run ends with %s, health %.0f, %s, %s taken, %s, score %d",
-              KovoCount(m_Lives, "life", "lives").c_str(), static_cast<double>(m_Health),
-              KovoCount(m_RunKills, "kill", "kills").c_str(), KovoCount(m_ItemsTaken, "item", "items").c_str(),
-              KovoCount(m_RunMoneyBags, "money bag", "money bags").c_str(), m_Score);
-    // What is left of the level: enemies that died and went are missing.
+    // The results page books after the last frame of play: the total is
+    // the hero's at the end, when it is still there.
     CKovoGame* game = Game();
     const CNaloRCPointer<CKovoSubLevel> subLevel = game != nullptr ? game->GetCurrentSubLevel()
                                                                    : CNaloRCPointer<CKovoSubLevel>();
+    if (subLevel.IsNotNull())
+        if (const auto* hero = dynamic_cast<const CMKPlayer*>(subLevel->GetPlayer()))
+            m_TotalScore = hero->GetMkProperties().GetTotalScore();
+    NaloTrace("The sub-level holds %s, %d done", KovoCount(m_Missions, "mission", "missions").c_str(), m_MissionsDone);
+    // Kills and money bags count again in each sub-level; the run's are
+    // their sums. The score is the total the game booked.
+    NaloTrace("The run ends with %s, health %.0f, %s, %s taken, %s, score %d",
+              KovoCount(m_Lives, "life", "lives").c_str(), static_cast<double>(m_Health),
+              KovoCount(m_RunKills, "kill", "kills").c_str(), KovoCount(m_ItemsTaken, "item", "items").c_str(),
+              KovoCount(m_RunMoneyBags, "money bag", "money bags").c_str(), std::max(m_TotalScore, 0));
+    // What is left of the level: enemies that died and went are missing.
     if (subLevel.IsNull())
         return;
     NaloTrace("At the game's end:");

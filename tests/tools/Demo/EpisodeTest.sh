@@ -209,6 +209,12 @@ awk -v l="${lives:-0}" -v h="${health:-0}" 'BEGIN { exit !(l >= 1 && h > 0) }' |
 [ -z "$expected_lives" ] || [ "${lives:-}" = "$expected_lives" ] || fail "the hero ends with ${lives:-} lives, not $expected_lives"
 [ -z "$expected_health" ] || [ "${health:-}" = "$expected_health" ] || fail "the hero ends with health ${health:-}, not $expected_health"
 [ -z "$expected_score" ] || [ "${score:-}" = "$expected_score" ] || fail "the hero ends with score ${score:-}, not $expected_score"
+# One score: the results pages' totals never fall, and the last page's is
+# the end line's.
+totals=$(sed -n 's/^The results page shows a total of \([0-9]*\) before and \([0-9]*\) after .*/\1 \2/p' "$work/first.log" | tr '\n' ' ')
+echo "$totals" | awk '{ for (i = 2; i <= NF; i++) if ($i < $(i - 1)) exit 1 }' || fail "a results page's total falls: $totals"
+last=$(echo "$totals" | awk '{ print $NF }')
+[ -n "$last" ] && [ "$last" = "${score:-x}" ] || fail "the last results page's total is not the end line's score ${score:-}: $totals"
 
 # ----- The second run: alike, with the pictures.
 run second
