@@ -1,6 +1,7 @@
 // The run's report in the debug log.
 #include "KovoRunReportHook.h"
 
+#include "KovoCount.h"
 #include "KovoDemoShots.h"
 
 #include "KovoActor.h"
@@ -82,7 +83,7 @@ void TraceGameObjects(const CKovoSubLevel& a_SubLevel)
         ++classes[ClassName(*it.Get())];
         ++count;
     }
-    NaloTrace("The sub-level holds %d game objects", count);
+    NaloTrace("The sub-level holds %s", KovoCount(count, "game object", "game objects").c_str());
     for (const auto& [name, number] : classes)
         NaloTrace("  %s: %d", name.c_str(), number);
 }
@@ -135,7 +136,8 @@ void CKovoRunReportHook::OnPlayFrameBegin(int a_FramesDone)
         NaloTrace("No player: the camera looks from the player start");
     TraceGameObjects(*subLevel);
     const CKovoWayPointSystem* wayPoints = subLevel->GetWayPointSystem();
-    NaloTrace("The way-point graph holds %d way points", wayPoints != nullptr ? wayPoints->GetNrWayPoints() : 0);
+    NaloTrace("The way-point graph holds %s",
+              KovoCount(wayPoints != nullptr ? wayPoints->GetNrWayPoints() : 0, "way point", "way points").c_str());
     CountItemsTaken(*subLevel);
 }
 
@@ -177,9 +179,10 @@ void CKovoRunReportHook::TraceSubLevelEnd()
     if (m_SubLevelEnded)
         return;
     m_SubLevelEnded = true;
-    NaloTrace("Sub-level %s ends after %d frames of play: %d kills, %d items taken, %d money bags",
-              m_SubLevelName.c_str(), KovoProgramHooksPlayFrames() - m_SubLevelFirstFrame, m_SubLevelKills,
-              m_SubLevelItems, m_SubLevelMoneyBags);
+    NaloTrace("Sub-level %s ends after %s of play: %s, %s taken, %s", m_SubLevelName.c_str(),
+              KovoCount(KovoProgramHooksPlayFrames() - m_SubLevelFirstFrame, "frame", "frames").c_str(),
+              KovoCount(m_SubLevelKills, "kill", "kills").c_str(), KovoCount(m_SubLevelItems, "item", "items").c_str(),
+              KovoCount(m_SubLevelMoneyBags, "money bag", "money bags").c_str());
 }
 
 void CKovoRunReportHook::CountItemsTaken(const CKovoSubLevel& a_SubLevel)
@@ -320,14 +323,17 @@ void CKovoRunReportHook::TraceShadow(const CMKPlayer& a_Hero, int a_Frame)
 
 void CKovoRunReportHook::OnGameEnd()
 {
-    NaloTrace("The game ends after %d frames of play", KovoProgramHooksPlayFrames());
+    // The last sub-level's end comes before the game's, as every other one
+    // comes before the next.
     TraceSubLevelEnd();
+    NaloTrace("The game ends after %s of play", KovoCount(KovoProgramHooksPlayFrames(), "frame", "frames").c_str());
     if (!m_Seen)
         return;
-    NaloTrace("The player ends at %.2f %.2f %.2f, moved in %d frames, health %.0f, %d key items, %d items taken",
-              m_Position.x, m_Position.y, m_Position.z, m_MovedFrames, m_Health, m_KeyItems, m_ItemsTaken);
-    NaloTrace("The hero's score %d, %d kills, %d shots fired, %d of them hits", m_Score, m_Kills, m_ShotsFired,
-              m_ShotsHit);
+    NaloTrace("The player ends at %.2f %.2f %.2f, moved in %s, health %.0f, %s, %s taken", m_Position.x, m_Position.y,
+              m_Position.z, KovoCount(m_MovedFrames, "frame", "frames").c_str(), m_Health,
+              KovoCount(m_KeyItems, "key item", "key items").c_str(), KovoCount(m_ItemsTaken, "item", "items").c_str());
+    NaloTrace("The hero's score %d, %s, %s fired, %s", m_Score, KovoCount(m_Kills, "kill", "kills").c_str(),
+              KovoCount(m_ShotsFired, "shot", "shots").c_str(), KovoCount(m_ShotsHit, "hit", "hits").c_str());
     // The results page books after the last frame of play: the total is
     // the hero's at the end, when it is still there.
     CKovoGame* game = Game();
@@ -336,11 +342,13 @@ void CKovoRunReportHook::OnGameEnd()
     if (subLevel.IsNotNull())
         if (const auto* hero = dynamic_cast<const CMKPlayer*>(subLevel->GetPlayer()))
             m_TotalScore = hero->GetMkProperties().GetTotalScore();
-    NaloTrace("The sub-level holds %d missions, %d of them done", m_Missions, m_MissionsDone);
+    NaloTrace("The sub-level holds %s, %d done", KovoCount(m_Missions, "mission", "missions").c_str(), m_MissionsDone);
     // Kills and money bags count again in each sub-level; the run's are
     // their sums. The score is the total the game booked.
-    NaloTrace("The run ends with %d lives, health %.0f, %d kills, %d items taken, %d money bags, score %d", m_Lives,
-              static_cast<double>(m_Health), m_RunKills, m_ItemsTaken, m_RunMoneyBags, std::max(m_TotalScore, 0));
+    NaloTrace("The run ends with %s, health %.0f, %s, %s taken, %s, score %d",
+              KovoCount(m_Lives, "life", "lives").c_str(), static_cast<double>(m_Health),
+              KovoCount(m_RunKills, "kill", "kills").c_str(), KovoCount(m_ItemsTaken, "item", "items").c_str(),
+              KovoCount(m_RunMoneyBags, "money bag", "money bags").c_str(), std::max(m_TotalScore, 0));
     // What is left of the level: enemies that died and went are missing.
     if (subLevel.IsNull())
         return;

@@ -19,6 +19,7 @@ cp -R "$data/." "$work/shipped/"
 head -c 300 /dev/zero | tr '\0' 'x' >"$game/Levels/Broken.bsp"
 printf 'game 5 F12\n' >"$work/quit.keys"
 printf '# quits\ngame 5 F12\npress 6 Up\n' >"$work/garbage.keys"
+printf 'game 5 NoSuchKey\n' >"$work/badname.keys"
 mkdir -p "$work/keys-folder"
 
 number() { tr -d '\r' <"$1/DAREVED.INI" | sed -n 's/^DebugFileNumber=//p'; }
@@ -61,6 +62,13 @@ cases=(
   "keys-missing|2|^kovo: key script '.*/none.keys', cannot be read|--data @GAME --keys @WORK/none.keys -game"
   "keys-folder|2|^kovo: key script '.*/keys-folder', is a folder|--data @GAME --keys @WORK/keys-folder -game"
   "keys-garbage|2|^kovo: key script '.*/garbage.keys', line 3: |--data @GAME --keys @WORK/garbage.keys -game"
+  "keys-name|2|^kovo: key script '.*/badname.keys', line 1: no key named 'NoSuchKey'|--data @GAME --keys @WORK/badname.keys -game"
+  # The command line, the key script with it, is checked before the data
+  # folder; only the key names wait for the data's key table.
+  "keys-missing-no-data|2|^kovo: key script '.*/none.keys', cannot be read|--data @WORK/empty --keys @WORK/none.keys -game"
+  "keys-garbage-no-data|2|^kovo: key script '.*/garbage.keys', line 3: |--data @WORK/empty --keys @WORK/garbage.keys -game"
+  "keys-missing-no-folder|2|^kovo: key script '.*/none.keys', cannot be read|--data @WORK/nowhere --keys @WORK/none.keys -game"
+  "keys-name-no-data|1|^kovo: the data folder holds no DAREVED.INI|--data @WORK/empty --keys @WORK/badname.keys -game"
 )
 
 command_case() { # NAME STATUS PATTERN WORDS: one run of kovo with the WORDS
@@ -98,9 +106,41 @@ grep -rlq -- '-map <<file>>' "$game"/KovoDebug0*.log || fail "help-and-run: the 
 [ -z "$(ls -A "$work/empty")" ] || fail "no-data: files were written: $(ls -A "$work/empty")"
 [ ! -e "$work/shipped/KovoDebug01.log" ] && cmp -s "$data/DAREVED.INI" "$work/shipped/DAREVED.INI" ||
   fail "no-levels: the shipped settings were written"
+# What the program itself says on the terminal, without the sanitizers'
+# leak-suppression summary.
+own_lines() { grep -v -e '^-----' -e '^Suppressions' -e '^ *[0-9]* *[0-9]* lib' -e '^  count' -e '^$' "$@"; }
 # A played run's terminal output fits on a screen.
-[ "$(cat "$work/played.out" "$work/played.err" | grep -cv -e '^-----' -e '^Suppressions' -e '^ *[0-9]* *[0-9]* lib' -e '^  count' -e '^$')" -le 10 ] ||
+[ "$(own_lines "$work/played.out" "$work/played.err" | grep -c .)" -le 10 ] ||
   fail "played: more than 10 lines on the terminal"
+
+# Started as a new user does, without a display and without a video driver
+# chosen: the terminal holds the program's own lines alone, in their order
+# (stdout and stderr together, as a terminal shows them): no word from the
+# platform's libraries, and the level viewer says why it has nothing to
+# show; its dialog's answer is in the debug log.
+# NAME | ARGUMENTS | the lines' patterns in order, split at ';'
+plain_cases=(
+  "plain-played|--keys @WORK/quit.keys -game|^kovo: no display: running headless until the key script quits;^kovo: ended in order. logs: "
+  "plain-viewer||^kovo: no display: the level viewer's open-file dialog answers cancel, so there is no level to view \\(-map NAME or -file PATH names one;^kovo: ended in order. logs: "
+)
+plain_case() { # NAME WORDS PATTERNS
+  local name=$1 words=$2 word args=() patterns i=0 line
+  for word in $words; do args+=("${word//@WORK/$work}"); done
+  env -u SDL_VIDEODRIVER -u DISPLAY -u WAYLAND_DISPLAY -u WAYLAND_SOCKET -u XDG_RUNTIME_DIR \
+    "$kovo" --data "$game" "${args[@]}" >"$work/$name.out" 2>&1
+  expect_end "$name" 0 $? "^kovo: ended in order" "$work/$name.out"
+  IFS=';' read -r -a patterns <<<"$3"
+  [ "$(own_lines "$work/$name.out" | grep -c .)" = "${#patterns[@]}" ] ||
+    fail "$name: the terminal holds other lines than the program's ${#patterns[@]}: $(own_lines "$work/$name.out" | head -5)"
+  while IFS= read -r line; do
+    [ "$i" -lt "${#patterns[@]}" ] && ! grep -qE -- "${patterns[$i]}" <<<"$line" &&
+      fail "$name: line $((i + 1)) is '$line', not /${patterns[$i]}/"
+    i=$((i + 1))
+  done < <(own_lines "$work/$name.out")
+}
+each_case plain_case "${plain_cases[@]}"
+grep -q '^SelectLevelFile(): dialog [0-9]* cannot be shown (no display); answering cancel$' "$game/KovoDebug0$(number "$game").log" ||
+  fail "plain-viewer: the debug log does not say why the dialog answered cancel"
 
 # A run that goes on past a problem says so, with the first report.
 sed -i 's/^Quality=.*$/Quality=9\r/' "$game/Settings/Player1.ini"
@@ -179,4 +219,4 @@ if [ "$failures" != 0 ]; then
   done
   exit 1
 fi
-echo "kovo command line: ${#cases[@]} cases, a read-only data folder, SIGINT in play, SIGTERM while loading"
+echo "kovo command line: ${#cases[@]} cases, ${#plain_cases[@]} runs without a display, a read-only data folder, SIGINT in play, SIGTERM while loading"
