@@ -2,7 +2,7 @@
 # The framework's start-up as the program runs it, on the demo data that
 # kovo_demodata writes into a temporary copy of Data/: the census of what
 # start-up installs, the key bindings of Player1.ini (written on the first
-# run, Quit=Q obeyed), a master volume that survives two runs, and a level
+# run, Quit=Q obeyed, an empty binding to no key), a master volume that survives two runs, and a level
 # named on the command line with '/' and as an absolute path, and the
 # preload of every registered file name.
 #   KovoStartupTest.sh KOVO_DEMODATA KOVO DATA_FOLDER
@@ -52,6 +52,25 @@ expect quitq '^Key script: Q down \(game frame 20\)$'
 expect quitq '^The game ends after 2[0-9] frames of play$'
 sed -i 's/^Quit=Q\r\?$/Quit=F12/' "$work/Settings/Player1.ini"
 
+#    An empty binding is a binding to no key, kept as written: the player's
+#    Walk=, and a blank game-wide Pause the player's missing line takes. A
+#    plus sign before the first key names none: Quit=+Insert,F11 quits on
+#    Insert (F11 ends a run that missed it), and F12 quits no more.
+cp "$work/Settings/Player1.ini" "$work/player.kept" && cp "$work/Settings/GAME.INI" "$work/game.kept"
+sed -i -e 's/^Quit=F12\r\?$/Quit=+Insert,F11/' -e 's/^Walk=Shift\r\?$/Walk=/' -e '/^Pause=/d' \
+  "$work/Settings/Player1.ini"
+sed -i '/^\[InputActionDefaults\]/,/^\[/ s/^Pause=P\r\?$/Pause=   /' "$work/Settings/GAME.INI"
+printf 'game 10 F12 3\ngame 20 Insert 3\ngame 60 F11 3\n' >"$work/insert.keys"
+run unbound --keys "$work/insert.keys" -game
+expect unbound '^Key script: Insert down \(game frame 20\)$'
+expect unbound '^The game ends after 2[0-9] frames of play$'
+for key in Walk Pause; do
+  tr -d '\r' <"$work/Settings/Player1.ini" | grep -qx "$key=" || fail "unbound: Player1.ini holds no empty $key="
+done
+grep -q '^Pause=   ' "$work/Settings/GAME.INI" || fail "unbound: the blank game-wide Pause was not kept"
+grep -q 'restored' "$work/unbound.log" && fail "unbound: an empty binding was restored"
+cp "$work/player.kept" "$work/Settings/Player1.ini" && cp "$work/game.kept" "$work/Settings/GAME.INI"
+
 # 3. The master volume: 0.9 on the first run, then the player's choice
 #    survives two more.
 [ "$(ini DAREVED.INI Engine MasterVolume)" = 0.900000 ] || fail "the first run's master volume is not 0.9"
@@ -91,7 +110,7 @@ expect preload '^CKovoSubLevel::AddGameObject\(\) actor def IPotion\.act has not
 expect preload '^  CKovoPreLoadedActor: [1-9]'
 
 if [ "$failures" != 0 ]; then
-  for name in demodata first quitq volume1 volume2 slash absolute path preload; do
+  for name in demodata first quitq unbound volume1 volume2 slash absolute path preload; do
     echo "----- $name -----"
     [ -e "$work/$name.out" ] && tail -20 "$work/$name.out"
     [ -e "$work/$name.log" ] && tail -30 "$work/$name.log"
