@@ -3,6 +3,7 @@
 
 #include "KovoCount.h"
 #include "KovoCursorReportHook.h"
+#include "KovoDataFolderCheck.h"
 #include "KovoDemoShots.h"
 #include "KovoFailingGameHook.h"
 #include "KovoKeyScriptHook.h"
@@ -166,11 +167,18 @@ int RunKovoProgram(int a_Argc, char** a_Argv, const std::vector<IKovoProgramHook
         PlatformProfileFlush();
     }
     const std::string folder = std::filesystem::current_path(ec).string();
-    if (const std::string fault = CheckKovoDataFolder(options); !fault.empty())
+    const KovoDataFolderCheck check = CheckKovoDataFolder(options);
+    if (!check.m_Fault.empty())
     {
-        std::fprintf(stderr, "kovo: %s (data folder '%s'; nothing was written there)\n", fault.c_str(),
+        std::fprintf(stderr, "kovo: %s (data folder '%s'; nothing was written there)\n", check.m_Fault.c_str(),
                      folder.c_str());
         return 1;
+    }
+    // Said once, here: the run's failed writes say nothing more.
+    if (!check.m_Notice.empty())
+    {
+        std::fprintf(stderr, "kovo: %s (data folder '%s')\n", check.m_Notice.c_str(), folder.c_str());
+        NaloCannotWriteSaidBefore();
     }
     if (!keys.empty())
     {
@@ -210,8 +218,12 @@ int RunKovoProgram(int a_Argc, char** a_Argv, const std::vector<IKovoProgramHook
     KovoRemoveProgramHook(&report);
     KovoRemoveProgramHook(&keyScript);
     // The full logs stay in their files; the terminal gets where they are.
+    // Without logs (a folder that takes no files) only the failure itself is
+    // told: log files there are an earlier run's.
     const std::string number = GetDebugLogFileName().substr(9, 2);
-    if (status != 0)
+    if (status != 0 && !check.m_LogsSaved)
+        std::fprintf(stderr, "kovo: the run failed: %s\n", OneLine(GetKovoRunFailure()).c_str());
+    else if (status != 0)
     {
         std::string cause = CauseFromErrorLog();
         // A failure that is its own report (bad data) gives the run's first
@@ -226,14 +238,17 @@ int RunKovoProgram(int a_Argc, char** a_Argv, const std::vector<IKovoProgramHook
                      (OneLine(GetKovoRunFailure()) + (cause.empty() ? "" : ")")).c_str());
     }
     std::string first;
-    if (const int reports = CountErrorReports(first); status == 0 && reports > 0)
+    if (const int reports = check.m_LogsSaved ? CountErrorReports(first) : 0; status == 0 && reports > 0)
         std::printf("kovo: the error log holds %s; the first: %s\n", KovoCount(reports, "report", "reports").c_str(),
                     OneLine(first).c_str());
-    std::printf("kovo: %s; logs: %s/KovoDebug%s.log, %s/KovoError%s.log\n",
-                status != 0                            ? "ended after a failure"
-                : CKovoKeyScriptHook::GetStopSignal() != 0 ? "ended in order after a signal"
-                                                       : "ended in order",
-                folder.c_str(), number.c_str(), folder.c_str(), number.c_str());
+    const char* const end = status != 0                                ? "ended after a failure"
+                            : CKovoKeyScriptHook::GetStopSignal() != 0 ? "ended in order after a signal"
+                                                                       : "ended in order";
+    if (check.m_LogsSaved)
+        std::printf("kovo: %s; logs: %s/KovoDebug%s.log, %s/KovoError%s.log\n", end, folder.c_str(),
+                    number.c_str(), folder.c_str(), number.c_str());
+    else
+        std::printf("kovo: %s; no logs (the data folder cannot be written)\n", end);
     if (status == 0 && CKovoKeyScriptHook::GetStopSignal() != 0)
         return 128 + CKovoKeyScriptHook::GetStopSignal();
     return status;

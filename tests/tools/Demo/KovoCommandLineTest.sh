@@ -18,6 +18,16 @@ mkdir -p "$work/shipped"
 cp -R "$data/." "$work/shipped/"
 head -c 300 /dev/zero | tr '\0' 'x' >"$game/Levels/Broken.bsp"
 printf 'game 5 F12\n' >"$work/quit.keys"
+# Settings that name a level outside the data folder, by a relative path and
+# an absolute one: refused before the run would write the level's caches and
+# logs beside it.
+for name in outside absolute; do
+  mkdir -p "$work/$name/Settings" "$work/level-$name"
+  cp "$game/DAREVED.INI" "$work/$name/"
+  printf 'evil' >"$work/level-$name/Evil.bsp"
+done
+sed 's|^LevelFileName=Demo.bsp|LevelFileName=..\\level-outside\\Evil.bsp|' "$game/Settings/GAME.INI" >"$work/outside/Settings/GAME.INI"
+sed "s|^LevelFileName=Demo.bsp|LevelFileName=$work/level-absolute/Evil.bsp|" "$game/Settings/GAME.INI" >"$work/absolute/Settings/GAME.INI"
 printf '# quits\ngame 5 F12\npress 6 Up\n' >"$work/garbage.keys"
 printf 'game 5 NoSuchKey\n' >"$work/badname.keys"
 mkdir -p "$work/keys-folder"
@@ -35,7 +45,9 @@ cases=(
   "help-long|0|^usage: kovo |--help"
   "help-and-run|0|^usage: kovo |--data @GAME --keys @WORK/quit.keys -h -game"
   "no-data|1|^kovo: the data folder holds no DAREVED.INI .*kovo_demodata|--data @WORK/empty -game"
-  "no-levels|1|^kovo: Settings/GAME.INI names no level file .*kovo_demodata|--data @WORK/shipped -game"
+  "no-levels|1|^kovo: Settings/GAME.INI names no level file \(LevelFileName\), and Levels/Level1_1.bsp .* is missing: .*kovo_demodata|--data @WORK/shipped -game"
+  "level-outside|1|^kovo: LevelFileName '.*level-outside.Evil.bsp' of section SubLevel1_1 in Settings/GAME.INI lies outside the data folder|--data @WORK/outside -game"
+  "level-absolute-outside|1|^kovo: LevelFileName '.*/level-absolute/Evil.bsp' of section SubLevel1_1 in Settings/GAME.INI lies outside the data folder|--data @WORK/absolute -game"
   "no-folder|1|^kovo: cannot enter the data folder '.*/nowhere'|--data @WORK/nowhere -game"
   "missing-level|1|^kovo: the level file Levels/Missing.bsp does not exist|--data @GAME -map Missing"
   "missing-file|1|^kovo: the level file .*Nothing.bsp does not exist|--data @GAME -file Levels/Nothing.bsp"
@@ -150,21 +162,27 @@ got=$?
 grep -q '^kovo: the error log holds 1 report; the first: DisplayQuality setting out of range$' "$work/problem.out" ||
   fail "problem: the terminal does not name the error log's report"
 
-# A read-only data folder: a clear error and nothing written. As root the
+# A read-only data folder (a game installed read-only): the game plays, is
+# told once that nothing is saved, and nothing is written. As root the
 # folder's mode does not stop writes, so the run is made as nobody there.
 readonly_folder="$work/readonly"
 cp -R "$game/." "$readonly_folder/"
+mkdir -p "$work/shots"
 chmod -R a+rX "$work"
+chmod a+rwx "$work/shots"
 chmod -R a-w "$readonly_folder"
 as_user=()
 [ "$(id -u)" = 0 ] && as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
 before=$(snapshot "$readonly_folder")
 if [ "$(id -u)" != 0 ] || command -v setpriv >/dev/null; then
-  "${as_user[@]}" "$kovo" --data "$readonly_folder" -game >"$work/readonly.out" 2>&1
+  "${as_user[@]}" "$kovo" --data "$readonly_folder" --keys "$work/quit.keys" --shot 3 "$work/shots/readonly.bmp" \
+    -game >"$work/readonly.out" 2>&1
   got=$?
-  [ "$got" = 1 ] || fail "readonly: exit status $got, not 1"
-  grep -qE "^kovo: the data folder must take the run's settings and logs: .* cannot be written" "$work/readonly.out" ||
-    fail "readonly: no line naming the folder that cannot be written"
+  [ "$got" = 0 ] || fail "readonly: exit status $got, not 0"
+  [ "$(grep -c "^kovo: the data folder cannot be written (Permission denied): the game plays, but its settings and logs are not saved" "$work/readonly.out")" = 1 ] ||
+    fail "readonly: not one line saying that nothing is saved"
+  [ -s "$work/shots/readonly.bmp" ] || fail "readonly: no picture of the third frame of play"
+  grep -q '^kovo: ended in order; no logs' "$work/readonly.out" || fail "readonly: the run did not end in order"
   [ "$before" = "$(snapshot "$readonly_folder")" ] || fail "readonly: files were written"
 else
   echo "readonly: skipped (root without setpriv)"
@@ -219,4 +237,4 @@ if [ "$failures" != 0 ]; then
   done
   exit 1
 fi
-echo "kovo command line: ${#cases[@]} cases, ${#plain_cases[@]} runs without a display, a read-only data folder, SIGINT in play, SIGTERM while loading"
+echo "kovo command line: ${#cases[@]} cases, ${#plain_cases[@]} runs without a display, a read-only data folder played, SIGINT in play, SIGTERM while loading"
