@@ -88,8 +88,12 @@ grep -qE 'entities of class (Sun|DeathMatchStart|PlayerCheckPoint|EffectEndPoint
   fail "a start, check point, named point or sun record was refused"
 # The route's end asked for the next sub-level: the level done in the
 # profile, the results page, then the next sub-level loaded and played.
-sed -n '/^\[SubLevel1_1\]/,/^\[/p' "$work/first/Settings/Player1.ini" | tr -d '\r' | grep -c '^Completed=1$' >/dev/null ||
-  fail "the profile does not hold the demo level as done"
+done=$(sed -n '/^\[SubLevel1_1\]/,/^\[/p' "$work/first/Settings/Player1.ini" | tr -d '\r')
+echo "$done" | grep -c '^Completed=1$' >/dev/null || fail "the profile does not hold the demo level as done"
+# Its counts: the hero's six shots leave the shots fired at 0; the hits are
+# the projectiles that found an actor, whoever fired them.
+echo "$done" | grep -c '^ShotsTotal=0$' >/dev/null || fail "the profile counts shots fired: $(echo "$done" | grep '^Shots')"
+echo "$done" | grep -cE '^ShotsHit=[1-9][0-9]*$' >/dev/null || fail "the profile counts no hits: $(echo "$done" | grep '^Shots')"
 grep -q '^CMkGStateRESULTS::CreateFontFromIni' "$log" || fail "no results page"
 grep -q "^CKovoSubLevel::CreateWorldFromFile('.*SubLevel1_2.bsp')" "$log" || fail "the next sub-level was not loaded"
 grep -qE '^Frame [0-9]+ of play: in sub-level SubLevel1_2 ' "$log" || fail "no play in the next sub-level"
