@@ -12,6 +12,7 @@
 #include "NaloTrace.h"
 
 #include <cctype>
+#include <utility>
 
 namespace
 {
@@ -64,7 +65,7 @@ void CKovoTriggerModelBase::DoOnFrameCall(int32_t, int32_t a_Step)
             return;
         }
         DebugTrace("Trigger %s state changing to 'TS_START_TRIGGERING' (m_TimesTriggered %d, MinTriggerTimes %d)",
-                   GetName().c_str(), m_TimesTriggered + 1, GetMinTriggerTimes());
+                   GetTraceName().c_str(), m_TimesTriggered + 1, GetMinTriggerTimes());
         // Every frame inside counts, so a minimum is reached by staying.
         ++m_TimesTriggered;
         if (m_TimesTriggered >= GetMinTriggerTimes() || GetMinTriggerTimes() < 0)
@@ -74,7 +75,7 @@ void CKovoTriggerModelBase::DoOnFrameCall(int32_t, int32_t a_Step)
         }
         return;
     case TS_START_TRIGGERING:
-        DebugTrace("Trigger %s state changing to 'TS_TRIGGERED'", GetName().c_str());
+        DebugTrace("Trigger %s state changing to 'TS_TRIGGERED'", GetTraceName().c_str());
         m_State = TS_TRIGGERED;
         OnTriggered(a_Step);
         return;
@@ -84,7 +85,7 @@ void CKovoTriggerModelBase::DoOnFrameCall(int32_t, int32_t a_Step)
             OnTriggered(a_Step);
             return;
         }
-        DebugTrace("Trigger %s state changing to 'TS_STOP_TRIGGERING'", GetName().c_str());
+        DebugTrace("Trigger %s state changing to 'TS_STOP_TRIGGERING'", GetTraceName().c_str());
         m_State = TS_STOP_TRIGGERING;
         OnStopTriggering();
         return;
@@ -121,7 +122,7 @@ void CKovoTriggerModelBase::OnStartTriggering()
     const char* subLevel = GetSubLevelName();
     if (!HasLetter(subLevel))
         return;
-    DebugTrace("Trigger %s tries to load sublevel %s", GetName().c_str(), subLevel);
+    DebugTrace("Trigger %s tries to load sublevel %s", GetTraceName().c_str(), subLevel);
     // Level data names a sub-level; a path would open any file as a world.
     if (!IsPlainSubLevelName(subLevel))
     {
@@ -153,14 +154,25 @@ void CKovoTriggerModelBase::OnStopTriggering()
     m_PushAdded = false;
 }
 
+std::string CKovoTriggerModelBase::GetTraceName() const
+{
+    return TracesByNaloName() ? GetNaloName() : GetName();
+}
+
 void CKovoTriggerModelBase::TraceByCommand(const char* a_Format, CKovoGO* a_Sender) const
 {
     if (!m_Debug)
         return;
-    const std::string senderName = a_Sender != nullptr ? a_Sender->GetName() : "NULL";
-    const std::string senderNalo = a_Sender != nullptr ? a_Sender->GetNaloName() : "NULL";
-    NaloTrace(a_Format, GetClassName().c_str(), GetName().c_str(), GetNaloName().c_str(), senderName.c_str(),
-              senderNalo.c_str());
+    std::string names[2] = {GetName(), GetNaloName()};
+    std::string senderNames[2] = {a_Sender != nullptr ? a_Sender->GetName() : "NULL",
+                                  a_Sender != nullptr ? a_Sender->GetNaloName() : "NULL"};
+    if (TracesByNaloName())
+    {
+        std::swap(names[0], names[1]);
+        std::swap(senderNames[0], senderNames[1]);
+    }
+    NaloTrace(a_Format, GetClassName().c_str(), names[0].c_str(), names[1].c_str(), senderNames[0].c_str(),
+              senderNames[1].c_str());
 }
 
 void CKovoTriggerModelBase::TriggerByCommand(CKovoGO* a_Sender)
@@ -200,7 +212,7 @@ bool CKovoTriggerModelBase::DoOnCommand(const std::string& a_Command, CKovoGO* a
         }
         m_Code = a_Arguments[0].GetString();
         m_CodeSoFar.clear();
-        DebugTrace("Trigger %s resets code to '%s'", GetName().c_str(), m_Code.c_str());
+        DebugTrace("Trigger %s resets code to '%s'", GetTraceName().c_str(), m_Code.c_str());
         return true;
     }
     if (NaloSameNoCase(a_Command, "AddCode"))
@@ -212,7 +224,7 @@ bool CKovoTriggerModelBase::DoOnCommand(const std::string& a_Command, CKovoGO* a
         }
         const std::string part = a_Arguments[0].GetString();
         m_CodeSoFar += part;
-        DebugTrace("Trigger %s added '%s' to code-so-far '%s' (code %s)", GetName().c_str(), part.c_str(),
+        DebugTrace("Trigger %s added '%s' to code-so-far '%s' (code %s)", GetTraceName().c_str(), part.c_str(),
                    m_CodeSoFar.c_str(), m_Code.c_str());
         if (!m_Code.empty() && NaloSameNoCase(m_Code, m_CodeSoFar))
             TriggerByCommand(a_Sender);

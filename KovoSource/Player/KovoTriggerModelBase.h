@@ -50,6 +50,9 @@ protected:
     virtual float GetDamagePerSecond() const = 0;
     // After "enable" made the object active.
     virtual void OnEnabledByCommand() {}
+    // Whether the traces name the trigger (and a command's sender) by its
+    // script name first and its object name second, or the other way round.
+    virtual bool TracesByNaloName() const { return false; }
 
     void DoOnFrameCall(int32_t a_Now, int32_t a_Step) override;
     bool DoOnCommand(const std::string& a_Command, CKovoGO* a_Sender, const CNSArgList& a_Arguments) override;
@@ -72,6 +75,8 @@ protected:
 
 private:
     void TraceByCommand(const char* a_Format, CKovoGO* a_Sender) const;
+    // The name "Trigger %s" traces give.
+    std::string GetTraceName() const;
 
     int32_t m_State = TS_NOT_TRIGGERED;
     int32_t m_TimesTriggered = 0;

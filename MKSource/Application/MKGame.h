@@ -53,6 +53,10 @@ public:
     // The nine actor files, green, yellow and red spider, bat and ghost.
     static const std::vector<std::string>& GetPreloadActorFileNames();
 
+    // The entity-factory table: one new factory per placeable entity class,
+    // in the order the game registers them.
+    static std::vector<CNaloRCPointer<CKovoGOFactory>> MakeGOFactories();
+
     // The framework's sub-level change, with world names of 260 characters
     // or more refused (reported, false): no file of the game has such a
     // name, and the request may come from level data or the console.

@@ -3,8 +3,6 @@
 // entity class name, which is the order of the factory pass.
 #include "MKGame.h"
 
-#include "MkNoObjectFactory.h"
-
 #include "MkItemCoin.h"
 #include "MkItemHart.h"
 #include "MkItemHealth.h"
@@ -72,9 +70,9 @@ CNaloRCPointer<CKovoGOFactory> MakeWP()
 }
 } // namespace
 
-void CMKGame::DoRegisterGOFactories()
+std::vector<CNaloRCPointer<CKovoGOFactory>> CMKGame::MakeGOFactories()
 {
-    const CNaloRCPointer<CKovoGOFactory> table[] = {
+    return {
         Make<CKovoDecal, KovoEffectDecalEntity>(),                                   //  1 EffectDecalEntity
         Make<CMkItemCoin, MkSizedItemEntity>(),                                      //  2 ItemCoin
         Make<CMkItemHealth, MkSizedItemEntity>(),                                    //  3 ItemHealth
@@ -113,7 +111,11 @@ void CMKGame::DoRegisterGOFactories()
         Make<CMkSavePoint, MkSavePointEntity>(),                                     // 36 SavePoint
         Make<CMkFlashEffect, MkFlashEffectEntity>(),                                 // 37 FlashEffect
     };
-    for (const CNaloRCPointer<CKovoGOFactory>& factory : table)
+}
+
+void CMKGame::DoRegisterGOFactories()
+{
+    for (const CNaloRCPointer<CKovoGOFactory>& factory : MakeGOFactories())
         AddGOFactory(factory);
     // The hero's shots burst into the game's own explosion.
     MkInstallGameEffects();

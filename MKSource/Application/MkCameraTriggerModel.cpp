@@ -80,6 +80,7 @@ CKovoGO* CMkCameraTriggerModel::CreateFromEntity(MkCameraTriggerEntity* a_Trigge
     NALO_ASSERT(a_Trigger != 0);
     auto* trigger = new CMkCameraTriggerModel(CKovoGO::MakeObjectName(a_Trigger->NaloName, "CameraTrigger"));
     NALO_ASSERT(trigger != 0);
+    trigger->SetExtraName(a_Trigger->Text != nullptr ? a_Trigger->Text : "");
     // The events carry fixed names: the commands are made present.
     if (a_Trigger->CommandOnEnter == nullptr)
         a_Trigger->CommandOnEnter = "";

@@ -77,6 +77,8 @@ protected:
     int32_t GetRecordDebug(const MkCameraTriggerEntity& a_Trigger) const override { return a_Trigger.DebugTrace; }
     void OnEnabledByCommand() override;
     void OnStartTriggering() override;
+    // The level designer knows a camera trigger by its script name.
+    bool TracesByNaloName() const override { return true; }
 
 private:
     // The position of a referenced entity; false when the reference is unset

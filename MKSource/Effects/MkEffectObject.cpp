@@ -104,13 +104,13 @@ CNaloRCPointer<CKovoBitmap> CMkEffectObject::KeepBitmapPair(const std::string& a
 }
 
 void CMkEffectObject::DrawPolygon(const geUserPolyVertex* a_Vertices, int a_Count,
-                                  const CNaloRCPointer<CKovoBitmap>& a_Bitmap)
+                                  const CNaloRCPointer<CKovoBitmap>& a_Bitmap, uint32_t a_RenderFlags)
 {
     if (a_Bitmap.IsNull() || !TestSubLevel())
         return;
     geWorld* world = GetSubLevel()->GetEngineWorld();
-    KovoAddEffectUserPoly(world, a_Vertices, a_Count, a_Bitmap->GetEngineBitmap(), GE_TEXTURED_POLY,
-                          GE_RENDER_DO_NOT_OCCLUDE_OTHERS, 0.0f);
+    KovoAddEffectUserPoly(world, a_Vertices, a_Count, a_Bitmap->GetEngineBitmap(), GE_TEXTURED_POLY, a_RenderFlags,
+                          0.0f);
 }
 
 bool CMkEffectObject::DoOnCommand(const std::string& a_Command, CKovoGO* a_Sender, const CNSArgList& a_Arguments)

@@ -36,9 +36,11 @@ public:
     // The current camera's position; asserts "m_Pointer" without one.
     static Vec3d GetCameraPosition();
     // One polygon (3 or 4 vertices) in the object's world for this frame,
-    // textured, not hiding what lies behind it. Nothing without the bitmap
-    // or outside a sub-level.
-    void DrawPolygon(const geUserPolyVertex* a_Vertices, int a_Count, const CNaloRCPointer<CKovoBitmap>& a_Bitmap);
+    // textured; by default it does not hide what lies behind it, with
+    // GE_RENDER_DEPTH_SORT_BF it is drawn after the others, farthest first.
+    // Nothing without the bitmap or outside a sub-level.
+    void DrawPolygon(const geUserPolyVertex* a_Vertices, int a_Count, const CNaloRCPointer<CKovoBitmap>& a_Bitmap,
+                     uint32_t a_RenderFlags = GE_RENDER_DO_NOT_OCCLUDE_OTHERS);
     // Forgets which pictures failed, so a test can report them anew.
     static void ForgetMissingPictures();
 

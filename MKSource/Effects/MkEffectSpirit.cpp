@@ -238,7 +238,7 @@ void CMKEffectSpirit::DoOnRender()
         {t.x - 0.5f, t.y, t.z, 0.0f, 0.0f, 255.0f, 255.0f, 255.0f, a},
         {s.x - 0.5f, s.y + 50.0f, s.z - 30.0f, 1.0f, 1.0f, 255.0f, 255.0f, 255.0f, a},
     };
-    DrawPolygon(thread, 4, m_ColumnBitmap);
+    DrawPolygon(thread, 4, m_ColumnBitmap, GE_RENDER_DEPTH_SORT_BF);
 }
 
 void CMKEffectSpirit::RenderGhost(const Vec3d& a_Position)
@@ -275,7 +275,7 @@ void CMKEffectSpirit::RenderGhost(const Vec3d& a_Position)
         m_GhostQuad[k].u = tu[k];
         m_GhostQuad[k].v = tv[k];
     }
-    DrawPolygon(m_GhostQuad, 4, m_TopFrames[m_FrameIndex]);
+    DrawPolygon(m_GhostQuad, 4, m_TopFrames[m_FrameIndex], GE_RENDER_DEPTH_SORT_BF);
     const int n = m_FrameCounter++;
     if (n == 2)
     {
@@ -295,5 +295,5 @@ void CMKEffectSpirit::RenderGhost(const Vec3d& a_Position)
         m_GhostQuad[k].u = cu[k];
         m_GhostQuad[k].v = m_Scroll + (k < 2 ? 0.03f : 0.97f);
     }
-    DrawPolygon(m_GhostQuad, 4, m_ColumnBitmap);
+    DrawPolygon(m_GhostQuad, 4, m_ColumnBitmap, GE_RENDER_DEPTH_SORT_BF);
 }

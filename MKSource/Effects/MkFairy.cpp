@@ -189,8 +189,9 @@ void CMkFairy::InitParticles()
 
 void CMkFairy::SetPathFromEntity()
 {
-    // The record's count is corrected here only; the loader's record keeps
-    // what the level holds.
+    // A count beyond the ten references is corrected in the record itself.
+    if (m_Entity->PointCount > MkFairyEntity::c_MaxPoints)
+        m_Entity->PointCount = MkFairyEntity::c_MaxPoints;
     int count = m_Entity->PointCount;
     const bool report = !m_PathChecked;
     m_PathChecked = true;
@@ -200,8 +201,6 @@ void CMkFairy::SetPathFromEntity()
             Error("Fairy: point count below 1, the fairy stays at its origin");
         count = 0;
     }
-    if (count > MkFairyEntity::c_MaxPoints)
-        count = MkFairyEntity::c_MaxPoints;
     geWorld* world = GetSubLevel().IsNotNull() ? GetSubLevel()->FindEngineWorld() : nullptr;
     int n = 0;
     for (int k = 0; k < MkFairyEntity::c_MaxPoints; ++k)

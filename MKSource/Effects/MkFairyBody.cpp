@@ -142,7 +142,8 @@ void CMkFairy::RenderBody()
         DrawPolygon(m_PetalQuad2, 4, m_PetalBitmap);
     }
     DrawPolygon(m_GlowQuad, 4, m_GlowBitmap);
-    DrawPolygon(m_CoreQuad, 4, m_CoreBitmap);
+    // The core alone is sorted by depth, drawn after the unsorted polygons.
+    DrawPolygon(m_CoreQuad, 4, m_CoreBitmap, GE_RENDER_DEPTH_SORT_BF);
 }
 
 void CMkFairy::RenderParticle(const CMkParticle& a_Particle, const Vec3d& a_Camera)

@@ -9,9 +9,10 @@
 
 // ----- Alert
 
-void CMkStonedAlert::Start(int32_t a_Now)
+void CMkStonedAlert::Start(int32_t)
 {
-    CMkEnemyAttack::Start(a_Now);
+    // Waking is no sighting: a statue woken by a shot from out of its sight
+    // turns back to stone once the shot's memory has passed.
     if (m_Enemy.HasMotion(CMkEnemy::EM_START))
     {
         m_Enemy.PlayMotion(CMkEnemy::EM_START, false, WAKE_SPEED);
@@ -99,9 +100,10 @@ void CMkGargoyleMainState::EnterDefault()
 
 CMkKnightAttack::CMkKnightAttack(CMkKnight& a_Enemy) : CMkStandAttack(a_Enemy), m_Knight(a_Enemy) {}
 
-void CMkKnightAttack::Start(int32_t a_Now)
+void CMkKnightAttack::Start(int32_t)
 {
-    CMkStandAttack::Start(a_Now);
+    // Nor is the first swing: the knight swings on only while the hero
+    // stays detected by sight or shot.
     m_Enemy.PlayMotion(CMkEnemy::EM_SHOOT, false, SWING_SPEED);
 }
 

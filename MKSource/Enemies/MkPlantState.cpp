@@ -43,8 +43,9 @@ void CMkPlantShootVisual::Start(int32_t a_Now)
 void CMkPlantShootVisual::DoOnFrameCall(int32_t a_Step, int32_t a_Now)
 {
     CMkStandShootVisual::DoOnFrameCall(a_Step, a_Now);
-    // Only while watching: the salvo cycle plays its own motions.
-    if (!IsFinished() && GetSubStateId() == WATCHING && m_Enemy.GetActorMotion().IsFinished())
+    // Whatever the watch is at: a salvo or a pause that has not begun its
+    // own motion yet leaves the plant moving meanwhile.
+    if (!IsFinished() && m_Enemy.GetActorMotion().IsFinished())
         m_Enemy.PlayMotion(CMkEnemy::EM_IDLE, false, CMkEnemy::RANDOM_SPEED);
 }
 

@@ -73,7 +73,7 @@ CMkSkeletonDefault::~CMkSkeletonDefault()
     // Leaving the rest, for whatever comes next: it rises. Not when the
     // state goes with a body that is being destroyed.
     if (CKovoActor* body = m_Enemy.FindLiveBody(); body != nullptr && body->TestSubLevel())
-        m_Enemy.PlayMotion(CMkEnemy::EM_START, false, 1.0f);
+        m_Enemy.PlayMotion(CMkEnemy::EM_START, false, CMkEnemy::RANDOM_SPEED);
 }
 
 void CMkSkeletonDefault::Start(int32_t)
@@ -196,7 +196,7 @@ CMkSkeletonShootState::~CMkSkeletonShootState()
 
 void CMkSkeletonShootState::Draw()
 {
-    m_Enemy.PlayMotion(CMkEnemy::EM_SHOOT, false, 1.0f);
+    m_Enemy.PlayMotion(CMkEnemy::EM_SHOOT, false, CMkEnemy::RANDOM_SPEED);
     SetSubState(PHASE_DRAWING, nullptr);
 }
 
@@ -255,12 +255,12 @@ void CMkSkeletonHit::Start(int32_t)
     // while the skeleton still rests: rise first, then reel.
     if (m_Enemy.IsMainStateDefault())
     {
-        m_Enemy.PlayMotion(CMkEnemy::EM_START, false, 1.0f);
+        m_Enemy.PlayMotion(CMkEnemy::EM_START, false, CMkEnemy::RANDOM_SPEED);
         SetSubState(PHASE_RISING, nullptr);
     }
     else
     {
-        m_Enemy.PlayMotion(CMkEnemy::EM_HIT, false, 1.0f);
+        m_Enemy.PlayMotion(CMkEnemy::EM_HIT, false, CMkEnemy::RANDOM_SPEED);
         SetSubState(PHASE_HIT, nullptr);
     }
 }
@@ -272,7 +272,7 @@ void CMkSkeletonHit::DoOnFrameCall(int32_t, int32_t)
     case PHASE_RISING:
         if (MotionEnded(m_Enemy))
         {
-            m_Enemy.PlayMotion(CMkEnemy::EM_HIT, false, 1.0f);
+            m_Enemy.PlayMotion(CMkEnemy::EM_HIT, false, CMkEnemy::RANDOM_SPEED);
             SetSubState(PHASE_HIT, nullptr);
         }
         break;

@@ -106,9 +106,10 @@ void CMkStandShootMain::EnterAttack()
 
 CMkStandShootVisual::CMkStandShootVisual(CMkStandingShooter& a_Enemy) : CMkEnemyAttack(a_Enemy), m_Shooter(a_Enemy) {}
 
-void CMkStandShootVisual::Start(int32_t a_Now)
+void CMkStandShootVisual::Start(int32_t)
 {
-    CMkEnemyAttack::Start(a_Now);
+    // Watching does not count as a sighting: the hero stays detected only
+    // as long as the last real one lasts.
     SetSubState(WATCHING, nullptr);
 }
 

@@ -456,7 +456,4 @@ void CMKPlayer::LaunchShot(int a_Type, const Vec3d& a_Hand, const Vec3d& a_Direc
     // the body: the shot must not burst on it.
     projectile->SetShooter(GetCharActor());
     projectile->m_Damage = std::max(1.0f, m_ShotCharge * 0.01f * projectile->m_Damage);
-    // Every shot that leaves the hand counts, so that the sub-level's hits
-    // have a total to be measured against.
-    GetSubLevel()->IncShotsTotal();
 }

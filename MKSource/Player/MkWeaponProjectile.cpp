@@ -302,10 +302,10 @@ bool CMkWeaponProjectile::CheckCollision(const Vec3d& a_From, const Vec3d& a_To)
         {
             const Vec3d position = GetPosition();
             actor->OnDamage(m_Damage, this, &position);
-            // The sub-level's hits measure the hero's aim against its shots
-            // fired: an enemy's shot that finds the hero is none of them.
-            if (m_FiredByPlayer)
-                GetSubLevel()->IncShotsHit();
+            // Every projectile that finds a destroyable actor, the enemies'
+            // on the hero too.
+            GetSubLevel()->IncShotsHit();
+            m_HitActor = true;
         }
         if (GET_GLOBAL_SETTING_DebugProjectile().GetBool())
             NaloTrace("Projectile collides with actor %s of type %s", hit->GetName().c_str(),

@@ -85,6 +85,8 @@ public:
     void Explode();
     const Vec3d& GetHitPosition() const { return m_HitPosition; }
     bool HasExploded() const { return m_Exploded; }
+    // Whether it burst on a destroyable actor, which it damaged.
+    bool HasHitActor() const { return m_HitActor; }
 
     // ----- The flight values, which the kinds' LoadSettings write.
     CKovoLifeTime m_FrameTimer{50};
@@ -150,5 +152,6 @@ private:
     bool m_FiredByPlayer = true;
     CNaloRCPointer<CKovoObjectReference> m_Shooter;
     bool m_Exploded = false;
+    bool m_HitActor = false;
     Vec3d m_HitPosition = {0.0f, 0.0f, 0.0f};
 };

@@ -495,15 +495,18 @@ bool WriteSettings(const std::filesystem::path& a_Data)
                       {"GS_INTRO", "ShowTextTime", "0.1"},
                       {"GS_GAME", "FadeInTime", "0.2"},
                       {"GS_GAME", "FadeOutTime", "0.2"}}) &&
-           // Items float 18 units above the floor, bouncing once a second,
-           // and come back 20 s after they are taken (the key card does not).
+           // Items float 18 units above the floor, bouncing once a second;
+           // a kind that comes back does so 20 s after it is taken.
            WriteKeys(settings / "Items.ini",
                      {{"General", "RespawnTime", "20"},
                       {"General", "ItemYOffset", "18"},
                       {"General", "Float", "1"},
                       {"General", "FloatSpeed", "1"},
-                      // The game's kinds: scores by size, and coins come back.
-                      {"Coin", "HasRespawn", "1"},
+                      // The game's kinds: scores by size. Coins do not come
+                      // back: the results page counts the money bags taken
+                      // against the ones the sub-level holds (NrMoneyBags),
+                      // and a coin taken again would count twice.
+                      {"Coin", "HasRespawn", "0"},
                       {"Coin", "SScore", "10"},
                       {"Coin", "MScore", "25"},
                       {"Coin", "LScore", "50"},

@@ -208,7 +208,7 @@ bool CollectEntities(const Description& d, std::vector<EntityRecord>& out, std::
                              {"Model", "*" + std::to_string(i + 1)}}});
     }
     for (const ModelDesc& m : d.models) {
-        if (m.kind == ModelKind::Plain)
+        if (m.kind == ModelKind::Plain || m.kind == ModelKind::Liquid)
             continue;
         Vec3 pivot;
         for (int a = 0; a < 3; ++a)

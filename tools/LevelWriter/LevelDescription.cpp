@@ -37,6 +37,8 @@ const char HELP[] =
     "  volume CLASS NAME BOX [KEY=VALUE...]\n"
     "                                     the same box that makes an entity of\n"
     "                                     CLASS (Origin, NaloName, Model, Enabled 1)\n"
+    "  liquid NAME BOX CONTENTS           the same box with leaf contents CONTENTS\n"
+    "                                     (65536 water, 131072 ooze), no entity\n"
     "  model NAME BOX DX DY DZ SECONDS [TEXTURE]\n"
     "                                     a moving model without entity\n"
     "  light X Y Z R G B RADIUS           point light for the lightmaps; makes a\n"
@@ -120,6 +122,16 @@ bool ParseByte(const std::string& s, uint8_t& out)
     return true;
 }
 
+// A whole number from 0 to 2^30.
+bool ParseCount(const std::string& s, int32_t& out)
+{
+    double v = 0;
+    if (!ToolArgs::ParseNumber(s, v) || v < 0 || v > 1073741824.0 || v != std::floor(v))
+        return false;
+    out = static_cast<int32_t>(v);
+    return true;
+}
+
 bool ValidName(const std::string& s)
 {
     if (s.empty() || s.size() > 63)
@@ -155,6 +167,8 @@ public:
             return Trigger(w, why);
         if (cmd == "volume")
             return Volume(w, why);
+        if (cmd == "liquid")
+            return Liquid(w, why);
         if (cmd == "light")
             return Light(w, why);
         if (cmd == "start")
@@ -327,6 +341,22 @@ private:
         if (!Trigger(asTrigger, why))
             return false;
         m_Out.models.back().entityClass = w[1];
+        return true;
+    }
+
+    // A trigger's box with contents of its own and no entity.
+    bool Liquid(const std::vector<std::string>& w, std::string& why)
+    {
+        int32_t contents = 0;
+        if (w.size() != 9 || !ParseCount(w[8], contents) || contents <= 1) {
+            why = "liquid needs a name, a box and its contents, a number above 1";
+            return false;
+        }
+        std::vector<std::string> asModel(w.begin(), w.begin() + 8);
+        asModel.insert(asModel.end(), {"0", "0", "0", "1"});
+        if (!Model(asModel, ModelKind::Liquid, why))
+            return false;
+        m_Out.models.back().contents = contents;
         return true;
     }
 

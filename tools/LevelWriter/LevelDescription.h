@@ -36,13 +36,15 @@ struct RoomDesc {
     int texture = -1; // index into Description::textures; -1: the first texture
 };
 
-enum class ModelKind { Door, Elevator, Plain, Trigger };
+enum class ModelKind { Door, Elevator, Plain, Trigger, Liquid };
 
 // A solid box that is its own BSP model and moves by `move` over `seconds`.
 // A trigger's box is not solid: contents queries find it, nothing collides
-// with it, and it does not move.
+// with it, and it does not move. A liquid's box is the same with contents
+// of its own (water, ooze, ...) and makes no entity but its model's.
 struct ModelDesc {
     ModelKind kind = ModelKind::Plain;
+    int32_t contents = 0; // a liquid's leaf contents
     std::string name;
     Box box;
     Vec3 move;

@@ -673,7 +673,9 @@ private:
 
             // Leaf 0 of the model: the solid box with its six sides.
             LeafRecord inside;
-            inside.contents = md.kind == ModelKind::Trigger ? CONTENTS_TRIGGER : CONTENTS_SOLID;
+            inside.contents = md.kind == ModelKind::Trigger  ? CONTENTS_TRIGGER
+                              : md.kind == ModelKind::Liquid ? md.contents
+                                                             : CONTENTS_SOLID;
             inside.min = B.min;
             inside.max = B.max;
             inside.firstSide = static_cast<int32_t>(m_W.leafSides.size());
@@ -724,11 +726,11 @@ private:
 
     // Model faces are stamped visible through the leaf-face lists of model 0:
     // list them in the world leaves the model occupies and those next to it.
-    // A trigger's are listed nowhere, so it is never drawn.
+    // A trigger's and a liquid's are listed nowhere, so they are never drawn.
     bool DoorFacesInLeaves()
     {
         for (size_t mi = 0; mi < m_D.models.size(); ++mi) {
-            if (m_D.models[mi].kind == ModelKind::Trigger)
+            if (m_D.models[mi].kind == ModelKind::Trigger || m_D.models[mi].kind == ModelKind::Liquid)
                 continue;
             std::vector<int> ids;
             for (size_t s = 0; s < 6; ++s)

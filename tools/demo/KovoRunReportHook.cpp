@@ -16,6 +16,7 @@
 #include "MKPlayer.h"
 #include "MkShadowEffect.h"
 #include "MkPlayerProperties.h"
+#include "MkWeaponProjectile.h"
 #include "KovoWayPointSystem.h"
 
 #include "KovoCamera.h"
@@ -107,6 +108,7 @@ void CKovoRunReportHook::OnCreateGame()
     m_Score = m_Kills = m_ShotsFired = m_ShotsHit = 0;
     m_TotalScore = m_Potions = -1;
     m_ItemStates.clear();
+    m_HeroShots.clear();
     m_BodyMotion.clear();
     m_Target.clear();
     m_ShadowSeen = false;
@@ -155,8 +157,11 @@ void CKovoRunReportHook::TraceSubLevelChange(int a_FramesDone)
     m_SubLevelName = name;
     NaloTrace("Frame %d of play: in sub-level %s at clock speed %.2f", a_FramesDone + 1, name.c_str(),
               static_cast<double>(MODULE_Clock.GetClockSpeed()));
-    // Items of the next sub-level may bear the names of the last one's.
+    // Items of the next sub-level may bear the names of the last one's; the
+    // shots are counted a sub-level.
     m_ItemStates.clear();
+    m_HeroShots.clear();
+    m_ShotsFired = m_ShotsHit = 0;
     m_SubLevelFirstFrame = a_FramesDone;
     m_SubLevelKills = m_SubLevelItems = m_SubLevelMoneyBags = 0;
     m_SubLevelFresh = true;
@@ -200,6 +205,26 @@ void CKovoRunReportHook::CountItemsTaken(const CKovoSubLevel& a_SubLevel)
             ++m_SubLevelItems;
         }
         known->second = state;
+    }
+}
+
+void CKovoRunReportHook::CountHeroShots(const CKovoSubLevel& a_SubLevel)
+{
+    // A shot stays listed until the update after its burst, so each is seen
+    // at least once and its hit before it goes.
+    for (CKovoGOListIterator it = a_SubLevel.GetGameObjectList(); it.IsValid(); it.Next())
+    {
+        const auto* shot = dynamic_cast<const CMkWeaponProjectile*>(it.Get());
+        if (shot == nullptr || !shot->GetFiredByPlayer())
+            continue;
+        const auto [known, added] = m_HeroShots.emplace(shot->GetName(), false);
+        if (added)
+            ++m_ShotsFired;
+        if (shot->HasHitActor() && !known->second)
+        {
+            known->second = true;
+            ++m_ShotsHit;
+        }
     }
 }
 
@@ -269,8 +294,7 @@ void CKovoRunReportHook::OnPlayFrameEnd(int a_FramesDone)
     if (subLevel.IsNotNull())
     {
         CountItemsTaken(*subLevel);
-        m_ShotsFired = subLevel->GetShotsFired();
-        m_ShotsHit = subLevel->GetShotsHit();
+        CountHeroShots(*subLevel);
         if (auto* missions = dynamic_cast<CKovoMissions*>(subLevel->GetMissions()))
         {
             m_Missions = missions->GetCount();

@@ -48,6 +48,9 @@ private:
     void TraceShadow(const CMKPlayer& a_Hero, int a_Frame);
     // Counts the items of the sub-level that were taken since the last look.
     void CountItemsTaken(const CKovoSubLevel& a_SubLevel);
+    // Counts the hero's shots that joined the sub-level since the last look,
+    // and those that burst on a destroyable actor.
+    void CountHeroShots(const CKovoSubLevel& a_SubLevel);
     // The line of the sub-level that played, once, when it ends.
     void TraceSubLevelEnd();
 
@@ -69,6 +72,9 @@ private:
     int m_MissionsDone = 0;
     // Each item's state at the last look, by object name.
     std::map<std::string, int> m_ItemStates;
+    // The hero's shots of the sub-level seen so far, by object name, and
+    // whether their hit was counted.
+    std::map<std::string, bool> m_HeroShots;
     std::string m_BodyMotion;
     // The name of the hero's target ("" for none).
     std::string m_Target;

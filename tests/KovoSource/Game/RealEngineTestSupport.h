@@ -74,6 +74,18 @@ public:
         s_Now += static_cast<DWORD>(a_Step);
         m_SubLevel->OnFrameCall();
     }
+    // Steps until the predicate holds or a_Max steps passed; whether it holds.
+    template <class Pred>
+    bool StepUntil(Pred a_Pred, int a_Max = 1000, int32_t a_Step = 20)
+    {
+        for (int i = 0; i < a_Max; ++i)
+        {
+            if (a_Pred())
+                return true;
+            Step(a_Step);
+        }
+        return a_Pred();
+    }
     // A step, then the sub-level's render pass (and a_BeforeWorld's drawing)
     // and the world through the camera; the centre pixel SoftDrv shows.
     uint32_t Frame(const std::function<void()>& a_BeforeWorld = nullptr)

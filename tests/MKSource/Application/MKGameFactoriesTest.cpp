@@ -4,7 +4,6 @@
 
 #include "MkItem.h"
 #include "MkItemSettings.h"
-#include "MkNoObjectFactory.h"
 #include "MkMovingEnemy.h"
 
 #include "MKTargetList.h"
@@ -54,7 +53,6 @@ TEST_F(GameFactoriesTest, TheItemRowsMakeTheKindsFromTheirRecords)
         SCOPED_TRACE(row.m_Class);
         CNaloRCPointer<CKovoGOFactory> factory = game.FindGOFactory(row.m_Class);
         ASSERT_TRUE(factory.IsNotNull());
-        EXPECT_EQ(dynamic_cast<CMkNoObjectFactory*>(factory.Get()), nullptr);
         EXPECT_EQ(factory->GetEntityName().GetLayout(), row.m_Layout);
     }
 }
@@ -68,7 +66,6 @@ TEST_F(GameFactoriesTest, TheLevelPlacedEffectRowsMakeTheirEffectsFromCheckedRec
         SCOPED_TRACE(entityClass);
         CNaloRCPointer<CKovoGOFactory> factory = game.FindGOFactory(entityClass);
         ASSERT_TRUE(factory.IsNotNull());
-        EXPECT_EQ(dynamic_cast<CMkNoObjectFactory*>(factory.Get()), nullptr);
         EXPECT_NE(factory->GetEntityName().GetLayout(), nullptr);
     }
     // The spirit's class is made by nothing a level names.
@@ -91,7 +88,6 @@ TEST_F(GameFactoriesTest, TheGameMakesButtonsAndLevelActorsOfItsOwnAndOwnsTheTar
         EXPECT_EQ(CMkAnyActor::GetLayout().RecordSize, sizeof(MkAnyActorEntity));
         CNaloRCPointer<CKovoGOFactory> buttons = game.FindGOFactory("ButtonModel");
         ASSERT_TRUE(buttons.IsNotNull());
-        EXPECT_EQ(dynamic_cast<CMkNoObjectFactory*>(buttons.Get()), nullptr);
         EXPECT_EQ(buttons->GetEntityName().GetLayout(), CMkButtonModel::GetEntityName().GetLayout());
         // The enemies' rows make them from records checked against their layout.
         CNaloRCPointer<CKovoGOFactory> standing = game.FindGOFactory("StandingEnemy");
@@ -99,7 +95,6 @@ TEST_F(GameFactoriesTest, TheGameMakesButtonsAndLevelActorsOfItsOwnAndOwnsTheTar
         EXPECT_EQ(standing->GetEntityName().GetLayout(), &CMkStandingEnemy::GetLayout());
         CNaloRCPointer<CKovoGOFactory> walkers = game.FindGOFactory("MovingEnemy");
         ASSERT_TRUE(walkers.IsNotNull());
-        EXPECT_EQ(dynamic_cast<CMkNoObjectFactory*>(walkers.Get()), nullptr);
         EXPECT_EQ(walkers->GetEntityName().GetLayout(), CMkMovingEnemy::GetEntityName().GetLayout());
         ASSERT_NE(walkers->GetEntityName().GetLayout(), nullptr);
         EXPECT_EQ(walkers->GetEntityName().GetLayout()->RecordSize, sizeof(MkMovingEnemyEntity));

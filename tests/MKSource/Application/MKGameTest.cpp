@@ -1,7 +1,6 @@
 // The game's own game without an engine: the hero's values, the preload
 // list, the states by id and the entity-factory table.
 #include "MKGame.h"
-#include "MkNoObjectFactory.h"
 #include "MkPlayerLimits.h"
 #include "MkSubLevelSettings.h"
 
@@ -49,6 +48,15 @@ protected:
     NaloAssertHandlerFunc m_Previous = nullptr;
 };
 
+// A factory whose entities make nothing: the game has none such, a test
+// only needs one more entry for the list.
+class CNoObjectFactory : public CKovoGOFactory
+{
+public:
+    explicit CNoObjectFactory(const CEntityName& a_EntityName) : CKovoGOFactory(a_EntityName) {}
+    CKovoGO* CreateFromEntity(CKovoWayPointSystem*, void*) override { return nullptr; }
+};
+
 // A game that registers one factory more after the table.
 class CTooManyFactories : public CMKGame
 {
@@ -56,7 +64,7 @@ protected:
     void DoRegisterGOFactories() override
     {
         CMKGame::DoRegisterGOFactories();
-        AddGOFactory(CNaloRCPointer<CKovoGOFactory>(new CMkNoObjectFactory(CEntityName("ItemCoin"))));
+        AddGOFactory(CNaloRCPointer<CKovoGOFactory>(new CNoObjectFactory(CEntityName("ItemCoin"))));
     }
 };
 
@@ -135,7 +143,7 @@ TEST_F(MKGameTest, ThirtySevenFactoriesAreRegisteredInByteOrderAndAThirtyEighthF
     }
     // Outside the registration the list is locked (the framework's check
     // names its list).
-    EXPECT_ASSERTION(game.AddGOFactory(CNaloRCPointer<CKovoGOFactory>(new CMkNoObjectFactory(CEntityName("Extra")))),
+    EXPECT_ASSERTION(game.AddGOFactory(CNaloRCPointer<CKovoGOFactory>(new CNoObjectFactory(CEntityName("Extra")))),
                      "!m_GOFactories.GetIsLocked()");
 
     CTooManyFactories tooMany;

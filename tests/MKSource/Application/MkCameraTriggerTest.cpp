@@ -15,6 +15,8 @@
 
 #include "NSVnt.h"
 
+#include "NaloTrace.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -205,6 +207,48 @@ TEST_F(CameraTriggerTest, CodePiecesInAnyCaseOpenIt)
     EXPECT_EQ(Camera().GetMode(), 7);
     EXPECT_FALSE(gate->OnCommand("AddCode", nullptr, CNSArgList(CNSVnt(int32_t{4}))));
     EXPECT_TRUE(Contains(m_Application.m_Errors, "AddCode( '4' ): invalid codestring"));
+}
+
+namespace
+{
+// The traces the trigger writes while a test's sink listens.
+std::vector<std::string>& Traces()
+{
+    static std::vector<std::string> s_Traces;
+    return s_Traces;
+}
+
+void KeepTrace(const char* a_Text)
+{
+    Traces().emplace_back(a_Text);
+}
+} // namespace
+
+TEST_F(CameraTriggerTest, ItKeepsItsTextAndItsTracesNameItByItsScriptNameFirst)
+{
+    LoadWithScript(Hall("volume CameraTrigger Scripted 100 0 0 130 384 256 Text=hello DebugTrace=1\n"
+                        "volume CameraTrigger Other 600 0 0 630 384 256\n"),
+                   c_Events);
+    ASSERT_FALSE(HasFatalFailure());
+    CMkCameraTriggerModel* scripted = Trigger("Scripted");
+    CMkCameraTriggerModel* other = Trigger("Other");
+    ASSERT_NE(scripted, nullptr);
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(scripted->GetExtraName(), "hello");
+    EXPECT_EQ(other->GetExtraName(), "");
+    Traces().clear();
+    ASSERT_TRUE(AddTraceSink(KeepTrace));
+    scripted->OnCommand("enable", other, CNSArgList());
+    m_Player->Input().m_Direction = {0.0f, 0.0f, -1.0f};
+    const bool entered = StepsUntil([&] { return scripted->GetState() == CMkCameraTriggerModel::TS_TRIGGERED; }, 300);
+    RemoveTraceSink(KeepTrace);
+    ASSERT_TRUE(entered);
+    for (const std::string& line :
+         {"CMkCameraTriggerModel Scripted (" + scripted->GetName() + ") is ACTIVATED on command by Other (" +
+              other->GetName() + ")",
+          std::string("Trigger Scripted state changing to 'TS_START_TRIGGERING' (m_TimesTriggered 1, MinTriggerTimes 0)"),
+          std::string("Trigger Scripted state changing to 'TS_TRIGGERED'")})
+        EXPECT_TRUE(Contains(Traces(), line)) << line << "\n" << (Traces().empty() ? "" : Traces()[0]);
 }
 
 TEST_F(CameraTriggerTest, DamagePerSecondHurtsWhileInside)

@@ -5,7 +5,7 @@
 #include "EffectsTestSupport.h"
 
 #include "MkFlashEffect.h"
-#include "MkGameEffects.h"
+#include "MkGameFactoriesTestSupport.h"
 #include "MkParticleSystem.h"
 #include "MkSavePoint.h"
 
@@ -34,12 +34,6 @@ const std::string c_Entities =
     "entity FlashEffect NaloName=Flash Origin=\"200 60 200\" Active=0\n"
     "entity SavePoint NaloName=Save Origin=\"300 40 300\" Active=0\n";
 
-void Factories(gametest::CRecordingGame& a_Game)
-{
-    for (const CNaloRCPointer<CKovoGOFactory>& factory : MkMakeEffectFactories())
-        a_Game.m_Factories.push_back(factory);
-}
-
 class MkEffectEntities : public EffectsTest
 {
 protected:
@@ -66,7 +60,7 @@ T* Find(Start& a_Start, const std::string& a_NaloName)
 TEST_F(MkEffectEntities, TheLevelsSpoutFlashAndSavePointAreMadeAndTheSpoutAimsAtItsTarget)
 {
     Run([] {
-        Start start(std::string(c_Level) + c_Classes + c_Entities, Factories);
+        Start start(std::string(c_Level) + c_Classes + c_Entities, mkeffectstest::AddGameFactories);
         auto* spout = Find<CMkParticleSystem>(start, "Fountain");
         ASSERT_NE(spout, nullptr);
         EXPECT_NEAR(spout->GetDirection().x, 1.0f, 0.0001f);
@@ -89,7 +83,7 @@ TEST_F(MkEffectEntities, ASpoutAimedAtAnEntityWithoutAnOriginIsReportedAndPoints
         classes.replace(classes.find("Target:Target"), 13, "Target:Note");
         std::string entities = c_Entities;
         entities.replace(entities.find("Target=Aim"), 10, "Target=Words");
-        Start start(std::string(c_Level) + classes + entities, Factories);
+        Start start(std::string(c_Level) + classes + entities, mkeffectstest::AddGameFactories);
         auto* spout = Find<CMkParticleSystem>(start, "Fountain");
         ASSERT_NE(spout, nullptr);
         EXPECT_TRUE(start.HasError("Target has no Origin"));

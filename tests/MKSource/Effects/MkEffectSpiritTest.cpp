@@ -4,7 +4,7 @@
 #include "EffectsTestSupport.h"
 
 #include "MkEffectSpirit.h"
-#include "MkGameEffects.h"
+#include "MkGameFactoriesTestSupport.h"
 
 #include "KovoActor.h"
 
@@ -62,7 +62,10 @@ TEST_F(MkEffectSpirit, WithNoGroundWithinReachItSinks100UnitsASecondThenStopsOnT
         EXPECT_NEAR(record.Origin.y, 1400.0f, 1.0f);
         EXPECT_NEAR(spirit->GetActor()->GetPosition().y, 1400.0f, 1.0f);
         start.Render();
+        // The top sprite and the column, both sorted by depth.
         EXPECT_GE(g_Polys.size(), 2u);
+        for (const Poly& poly : g_Polys)
+            EXPECT_EQ(poly.Flags, GE_RENDER_DEPTH_SORT_BF);
 
         // Down to the floor: slower near it, then stopped.
         for (int t = 0; t < 40000 && !spirit->IsFinished(); t += 10)
@@ -82,10 +85,7 @@ TEST_F(MkEffectSpirit, ALevelsSpiritEntityMakesNothingThroughTheGamesFactories)
         const std::string level = std::string(c_Level) +
                                   "class EffectSpiritEntity NaloName:string GroupName:string Origin:point Active:int\n"
                                   "entity EffectSpiritEntity NaloName=Ghost Origin=\"256 100 256\" Active=1\n";
-        Start start(level, [](gametest::CRecordingGame& a_Game) {
-            for (const CNaloRCPointer<CKovoGOFactory>& factory : MkMakeEffectFactories())
-                a_Game.m_Factories.push_back(factory);
-        });
+        Start start(level, mkeffectstest::AddGameFactories);
         EXPECT_EQ(CountSpirits(start), 0);
     });
 }

@@ -5,7 +5,7 @@
 #include "EffectsTestSupport.h"
 
 #include "MkFairy.h"
-#include "MkGameEffects.h"
+#include "MkGameFactoriesTestSupport.h"
 
 #include "KovoEffectHooks.h"
 #include "KovoLight.h"
@@ -34,12 +34,6 @@ std::string Entities(const std::string& a_Point5 = "")
     if (!a_Point5.empty())
         text += " Point5=" + a_Point5;
     return text + "\n";
-}
-
-void Factories(gametest::CRecordingGame& a_Game)
-{
-    for (const CNaloRCPointer<CKovoGOFactory>& factory : MkMakeEffectFactories())
-        a_Game.m_Factories.push_back(factory);
 }
 
 class MkFairy : public EffectsTest
@@ -71,7 +65,7 @@ TEST_F(MkFairy, EightOfTwelvePointsAreFlownWithASparkleEvery250MsAndFiftyBurstAt
     Run([] {
         // The engine effects' makers, the real trail among them.
         KovoInstallEffectHooks();
-        Start start(std::string(c_Level) + c_Classes + Entities(), Factories);
+        Start start(std::string(c_Level) + c_Classes + Entities(), mkeffectstest::AddGameFactories);
         start.Look(256.0f, 60.0f, 450.0f);
         CMkFairy* fairy = Find(start);
         ASSERT_NE(fairy, nullptr);
@@ -101,8 +95,11 @@ TEST_F(MkFairy, EightOfTwelvePointsAreFlownWithASparkleEvery250MsAndFiftyBurstAt
         EXPECT_GE(fairy->GetActiveSparkles(), 3);
         EXPECT_LE(fairy->GetActiveSparkles(), 5);
         start.Render();
-        // Four body quads, the sparkles, the orbiters and their trails.
-        EXPECT_GE(g_Polys.size(), 4u + 3u + 5u);
+        // Four body quads, the sparkles, the orbiters and their trails; the
+        // core alone is sorted by depth, the rest hide nothing behind them.
+        ASSERT_GE(g_Polys.size(), 4u + 3u + 5u);
+        for (size_t k = 0; k < g_Polys.size(); ++k)
+            EXPECT_EQ(g_Polys[k].Flags, k == 3 ? GE_RENDER_DEPTH_SORT_BF : GE_RENDER_DO_NOT_OCCLUDE_OTHERS) << k;
 
         // The flight reaches the last point and hovers there, shedding nothing.
         int time = 1010;
@@ -128,17 +125,21 @@ TEST_F(MkFairy, EightOfTwelvePointsAreFlownWithASparkleEvery250MsAndFiftyBurstAt
     });
 }
 
-TEST_F(MkFairy, AReferenceWithoutAnOriginIsReportedAndSkippedAndTheRecordKeepsItsCount)
+TEST_F(MkFairy, AReferenceWithoutAnOriginIsReportedAndSkippedAndACountAboveTenIsWrittenBackAsTen)
 {
     Run([] {
         std::string classes = c_Classes;
         classes.replace(classes.find("Point5:Target"), 13, "Point5:Note");
-        Start start(std::string(c_Level) + classes + Entities("Words"), Factories);
+        Start start(std::string(c_Level) + classes + Entities("Words"), mkeffectstest::AddGameFactories);
         CMkFairy* fairy = Find(start);
         ASSERT_NE(fairy, nullptr);
         EXPECT_TRUE(start.HasError("point 5 has no Origin"));
         EXPECT_EQ(fairy->GetPathPointCount(), 8);
         EXPECT_EQ(fairy->GetPathPoint(4).x, 260.0f);
+        // The level's 12 stands as 10 in the record.
+        const auto* record = static_cast<const MkFairyEntity*>(start.m_SubLevel->GetEntity("Fairy", 0));
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->PointCount, 10);
     });
 }
 
@@ -165,7 +166,9 @@ TEST_F(MkFairy, ALowEndFairyWithNoPointsIsReportedStaysAtItsOriginAndDrawsTwoQua
         // It hovers about its origin.
         EXPECT_NEAR(fairy->GetBodyPosition().x, 256.0f, 20.0f);
         start.Render();
-        EXPECT_EQ(g_Polys.size(), 2u);
+        ASSERT_EQ(g_Polys.size(), 2u);
+        EXPECT_EQ(g_Polys[0].Flags, GE_RENDER_DO_NOT_OCCLUDE_OTHERS);
+        EXPECT_EQ(g_Polys[1].Flags, GE_RENDER_DEPTH_SORT_BF);
         EXPECT_EQ(fairy->GetActiveSparkles(), 0);
         for (int t = 0; t < 2000; t += 10)
             start.Run(10);

@@ -3,7 +3,7 @@
 // flash and scatter in about 7.1 s, and "Show" ignored while inactive.
 #include "EffectsTestSupport.h"
 
-#include "MkGameEffects.h"
+#include "MkGameFactoriesTestSupport.h"
 #include "MkTeleporterFX.h"
 
 using namespace effectstest;
@@ -21,12 +21,6 @@ std::string Entities(int a_Active)
            "entity Target %Name%=S3 Origin=\"286 10 256\"\n"
            "entity TeleporterFX NaloName=Tele Origin=\"256 40 256\" Active=" +
            std::to_string(a_Active) + " Duration=8 SpawnPoint2=S1 SpawnPoint4=S3\n";
-}
-
-void Factories(gametest::CRecordingGame& a_Game)
-{
-    for (const CNaloRCPointer<CKovoGOFactory>& factory : MkMakeEffectFactories())
-        a_Game.m_Factories.push_back(factory);
 }
 
 class MkTeleporterFX : public EffectsTest
@@ -63,7 +57,7 @@ CMkTeleporterFX* Find(Start& a_Start)
 TEST_F(MkTeleporterFX, IdleSparksRiseFromTheReferencedPointsAndNoRingIsDrawnWhileIdle)
 {
     Run([] {
-        Start start(std::string(c_Level) + c_Classes + Entities(1), Factories);
+        Start start(std::string(c_Level) + c_Classes + Entities(1), mkeffectstest::AddGameFactories);
         CMkTeleporterFX* fx = Find(start);
         ASSERT_NE(fx, nullptr);
         ASSERT_EQ(fx->GetSpawnPointCount(), 2);
@@ -86,7 +80,7 @@ TEST_F(MkTeleporterFX, IdleSparksRiseFromTheReferencedPointsAndNoRingIsDrawnWhil
 TEST_F(MkTeleporterFX, ShowRunsBeamsRingFlashAndScatterInAboutSevenSeconds)
 {
     Run([] {
-        Start start(std::string(c_Level) + c_Classes + Entities(0), Factories);
+        Start start(std::string(c_Level) + c_Classes + Entities(0), mkeffectstest::AddGameFactories);
         CMkTeleporterFX* fx = Find(start);
         ASSERT_NE(fx, nullptr);
         // Not active: "Show" is not handled and nothing starts.

@@ -117,6 +117,12 @@ struct EnemyLevel
         for (int i = 0; i < a_Count; ++i)
             m_Start.Step(a_Step);
     }
+    // Frames until the predicate holds or a_Max frames passed.
+    template <class Pred>
+    bool StepUntil(Pred a_Pred, int a_Max = 1000, int32_t a_Step = 20)
+    {
+        return m_Start.StepUntil(a_Pred, a_Max, a_Step);
+    }
 
     CMkTargetList m_Targets;
     IMkTargetList* m_PreviousTargets;

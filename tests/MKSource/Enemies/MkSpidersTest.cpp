@@ -104,6 +104,14 @@ int AttackPhase(CMkEnemy& a_Enemy)
     return attack != nullptr && attack->IsStarted() ? attack->GetSubStateId() : -1;
 }
 
+// A motion started at the enemies' random speed, 0.8 up to 1.2, not the
+// plain 1.0 (which the draw gives once in ten thousand).
+bool AtRandomSpeed(const CKovoActorMotion& a_Motion)
+{
+    const float speed = a_Motion.GetTimeFactor();
+    return speed >= 0.8f && speed <= 1.2f && speed != 1.0f;
+}
+
 template <class T>
 std::set<std::string> Names(const WalkerLevel& a_Level)
 {
@@ -352,6 +360,7 @@ TEST_F(MkSpiders, TheSkeletonRisesBeforeItFightsThrowsWholeSalvosStepsBackAndRee
         ASSERT_TRUE(level.StepUntil([&] { return bones->GetMainState().IsAttacking(); }, 60));
         EXPECT_EQ(bones->GetActorMotion().GetMotionName(), "start");
         EXPECT_FALSE(bones->GetActorMotion().GetReverse());
+        EXPECT_TRUE(AtRandomSpeed(bones->GetActorMotion())) << bones->GetActorMotion().GetTimeFactor();
         level.Step(1);
         EXPECT_EQ(AttackPhase(*bones), CMkSkeletonMotionState::PHASE_WAITING);
         ASSERT_TRUE(level.StepUntil([&] { return AttackPhase(*bones) == CMkSkeletonMotionState::PHASE_FIGHTING; }, 100));
@@ -366,6 +375,8 @@ TEST_F(MkSpiders, TheSkeletonRisesBeforeItFightsThrowsWholeSalvosStepsBackAndRee
         level.Step(1);
         auto* salvo = dynamic_cast<CMkSkeletonShootState*>(fight()->FindSubState());
         ASSERT_NE(salvo, nullptr);
+        EXPECT_EQ(bones->GetActorMotion().GetMotionName(), "shoot1");
+        EXPECT_TRUE(AtRandomSpeed(bones->GetActorMotion())) << bones->GetActorMotion().GetTimeFactor();
         const int shots = salvo->GetShots();
         std::set<std::string> thrown;
         ASSERT_TRUE(level.StepUntil(
@@ -404,6 +415,7 @@ TEST_F(MkSpiders, TheSkeletonRisesBeforeItFightsThrowsWholeSalvosStepsBackAndRee
         bones->GetMainState().EnterHit();
         level.Step(1);
         EXPECT_EQ(bones->GetActorMotion().GetMotionName(), "hit");
+        EXPECT_TRUE(AtRandomSpeed(bones->GetActorMotion())) << bones->GetActorMotion().GetTimeFactor();
         bones->GetMainState().EnterHit();
         EXPECT_TRUE(bones->GetMainState().IsHit());
         ASSERT_TRUE(level.StepUntil([&] { return bones->GetMainState().IsAttacking(); }, 200));
@@ -415,5 +427,21 @@ TEST_F(MkSpiders, TheSkeletonRisesBeforeItFightsThrowsWholeSalvosStepsBackAndRee
         level.Step(1);
         EXPECT_EQ(bones->GetActorMotion().GetMotionName(), "start");
         EXPECT_TRUE(bones->GetActorMotion().GetReverse());
+        // A hit state begun while it rests rises first, then reels, both at
+        // the random speed.
+        CMkSkeletonHit hit(*bones);
+        hit.OnFrameCall(20, MODULE_Clock.GetTime());
+        EXPECT_EQ(hit.GetSubStateId(), CMkSkeletonHit::PHASE_RISING);
+        EXPECT_EQ(bones->GetActorMotion().GetMotionName(), "start");
+        EXPECT_FALSE(bones->GetActorMotion().GetReverse());
+        EXPECT_TRUE(AtRandomSpeed(bones->GetActorMotion())) << bones->GetActorMotion().GetTimeFactor();
+        for (int i = 0; i < 100 && hit.GetSubStateId() == CMkSkeletonHit::PHASE_RISING; ++i)
+        {
+            level.Step(1);
+            hit.OnFrameCall(20, MODULE_Clock.GetTime());
+        }
+        EXPECT_EQ(hit.GetSubStateId(), CMkSkeletonHit::PHASE_HIT);
+        EXPECT_EQ(bones->GetActorMotion().GetMotionName(), "hit");
+        EXPECT_TRUE(AtRandomSpeed(bones->GetActorMotion())) << bones->GetActorMotion().GetTimeFactor();
     });
 }

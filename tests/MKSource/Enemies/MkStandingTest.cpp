@@ -8,6 +8,7 @@
 #include "MkPlantState.h"
 #include "MkStandingEnemy.h"
 
+#include "KovoClock.h"
 #include "KovoGOFactoryTemplate.h"
 #include "KovoScriptNatives.h"
 
@@ -192,6 +193,47 @@ TEST_F(MkStanding, APlantBeyondItsAttackRangeOnlyWatches)
         level.Step(120);
         EXPECT_TRUE(plant->GetMainState().IsAttacking());
         EXPECT_EQ(plant->Count(CMkEnemy::SE_SHOT), 0);
+    });
+}
+
+TEST_F(MkStanding, APlantWatchingFromBeyondItsSightIsNoSightingAndItKeepsMovingBetweenMotions)
+{
+    RunInChild([] {
+        EnemyLevel level;
+        ASSERT_TRUE(level.m_Start.m_Ready);
+        ASSERT_NE(level.m_Hero, nullptr);
+        // Facing away from the hero 100 away and never turning, it neither
+        // senses nor sees him: only the shot the test stands in for makes it
+        // notice.
+        WritePlant("Health=3\nAttackRange=150\nSenseRange=10\nVisualRange=400\nViewAngle=0.1\nRotationPerSec=0\n"
+                   "AverageShotsPerSalvo=1\nWaitTimeAfterSalvo=1\nDrawMotionPart=0.5\nBulletDeviation=0\n"
+                   "TimeToRememberVisual=2\n");
+        StandingEnemyEntity record = Record(1, {c_Hero.x + 100.0f, 0.0f, c_Hero.z});
+        auto* plant = new CTestPlant(&record);
+        level.m_Start.m_SubLevel->AddGameObject(plant);
+        level.Step(20);
+        ASSERT_TRUE(plant->GetMainState().IsDefault());
+        const int32_t shot = MODULE_Clock.GetTime();
+        plant->SetLastSeenTime(shot);
+        auto watch = [&] { return plant->GetMainState().IsAttacking() ? plant->GetMainState().FindSubState() : nullptr; };
+        ASSERT_TRUE(level.StepUntil([&] { return watch() != nullptr && watch()->IsStarted(); }, 5));
+        EXPECT_EQ(plant->GetLastSeenTime(), shot);
+        // The frame a salvo ends its pause is made but not begun: an idle
+        // motion plays meanwhile, not the ended "shoot1".
+        auto cycle = [&] { return watch() != nullptr ? watch()->FindSubState() : nullptr; };
+        ASSERT_TRUE(level.StepUntil(
+            [&] {
+                return cycle() != nullptr && cycle()->GetSubStateId() == CMkPlantShootAttack::PAUSE &&
+                       !cycle()->FindSubState()->IsStarted();
+            },
+            100));
+        EXPECT_EQ(plant->GetActorMotion().GetMotionName().rfind("idle", 0), 0u)
+            << plant->GetActorMotion().GetMotionName();
+        EXPECT_FALSE(plant->GetActorMotion().IsFinished());
+        EXPECT_EQ(plant->GetLastSeenTime(), shot);
+        // Its memory of the shot gone, it rests again.
+        ASSERT_TRUE(level.StepUntil([&] { return plant->GetMainState().IsDefault(); }, 150));
+        EXPECT_GE(MODULE_Clock.GetTime() - shot, 2000);
     });
 }
 

@@ -14,6 +14,7 @@
 
 #include "KovoActorParticle.h"
 #include "KovoActorSettings.h"
+#include "KovoClock.h"
 
 #include "ActorWriter/EnemyActors.h"
 #include "Actor/Actor.h"
@@ -127,6 +128,57 @@ TEST_F(MkStatue, AKnightShotWhileStoneWakesSwingsAndHurtsAtMostOnceASwing)
         level.Step(150);
         EXPECT_TRUE(knight->GetMainState().IsDefault());
         EXPECT_FALSE(knight->IsAwake());
+    });
+}
+
+TEST_F(MkStatue, WakingAndSwingingAreNoSightingSoAStatueWokenFromBeyondItsSightSleepsAgain)
+{
+    RunInChild([] {
+        EnemyLevel level;
+        ASSERT_TRUE(level.m_Start.m_Ready);
+        ASSERT_NE(level.m_Hero, nullptr);
+        // Facing away from the hero 40 away and never turning, neither kind
+        // can see him: only the shot the test stands in for makes it notice,
+        // for TimeToRememberVisual (1 s).
+        std::string blind = c_Settings;
+        blind.replace(blind.find("RotationPerSec=20"), 17, "RotationPerSec=0");
+        WriteStatue("knight", "BONE01", {"start", "idle", "hit", "shoot1"}, blind);
+        WriteStatue("gargoyle", "BIP01 HEAD", {"idle0", "idle1", "static", "hit", "shoot1"}, blind);
+        const struct
+        {
+            int Type;
+            const char* Name;
+        } kinds[] = {{CMkStandingEnemy::TYPE_KNIGHT, "knight"}, {CMkStandingEnemy::TYPE_GARGOYLE, "gargoyle"}};
+        for (const auto& kind : kinds)
+        {
+            SCOPED_TRACE(kind.Name);
+            StandingEnemyEntity record = Record(kind.Type, {c_Hero.x + 40.0f, 0.0f, c_Hero.z}, kind.Name);
+            auto* statue = dynamic_cast<CMkStandingEnemy*>(CMkStandingEnemy::CreateFromEntity(&record));
+            ASSERT_NE(statue, nullptr);
+            level.m_Start.m_SubLevel->AddGameObject(statue);
+            level.Step(30);
+            ASSERT_TRUE(statue->GetMainState().IsDefault());
+            const int32_t shot = MODULE_Clock.GetTime();
+            statue->SetLastSeenTime(shot);
+            auto alert = [&] {
+                return statue->GetMainState().IsAttacking()
+                           ? dynamic_cast<CMkStonedAlert*>(statue->GetMainState().FindSubState())
+                           : nullptr;
+            };
+            ASSERT_TRUE(level.StepUntil([&] { return alert() != nullptr && alert()->IsStarted(); }, 5));
+            EXPECT_EQ(statue->GetLastSeenTime(), shot);
+            // The knight wakes and swings: its first swing counts as none either.
+            ASSERT_TRUE(level.StepUntil(
+                [&] {
+                    return alert() != nullptr && alert()->GetSubStateId() == CMkStonedAlert::FIGHTING &&
+                           alert()->FindSubState()->IsStarted();
+                },
+                40));
+            EXPECT_EQ(statue->GetLastSeenTime(), shot);
+            ASSERT_TRUE(level.StepUntil([&] { return statue->GetMainState().IsDefault(); }, 100));
+            EXPECT_GE(MODULE_Clock.GetTime() - shot, 1000);
+            statue->Remove();
+        }
     });
 }
 

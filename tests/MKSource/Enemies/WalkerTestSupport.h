@@ -65,13 +65,7 @@ struct WalkerLevel
     template <class Pred>
     bool StepUntil(Pred a_Pred, int a_Max = 1000, int32_t a_Step = 20)
     {
-        for (int i = 0; i < a_Max; ++i)
-        {
-            if (a_Pred())
-                return true;
-            m_Start.Step(a_Step);
-        }
-        return a_Pred();
+        return m_Start.StepUntil(a_Pred, a_Max, a_Step);
     }
 
     CMkTargetList m_Targets;

@@ -96,11 +96,17 @@ protected:
 
 CNaloRCPointer<IKovoEngineSubLevel> g_SubLevel;
 
+// The same floor with a pool of water (contents 0x10000) 64 units deep
+// around the start, which the hero leaves walking 128 units forward.
+const char* const c_Pool = "room 0 0 512 1024 512 1024\n"
+                           "liquid Pool 448 0 704 576 64 832 65536\n"
+                           "start 512 0 768 0\n";
+
 struct MovesLevel
 {
-    MovesLevel()
+    explicit MovesLevel(const char* a_Description = c_Steps)
     {
-        m_Level = std::make_unique<CRealEngineLevel>("Steps.bsp", c_Steps, [](CRecordingGame&) {});
+        m_Level = std::make_unique<CRealEngineLevel>("Steps.bsp", a_Description, [](CRecordingGame&) {});
         if (!m_Level->m_Ready)
             return;
         g_SubLevel = CNaloRCPointer<IKovoEngineSubLevel>(m_Level->m_SubLevel.Get());
@@ -132,6 +138,7 @@ struct MovesLevel
         m_Level->Step();
     }
     std::string Motion() const { return m_Hero->GetCharActor()->GetMotionPlayer().GetMotionName(); }
+    CKovoActorMotion& BodyMotion() const { return m_Hero->GetCharActor()->GetMotionPlayer(); }
     int Errors(const std::string& a_Part) const
     {
         return static_cast<int>(std::count_if(m_Level->m_Application.m_Errors.begin(),
@@ -145,6 +152,20 @@ struct MovesLevel
     CListeningHero* m_Hero = nullptr;
     CHeldKeys m_Keys;
 };
+
+// The hero after the level's first 20 frames, standing; null (with a failed
+// check) when the level or the hero was not made.
+CListeningHero* Settled(MovesLevel& a_Level)
+{
+    if (!a_Level.m_Level->m_Ready || a_Level.m_Hero == nullptr)
+    {
+        ADD_FAILURE() << "no level or no hero";
+        return nullptr;
+    }
+    for (int i = 0; i < 20; ++i)
+        a_Level.Step();
+    return a_Level.m_Hero;
+}
 
 float Horizontal(const Vec3d& a_From, const Vec3d& a_To)
 {
@@ -211,6 +232,145 @@ TEST_F(MKPlayerMoves, WalksClimbsJumpsAndFalls)
         }
         EXPECT_TRUE(fell) << hero->GetPosition().x << " " << hero->GetPosition().y << " " << hero->GetPosition().z;
         EXPECT_EQ(hero->GetAnimState(), 13);
+    }), 0);
+}
+
+TEST_F(MKPlayerMoves, EachWayOfMovingHasItsStateAndMotion)
+{
+    ASSERT_EQ(kovotest::RunInChild(m_Folder, [] {
+        MovesLevel level;
+        CListeningHero* hero = Settled(level);
+        ASSERT_NE(hero, nullptr);
+        const struct
+        {
+            const char* Key;
+            bool SideStep;
+            int32_t State;
+            const char* Motion;
+            float Speed;
+        } rows[] = {
+            {"MoveForward", false, 4, "walkfw", 1.0f}, {"MoveBack", false, 5, "walkbw", 2.2f},
+            {"MoveLeft", true, 9, "strafel", 2.4f},    {"MoveRight", true, 10, "strafer", 2.4f},
+        };
+        for (const auto& row : rows)
+        {
+            SCOPED_TRACE(row.Key);
+            level.Step({row.Key}, row.SideStep);
+            EXPECT_EQ(hero->GetAnimState(), row.State);
+            EXPECT_EQ(level.Motion(), row.Motion);
+            EXPECT_TRUE(level.BodyMotion().GetLoop());
+            EXPECT_FLOAT_EQ(level.BodyMotion().GetTimeFactor(), row.Speed);
+            // Held on, the state stays and its motion runs on.
+            const float part = level.BodyMotion().GetPart();
+            level.Step({row.Key}, row.SideStep);
+            EXPECT_EQ(hero->GetAnimState(), row.State);
+            EXPECT_NE(level.BodyMotion().GetPart(), part);
+            EXPECT_GT(level.BodyMotion().GetPart(), 0.0f);
+            for (int i = 0; i < 10; ++i)
+                level.Step();
+            EXPECT_EQ(hero->GetAnimState(), 1);
+        }
+    }), 0);
+}
+
+TEST_F(MKPlayerMoves, InWaterAHitOrDeathLeavesTheMovementsState)
+{
+    ASSERT_EQ(kovotest::RunInChild(m_Folder, [] {
+        MovesLevel level(c_Pool);
+        CListeningHero* hero = Settled(level);
+        ASSERT_NE(hero, nullptr);
+        CMkPlayerProperties& properties = hero->GetMkProperties();
+        ASSERT_TRUE(hero->IsInWater());
+        properties.SetHealth(properties.GetMaxHealth());
+        hero->OnDamage(1.0f, nullptr, nullptr);
+        level.Step();
+        EXPECT_EQ(hero->GetAnimState(), 1);
+        EXPECT_EQ(level.Motion(), "idle");
+        // Walking on through the water, hit again: the walk goes on.
+        level.Step({"MoveForward"});
+        hero->OnDamage(1.0f, nullptr, nullptr);
+        level.Step({"MoveForward"});
+        EXPECT_EQ(hero->GetAnimState(), 4);
+        EXPECT_EQ(level.Motion(), "walkfw");
+        // Out of the water the same hit is one.
+        for (int i = 0; i < 100 && hero->IsInWater(); ++i)
+            level.Step({"MoveForward"});
+        ASSERT_FALSE(hero->IsInWater());
+        for (int i = 0; i < 10; ++i)
+            level.Step();
+        hero->OnDamage(1.0f, nullptr, nullptr);
+        level.Step();
+        EXPECT_EQ(hero->GetAnimState(), 14);
+        EXPECT_EQ(level.Motion(), "hit");
+        // Back in the water, the lethal hit plays no death.
+        for (int i = 0; i < 100 && !hero->IsInWater(); ++i)
+            level.Step({"MoveBack"});
+        ASSERT_TRUE(hero->IsInWater());
+        for (int i = 0; i < 10; ++i)
+            level.Step();
+        hero->OnDamage(1000.0f, nullptr, nullptr);
+        ASSERT_TRUE(hero->IsDead());
+        for (int i = 0; i < 20; ++i)
+        {
+            level.Step();
+            EXPECT_NE(hero->GetAnimState(), 11);
+            EXPECT_NE(level.Motion(), "death");
+        }
+    }), 0);
+}
+
+TEST_F(MKPlayerMoves, ASuperJumpThatEntersTheJumpStatePlaysJump2AndTheHintMotionReplaysFall)
+{
+    ASSERT_EQ(kovotest::RunInChild(m_Folder, [] {
+        MovesLevel level;
+        CListeningHero* hero = Settled(level);
+        ASSERT_NE(hero, nullptr);
+        hero->SetSuperJump(100.0f, 400.0f, 2.0f);
+        hero->GetMkProperties().SetSkills(8);
+        // Up ("jump1"), a side-step in the air leaves the jump state, and
+        // the second tap enters it anew as a super jump: "jump1" restarted,
+        // then "jump2" looping at 1.3.
+        level.Step({"Jump"});
+        level.Step({"Jump"});
+        EXPECT_EQ(level.Motion(), "jump1");
+        EXPECT_FLOAT_EQ(level.BodyMotion().GetTimeFactor(), 1.4f);
+        for (int i = 0; i < 7; ++i)
+            level.Step();
+        level.Step({"MoveRight"}, true);
+        EXPECT_EQ(hero->GetAnimState(), 10);
+        level.Step({"Jump"});
+        EXPECT_EQ(hero->GetAnimState(), 6);
+        EXPECT_GT(hero->GetVelocity().y, 1.5f * hero->GetJumpSpeed());
+        EXPECT_EQ(level.Motion(), "jump2");
+        EXPECT_TRUE(level.BodyMotion().GetLoop());
+        EXPECT_FLOAT_EQ(level.BodyMotion().GetTimeFactor(), 1.3f);
+        EXPECT_FALSE(hero->IsSuperJumping()) << "the motion takes the flag";
+        // Down again (the high fall hurts: "hit"), then standing.
+        for (int i = 0; i < 300 && hero->GetMoveState() != PMS_WALKING; ++i)
+            level.Step();
+        for (int i = 0; i < 200 && hero->GetAnimState() != 1; ++i)
+            level.Step();
+        ASSERT_EQ(hero->GetAnimState(), 1);
+
+        // Hint motion 12: "fall1" starts anew every frame, at 1.5, once.
+        hero->SetHintMotion(16);
+        EXPECT_EQ(hero->GetHintMotion(), 0) << "out of 0..15";
+        hero->SetHintMotion(12);
+        level.Step();
+        const float first = level.BodyMotion().GetPart();
+        for (int i = 0; i < 3; ++i)
+        {
+            level.Step();
+            EXPECT_EQ(level.Motion(), "fall1");
+            EXPECT_FALSE(level.BodyMotion().GetLoop());
+            EXPECT_FLOAT_EQ(level.BodyMotion().GetTimeFactor(), 1.5f);
+            EXPECT_FLOAT_EQ(level.BodyMotion().GetPart(), first);
+        }
+        // Not while a jump is under way.
+        level.Step({"Jump"});
+        level.Step({"Jump"});
+        EXPECT_EQ(level.Motion(), "jump1");
+        hero->SetHintMotion(0);
     }), 0);
 }
 

@@ -256,8 +256,10 @@ TEST_F(MkProjectiles, ShotsHitOnlyActorsOfTheirSideAndDamageOnlyDestroyableOnes)
         EXPECT_FLOAT_EQ(walker->GetDamageTaken(), 0.0f);
         EXPECT_FLOAT_EQ(hero->GetDamageTaken(), 5.0f);
         EXPECT_GT(spark->GetHitPosition().x, 150.0f);
-        // The sub-level's hits are the hero's: an enemy's is none of them.
-        EXPECT_EQ(level.m_SubLevel->GetShotsHit(), 0);
+        // The sub-level counts every projectile that finds a destroyable
+        // actor, an enemy's on the hero too.
+        EXPECT_TRUE(spark->HasHitActor());
+        EXPECT_EQ(level.m_SubLevel->GetShotsHit(), 1);
         EXPECT_TRUE(Explosions().empty());
 
         // The hero's shot stops at the walker (the crate of its side) for 50,
@@ -267,7 +269,8 @@ TEST_F(MkProjectiles, ShotsHitOnlyActorsOfTheirSideAndDamageOnlyDestroyableOnes)
         EXPECT_FLOAT_EQ(walker->GetDamageTaken(), 50.0f);
         EXPECT_FLOAT_EQ(hero->GetDamageTaken(), 5.0f);
         EXPECT_LT(shot->GetHitPosition().x, 100.0f);
-        EXPECT_EQ(level.m_SubLevel->GetShotsHit(), 1);
+        EXPECT_TRUE(shot->HasHitActor());
+        EXPECT_EQ(level.m_SubLevel->GetShotsHit(), 2);
         ASSERT_EQ(Explosions().size(), 1u);
         EXPECT_EQ(Explosions()[0].m_Sound, "mkshoot4.wav");
         EXPECT_EQ(Explosions()[0].m_Kind, 4);
@@ -284,7 +287,8 @@ TEST_F(MkProjectiles, ShotsHitOnlyActorsOfTheirSideAndDamageOnlyDestroyableOnes)
         ASSERT_TRUE(StepUntilBurst(level, atPost, 200));
         EXPECT_LT(atPost->GetHitPosition().x, 60.0f);
         EXPECT_FLOAT_EQ(post->GetDamageTaken(), 0.0f);
-        EXPECT_EQ(level.m_SubLevel->GetShotsHit(), 1);
+        EXPECT_FALSE(atPost->HasHitActor());
+        EXPECT_EQ(level.m_SubLevel->GetShotsHit(), 2);
 
         // A shot passes the body that fired it: the hero's hand stands in or
         // beside its body's box, which does not turn with it. Held weakly.
@@ -295,7 +299,9 @@ TEST_F(MkProjectiles, ShotsHitOnlyActorsOfTheirSideAndDamageOnlyDestroyableOnes)
         ASSERT_TRUE(StepUntilBurst(level, fromWalker, 200));
         EXPECT_FLOAT_EQ(walker->GetDamageTaken(), 50.0f);
         EXPECT_GT(fromWalker->GetHitPosition().x, 120.0f);
-        EXPECT_EQ(level.m_SubLevel->GetShotsHit(), 1);
+        EXPECT_EQ(level.m_SubLevel->GetShotsHit(), 2);
+        // No shot leaves a count of shots fired.
+        EXPECT_EQ(level.m_SubLevel->GetShotsFired(), 0);
     });
 }
 
@@ -546,6 +552,6 @@ TEST_F(MkProjectiles, TheDemoRangeHasACrateForTheHerosShotsAndAFigureForTheEnemi
         CMkWeaponProjectile* spark = level.Launch(2, {300.0f, 28.0f, 176.0f}, {1.0f, 0.1f, 0.0f}, false);
         ASSERT_TRUE(StepUntilBurst(level, spark, 200));
         EXPECT_FLOAT_EQ(figure->GetDamageTaken(), 5.0f);
-        EXPECT_EQ(level.m_SubLevel->GetShotsHit(), 1);
+        EXPECT_EQ(level.m_SubLevel->GetShotsHit(), 2);
     });
 }

@@ -43,7 +43,7 @@ end=$(grep '^The player ends at ' "$log")
 echo "$end" | grep >/dev/null -cE ', 8 items taken$' || fail "not every item taken: $end"
 grep -q '^The respawn point is now KeyGatePoint$' "$log" || fail "KeyGate did not set the respawn point"
 grep -q '^The sub-level holds 1 mission, 1 done$' "$log" || fail "KeyGate did not complete the mission"
-grep -qE "^Trigger HighView#[0-9]+ added 'VIEW' to code-so-far 'highVIEW'" "$log" || fail "the key and the potion did not open HighView"
+grep -qE "^Trigger HighView added 'VIEW' to code-so-far 'highVIEW'" "$log" || fail "the key and the potion did not open HighView"
 # Both enemies killed by the hero's shots, the hero alive and whole.
 grep -qE "^Frame [0-9]+ of play: the hero's kills reach 2$" "$log" || fail "the hero did not kill both enemies"
 for kind in Zombie Plant; do
@@ -55,10 +55,13 @@ grep -q "body plays death" "$log" && fail "the hero died"
 ledge=$(grep '^Frame 1025 of play: the player is at ' "$log" | awk '{print $8, $9}')
 awk -v x="${ledge% *}" -v y="${ledge#* }" 'BEGIN { exit !(x > 1380 && y > 230) }' || fail "not on the ledge at frame 1025: $ledge"
 # The camera triggers played, the button switched on, the cut scene ran.
+# Camera triggers trace their script name, then (on commands) their object
+# name and the sender's script and object names.
 for trigger in HallView LiftPath FollowAgain; do
-  grep -qE "^Trigger $trigger#[0-9]+ state changing to 'TS_TRIGGERED'$" "$log" || fail "the camera trigger $trigger did not play"
+  grep -qE "^Trigger $trigger state changing to 'TS_TRIGGERED'$" "$log" || fail "the camera trigger $trigger did not play"
 done
-grep -qE '^CMkCameraTriggerModel HighView#[0-9]+ \(HighView\) is TRIGGERED' "$log" || fail "HighView did not play"
+grep -qE '^CMkCameraTriggerModel HighView \(HighView#[0-9]+\) is TRIGGERED on command by [^ ]+ \([^ ]+\)$' "$log" ||
+  fail "HighView did not play: $(grep -m1 'HighView.* is TRIGGERED' "$log")"
 grep -qE '^Button Button#[0-9]+ switches on$' "$log" || fail "the button did not switch on"
 grep -qE '^CutTimer#[0-9]+ \(CKovoCommandTimer\) starts at' "$log" || fail "the cut scene's timer did not start"
 # The cut scene on screen: black bars across the top and the bottom.
@@ -85,8 +88,12 @@ grep -qE 'entities of class (Sun|DeathMatchStart|PlayerCheckPoint|EffectEndPoint
   fail "a start, check point, named point or sun record was refused"
 # The route's end asked for the next sub-level: the level done in the
 # profile, the results page, then the next sub-level loaded and played.
-sed -n '/^\[SubLevel1_1\]/,/^\[/p' "$work/first/Settings/Player1.ini" | tr -d '\r' | grep -c '^Completed=1$' >/dev/null ||
-  fail "the profile does not hold the demo level as done"
+done=$(sed -n '/^\[SubLevel1_1\]/,/^\[/p' "$work/first/Settings/Player1.ini" | tr -d '\r')
+echo "$done" | grep -c '^Completed=1$' >/dev/null || fail "the profile does not hold the demo level as done"
+# Its counts: the hero's six shots leave the shots fired at 0; the hits are
+# the projectiles that found an actor, whoever fired them.
+echo "$done" | grep -c '^ShotsTotal=0$' >/dev/null || fail "the profile counts shots fired: $(echo "$done" | grep '^Shots')"
+echo "$done" | grep -cE '^ShotsHit=[1-9][0-9]*$' >/dev/null || fail "the profile counts no hits: $(echo "$done" | grep '^Shots')"
 grep -q '^CMkGStateRESULTS::CreateFontFromIni' "$log" || fail "no results page"
 grep -q "^CKovoSubLevel::CreateWorldFromFile('.*SubLevel1_2.bsp')" "$log" || fail "the next sub-level was not loaded"
 grep -qE '^Frame [0-9]+ of play: in sub-level SubLevel1_2 ' "$log" || fail "no play in the next sub-level"

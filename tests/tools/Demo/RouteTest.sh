@@ -176,7 +176,7 @@ if [ "$mode" != second ]; then
   [ "${total:-0}" -gt 0 ] || fail "the profile's total score was not booked ('${total:-}')"
   # The level script set the code of the camera trigger HighView and added
   # its two pieces, at KeyGate and when the potion was taken.
-  grep -qE "^Trigger HighView#[0-9]+ added 'VIEW' to code-so-far 'highVIEW' \(code HighView\)$" "$work/first.log" ||
+  grep -qE "^Trigger HighView added 'VIEW' to code-so-far 'highVIEW' \(code HighView\)$" "$work/first.log" ||
     fail "the level script did not open the camera trigger HighView by its code"
   # The level script added its mission at load, completed and showed it when
   # KeyGate gave the key.

@@ -21,6 +21,7 @@ TEST(LevelDescription, ReadsEveryStatement)
         "door D 0 0 0 8 8 8 0 8 0 2 t1 DoorType=1 Key=\"a b\"\n"
         "elevator E 0 0 0 8 8 8 0 8 0 2\n"
         "model M 0 0 0 8 8 8 0 8 0 2 t1\n"
+        "liquid W 0 0 0 8 8 8 65536\n"
         "light 1 2 3 255 128 0 300\n"
         "start 1 2 3 45\n"
         "class C a:int b:DoorModel\n"
@@ -37,7 +38,9 @@ TEST(LevelDescription, ReadsEveryStatement)
     EXPECT_EQ(d.rooms[0].box.min.x, 0.0f); // corners in any order
     EXPECT_EQ(d.rooms[0].box.max.x, 64.0f);
     EXPECT_EQ(d.rooms[0].texture, 1);
-    ASSERT_EQ(d.models.size(), 3u);
+    ASSERT_EQ(d.models.size(), 4u);
+    EXPECT_EQ(d.models[3].kind, LevelWriter::ModelKind::Liquid);
+    EXPECT_EQ(d.models[3].contents, 65536);
     EXPECT_EQ(d.models[0].kind, LevelWriter::ModelKind::Door);
     EXPECT_EQ(d.models[0].texture, 0);
     EXPECT_EQ(d.models[0].move.y, 8.0f);
@@ -77,6 +80,9 @@ TEST(LevelDescription, MistakesNameTheirLine)
         {"door D 0 0 0 8 8 8 0 8 0 1\ndoor D 0 0 0 8 8 8 0 8 0 1", "defined twice"},
         {"door D/x 0 0 0 8 8 8 0 8 0 1", "model name"},
         {"model M 0 0 0 8 8 8 0 8 0 1 a=b", "no entity pairs"},
+        {"liquid W 0 0 0 8 8 8", "liquid needs"},
+        {"liquid W 0 0 0 8 8 8 1", "above 1"},
+        {"liquid W 0 0 0 8 8 8 65536 a=b", "liquid needs"},
         {"light 0 0 0 255 255 255 0", "radius above 0"},
         {"entity C =3", "KEY=VALUE"},
         {"entity C classname=x", "given by the entity line"},

@@ -187,6 +187,25 @@ TEST_F(Entities, AVolumeMakesAnEntityOfItsOwnClass)
     EXPECT_EQ(byClass.count("Trigger"), 0u);
 }
 
+TEST(Liquid, IsABoxOfItsOwnContentsThatMakesNoEntityButItsModels)
+{
+    std::vector<uint8_t> bytes;
+    std::string error;
+    ASSERT_TRUE(LevelWriter::CompileLevel("room 0 0 0 256 128 256\nliquid Pool 32 0 32 96 32 96 65536\n", "", bytes,
+                                          error))
+        << error;
+    TestBsp::File f;
+    ASSERT_EQ(TestBsp::Load(bytes, f), "");
+    ASSERT_EQ(f.models.size(), 2u);
+    EXPECT_EQ(f.leaves[TestBsp::FindLeaf(f, f.models[1].head, {64, 16, 64})].contents, 65536);
+    // The world around it stays empty space.
+    EXPECT_EQ(f.leaves[TestBsp::FindLeaf(f, f.models[0].head, {160, 64, 160})].contents, 0);
+    std::vector<Pairs> entities;
+    ASSERT_TRUE(ParseEntities(f.entities, entities));
+    for (const Pairs& e : entities)
+        EXPECT_NE(Value(e, "NaloName"), "Pool") << Value(e, "classname");
+}
+
 TEST(EntityChecks, ErrorsThatWouldFailALoaderAreRefused)
 {
     const struct {
