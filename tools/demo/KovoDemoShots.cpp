@@ -19,10 +19,15 @@ struct Shot
     int m_Frame;
     std::string m_Path;
     bool m_Pass;
+    // Frames counted from this sub-level load (0: from the run's start).
+    int m_Load;
 };
 std::vector<Shot> g_Shots;
+// The frames of play done at each sub-level load so far.
+std::vector<int> g_LoadFrames;
 constexpr int MAX_SHOTS = 100;
 constexpr int MAX_FRAME = 1000000;
+constexpr int MAX_LOAD = 100;
 
 // The shown picture, from the driver the engine loaded.
 bool ReadPicture(std::vector<uint32_t>& a_Pixels, int32_t& a_Width, int32_t& a_Height)
@@ -43,22 +48,42 @@ bool ReadPicture(std::vector<uint32_t>& a_Pixels, int32_t& a_Width, int32_t& a_H
 }
 } // namespace
 
-bool KovoDemoAddShot(int a_Frame, const std::string& a_Path, bool a_Pass)
+bool KovoDemoAddShot(int a_Frame, const std::string& a_Path, bool a_Pass, int a_Load)
 {
-    if (a_Frame < 0 || a_Frame > MAX_FRAME || g_Shots.size() >= MAX_SHOTS)
+    if (a_Frame < 0 || a_Frame > MAX_FRAME || a_Load < 0 || a_Load > MAX_LOAD || (a_Pass && a_Load != 0) ||
+        g_Shots.size() >= MAX_SHOTS)
         return false;
-    g_Shots.push_back({a_Frame, a_Path, a_Pass});
+    g_Shots.push_back({a_Frame, a_Path, a_Pass, a_Load});
     return true;
+}
+
+void KovoDemoNoteSubLevelLoad(int a_Load, int a_FramesDone)
+{
+    if (a_Load < 1 || a_Load > MAX_LOAD)
+        return;
+    g_LoadFrames.resize(static_cast<size_t>(a_Load), a_FramesDone);
+    g_LoadFrames.back() = a_FramesDone;
 }
 
 namespace
 {
+// The shot's count (frames or passes) reached now, with a_Count done in all.
+bool Due(const Shot& a_Shot, int a_Count, bool a_Pass)
+{
+    if (a_Shot.m_Pass != a_Pass)
+        return false;
+    if (a_Shot.m_Load == 0)
+        return a_Shot.m_Frame == a_Count;
+    const size_t load = static_cast<size_t>(a_Shot.m_Load);
+    return load <= g_LoadFrames.size() && a_Count - g_LoadFrames[load - 1] == a_Shot.m_Frame;
+}
+
 void TakeShots(int a_Count, bool a_Pass)
 {
     const char* const when = a_Pass ? "at pass" : "after frame";
     for (const Shot& shot : g_Shots)
     {
-        if (shot.m_Frame != a_Count || shot.m_Pass != a_Pass)
+        if (!Due(shot, a_Count, a_Pass))
             continue;
         std::vector<uint32_t> pixels;
         int32_t width = 0;

@@ -128,8 +128,8 @@ int RunKovoProgram(int a_Argc, char** a_Argv, const std::vector<IKovoProgramHook
         CKovoKeyScriptHook::SetFixedStep(options.m_Step);
         report.SetStartTime(static_cast<uint32_t>(CKovoClock::GetSystemTime()));
     }
-    for (const auto& [frame, file] : options.m_Shots)
-        KovoDemoAddShot(frame, file);
+    for (const KovoProgramOptions::Shot& shot : options.m_Shots)
+        KovoDemoAddShot(shot.m_Frame, shot.m_File, false, shot.m_Load);
     for (const auto& [pass, file] : options.m_PassShots)
         KovoDemoAddShot(pass, file, true);
     CKovoFailingGameHook failingGame(options.m_FailGameFactoryText);

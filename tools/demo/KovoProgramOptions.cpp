@@ -35,9 +35,11 @@ const char* const KOVO_PROGRAM_USAGE =
     "  --step MS makes the game clock advance MS milliseconds at every pass of\n"
     "  message processing (1 to 1000), so that a run is repeatable.\n"
     "  --shot N FILE writes the picture shown after N frames of play into FILE\n"
-    "  (a 24-bit BMP, N from 0 to 1000000); up to 100 of them. --shot-pass N\n"
-    "  FILE writes the picture shown at the Nth pass of message processing (a\n"
-    "  page between the frames of play, such as the results or loading page).\n"
+    "  (a 24-bit BMP, N from 0 to 1000000); up to 100 of them. N may be K:N, the\n"
+    "  frames counted from the run's Kth sub-level load (K from 1 to 100) as a\n"
+    "  key script's sub-level script counts them. --shot-pass N FILE writes the\n"
+    "  picture shown at the Nth pass of message processing (a page between the\n"
+    "  frames of play, such as the results or loading page).\n"
     "  --fail-game-factory TEXT makes the game factory throw TEXT.\n"
     "  Keys in play: Up and Down walk, Left and Right step aside, Alt+Left and\n"
     "  Alt+Right turn, Space jumps, Shift walks slowly, Control acts, Escape\n"
@@ -63,6 +65,18 @@ bool ReadWhole(const char* a_Text, long a_Min, long a_Max, long& a_Value)
         return false;
     a_Value = static_cast<long>(value);
     return true;
+}
+
+// A shot's frame "N" or "K:N" (N frames of play from the Kth sub-level
+// load); a_Load is 0 for the first form.
+bool ReadShotFrame(const char* a_Text, long& a_Load, long& a_Frame)
+{
+    a_Load = 0;
+    const char* const colon = std::strchr(a_Text, ':');
+    if (colon == nullptr)
+        return ReadWhole(a_Text, 0, 1000000, a_Frame);
+    const std::string load(a_Text, colon);
+    return ReadWhole(load.c_str(), 1, 100, a_Load) && ReadWhole(colon + 1, 0, 1000000, a_Frame);
 }
 
 bool IsOption(const std::string& a_Word, const char* a_Name)
@@ -178,11 +192,13 @@ int ReadKovoProgramOptions(int a_Argc, char** a_Argv, KovoProgramOptions& a_Opti
         {
             const bool pass = arg == "--shot-pass";
             const char* const what = pass ? "pass" : "frame";
+            long load = 0;
             long frame = 0;
             if (i + 2 >= a_Argc)
                 return Fail(arg + " must be followed by a " + what + " number and a file");
-            if (!ReadWhole(a_Argv[i + 1], 0, 1000000, frame))
-                return Fail(arg + ": the " + what + " must be a whole number from 0 to 1000000, not '" +
+            if (pass ? !ReadWhole(a_Argv[i + 1], 0, 1000000, frame) : !ReadShotFrame(a_Argv[i + 1], load, frame))
+                return Fail(arg + ": the " + what + " must be a whole number from 0 to 1000000" +
+                            (pass ? "" : ", or K:N with a sub-level load K from 1 to 100") + ", not '" +
                             a_Argv[i + 1] + "'");
             const std::string file = a_Argv[i + 2];
             if (ToolArgs::IsBadName(file.c_str()))
@@ -195,8 +211,11 @@ int ReadKovoProgramOptions(int a_Argc, char** a_Argv, KovoProgramOptions& a_Opti
                             "' does not exist");
             if (a_Options.m_Shots.size() + a_Options.m_PassShots.size() >= 100)
                 return Fail(arg + ": at most 100 pictures");
-            (pass ? a_Options.m_PassShots : a_Options.m_Shots)
-                .emplace_back(static_cast<int>(frame), std::filesystem::absolute(file, ec).string());
+            const std::string path = std::filesystem::absolute(file, ec).string();
+            if (pass)
+                a_Options.m_PassShots.emplace_back(static_cast<int>(frame), path);
+            else
+                a_Options.m_Shots.push_back({static_cast<int>(load), static_cast<int>(frame), path});
             i += 2;
         }
         else if (arg == "--fail-game-factory")

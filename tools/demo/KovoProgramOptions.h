@@ -15,7 +15,15 @@ struct KovoProgramOptions
     std::string m_Drivers;
     std::string m_Keys;
     int m_Step = 0;
-    std::vector<std::pair<int, std::string>> m_Shots;
+    // --shot: the picture after m_Frame frames of play, counted from the
+    // run's m_Load-th sub-level load (0: from the run's start), into m_File.
+    struct Shot
+    {
+        int m_Load = 0;
+        int m_Frame = 0;
+        std::string m_File;
+    };
+    std::vector<Shot> m_Shots;
     // --shot-pass: pictures at passes of message processing (pages between
     // the frames of play, such as the results and the loading page).
     std::vector<std::pair<int, std::string>> m_PassShots;

@@ -5,20 +5,25 @@
 # its loading page and its results page, to the last results page, after
 # which the game ends by itself.
 #   EpisodeTest.sh KOVO_DEMODATA KOVO DATA_FOLDER KEYS [XWD KOVO_WINDOW_CHECK]
-# EPISODE_MODE=first (the default) plays it twice headless: the first run is
-# checked (each sub-level played, its enemies killed and its items taken, the
-# end report, the level entities' classes made, the run's end in order) and
-# tells the frames and passes the pictures are taken at; the second takes
-# them (a frame of play, the results page and the loading page of each
-# sub-level), must end alike, and its pictures' chosen pixels are checked.
-# Both are kept in EPISODE_SHARED. EPISODE_MODE=window plays a third run in a
-# real window (on the virtual X display this runs under) that must give the
-# same end report and the same pictures byte for byte.
+# Every run traces damage, sounds, shots and the enemies' states, and takes
+# the pictures of sub-levels' play that those sub-levels' own tests read.
+# EPISODE_MODE=play plays it twice headless and keeps both runs in
+# EPISODE_SHARED for the tests that read them: the first run tells the
+# frames and passes the episode's own pictures are taken at (a frame of
+# play, the results page and the loading page of each sub-level), the
+# second takes them too. It fails only when a run does not end in order.
+# EPISODE_MODE=check checks the kept runs: the first run's play (each
+# sub-level played, its enemies killed and its items taken, the end report,
+# the level entities' classes made, the run's end by itself), the second
+# ends alike, and its pictures' chosen pixels. Without EPISODE_SHARED the
+# test plays and checks in a folder of its own. EPISODE_MODE=window plays a
+# third run in a real window (on the virtual X display this runs under)
+# that must give the same end report and the same pictures byte for byte.
 set -uo pipefail
 demodata=$1 kovo=$2 data=$3 keys=$4 xwd=${5:-} check=${6:-}
-mode=${EPISODE_MODE:-first} shared=${EPISODE_SHARED:-}
+mode=${EPISODE_MODE:-play} shared=${EPISODE_SHARED:-}
 . "$(dirname "${BASH_SOURCE[0]}")/DemoRunSetup.sh"
-if [ "$mode" = first ]; then
+if [ "$mode" = play ]; then
   if [ -n "$shared" ]; then
     rm -rf "$shared" && mkdir -p "$shared"
     work=$shared
@@ -28,8 +33,11 @@ if [ "$mode" = first ]; then
   fi
 else
   [ -s "$shared/second.log" ] || { echo "FAIL: the headless runs are missing in '$shared'"; exit 1; }
-  work=$(mktemp -d "${TMPDIR:-/tmp}/kovo-episode-window.XXXXXX")
-  trap 'rm -rf "$work"' EXIT
+  work=$shared
+  if [ "$mode" = window ]; then
+    work=$(mktemp -d "${TMPDIR:-/tmp}/kovo-episode-window.XXXXXX")
+    trap 'rm -rf "$work"' EXIT
+  fi
 fi
 # The sub-levels in their order and the colour of each one's loading page
 # picture (ImageLvlN), as kovo_demodata writes them.
@@ -56,6 +64,19 @@ made=(
 # (the kills, items and money bags are checked against what the sub-levels
 # hold).
 expected_lives=${EPISODE_LIVES:-} expected_health=${EPISODE_HEALTH:-} expected_score=${EPISODE_SCORE:-}
+# Pictures of sub-levels' play that their own tests read, taken in every
+# run: "LEVEL FRAME..." (frames counted from the load of the sub-level that
+# plays Levels/LEVEL, as its play script counts them), each named
+# LEVEL-FRAME (without .bsp). The statues' frame 31 is the one the
+# picture of their play shows (30 frames after their first).
+level_shots=(
+  "Demo.bsp 1040"
+  "ArenaStatues.bsp $(seq -s ' ' 20 20 300) 31"
+  "ArenaSpiders.bsp 120 500"
+  "ArenaGhosts.bsp 200"
+  "ArenaBrutes.bsp 150"
+  "ArenaDungeon.bsp 200"
+)
 
 # What must come out the same in every run.
 report() {
@@ -63,19 +84,26 @@ report() {
 ^The game ends after |^The player ends at |^The hero's score |^The run ends with " "$work/$1.log"
 }
 
-demo_data
-# The episode's key scripts beside each other, and a last resort: should the
-# game not end by itself, F12 quits long after the episode's last frame.
-mkdir -p "$work/keys"
-cp "$(dirname "$keys")"/*.keys "$work/keys/"
-printf '\n# The test'"'"'s last resort.\ngame 12000 F12\n' >>"$work/keys/$(basename "$keys")"
-keep_settings
+if [ "$mode" != check ]; then
+  demo_data
+  # The traces the sub-levels' tests read: damage, sounds, every shot, the
+  # enemies' states.
+  sed -i -e 's/^\[Debug\]\r\?$/&\nDebugDamage=1\nDebugSound=1\nDebugProjectile=1/' \
+    -e 's/^\[Application\]\r\?$/&\nTraceEnemyStates=1/' "$work/DAREVED.INI"
+  # The episode's key scripts beside each other, and a last resort: should
+  # the game not end by itself, F12 quits long after the episode's last frame.
+  mkdir -p "$work/keys"
+  cp "$(dirname "$keys")"/*.keys "$work/keys/"
+  printf '\n# The test'"'"'s last resort.\ngame 12000 F12\n' >>"$work/keys/$(basename "$keys")"
+  keep_settings
+fi
 
-run() { # NAME [x11]: one run of the episode with the shots in $work/shots; NAME.log, NAME.errors, NAME-*.bmp
+run() { # NAME [x11]: one run of the episode with the shots in $work/shots; NAME.log, NAME.errors,
+        # NAME-*.bmp and the settings it ends with, NAME.settings
   local name=$1 video=${2:-offscreen} args=() kind at file
   if [ -s "$work/shots" ]; then
     while read -r kind at file; do
-      if [ "$kind" = frame ]; then args+=(--shot "$at" "$work/$name-$file.bmp"); else args+=(--shot-pass "$at" "$work/$name-$file.bmp"); fi
+      if [ "$kind" = pass ]; then args+=(--shot-pass "$at" "$work/$name-$file.bmp"); else args+=(--shot "$at" "$work/$name-$file.bmp"); fi
     done <"$work/shots"
   fi
   fresh_settings
@@ -83,12 +111,13 @@ run() { # NAME [x11]: one run of the episode with the shots in $work/shots; NAME
     SDL_VIDEODRIVER=x11 "$kovo" --data "$work" --keys "$work/keys/$(basename "$keys")" --step 20 "${args[@]}" -game \
       >"$work/$name.out" 2>&1 &
     local pid=$!
-    # Captured once the last sub-level's picture is taken, in play.
-    local number=$(( $(tr -d '\r' <"$work/DAREVED.INI" | sed -n 's/^DebugFileNumber=//p') % 5 + 1 ))
+    # Captured once the last sub-level's picture is taken, in play. The
+    # folder holds no debug log but this run's (the run may count the log
+    # number on before its number could be read).
     local last
     last=$(grep '^frame ' "$work/shots" | tail -1 | cut -d' ' -f2)
     for _ in $(seq 1 6000); do
-      grep -q "Shot after frame $last:" "$work/KovoDebug0$number.log" 2>/dev/null && break
+      grep -qs "Shot after frame $last:" "$work"/KovoDebug0*.log && break
       kill -0 "$pid" 2>/dev/null || break
       sleep 0.1
     done
@@ -100,16 +129,20 @@ run() { # NAME [x11]: one run of the episode with the shots in $work/shots; NAME
   local status=$?
   logof >"$work/$name.log"
   errorsof >"$work/$name.errors"
+  rm -rf "$work/$name.settings" && cp -R "$work/Settings" "$work/$name.settings"
   [ "$status" = 0 ] || fail "$name: kovo exited $status"
   grep -q '^End run ' "$work/$name.log" || fail "$name: the run did not end in order"
-  grep -iE 'caught|Assertion fails' "$work/$name.log" | grep -qv 'Caught CKovoQuitException' &&
-    fail "$name: an exception or assertion: $(grep -iE 'caught|Assertion fails' "$work/$name.log" | head -1)"
-  grep -q '^Key script: F12 down' "$work/$name.log" && fail "$name: the game did not end by itself; the last resort quit"
-  if [ -s "$work/shots" ]; then
-    while read -r kind at file; do
-      [ -s "$work/$name-$file.bmp" ] || fail "$name: no picture $file ($kind $at)"
-    done <"$work/shots"
-  fi
+}
+
+checked() { # NAME: the run NAME ended by itself, with no exception, with its pictures
+  local kind at file
+  grep -iE 'caught|Assertion fails' "$work/$1.log" | grep -qv 'Caught CKovoQuitException' &&
+    fail "$1: an exception or assertion: $(grep -iE 'caught|Assertion fails' "$work/$1.log" | head -1)"
+  grep -q '^Key script: F12 down' "$work/$1.log" && fail "$1: the game did not end by itself; the last resort quit"
+  while read -r kind at file; do
+    [ "$1" = first ] && [ "$kind" != sublevel ] && continue
+    [ -s "$work/$1-$file.bmp" ] || fail "$1: no picture $file ($kind $at)"
+  done <"$work/shots"
 }
 
 # The pixel (x, y) of a 640 x 480 picture as "R G B".
@@ -135,6 +168,7 @@ if [ "$mode" = window ]; then
     exit 77
   fi
   run window x11
+  checked window
   [ "$(report second)" = "$(report window)" ] ||
     fail "the window's run ends apart: $(diff <(report second) <(report window) | head -5)"
   while read -r kind at file; do
@@ -148,9 +182,39 @@ if [ "$mode" = window ]; then
   exit 0
 fi
 
+if [ "$mode" = play ]; then
+  # The sub-levels' pictures, then the first run.
+  rm -f "$work/shots"
+  for row in "${level_shots[@]}"; do
+    read -r level frames <<<"$row"
+    for k in "${!sublevels[@]}"; do
+      [ "$(ini "${sublevels[$k]}" LevelFileName)" = "$level" ] || continue
+      for frame in $frames; do echo "sublevel $((k + 1)):$frame ${level%.bsp}-$frame" >>"$work/shots"; done
+    done
+  done
+  run first
+  # The pictures of the second run: a frame of play of each sub-level, its
+  # results page with its bonus before Fire, its loading page before the load.
+  for k in "${!sublevels[@]}"; do
+    s=${sublevels[$k]}
+    start=$(sed -n "s/^Frame \([0-9]*\) of play: in sub-level $s at clock speed .*/\1/p" "$work/first.log" | head -1)
+    [ -n "$start" ] && echo "frame $((start + 30)) $s-play" >>"$work/shots"
+    results=$(sed -n "s/^Key script: results page $((k + 1)) begins (pass \([0-9]*\))$/\1/p" "$work/first.log")
+    [ -n "$results" ] && echo "pass $((results + 70)) $s-results" >>"$work/shots"
+    load=$(sed -n "s/^Key script: sub-level load $((k + 1)) ($s) at pass \([0-9]*\)$/\1/p" "$work/first.log")
+    [ "$k" -gt 0 ] && [ -n "$load" ] && echo "pass $((load - 3)) $s-loading" >>"$work/shots"
+  done
+  run second
+  [ "$failures" = 0 ] || { tail -20 "$work/first.out"; exit 1; }
+  # The runs' folders go; logs, pictures and settings stay.
+  [ -n "$shared" ] && rm -rf "$work/Settings" "$work/Actors" "$work/Bitmaps" "$work/Levels" "$work/Sounds" \
+    "$work/SoundsLow" "$work/VoiceNL" "$work"/KovoDebug0*.log "$work"/KovoError0*.log
+  echo "the episode played twice: $(grep '^The run ends with ' "$work/first.log")"
+  [ -n "$shared" ] && exit 0
+fi
+
 # ----- The first run: the play, checked.
-rm -f "$work/shots"
-run first
+checked first
 grep -q "Can't find script file" "$work/first.errors" && fail "a sub-level without its level script: $(grep "Can't find script file" "$work/first.errors" | head -1)"
 grep -q 'invalid eventname' "$work/first.errors" && fail "an event no level script answers: $(grep 'invalid eventname' "$work/first.errors" | head -1)"
 # The census of each sub-level's first frame: "K CLASS COUNT" a line.
@@ -181,13 +245,6 @@ for k in "${!sublevels[@]}"; do
   grep -q "^Key script: results page $((k + 1)) begins " "$work/first.log" || fail "no results page after $s"
   grep -q "^Key script: Control down (results pass 80 of page $((k + 1)))$" "$work/first.log" ||
     fail "no Fire on the results page of $s"
-  # The pictures the second run takes: a frame of play, the results page
-  # with its bonus before Fire, the loading page before the load.
-  echo "frame $((start + 30)) $s-play" >>"$work/shots"
-  results=$(sed -n "s/^Key script: results page $((k + 1)) begins (pass \([0-9]*\))$/\1/p" "$work/first.log")
-  [ -n "$results" ] && echo "pass $((results + 70)) $s-results" >>"$work/shots"
-  load=$(sed -n "s/^Key script: sub-level load $((k + 1)) ($s) at pass \([0-9]*\)$/\1/p" "$work/first.log")
-  [ "$k" -gt 0 ] && [ -n "$load" ] && echo "pass $((load - 3)) $s-loading" >>"$work/shots"
 done
 # The game ended after the last sub-level's results page, in order.
 grep -qE "^Key script: results page ${#sublevels[@]} begins " "$work/first.log" || fail "no last results page"
@@ -211,7 +268,7 @@ awk -v l="${lives:-0}" -v h="${health:-0}" 'BEGIN { exit !(l >= 1 && h > 0) }' |
 [ -z "$expected_score" ] || [ "${score:-}" = "$expected_score" ] || fail "the hero ends with score ${score:-}, not $expected_score"
 
 # ----- The second run: alike, with the pictures.
-run second
+checked second
 [ "$(report first)" = "$(report second)" ] || fail "the runs end apart: $(diff <(report first) <(report second) | head -5)"
 for k in "${!sublevels[@]}"; do
   s=${sublevels[$k]}
@@ -245,10 +302,17 @@ for s in "${sublevels[@]}"; do
   previous=$work/second-$s-play.bmp
 done
 
+# A sub-level's frame counted from its load is the run's frame: the same
+# picture.
+for s in "${sublevels[@]}"; do
+  [ "$(ini "$s" LevelFileName)" = ArenaStatues.bsp ] || continue
+  cmp -s "$work/second-$s-play.bmp" "$work/second-ArenaStatues-31.bmp" ||
+    fail "the statues' frame 31 from their load does not show their picture of play"
+done
+
 if [ "$failures" != 0 ]; then
   tail -20 "$work/first.out"
   grep -E '^Sub-level |^Key script: (results|sub-level load)|^The run ends' "$work/first.log" | tail -30
   exit 1
 fi
-[ -n "$shared" ] && find "$work" -mindepth 1 -maxdepth 1 ! -name 'second*' ! -name shots ! -name 'first.log' -exec rm -rf {} +
 echo "the episode: $final; both runs alike"
