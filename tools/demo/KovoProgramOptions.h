@@ -15,18 +15,27 @@ struct KovoProgramOptions
     std::string m_Drivers;
     std::string m_Keys;
     int m_Step = 0;
-    // --shot: the picture after m_Frame frames of play, counted from the
-    // run's m_Load-th sub-level load (0: from the run's start), into m_File.
+    // --shot, --shot-pass and --shot-load, in their order: the picture on
+    // show after m_At frames of play (FRAME), at the m_At-th pass of message
+    // processing (PASS; pages between the frames of play, such as the results
+    // and the loading page) or as the m_Of-th sub-level load begins (LOAD),
+    // into m_File. With m_Of, FRAME counts the frames from the run's m_Of-th
+    // sub-level load and PASS the passes from the first of its m_Of-th
+    // results page; 0 counts from the run's start.
     struct Shot
     {
-        int m_Load = 0;
-        int m_Frame = 0;
+        enum Kind
+        {
+            FRAME,
+            PASS,
+            LOAD
+        };
+        Kind m_Kind = FRAME;
+        int m_Of = 0;
+        int m_At = 0;
         std::string m_File;
     };
     std::vector<Shot> m_Shots;
-    // --shot-pass: pictures at passes of message processing (pages between
-    // the frames of play, such as the results and the loading page).
-    std::vector<std::pair<int, std::string>> m_PassShots;
     bool m_FailGameFactory = false;
     std::string m_FailGameFactoryText;
 

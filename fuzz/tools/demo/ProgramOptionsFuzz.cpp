@@ -152,8 +152,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_Data, size_t a_Size)
     Check(options.m_Step >= 0 && options.m_Step <= 1000);
     Check(options.m_Shots.size() <= 100);
     for (const KovoProgramOptions::Shot& shot : options.m_Shots)
-        Check(shot.m_Load >= 0 && shot.m_Load <= 100 && shot.m_Frame >= 0 && shot.m_Frame <= 1000000 &&
-              !shot.m_File.empty());
+        Check(shot.m_Of >= (shot.m_Kind == KovoProgramOptions::Shot::LOAD ? 1 : 0) && shot.m_Of <= 100 &&
+              shot.m_At >= 0 && shot.m_At <= 1000000 && !shot.m_File.empty());
     for (const std::string* name : {&options.m_Data, &options.m_Drivers, &options.m_Keys})
         Check(name->empty() || (*name)[0] != '-');
     CheckFrameworkWords(options);

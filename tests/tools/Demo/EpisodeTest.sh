@@ -6,19 +6,18 @@
 # which the game ends by itself.
 #   EpisodeTest.sh KOVO_DEMODATA KOVO DATA_FOLDER KEYS [XWD KOVO_WINDOW_CHECK]
 # Every run traces damage, sounds, shots and the enemies' states, and takes
-# the pictures of sub-levels' play that those sub-levels' own tests read.
-# EPISODE_MODE=play plays it twice headless and keeps both runs in
-# EPISODE_SHARED for the tests that read them: the first run tells the
-# frames and passes the episode's own pictures are taken at (a frame of
-# play, the results page and the loading page of each sub-level), the
-# second takes them too. It fails only when a run does not end in order.
-# EPISODE_MODE=check checks the kept runs: the first run's play (each
-# sub-level played, its enemies killed and its items taken, the end report,
-# the level entities' classes made, the run's end by itself), the second
-# ends alike, and its pictures' chosen pixels. Without EPISODE_SHARED the
-# test plays and checks in a folder of its own. EPISODE_MODE=window plays a
-# third run in a real window (on the virtual X display this runs under)
-# that must give the same end report and the same pictures byte for byte.
+# the same pictures: of each sub-level a frame of play, its results page and
+# its loading page, and the pictures of sub-levels' play that those
+# sub-levels' own tests read. EPISODE_MODE=play plays it twice headless at
+# once and keeps both runs in EPISODE_SHARED for the tests that read them;
+# it fails only when a run does not end in order. EPISODE_MODE=check checks
+# the kept runs: the first run's play (each sub-level played, its enemies
+# killed and its items taken, the end report, the level entities' classes
+# made, the run's end by itself), the second ends alike with the same
+# pictures, and the pictures' chosen pixels. Without EPISODE_SHARED the test
+# plays and checks in a folder of its own. EPISODE_MODE=window plays a third
+# run in a real window (on the virtual X display this runs under) that must
+# give the same end report and the same pictures byte for byte.
 set -uo pipefail
 demodata=$1 kovo=$2 data=$3 keys=$4 xwd=${5:-} check=${6:-}
 mode=${EPISODE_MODE:-play} shared=${EPISODE_SHARED:-}
@@ -67,11 +66,10 @@ expected_lives=${EPISODE_LIVES:-} expected_health=${EPISODE_HEALTH:-} expected_s
 # Pictures of sub-levels' play that their own tests read, taken in every
 # run: "LEVEL FRAME..." (frames counted from the load of the sub-level that
 # plays Levels/LEVEL, as its play script counts them), each named
-# LEVEL-FRAME (without .bsp). The statues' frame 31 is the one the
-# picture of their play shows (30 frames after their first).
+# LEVEL-FRAME (without .bsp).
 level_shots=(
   "Demo.bsp 1040"
-  "ArenaStatues.bsp $(seq -s ' ' 20 20 300) 31"
+  "ArenaStatues.bsp $(seq -s ' ' 20 20 300)"
   "ArenaSpiders.bsp 120 500"
   "ArenaGhosts.bsp 200"
   "ArenaBrutes.bsp 150"
@@ -85,51 +83,52 @@ report() {
 }
 
 if [ "$mode" != check ]; then
-  demo_data
-  # The traces the sub-levels' tests read: damage, sounds, every shot, the
-  # enemies' states.
+  # The data the runs copy, with the traces the sub-levels' tests read
+  # (damage, sounds, every shot, the enemies' states); the level structure
+  # as it starts.
+  demo_tree "$work/data"
   sed -i -e 's/^\[Debug\]\r\?$/&\nDebugDamage=1\nDebugSound=1\nDebugProjectile=1/' \
-    -e 's/^\[Application\]\r\?$/&\nTraceEnemyStates=1/' "$work/DAREVED.INI"
+    -e 's/^\[Application\]\r\?$/&\nTraceEnemyStates=1/' "$work/data/DAREVED.INI"
+  rm -rf "$work/settings.start" && cp -R "$work/data/Settings" "$work/settings.start"
   # The episode's key scripts beside each other, and a last resort: should
   # the game not end by itself, F12 quits long after the episode's last frame.
   mkdir -p "$work/keys"
   cp "$(dirname "$keys")"/*.keys "$work/keys/"
   printf '\n# The test'"'"'s last resort.\ngame 12000 F12\n' >>"$work/keys/$(basename "$keys")"
-  keep_settings
 fi
 
-run() { # NAME [x11]: one run of the episode with the shots in $work/shots; NAME.log, NAME.errors,
-        # NAME-*.bmp and the settings it ends with, NAME.settings
-  local name=$1 video=${2:-offscreen} args=() kind at file
-  if [ -s "$work/shots" ]; then
-    while read -r kind at file; do
-      if [ "$kind" = pass ]; then args+=(--shot-pass "$at" "$work/$name-$file.bmp"); else args+=(--shot "$at" "$work/$name-$file.bmp"); fi
-    done <"$work/shots"
-  fi
-  fresh_settings
+run() { # NAME [x11]: one run of the episode with the shots in $work/shots, in a copy of the data of its own;
+        # NAME.log, NAME.errors, NAME.out, NAME-*.bmp and the settings it ends with, NAME.settings
+  local name=$1 video=${2:-offscreen} dir=$work/$1.data args=() kind at file number
+  while read -r kind at file; do
+    case $kind in
+      pass) args+=(--shot-pass "$at" "$work/$name-$file.bmp") ;;
+      load) args+=(--shot-load "$at" "$work/$name-$file.bmp") ;;
+      *) args+=(--shot "$at" "$work/$name-$file.bmp") ;;
+    esac
+  done <"$work/shots"
+  rm -rf "$dir" && cp -R "$work/data" "$dir"
   if [ "$video" = x11 ]; then
-    SDL_VIDEODRIVER=x11 "$kovo" --data "$work" --keys "$work/keys/$(basename "$keys")" --step 20 "${args[@]}" -game \
+    SDL_VIDEODRIVER=x11 "$kovo" --data "$dir" --keys "$work/keys/$(basename "$keys")" --step 20 "${args[@]}" -game \
       >"$work/$name.out" 2>&1 &
     local pid=$!
-    # Captured once the last sub-level's picture is taken, in play. The
-    # folder holds no debug log but this run's (the run may count the log
-    # number on before its number could be read).
-    local last
-    last=$(grep '^frame ' "$work/shots" | tail -1 | cut -d' ' -f2)
+    # Captured once the last sub-level's picture of play is taken.
     for _ in $(seq 1 6000); do
-      grep -qs "Shot after frame $last:" "$work"/KovoDebug0*.log && break
+      [ -s "$work/$name-${sublevels[-1]}-play.bmp" ] && break
       kill -0 "$pid" 2>/dev/null || break
       sleep 0.1
     done
     "$xwd" -silent -name Mirkel -out "$work/window.xwd" || fail "$name: xwd could not capture the window 'Mirkel'"
     wait "$pid"
   else
-    "$kovo" --data "$work" --keys "$work/keys/$(basename "$keys")" --step 20 "${args[@]}" -game >"$work/$name.out" 2>&1
+    "$kovo" --data "$dir" --keys "$work/keys/$(basename "$keys")" --step 20 "${args[@]}" -game >"$work/$name.out" 2>&1
   fi
   local status=$?
-  logof >"$work/$name.log"
-  errorsof >"$work/$name.errors"
-  rm -rf "$work/$name.settings" && cp -R "$work/Settings" "$work/$name.settings"
+  echo "$status" >"$work/$name.status"
+  number=$(tr -d '\r' <"$dir/DAREVED.INI" | sed -n 's/^DebugFileNumber=//p')
+  tr -d '\r' <"$dir/KovoDebug0$number.log" >"$work/$name.log"
+  tr -d '\r' <"$dir/KovoError0$number.log" >"$work/$name.errors"
+  rm -rf "$work/$name.settings" && cp -R "$dir/Settings" "$work/$name.settings"
   [ "$status" = 0 ] || fail "$name: kovo exited $status"
   grep -q '^End run ' "$work/$name.log" || fail "$name: the run did not end in order"
 }
@@ -140,7 +139,6 @@ checked() { # NAME: the run NAME ended by itself, with no exception, with its pi
     fail "$1: an exception or assertion: $(grep -iE 'caught|Assertion fails' "$work/$1.log" | head -1)"
   grep -q '^Key script: F12 down' "$work/$1.log" && fail "$1: the game did not end by itself; the last resort quit"
   while read -r kind at file; do
-    [ "$1" = first ] && [ "$kind" != sublevel ] && continue
     [ -s "$work/$1-$file.bmp" ] || fail "$1: no picture $file ($kind $at)"
   done <"$work/shots"
 }
@@ -183,32 +181,31 @@ if [ "$mode" = window ]; then
 fi
 
 if [ "$mode" = play ]; then
-  # The sub-levels' pictures, then the first run.
+  # The pictures: "KIND WHEN NAME" a line. Of each sub-level a frame of play
+  # 30 frames after its first, its results page with its bonus before Fire,
+  # its loading page as its load begins; the sub-levels' own.
   rm -f "$work/shots"
-  for row in "${level_shots[@]}"; do
-    read -r level frames <<<"$row"
-    for k in "${!sublevels[@]}"; do
-      [ "$(ini "${sublevels[$k]}" LevelFileName)" = "$level" ] || continue
-      for frame in $frames; do echo "sublevel $((k + 1)):$frame ${level%.bsp}-$frame" >>"$work/shots"; done
-    done
-  done
-  run first
-  # The pictures of the second run: a frame of play of each sub-level, its
-  # results page with its bonus before Fire, its loading page before the load.
   for k in "${!sublevels[@]}"; do
     s=${sublevels[$k]}
-    start=$(sed -n "s/^Frame \([0-9]*\) of play: in sub-level $s at clock speed .*/\1/p" "$work/first.log" | head -1)
-    [ -n "$start" ] && echo "frame $((start + 30)) $s-play" >>"$work/shots"
-    results=$(sed -n "s/^Key script: results page $((k + 1)) begins (pass \([0-9]*\))$/\1/p" "$work/first.log")
-    [ -n "$results" ] && echo "pass $((results + 70)) $s-results" >>"$work/shots"
-    load=$(sed -n "s/^Key script: sub-level load $((k + 1)) ($s) at pass \([0-9]*\)$/\1/p" "$work/first.log")
-    [ "$k" -gt 0 ] && [ -n "$load" ] && echo "pass $((load - 3)) $s-loading" >>"$work/shots"
+    echo "frame $((k + 1)):31 $s-play" >>"$work/shots"
+    echo "pass $((k + 1)):70 $s-results" >>"$work/shots"
+    [ "$k" -gt 0 ] && echo "load $((k + 1)) $s-loading" >>"$work/shots"
+    for row in "${level_shots[@]}"; do
+      read -r level frames <<<"$row"
+      [ "$(ini "$s" LevelFileName)" = "$level" ] || continue
+      for frame in $frames; do echo "frame $((k + 1)):$frame ${level%.bsp}-$frame" >>"$work/shots"; done
+    done
   done
-  run second
-  [ "$failures" = 0 ] || { tail -20 "$work/first.out"; exit 1; }
-  # The runs' folders go; logs, pictures and settings stay.
-  [ -n "$shared" ] && rm -rf "$work/Settings" "$work/Actors" "$work/Bitmaps" "$work/Levels" "$work/Sounds" \
-    "$work/SoundsLow" "$work/VoiceNL" "$work"/KovoDebug0*.log "$work"/KovoError0*.log
+  run first &
+  run second &
+  wait
+  # The runs' data go; logs, pictures and settings stay.
+  rm -rf "$work/data" "$work/first.data" "$work/second.data"
+  for name in first second; do
+    [ "$(cat "$work/$name.status")" = 0 ] || fail "$name: kovo exited $(cat "$work/$name.status")"
+    grep -q '^End run ' "$work/$name.log" || fail "$name: the run did not end in order: $(tail -3 "$work/$name.out")"
+  done
+  [ "$failures" = 0 ] || exit 1
   echo "the episode played twice: $(grep '^The run ends with ' "$work/first.log")"
   [ -n "$shared" ] && exit 0
 fi
@@ -302,12 +299,15 @@ for s in "${sublevels[@]}"; do
   previous=$work/second-$s-play.bmp
 done
 
-# A sub-level's frame counted from its load is the run's frame: the same
-# picture.
+# Both runs took the same pictures; each sub-level's picture of play is
+# its 30th frame after its first, as the frames its script counts.
+while read -r kind at file; do
+  cmp -s "$work/first-$file.bmp" "$work/second-$file.bmp" || fail "the pictures $file ($kind $at) of the runs differ"
+done <"$work/shots"
 for s in "${sublevels[@]}"; do
-  [ "$(ini "$s" LevelFileName)" = ArenaStatues.bsp ] || continue
-  cmp -s "$work/second-$s-play.bmp" "$work/second-ArenaStatues-31.bmp" ||
-    fail "the statues' frame 31 from their load does not show their picture of play"
+  start=$(sed -n "s/^Frame \([0-9]*\) of play: in sub-level $s at clock speed .*/\1/p" "$work/first.log" | head -1)
+  [ -z "$start" ] || grep -q "^Shot after frame $((start + 30)): " "$work/first.log" ||
+    fail "$s: its picture of play is not the run's frame $((start + 30))"
 done
 
 if [ "$failures" != 0 ]; then
