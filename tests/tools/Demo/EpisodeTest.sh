@@ -10,14 +10,17 @@
 # its loading page, and the pictures of sub-levels' play that those
 # sub-levels' own tests read. EPISODE_MODE=play plays it twice headless at
 # once and keeps both runs in EPISODE_SHARED for the tests that read them;
-# it fails only when a run does not end in order. EPISODE_MODE=check checks
-# the kept runs: the first run's play (each sub-level played, its enemies
-# killed and its items taken, the end report, the level entities' classes
-# made, the run's end by itself), the second ends alike with the same
-# pictures, and the pictures' chosen pixels. Without EPISODE_SHARED the test
-# plays and checks in a folder of its own. EPISODE_MODE=window plays a third
-# run in a real window (on the virtual X display this runs under) that must
-# give the same end report and the same pictures byte for byte.
+# it fails only when a run does not end in order. With EPISODE_XVFB (the
+# xvfb-run program), XWD and KOVO_WINDOW_CHECK it plays a third run at the
+# same time in a real window on a virtual X display, captured with xwd
+# during play, and keeps it too. EPISODE_MODE=check checks the kept runs:
+# the first run's play (each sub-level played, its enemies killed and its
+# items taken, the end report, the level entities' classes made, the run's
+# end by itself), the second ends alike with the same pictures, and the
+# pictures' chosen pixels. Without EPISODE_SHARED the test plays and checks
+# in a folder of its own. EPISODE_MODE=window checks the kept run in a
+# window: it must give the same end report and the same pictures byte for
+# byte, and its capture shows a frame of play (skipped without that run).
 set -uo pipefail
 demodata=$1 kovo=$2 data=$3 keys=$4 xwd=${5:-} check=${6:-}
 mode=${EPISODE_MODE:-play} shared=${EPISODE_SHARED:-}
@@ -30,13 +33,11 @@ if [ "$mode" = play ]; then
     work=$(mktemp -d "${TMPDIR:-/tmp}/kovo-episode-test.XXXXXX")
     trap 'rm -rf "$work"' EXIT
   fi
+elif [ "$mode" = window-run ]; then
+  work=$shared
 else
   [ -s "$shared/second.log" ] || { echo "FAIL: the headless runs are missing in '$shared'"; exit 1; }
   work=$shared
-  if [ "$mode" = window ]; then
-    work=$(mktemp -d "${TMPDIR:-/tmp}/kovo-episode-window.XXXXXX")
-    trap 'rm -rf "$work"' EXIT
-  fi
 fi
 # The sub-levels in their order and the colour of each one's loading page
 # picture (ImageLvlN), as kovo_demodata writes them.
@@ -82,7 +83,7 @@ report() {
 ^The game ends after |^The player ends at |^The hero's score |^The run ends with " "$work/$1.log"
 }
 
-if [ "$mode" != check ]; then
+if [ "$mode" = play ]; then
   # The data the runs copy, with the traces the sub-levels' tests read
   # (damage, sounds, every shot, the enemies' states); the level structure
   # as it starts.
@@ -158,14 +159,18 @@ count_row() {
 # A value of a section of the level structure.
 ini() { sed -n "/^\[$1\]/,/^\[/p" "$work/settings.start/GAME.INI" | tr -d '\r' | sed -n "s/^$2=//p" | head -1; }
 
+if [ "$mode" = window-run ]; then
+  run window x11
+  exit "$failures"
+fi
+
 if [ "$mode" = window ]; then
-  cp "$shared/shots" "$shared/second.log" "$work/"
-  cp "$shared"/second-*.bmp "$work/"
-  if [ -z "$check" ]; then
-    echo "SKIPPED: no xwd or window check"
+  if [ ! -f "$work/window.play.out" ]; then
+    echo "SKIPPED: no run in a window (xvfb-run or xwd was not found when the build was configured)"
     exit 77
   fi
-  run window x11
+  grep '^FAIL: ' "$work/window.play.out" && failures=$((failures + 1))
+  [ -s "$work/window.log" ] || { echo "FAIL: the run in a window left no log"; tail -20 "$work/window.play.out"; exit 1; }
   checked window
   [ "$(report second)" = "$(report window)" ] ||
     fail "the window's run ends apart: $(diff <(report second) <(report window) | head -5)"
@@ -198,9 +203,13 @@ if [ "$mode" = play ]; then
   done
   run first &
   run second &
+  if [ -n "${EPISODE_XVFB:-}" ] && [ -n "$check" ]; then
+    EPISODE_MODE=window-run ASAN_OPTIONS=detect_leaks=0 "$EPISODE_XVFB" -a -s "-screen 0 1024x768x24" \
+      bash "$0" "$demodata" "$kovo" "$data" "$keys" "$xwd" "$check" >"$work/window.play.out" 2>&1 &
+  fi
   wait
   # The runs' data go; logs, pictures and settings stay.
-  rm -rf "$work/data" "$work/first.data" "$work/second.data"
+  rm -rf "$work/data" "$work"/*.data
   for name in first second; do
     [ "$(cat "$work/$name.status")" = 0 ] || fail "$name: kovo exited $(cat "$work/$name.status")"
     grep -q '^End run ' "$work/$name.log" || fail "$name: the run did not end in order: $(tail -3 "$work/$name.out")"
