@@ -132,11 +132,82 @@ void CKovoExplosionA::AddSound(const CKovoSoundFileName& a_SoundFileName, float 
         new CKovo3DSoundCell(static_cast<int32_t>(a_Delay * 1000.0f), GetName(), &a_SoundFileName));
 }
 
-void CKovoExplosionA::BuildExplosion()
+bool CKovoExplosionA::StartBuild()
 {
     if (m_Built)
-        return;
+        return false;
     m_Built = true;
+    return true;
+}
+
+const float* CKovoExplosionA::GetFireScales()
+{
+    return c_FrameScale;
+}
+
+void CKovoExplosionA::AppendShockwave(int32_t a_Start, const CKovo3DBitmapFileName* a_Bitmap, float a_SizeAtEnd)
+{
+    KovoShockwaveCellDescription wave;
+    wave.StartTime = a_Start;
+    wave.Target = GetName();
+    wave.BitmapFileName = a_Bitmap;
+    wave.WaveLifeTime = 600;
+    wave.SizeAtStart = 0.1f;
+    wave.SizeAtEnd = a_SizeAtEnd;
+    wave.AlphaAtStart = 255.0f;
+    wave.AlphaAtEnd = 0.0f;
+    wave.Timing = {0, 600};
+    Append(GetAnimation(), IKovoShockwaveCell::Seam::Make(wave), wave.Timing);
+}
+
+void CKovoExplosionA::AppendDamage(int32_t a_Start, float a_PerSecond, int32_t a_Radius, const CKovoGOFilter* a_Filter)
+{
+    KovoDamageCellDescription damage;
+    damage.StartTime = a_Start;
+    damage.Target = GetName();
+    damage.DamagePerSecond = a_PerSecond;
+    damage.Radius = a_Radius;
+    damage.Filter.reset(a_Filter != nullptr ? a_Filter->Clone() : nullptr);
+    damage.Timing = {0, 400};
+    Append(GetAnimation(), IKovoDamageCell::Seam::Make(damage), damage.Timing);
+}
+
+void CKovoExplosionA::AppendLight(int32_t a_Type, float a_Radius)
+{
+    KovoCreateLightCellDescription light;
+    light.StartTime = 0;
+    light.Target = GetName();
+    float color[4] = {255.0f, 192.0f, 0.0f, 255.0f};
+    if (a_Type == 2)
+        color[0] = 34.0f, color[1] = 218.0f, color[2] = 40.0f;
+    else if (a_Type == 3)
+        color[0] = 80.0f, color[1] = 245.0f, color[2] = 220.0f;
+    std::copy(color, color + 4, light.Light.ColorA);
+    std::copy(color, color + 4, light.Light.ColorZ);
+    light.LightLifeTime = 1000;
+    light.Light.RadiusFunctionTime = 1.0f;
+    light.Light.RadiusFunction = c_LightPattern;
+    light.Light.RadiusA = 0.0f;
+    light.Light.RadiusZ = static_cast<float>(static_cast<int32_t>(a_Radius));
+    light.Light.RadiusFunctionType = 0;
+    Append(GetAnimation(), IKovoCreateLightCell::Seam::Make(light), light.Timing);
+}
+
+void CKovoExplosionA::AppendFrames(const CKovo3DBitmapFileName* a_Frames, const float* a_Scales, float a_Size)
+{
+    for (int i = 0; i < 8; ++i)
+    {
+        const CKovo3DBitmapFileName& bitmap = a_Frames[i];
+        auto* frame = new CKovo3DSpriteCell(c_FrameStart[i], GetName(), &bitmap, bitmap.GetAlphaBitmapFileName());
+        frame->SetSize(a_Size * a_Scales[i]);
+        GetAnimation().AddCell(frame);
+    }
+}
+
+void CKovoExplosionA::BuildExplosion()
+{
+    if (!StartBuild())
+        return;
     CKovoAnimation& animation = GetAnimation();
     const std::string& target = GetName();
     const float size = m_SizePercentage * 0.01f;
@@ -149,31 +220,10 @@ void CKovoExplosionA::BuildExplosion()
 
     // 1. Shockwave.
     if (!m_SmokeOnly && (m_Type == 2 || m_Type == 3))
-    {
-        KovoShockwaveCellDescription wave;
-        wave.StartTime = m_Type == 2 ? 0 : 400;
-        wave.Target = target;
-        wave.BitmapFileName = m_Type == 2 ? &g_BitmapRing.m_Bitmap : &c_ElectricWave;
-        wave.WaveLifeTime = 600;
-        wave.SizeAtStart = 0.1f;
-        wave.SizeAtEnd = 4.0f;
-        wave.AlphaAtStart = 255.0f;
-        wave.AlphaAtEnd = 0.0f;
-        wave.Timing = {0, 600};
-        Append(animation, IKovoShockwaveCell::Seam::Make(wave), wave.Timing);
-    }
+        AppendShockwave(m_Type == 2 ? 0 : 400, m_Type == 2 ? &g_BitmapRing.m_Bitmap : &c_ElectricWave, 4.0f);
 
     // 2. First damage stage.
-    {
-        KovoDamageCellDescription damage;
-        damage.StartTime = 0;
-        damage.Target = target;
-        damage.DamagePerSecond = damagePerSecond;
-        damage.Radius = static_cast<int32_t>(damageRadius);
-        damage.Filter.reset(m_Filter != nullptr ? m_Filter->Clone() : nullptr);
-        damage.Timing = {0, 400};
-        Append(animation, IKovoDamageCell::Seam::Make(damage), damage.Timing);
-    }
+    AppendDamage(0, damagePerSecond, static_cast<int32_t>(damageRadius), m_Filter);
 
     // 3. The sound.
     auto* sound = new CKovo3DSoundCell(0, target, &g_SoundExplosion);
@@ -181,16 +231,7 @@ void CKovoExplosionA::BuildExplosion()
     animation.AddCell(sound);
 
     // 4. Second damage stage, half as strong and 0.8 as far.
-    {
-        KovoDamageCellDescription damage;
-        damage.StartTime = 400;
-        damage.Target = target;
-        damage.DamagePerSecond = damagePerSecond * 0.5f;
-        damage.Radius = static_cast<int32_t>(damageRadius * 0.8f);
-        damage.Filter.reset(m_Filter != nullptr ? m_Filter->Clone() : nullptr);
-        damage.Timing = {0, 400};
-        Append(animation, IKovoDamageCell::Seam::Make(damage), damage.Timing);
-    }
+    AppendDamage(400, damagePerSecond * 0.5f, static_cast<int32_t>(damageRadius * 0.8f), m_Filter);
 
     // 5. Spark throwers, mostly upward.
     if (m_Electric && GET_GLOBAL_SETTING_DisplayEffects().GetInt() == 3)
@@ -211,25 +252,7 @@ void CKovoExplosionA::BuildExplosion()
 
     // 6. The light.
     if (!m_SmokeOnly)
-    {
-        KovoCreateLightCellDescription light;
-        light.StartTime = 0;
-        light.Target = target;
-        float color[4] = {255.0f, 192.0f, 0.0f, 255.0f};
-        if (m_Type == 2)
-            color[0] = 34.0f, color[1] = 218.0f, color[2] = 40.0f;
-        else if (m_Type == 3)
-            color[0] = 80.0f, color[1] = 245.0f, color[2] = 220.0f;
-        std::copy(color, color + 4, light.Light.ColorA);
-        std::copy(color, color + 4, light.Light.ColorZ);
-        light.LightLifeTime = 1000;
-        light.Light.RadiusFunctionTime = 1.0f;
-        light.Light.RadiusFunction = c_LightPattern;
-        light.Light.RadiusA = 0.0f;
-        light.Light.RadiusZ = static_cast<float>(static_cast<int32_t>(lightRadius));
-        light.Light.RadiusFunctionType = 0;
-        Append(animation, IKovoCreateLightCell::Seam::Make(light), light.Timing);
-    }
+        AppendLight(m_Type, lightRadius);
 
     // 7. The frames on the explosion's own sprite.
     if (!m_SmokeOnly)
@@ -242,13 +265,7 @@ void CKovoExplosionA::BuildExplosion()
                 animation.AddCell(frame);
             }
         else
-            for (int i = 0; i < 8; ++i)
-            {
-                const CKovo3DBitmapFileName& bitmap = m_Type == 2 ? c_Green[i] : c_Fire[i];
-                auto* frame = new CKovo3DSpriteCell(c_FrameStart[i], target, &bitmap, bitmap.GetAlphaBitmapFileName());
-                frame->SetSize(frameSize * c_FrameScale[i]);
-                animation.AddCell(frame);
-            }
+            AppendFrames(m_Type == 2 ? c_Green : c_Fire, c_FrameScale, frameSize);
     }
 
     // 8. Smoke puffs drifting up.

@@ -59,9 +59,28 @@ protected:
     // The recipe; the animated sprite runs it on entering a sub-level.
     void BuildExplosion() override;
 
+    // True only at a recipe's first call: the cells stay on the timeline,
+    // so a move to another sub-level adds no second set.
+    bool StartBuild();
+    // Cells the recipes (this one and a kind's own) share, each acting on
+    // the explosion itself, appended to its timeline in the order called.
+    // A ring of a_Bitmap from a_Start ms that grows from 0.1 to a_SizeAtEnd
+    // and fades out over 600 ms.
+    void AppendShockwave(int32_t a_Start, const CKovo3DBitmapFileName* a_Bitmap, float a_SizeAtEnd);
+    // A damage stage from a_Start ms for 400 ms: a_PerSecond within
+    // a_Radius, for what a clone of a_Filter lets through (all without one).
+    void AppendDamage(int32_t a_Start, float a_PerSecond, int32_t a_Radius, const CKovoGOFilter* a_Filter);
+    // The flash of light over one second by the fixed pattern, up to
+    // a_Radius (truncated), in the colour of a_Type: 2 green, 3 cyan, any
+    // other orange.
+    void AppendLight(int32_t a_Type, float a_Radius);
+    // The eight frames a_Frames (each with its alpha map) on the explosion's
+    // own sprite at the fixed starts, frame i at a_Size x a_Scales[i].
+    void AppendFrames(const CKovo3DBitmapFileName* a_Frames, const float* a_Scales, float a_Size);
+    // The fire frames' eight scales.
+    static const float* GetFireScales();
+
 private:
     CKovoGOFilter* m_Filter = nullptr;
-    // The recipe's cells are on the timeline: a move to another sub-level
-    // keeps them and adds no second set.
     bool m_Built = false;
 };

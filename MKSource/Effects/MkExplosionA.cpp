@@ -1,15 +1,10 @@
 #include "MkExplosionA.h"
 
-#include "IKovoExplosionCells.h"
-
 #include "Kovo3DSoundCell.h"
-#include "Kovo3DSpriteCell.h"
 #include "KovoAnimation.h"
-#include "KovoAnimationCell.h"
 
 #include "Kovo3DBitmapFileName.h"
 #include "KovoAlphaBitmapFileName.h"
-#include "KovoGOFilter.h"
 #include "KovoGameResources.h"
 
 #include <algorithm>
@@ -54,12 +49,8 @@ const CKovoAlphaBitmapFileName c_GreenSmokeAlpha("smoke_green_a.bmp");
 #undef MK_ALPHAS
 #undef MK_FRAMES
 
-constexpr int32_t c_FrameStart[8] = {0, 100, 200, 300, 400, 500, 600, 699};
-constexpr float c_FireScale[8] = {0.5f, 0.6f, 0.8f, 0.9f, 0.95f, 0.9f, 0.8f, 0.7f};
 // The last two frames of the coloured sets are practically invisible.
 constexpr float c_GenScale[8] = {0.4f, 0.4f, 0.4f, 0.4f, 0.4f, 0.4f, 0.0001f, 0.0001f};
-
-const char* const c_LightPattern = "pszzzspmea";
 
 const CKovo3DBitmapFileName* FrameSet(int a_Kind)
 {
@@ -71,27 +62,6 @@ const CKovo3DBitmapFileName* FrameSet(int a_Kind)
     case 4: return c_Yellow;
     default: return c_Explosie;
     }
-}
-
-void Append(CKovoAnimation& a_Animation, CKovoAnimationCell* a_Cell, const KovoCellTiming& a_Timing)
-{
-    if (a_Cell == nullptr)
-        return;
-    if (a_Timing.RepeatDelay != -1 || a_Timing.LifeTime != 0)
-        a_Cell->SetTiming(a_Timing.RepeatDelay, a_Timing.LifeTime);
-    a_Animation.AddCell(a_Cell);
-}
-
-// A damage stage that hurts nothing: no damage, no radius, no filter.
-void AppendHarmless(CKovoAnimation& a_Animation, const std::string& a_Target, int32_t a_Start)
-{
-    KovoDamageCellDescription damage;
-    damage.StartTime = a_Start;
-    damage.Target = a_Target;
-    damage.DamagePerSecond = 0.0f;
-    damage.Radius = 0;
-    damage.Timing = {0, 400};
-    Append(a_Animation, IKovoDamageCell::Seam::Make(damage), damage.Timing);
 }
 } // namespace
 
@@ -116,64 +86,26 @@ CKovoExplosionA* CMkExplosionA::Make(const CKovoSoundFileName& a_Sound, int a_Ki
 
 void CMkExplosionA::BuildExplosion()
 {
-    if (m_Built)
+    if (!StartBuild())
         return;
-    m_Built = true;
-    CKovoAnimation& animation = GetAnimation();
-    const std::string& target = GetName();
     const float scale = m_Size * 0.01f * 5.0f;
 
     // 1. The ring: the shared ring at once for kind 1, the electric wave late for kind 2.
     if (m_Kind == 1 || m_Kind == 2)
-    {
-        KovoShockwaveCellDescription wave;
-        wave.StartTime = m_Kind == 1 ? 0 : 400;
-        wave.Target = target;
-        wave.BitmapFileName = m_Kind == 1 ? &g_BitmapRing.m_Bitmap : &c_Wave;
-        wave.WaveLifeTime = 600;
-        wave.SizeAtStart = 0.1f;
-        wave.SizeAtEnd = m_Kind == 1 ? 4.0f : 0.2f;
-        wave.AlphaAtStart = 255.0f;
-        wave.AlphaAtEnd = 0.0f;
-        wave.Timing = {0, 600};
-        Append(animation, IKovoShockwaveCell::Seam::Make(wave), wave.Timing);
-    }
+        AppendShockwave(m_Kind == 1 ? 0 : 400, m_Kind == 1 ? &g_BitmapRing.m_Bitmap : &c_Wave,
+                        m_Kind == 1 ? 4.0f : 0.2f);
 
-    // 2.-4. Two harmless damage stages around the sound.
-    AppendHarmless(animation, target, 0);
-    auto* sound = new CKovo3DSoundCell(0, target, &m_Sound);
+    // 2.-4. Two damage stages around the sound that hurt nothing: no damage,
+    // no radius, no filter.
+    AppendDamage(0, 0.0f, 0, nullptr);
+    auto* sound = new CKovo3DSoundCell(0, GetName(), &m_Sound);
     sound->SetVolume(std::clamp(m_Size * 0.04f, 0.4f, 0.98f));
-    animation.AddCell(sound);
-    AppendHarmless(animation, target, 400);
+    GetAnimation().AddCell(sound);
+    AppendDamage(400, 0.0f, 0, nullptr);
 
     // 5. The light in the kind's colour.
-    {
-        KovoCreateLightCellDescription light;
-        light.StartTime = 0;
-        light.Target = target;
-        float color[4] = {255.0f, 192.0f, 0.0f, 255.0f};
-        if (m_Kind == 2)
-            color[0] = 34.0f, color[1] = 218.0f, color[2] = 40.0f;
-        else if (m_Kind == 3)
-            color[0] = 80.0f, color[1] = 245.0f, color[2] = 220.0f;
-        std::copy(color, color + 4, light.Light.ColorA);
-        std::copy(color, color + 4, light.Light.ColorZ);
-        light.LightLifeTime = 1000;
-        light.Light.RadiusFunctionTime = 1.0f;
-        light.Light.RadiusFunction = c_LightPattern;
-        light.Light.RadiusA = 0.0f;
-        light.Light.RadiusZ = static_cast<float>(static_cast<int32_t>(m_Size * 0.01f * 360.0f));
-        light.Light.RadiusFunctionType = 0;
-        Append(animation, IKovoCreateLightCell::Seam::Make(light), light.Timing);
-    }
+    AppendLight(m_Kind, m_Size * 0.01f * 360.0f);
 
     // 6. The frames on the explosion's own sprite.
-    const CKovo3DBitmapFileName* frames = FrameSet(m_Kind);
-    const float* scales = (m_Kind >= 2 && m_Kind <= 4) ? c_GenScale : c_FireScale;
-    for (int i = 0; i < 8; ++i)
-    {
-        auto* frame = new CKovo3DSpriteCell(c_FrameStart[i], target, &frames[i], frames[i].GetAlphaBitmapFileName());
-        frame->SetSize(scales[i] * scale);
-        animation.AddCell(frame);
-    }
+    AppendFrames(FrameSet(m_Kind), (m_Kind >= 2 && m_Kind <= 4) ? c_GenScale : GetFireScales(), scale);
 }

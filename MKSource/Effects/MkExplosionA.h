@@ -34,6 +34,4 @@ private:
     int m_Kind;
     CKovoSoundFileName m_Sound;
     float m_Size;
-    // One set of cells per explosion, also when it moves to another sub-level.
-    bool m_Built = false;
 };

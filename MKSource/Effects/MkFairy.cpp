@@ -4,7 +4,6 @@
 #include "Kovo3DBitmapFileName.h"
 #include "KovoAlphaBitmapFileName.h"
 #include "KovoEngine.h"
-#include "KovoEntityReference.h"
 #include "KovoLight.h"
 #include "KovoSubLevel.h"
 
@@ -98,15 +97,11 @@ bool CMkFairy::IsLowEnd()
 
 CKovoGO* CMkFairy::CreateFromEntity(MkFairyEntity* a_Entity)
 {
-    NALO_ASSERT(a_Entity != 0);
-    auto* fairy = new CMkFairy(CKovoGO::MakeObjectName(a_Entity->NaloName, "Fairy"), a_Entity);
-    fairy->m_CoreBitmap = fairy->KeepBitmapPair("fleuri.bmp", "fleuri_a.bmp");
-    fairy->m_GlowBitmap = fairy->KeepBitmapPair("fleurL8.bmp", "fleurL8_A.bmp");
-    fairy->m_PetalBitmap = fairy->KeepBitmapPair("fleurL7.bmp", "fleurL7_a.bmp");
-    fairy->m_SparkBitmap = fairy->KeepBitmapPair("star.bmp", "star_a.bmp");
-    fairy->TakeEntityNames();
-    fairy->SetActive(a_Entity->Active != 0);
-    return fairy;
+    return MakeFromEntity<CMkFairy>(a_Entity, "Fairy",
+                                    {{&CMkFairy::m_CoreBitmap, "fleuri.bmp", "fleuri_a.bmp"},
+                                     {&CMkFairy::m_GlowBitmap, "fleurL8.bmp", "fleurL8_A.bmp"},
+                                     {&CMkFairy::m_PetalBitmap, "fleurL7.bmp", "fleurL7_a.bmp"},
+                                     {&CMkFairy::m_SparkBitmap, "star.bmp", "star_a.bmp"}});
 }
 
 CKovoLight* CMkFairy::GetLight() const
@@ -130,11 +125,8 @@ void CMkFairy::DoOnSubLevelChange(CNaloRCPointer<CKovoSubLevel> a_Old, CNaloRCPo
     }
     if (IsLowEnd())
         return;
-    if (a_New.IsNotNull() && m_DynamicLight != nullptr && GetSubLevel().IsNotNull())
-    {
-        GetSubLevel()->AddGameObject(m_DynamicLight);
-        m_DynamicLight->SetActive(true);
-    }
+    if (a_New.IsNotNull())
+        MkAddEffectLight(GetSubLevel(), m_DynamicLight);
     for (auto& trail : m_Trails)
         if (trail)
             trail->DoOnSubLevelChange(a_Old, a_New);
@@ -201,21 +193,8 @@ void CMkFairy::SetPathFromEntity()
             Error("Fairy: point count below 1, the fairy stays at its origin");
         count = 0;
     }
-    geWorld* world = GetSubLevel().IsNotNull() ? GetSubLevel()->FindEngineWorld() : nullptr;
-    int n = 0;
-    for (int k = 0; k < MkFairyEntity::c_MaxPoints; ++k)
-    {
-        const void* reference = m_Entity->Points[k];
-        if (reference == nullptr)
-            continue;
-        if (world == nullptr || !CKovoEntityReference::HasOrigin(world, reference))
-        {
-            if (report)
-                Error("Fairy: point " + std::to_string(k + 1) + " has no Origin and is skipped");
-            continue;
-        }
-        m_PathPoints[n++] = *static_cast<const Vec3d*>(reference);
-    }
+    const int n = MkReadReferencedOrigins(*this, m_Entity->Points, MkFairyEntity::c_MaxPoints, m_PathPoints,
+                                          "Fairy: point", report);
     m_PathCount = count < n ? count : n;
     // An empty path: the head hovers at the origin.
     if (m_PathCount == 0)
@@ -247,13 +226,7 @@ void CMkFairy::Start()
     {
         for (CMkParticle& orbiter : m_Orbiters)
             orbiter.Start();
-        if (CKovoLight* light = GetLight())
-        {
-            light->SetActive(true);
-            light->SetRadius(0.0f);
-            light->SetActiveTime(static_cast<int32_t>(MkSafeSeconds(m_Entity->Duration) * 1000.0f));
-            light->SetPosition(m_Entity->Origin);
-        }
+        MkStartEffectLight(GetLight(), MkSafeSeconds(m_Entity->Duration), m_Entity->Origin);
         m_TrailsOn = true;
     }
     m_Sounds[SOUND_START].Play(false, 1.0f, 0.0f);
@@ -301,12 +274,7 @@ void CMkFairy::DoOnFrameCall(int32_t a_Now, int32_t a_Step)
                 m_Trails[i]->DoOnFrameCall(a_Now, a_Step, from, orbiter.m_Position);
         }
     }
-    if (CKovoLight* light = GetLight())
-    {
-        light->SetPosition(m_Position);
-        light->SetRadius(110.0f * m_Pulse);
-        light->SetColor(geRGBA{255.0f, 255.0f, 25.0f, 255.0f});
-    }
+    MkShineEffectLight(GetLight(), m_Position, 110.0f * m_Pulse);
 }
 
 Vec3d CMkFairy::RandomDirection()

@@ -1,6 +1,7 @@
 #include "MkPlacedEffect.h"
 
 #include "KovoCollision.h"
+#include "KovoEntityReference.h"
 #include "KovoLight.h"
 #include "KovoSubLevel.h"
 
@@ -23,6 +24,55 @@ CKovoLight* MkMakeEffectLight(const std::string& a_NamePrefix)
     light->SetCastShadow(false);
     light->SetActive(false);
     return light;
+}
+
+void MkAddEffectLight(const CNaloRCPointer<CKovoSubLevel>& a_SubLevel, CKovoGO* a_Light)
+{
+    if (a_Light == nullptr || a_SubLevel.IsNull())
+        return;
+    a_SubLevel->AddGameObject(a_Light);
+    a_Light->SetActive(true);
+}
+
+void MkStartEffectLight(CKovoLight* a_Light, float a_Seconds, const Vec3d& a_Position)
+{
+    if (a_Light == nullptr)
+        return;
+    a_Light->SetActive(true);
+    a_Light->SetRadius(0.0f);
+    a_Light->SetActiveTime(static_cast<int32_t>(a_Seconds * 1000.0f));
+    a_Light->SetPosition(a_Position);
+}
+
+void MkShineEffectLight(CKovoLight* a_Light, const Vec3d& a_Position, float a_Radius)
+{
+    if (a_Light == nullptr)
+        return;
+    a_Light->SetPosition(a_Position);
+    a_Light->SetRadius(a_Radius);
+    a_Light->SetColor(geRGBA{255.0f, 255.0f, 25.0f, 255.0f});
+}
+
+int MkReadReferencedOrigins(const CKovoGO& a_Effect, void* const* a_References, int a_Count, Vec3d* a_Points,
+                            const std::string& a_What, bool a_Report)
+{
+    const CNaloRCPointer<CKovoSubLevel> subLevel = a_Effect.GetSubLevel();
+    geWorld* world = subLevel.IsNotNull() ? subLevel->FindEngineWorld() : nullptr;
+    int n = 0;
+    for (int k = 0; k < a_Count; ++k)
+    {
+        const void* reference = a_References[k];
+        if (reference == nullptr)
+            continue;
+        if (world == nullptr || !CKovoEntityReference::HasOrigin(world, reference))
+        {
+            if (a_Report)
+                a_Effect.Error(a_What + " " + std::to_string(k + 1) + " has no Origin and is skipped");
+            continue;
+        }
+        a_Points[n++] = *static_cast<const Vec3d*>(reference);
+    }
+    return n;
 }
 
 bool MkTraceToSurface(const CNaloRCPointer<CKovoSubLevel>& a_SubLevel, const Vec3d& a_From, float a_Distance,

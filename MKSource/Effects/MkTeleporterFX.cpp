@@ -5,7 +5,6 @@
 #include "MkVectorMath.h"
 
 #include "KovoClock.h"
-#include "KovoEntityReference.h"
 #include "KovoLight.h"
 #include "KovoSubLevel.h"
 
@@ -123,15 +122,11 @@ const CEntityName& CMkTeleporterFX::GetEntityName()
 
 CKovoGO* CMkTeleporterFX::CreateFromEntity(MkTeleporterFXEntity* a_Entity)
 {
-    NALO_ASSERT(a_Entity != 0);
-    auto* fx = new CMkTeleporterFX(CKovoGO::MakeObjectName(a_Entity->NaloName, "TeleporterFX"), a_Entity);
-    fx->m_RingBitmap = fx->KeepBitmapPair("blast.bmp", "blast_a.bmp");
-    fx->m_FlashBitmap = fx->KeepBitmapPair("fleuri.bmp", "fleuri_a.bmp");
-    fx->m_BeamBitmap = fx->KeepBitmapPair("EnergyBeam.bmp", "EnergyBeam_a.bmp");
-    fx->m_SparkBitmap = fx->KeepBitmapPair("spark8.bmp", "spark8_a.bmp");
-    fx->TakeEntityNames();
-    fx->SetActive(a_Entity->Active != 0);
-    return fx;
+    return MakeFromEntity<CMkTeleporterFX>(a_Entity, "TeleporterFX",
+                                           {{&CMkTeleporterFX::m_RingBitmap, "blast.bmp", "blast_a.bmp"},
+                                            {&CMkTeleporterFX::m_FlashBitmap, "fleuri.bmp", "fleuri_a.bmp"},
+                                            {&CMkTeleporterFX::m_BeamBitmap, "EnergyBeam.bmp", "EnergyBeam_a.bmp"},
+                                            {&CMkTeleporterFX::m_SparkBitmap, "spark8.bmp", "spark8_a.bmp"}});
 }
 
 CKovoLight* CMkTeleporterFX::GetLight() const
@@ -166,11 +161,7 @@ void CMkTeleporterFX::DoOnSubLevelChange(CNaloRCPointer<CKovoSubLevel> a_Old, CN
     InitParticles();
     m_EmitTimer = CKovoLifeTime(m_EmitInterval);
     m_BurstTimer = CKovoLifeTime(m_BurstInterval);
-    if (m_DynamicLight != nullptr && GetSubLevel().IsNotNull())
-    {
-        GetSubLevel()->AddGameObject(m_DynamicLight);
-        m_DynamicLight->SetActive(true);
-    }
+    MkAddEffectLight(GetSubLevel(), m_DynamicLight);
 }
 
 void CMkTeleporterFX::InitParticles()
@@ -235,22 +226,8 @@ void CMkTeleporterFX::SetSpawnPointsFromEntity()
 {
     const bool report = !m_Checked;
     m_Checked = true;
-    geWorld* world = GetSubLevel().IsNotNull() ? GetSubLevel()->FindEngineWorld() : nullptr;
-    int n = 0;
-    for (int k = 0; k < MkTeleporterFXEntity::c_MaxSpawnPoints; ++k)
-    {
-        const void* reference = m_Entity->SpawnPoints[k];
-        if (reference == nullptr)
-            continue;
-        if (world == nullptr || !CKovoEntityReference::HasOrigin(world, reference))
-        {
-            if (report)
-                Error("TeleporterFX: spawn point " + std::to_string(k + 1) + " has no Origin and is skipped");
-            continue;
-        }
-        m_SpawnPoints[n++] = *static_cast<const Vec3d*>(reference);
-    }
-    m_SpawnPointCount = n;
+    m_SpawnPointCount = MkReadReferencedOrigins(*this, m_Entity->SpawnPoints, MkTeleporterFXEntity::c_MaxSpawnPoints,
+                                                m_SpawnPoints, "TeleporterFX: spawn point", report);
 }
 
 void CMkTeleporterFX::StartShow()
@@ -278,13 +255,7 @@ void CMkTeleporterFX::StartShow()
     m_BeamBottom = m_TopPoint;
     for (CMkParticle& orbiter : m_Orbiters)
         orbiter.Start();
-    if (CKovoLight* light = GetLight())
-    {
-        light->SetActive(true);
-        light->SetRadius(0.0f);
-        light->SetActiveTime(static_cast<int32_t>(MkSafeSeconds(m_Entity->Duration) * 1000.0f));
-        light->SetPosition(m_Entity->Origin);
-    }
+    MkStartEffectLight(GetLight(), MkSafeSeconds(m_Entity->Duration), m_Entity->Origin);
     m_Sounds[SOUND_LOOP].Play(true, c_ShowVolume, 0.075f);
     m_Sounds[SOUND_SHOW].Play(false, 1.0f, 0.5f);
 }
@@ -321,12 +292,7 @@ void CMkTeleporterFX::DoOnFrameCall(int32_t a_Now, int32_t a_Step)
     }
     if (m_FloorPoint.y - 10.0f < m_BeamBottom.y)
         m_BeamBottom.y -= 200.0f * seconds;
-    if (CKovoLight* light = GetLight())
-    {
-        light->SetPosition(m_Entity->Origin);
-        light->SetRadius(110.0f);
-        light->SetColor(geRGBA{255.0f, 255.0f, 25.0f, 255.0f});
-    }
+    MkShineEffectLight(GetLight(), m_Entity->Origin, 110.0f);
 }
 
 void CMkTeleporterFX::UpdateSwarm(int32_t a_Now, int32_t a_Step)

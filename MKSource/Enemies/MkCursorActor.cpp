@@ -2,7 +2,6 @@
 #include "MkCursorActor.h"
 
 #include "MKEnemy.h"
-#include "MKTargetList.h"
 
 #include "Actor/Actor.h"
 
@@ -10,30 +9,12 @@ CMkCursorActor::CMkCursorActor(const std::string& a_Name, const std::string& a_A
                                CKovoWayPointSystem* a_WayPointSystem, CKovoWayPointId a_StartWayPointId,
                                CKovoCursorViewSettings a_ViewSettings, const CMkMoveInfo& a_MoveInfo,
                                CMkEnemy* a_Owner)
-    : CKovoCursorActor(a_Name, a_ActorFileName, a_WayPointSystem, a_StartWayPointId, a_ViewSettings),
-      m_Owner(a_Owner), m_MoveInfo(a_MoveInfo)
+    : CMkEnemyBody(a_Owner, a_Name, a_ActorFileName, a_WayPointSystem, a_StartWayPointId, a_ViewSettings),
+      m_MoveInfo(a_MoveInfo)
 {
 }
 
-CMkCursorActor::~CMkCursorActor()
-{
-    if (CMkTargetList* targets = CMkTargetList::Instance())
-        targets->RemoveActor(this);
-}
-
-void CMkCursorActor::Freeze()
-{
-    m_Frozen = true;
-    if (m_Owner != nullptr)
-        m_Owner->Freeze();
-}
-
-void CMkCursorActor::UnFreeze()
-{
-    m_Frozen = false;
-    if (m_Owner != nullptr)
-        m_Owner->UnFreeze();
-}
+CMkCursorActor::~CMkCursorActor() = default;
 
 void CMkCursorActor::DoOnFrameCall(int32_t a_Now, int32_t a_Step)
 {
@@ -53,13 +34,6 @@ void CMkCursorActor::DoOnDamage(float a_Amount, CKovoGO* a_By, const Vec3d* a_Po
         m_Owner->OnDamage(a_Amount, a_By, a_Position);
 }
 
-void CMkCursorActor::UpdateBoundingBox()
-{
-    CKovoCursorActor::UpdateBoundingBox();
-    if (m_Owner != nullptr)
-        m_Owner->SetupCollisionBox();
-}
-
 void CMkCursorActor::AdvanceMotion(int, int a_Step)
 {
     if (m_Frozen)
@@ -69,16 +43,4 @@ void CMkCursorActor::AdvanceMotion(int, int a_Step)
     }
     GetWayPointCursor().SetSpeed(m_Halted ? 0.0f : m_MoveInfo.GetSpeed());
     m_Motion.Advance(a_Step);
-}
-
-void CMkCursorActor::DoOnSubLevelChange(CNaloRCPointer<CKovoSubLevel> a_Old, CNaloRCPointer<CKovoSubLevel> a_New)
-{
-    CKovoCursorActor::DoOnSubLevelChange(a_Old, a_New);
-    CMkTargetList* targets = CMkTargetList::Instance();
-    if (targets == nullptr)
-        return;
-    if (a_New.IsNotNull())
-        targets->AddActor(this);
-    else
-        targets->RemoveActor(this);
 }

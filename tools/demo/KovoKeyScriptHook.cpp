@@ -123,6 +123,7 @@ void CKovoKeyScriptHook::WatchResultsPages()
     {
         m_ResultsPasses.push_back(m_Passes);
         NaloTrace("Key script: results page %zu begins (pass %d)", m_ResultsPasses.size(), m_Passes);
+        KovoDemoNoteResultsPage(static_cast<int>(m_ResultsPasses.size()), m_Passes);
         EndSubLevelScripts(static_cast<int>(m_LoadFrames.size()) + 1);
     }
     m_InResults = inResults;

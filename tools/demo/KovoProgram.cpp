@@ -136,10 +136,11 @@ int RunKovoProgram(int a_Argc, char** a_Argv, const std::vector<IKovoProgramHook
         CKovoKeyScriptHook::SetFixedStep(options.m_Step);
         report.SetStartTime(static_cast<uint32_t>(CKovoClock::GetSystemTime()));
     }
-    for (const auto& [frame, file] : options.m_Shots)
-        KovoDemoAddShot(frame, file);
-    for (const auto& [pass, file] : options.m_PassShots)
-        KovoDemoAddShot(pass, file, true);
+    for (const KovoProgramOptions::Shot& shot : options.m_Shots)
+        KovoDemoAddShot(shot.m_Kind == KovoProgramOptions::Shot::FRAME  ? KovoShotKind::FRAME
+                        : shot.m_Kind == KovoProgramOptions::Shot::PASS ? KovoShotKind::PASS
+                                                                        : KovoShotKind::LOAD,
+                        shot.m_Of, shot.m_At, shot.m_File);
     CKovoFailingGameHook failingGame(options.m_FailGameFactoryText);
 
     std::error_code ec;

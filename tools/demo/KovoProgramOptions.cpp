@@ -10,7 +10,7 @@
 
 const char* const KOVO_PROGRAM_USAGE =
     "usage: kovo [--data FOLDER] [--drivers FOLDER] [--keys FILE] [--step MS] [--shot N FILE]\n"
-    "            [--shot-pass N FILE] [OPTION...]\n"
+    "            [--shot-pass N FILE] [--shot-load K FILE] [OPTION...]\n"
     "  Runs the program in the data folder (default: the working folder), which\n"
     "  kovo_demodata writes. Its own options follow, each after '-' or '/':\n"
     "    -game           play the levels of Settings\\GAME.INI (without it the\n"
@@ -28,9 +28,14 @@ const char* const KOVO_PROGRAM_USAGE =
     "  --step MS makes the game clock advance MS milliseconds at every pass of\n"
     "  message processing (1 to 1000), so that a run is repeatable.\n"
     "  --shot N FILE writes the picture shown after N frames of play into FILE\n"
-    "  (a 24-bit BMP, N from 0 to 1000000); up to 100 of them. --shot-pass N\n"
-    "  FILE writes the picture shown at the Nth pass of message processing (a\n"
-    "  page between the frames of play, such as the results or loading page).\n"
+    "  (a 24-bit BMP, N from 0 to 1000000); up to 100 pictures in all. N may be\n"
+    "  K:N, the frames counted from the run's Kth sub-level load (K from 1 to\n"
+    "  100) as a key script's sub-level script counts them. --shot-pass N FILE\n"
+    "  writes the picture shown at the Nth pass of message processing (a page\n"
+    "  between the frames of play, such as the results or loading page); K:N\n"
+    "  counts the passes from the first of the run's Kth results page, as a key\n"
+    "  script's \"results K N\" does (with --keys). --shot-load K FILE writes the\n"
+    "  picture shown as the run's Kth sub-level load begins (its loading page).\n"
     "  --fail-game-factory TEXT makes the game factory throw TEXT.\n"
     "  Keys in play: Up and Down walk, Left and Right step aside, Alt+Left and\n"
     "  Alt+Right turn, Space jumps, Shift walks slowly, Control acts, Escape\n"
@@ -56,6 +61,18 @@ bool ReadWhole(const char* a_Text, long a_Min, long a_Max, long& a_Value)
         return false;
     a_Value = static_cast<long>(value);
     return true;
+}
+
+// A shot's count "N" or "K:N" (N counted from the Kth sub-level load or
+// results page); a_Of is 0 for the first form.
+bool ReadShotCount(const char* a_Text, long& a_Of, long& a_Count)
+{
+    a_Of = 0;
+    const char* const colon = std::strchr(a_Text, ':');
+    if (colon == nullptr)
+        return ReadWhole(a_Text, 0, 1000000, a_Count);
+    const std::string of(a_Text, colon);
+    return ReadWhole(of.c_str(), 1, 100, a_Of) && ReadWhole(colon + 1, 0, 1000000, a_Count);
 }
 
 bool IsOption(const std::string& a_Word, const char* a_Name)
@@ -148,16 +165,27 @@ int ReadKovoProgramOptions(int a_Argc, char** a_Argv, KovoProgramOptions& a_Opti
             a_Options.m_Step = static_cast<int>(step);
             ++i;
         }
-        else if (arg == "--shot" || arg == "--shot-pass")
+        else if (arg == "--shot" || arg == "--shot-pass" || arg == "--shot-load")
         {
-            const bool pass = arg == "--shot-pass";
-            const char* const what = pass ? "pass" : "frame";
-            long frame = 0;
+            const auto kind = arg == "--shot"        ? KovoProgramOptions::Shot::FRAME
+                              : arg == "--shot-pass" ? KovoProgramOptions::Shot::PASS
+                                                     : KovoProgramOptions::Shot::LOAD;
+            const char* const what = kind == KovoProgramOptions::Shot::FRAME  ? "frame"
+                                     : kind == KovoProgramOptions::Shot::PASS ? "pass"
+                                                                              : "load";
+            long of = 0;
+            long count = 0;
             if (i + 2 >= a_Argc)
                 return Fail(arg + " must be followed by a " + what + " number and a file");
-            if (!ReadWhole(a_Argv[i + 1], 0, 1000000, frame))
-                return Fail(arg + ": the " + what + " must be a whole number from 0 to 1000000, not '" +
-                            a_Argv[i + 1] + "'");
+            if (kind == KovoProgramOptions::Shot::LOAD)
+            {
+                if (!ReadWhole(a_Argv[i + 1], 1, 100, of))
+                    return Fail(arg + ": the load must be a whole number from 1 to 100, not '" + a_Argv[i + 1] + "'");
+            }
+            else if (!ReadShotCount(a_Argv[i + 1], of, count))
+                return Fail(arg + ": the " + what + " must be a whole number from 0 to 1000000, or K:N with " +
+                            (kind == KovoProgramOptions::Shot::FRAME ? "a sub-level load" : "a results page") +
+                            " K from 1 to 100, not '" + a_Argv[i + 1] + "'");
             const std::string file = a_Argv[i + 2];
             if (ToolArgs::IsBadName(file.c_str()))
                 return Fail(arg + " " + std::string(a_Argv[i + 1]) + " '" + file +
@@ -167,10 +195,10 @@ int ReadKovoProgramOptions(int a_Argc, char** a_Argv, KovoProgramOptions& a_Opti
             if (!std::filesystem::is_directory(folder, ec))
                 return Fail(arg + " " + std::string(a_Argv[i + 1]) + " '" + file + "': the folder '" + folder +
                             "' does not exist");
-            if (a_Options.m_Shots.size() + a_Options.m_PassShots.size() >= 100)
+            if (a_Options.m_Shots.size() >= 100)
                 return Fail(arg + ": at most 100 pictures");
-            (pass ? a_Options.m_PassShots : a_Options.m_Shots)
-                .emplace_back(static_cast<int>(frame), std::filesystem::absolute(file, ec).string());
+            a_Options.m_Shots.push_back(
+                {kind, static_cast<int>(of), static_cast<int>(count), std::filesystem::absolute(file, ec).string()});
             i += 2;
         }
         else if (arg == "--fail-game-factory")

@@ -14,10 +14,27 @@ struct KovoProgramOptions
     std::string m_Drivers;
     std::string m_Keys;
     int m_Step = 0;
-    std::vector<std::pair<int, std::string>> m_Shots;
-    // --shot-pass: pictures at passes of message processing (pages between
-    // the frames of play, such as the results and the loading page).
-    std::vector<std::pair<int, std::string>> m_PassShots;
+    // --shot, --shot-pass and --shot-load, in their order: the picture on
+    // show after m_At frames of play (FRAME), at the m_At-th pass of message
+    // processing (PASS; pages between the frames of play, such as the results
+    // and the loading page) or as the m_Of-th sub-level load begins (LOAD),
+    // into m_File. With m_Of, FRAME counts the frames from the run's m_Of-th
+    // sub-level load and PASS the passes from the first of its m_Of-th
+    // results page; 0 counts from the run's start.
+    struct Shot
+    {
+        enum Kind
+        {
+            FRAME,
+            PASS,
+            LOAD
+        };
+        Kind m_Kind = FRAME;
+        int m_Of = 0;
+        int m_At = 0;
+        std::string m_File;
+    };
+    std::vector<Shot> m_Shots;
     bool m_FailGameFactory = false;
     std::string m_FailGameFactoryText;
 

@@ -104,7 +104,7 @@ void CKovoRunReportHook::OnCreateGame()
     m_Seen = false;
     m_Position = Vec3d{0.0f, 0.0f, 0.0f};
     m_MovedFrames = m_KeyItems = m_ItemsTaken = m_Missions = m_MissionsDone = 0;
-    m_Health = 0.0f;
+    m_Health = m_MaxHealth = 0.0f;
     m_Score = m_Kills = m_ShotsFired = m_ShotsHit = 0;
     m_TotalScore = m_Potions = -1;
     m_ItemStates.clear();
@@ -115,7 +115,7 @@ void CKovoRunReportHook::OnCreateGame()
     m_ShadowHeight = 0.0f;
     m_SubLevelName.clear();
     m_Lives = m_MoneyBags = m_RunKills = m_RunMoneyBags = m_SubLevelMoneyBags = 0;
-    m_SubLevelFirstFrame = m_SubLevelKills = m_SubLevelItems = 0;
+    m_SubLevelFirstFrame = m_SubLevelKills = m_SubLevelItems = m_SubLevelMissions = m_SubLevelMissionsDone = 0;
     m_SubLevelFresh = false;
     m_SubLevelEnded = true;
 }
@@ -163,7 +163,7 @@ void CKovoRunReportHook::TraceSubLevelChange(int a_FramesDone)
     m_HeroShots.clear();
     m_ShotsFired = m_ShotsHit = 0;
     m_SubLevelFirstFrame = a_FramesDone;
-    m_SubLevelKills = m_SubLevelItems = m_SubLevelMoneyBags = 0;
+    m_SubLevelKills = m_SubLevelItems = m_SubLevelMoneyBags = m_SubLevelMissions = m_SubLevelMissionsDone = 0;
     m_SubLevelFresh = true;
     m_SubLevelEnded = name.empty();
     // The first sub-level's objects are listed at the first frame of play.
@@ -171,8 +171,9 @@ void CKovoRunReportHook::TraceSubLevelChange(int a_FramesDone)
         TraceGameObjects(*subLevel);
 }
 
-void CKovoRunReportHook::OnSubLevelLoad(const std::string&, int)
+void CKovoRunReportHook::OnSubLevelLoad(const std::string&, int a_Loads)
 {
+    KovoDemoNoteSubLevelLoad(a_Loads, KovoProgramHooksPlayFrames());
     TraceSubLevelEnd();
     // A sub-level loaded again (a restart) plays anew: its play is traced
     // as another's would be.
@@ -188,6 +189,13 @@ void CKovoRunReportHook::TraceSubLevelEnd()
               KovoCount(KovoProgramHooksPlayFrames() - m_SubLevelFirstFrame, "frame", "frames").c_str(),
               KovoCount(m_SubLevelKills, "kill", "kills").c_str(), KovoCount(m_SubLevelItems, "item", "items").c_str(),
               KovoCount(m_SubLevelMoneyBags, "money bag", "money bags").c_str());
+    // The hero as it leaves and the sub-level's missions, for a sub-level's
+    // part of a longer run.
+    if (m_Seen)
+        NaloTrace("Sub-level %s ends with the hero's health %.0f of %.0f, %s, score %d, %s, %d of them done",
+                  m_SubLevelName.c_str(), static_cast<double>(m_Health), static_cast<double>(m_MaxHealth),
+                  KovoCount(m_KeyItems, "key item", "key items").c_str(), m_Score,
+                  KovoCount(m_SubLevelMissions, "mission", "missions").c_str(), m_SubLevelMissionsDone);
 }
 
 void CKovoRunReportHook::CountItemsTaken(const CKovoSubLevel& a_SubLevel)
@@ -260,6 +268,7 @@ void CKovoRunReportHook::OnPlayFrameEnd(int a_FramesDone)
     if (const auto* hero = dynamic_cast<const CMKPlayer*>(player))
     {
         TraceScore(*hero, a_FramesDone + 1);
+        m_MaxHealth = hero->GetMkProperties().GetMaxHealth();
         const int kills = hero->GetMkProperties().GetKills();
         if (kills != m_Kills)
             NaloTrace("Frame %d of play: the hero's kills reach %d", a_FramesDone + 1, kills);
@@ -301,6 +310,8 @@ void CKovoRunReportHook::OnPlayFrameEnd(int a_FramesDone)
             m_MissionsDone = 0;
             for (int i = 0; i < missions->GetCount(); ++i)
                 m_MissionsDone += missions->GetMission(i).GetDone() ? 1 : 0;
+            m_SubLevelMissions = m_Missions;
+            m_SubLevelMissionsDone = m_MissionsDone;
         }
     }
     const int frames = a_FramesDone + 1;

@@ -59,6 +59,7 @@ private:
     Vec3d m_Position{0.0f, 0.0f, 0.0f};
     int m_MovedFrames = 0;
     float m_Health = 0.0f;
+    float m_MaxHealth = 0.0f;
     int m_KeyItems = 0;
     int m_Score = 0;
     // The total score the game booked, -1 before the hero was seen.
@@ -90,6 +91,9 @@ private:
     // whether its end was traced.
     int m_SubLevelFirstFrame = 0;
     int m_SubLevelKills = 0;
+    // The missions of the sub-level now played (none until one is seen).
+    int m_SubLevelMissions = 0;
+    int m_SubLevelMissionsDone = 0;
     int m_SubLevelItems = 0;
     bool m_SubLevelFresh = false;
     bool m_SubLevelEnded = true;

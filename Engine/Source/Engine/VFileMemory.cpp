@@ -175,51 +175,9 @@ int Write(void* a_Own, const void* a_Buffer, int32_t a_Count)
     return 1;
 }
 
-int Seek(void* a_Own, int32_t a_Offset, int a_Origin)
-{
-    MemoryFile* file = AsMemory(a_Own);
-    if (file == nullptr)
-        return 0;
-    int64_t target;
-    switch (a_Origin)
-    {
-    case VFILE_SEEK_CURRENT:
-        target = static_cast<int64_t>(file->Position) + a_Offset;
-        break;
-    case VFILE_SEEK_END:
-        if (a_Offset > file->Size)
-            return 0;
-        target = static_cast<int64_t>(file->Size) - a_Offset;
-        break;
-    case VFILE_SEEK_START:
-        target = a_Offset;
-        break;
-    default:
-        return 0;
-    }
-    // A negative end offset points past the end; only a writable file may go there.
-    if (target < 0 || target > INT32_MAX || !Reserve(file, target))
-        return 0;
-    file->Position = static_cast<int32_t>(target);
-    if (file->Position > file->Size)
-        file->Size = file->Position;
-    return 1;
-}
-
-int EndOfFile(void* a_Own)
-{
-    return VFile_EndOfFileOf(AsMemory(a_Own));
-}
-
-int Tell(void* a_Own, int32_t* a_Position)
-{
-    return VFile_TellOf(AsMemory(a_Own), a_Position);
-}
-
-int Size(void* a_Own, int32_t* a_Size)
-{
-    return VFile_SizeOf(AsMemory(a_Own), a_Size);
-}
+// A seek past the end (a negative offset from it) grows the file; only a
+// writable one may.
+using PositionOps = VFile_PositionOps<AsMemory, Reserve>;
 
 int GetProperties(void*, VFile_FileInfo*)
 {
@@ -243,10 +201,11 @@ int SetHints(void*, const VFile_Hints*)
 }
 
 const VFile_SystemOps kOps = {
-    FinderCreate, FinderNext,  FinderProperties, FinderDestroy, OpenNewSystem, UpdateContext,
-    Open,         DeleteFile,  RenameFile,       FileExists,    Reserved,      Close,
-    ReadLine,     Read,        Write,            Seek,          EndOfFile,     Tell,
-    Size,         GetProperties, SetSize,        SetAttributes, SetTime,       SetHints,
+    FinderCreate,      FinderNext,    FinderProperties,       FinderDestroy,     OpenNewSystem, UpdateContext,
+    Open,              DeleteFile,    RenameFile,             FileExists,        Reserved,      Close,
+    ReadLine,          Read,          Write,                  PositionOps::Seek, PositionOps::EndOfFile,
+    PositionOps::Tell, PositionOps::Size, GetProperties,      SetSize,           SetAttributes, SetTime,
+    SetHints,
 };
 } // namespace
 

@@ -413,48 +413,7 @@ int Write(void* a_Own, const void* a_Buffer, int32_t a_Count)
     return SyncPosition(file) ? 1 : 0;
 }
 
-int Seek(void* a_Own, int32_t a_Offset, int a_Origin)
-{
-    PackedFile* file = AsOpenFile(a_Own);
-    if (file == nullptr)
-        return 0;
-    int64_t target;
-    switch (a_Origin)
-    {
-    case VFILE_SEEK_CURRENT:
-        target = static_cast<int64_t>(file->Position) + a_Offset;
-        break;
-    case VFILE_SEEK_END:
-        target = static_cast<int64_t>(file->Size) - a_Offset;
-        break;
-    case VFILE_SEEK_START:
-        target = a_Offset;
-        break;
-    default:
-        return 0;
-    }
-    if (target < 0 || !MayReach(file, target))
-        return 0;
-    file->Position = static_cast<int32_t>(target);
-    if (file->Position > file->Size)
-        file->Size = file->Position;
-    return 1;
-}
-
-int EndOfFile(void* a_Own)
-{
-    return VFile_EndOfFileOf(AsOpenFile(a_Own));
-}
-
-int Tell(void* a_Own, int32_t* a_Position)
-{
-    return VFile_TellOf(AsOpenFile(a_Own), a_Position);
-}
-
-int Size(void* a_Own, int32_t* a_Size)
-{
-    return VFile_SizeOf(AsOpenFile(a_Own), a_Size);
-}
+using PositionOps = VFile_PositionOps<AsOpenFile, MayReach>;
 
 int GetProperties(void* a_Own, VFile_FileInfo* a_Info)
 {
@@ -498,10 +457,11 @@ int SetHints(void* a_Own, const VFile_Hints* a_Hints)
 }
 
 const VFile_SystemOps kOps = {
-    FinderCreate, FinderNext,  FinderProperties, FinderDestroy, OpenNewSystem, UpdateContext,
-    Open,         DeleteFile,  RenameFile,       FileExists,    Reserved,      Close,
-    ReadLine,     Read,        Write,            Seek,          EndOfFile,     Tell,
-    Size,         GetProperties, SetSize,        SetAttributes, SetTime,       SetHints,
+    FinderCreate,      FinderNext,    FinderProperties,       FinderDestroy,     OpenNewSystem, UpdateContext,
+    Open,              DeleteFile,    RenameFile,             FileExists,        Reserved,      Close,
+    ReadLine,          Read,          Write,                  PositionOps::Seek, PositionOps::EndOfFile,
+    PositionOps::Tell, PositionOps::Size, GetProperties,      SetSize,           SetAttributes, SetTime,
+    SetHints,
 };
 } // namespace
 

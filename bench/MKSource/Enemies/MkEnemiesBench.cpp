@@ -27,7 +27,7 @@
 #include "LevelWriter.h"
 #include "NSLinkTable.h"
 
-#include "BenchEnemies.h"
+#include "BenchEnemyLevel.h"
 
 #include <benchmark/benchmark.h>
 
@@ -103,17 +103,10 @@ public:
     CMkStandInfo m_Stand;
 };
 
-struct Session
+struct Session : benchengine::CEnemyLevel<Session>
 {
-    CBenchGame m_Game;
-    CKovoEngineParts m_Parts;
-    CMkTargetList m_Targets;
-    std::unique_ptr<benchengine::CDifficultyGame> m_Difficulty;
-    CNaloRCPointer<CKovoSubLevel> m_SubLevel;
-    CKovoActor* m_Looker = nullptr;
     CKovoGO* m_Absent = nullptr;
     std::vector<CBenchEnemy*> m_Enemies;
-    std::string m_Error;
 
     Session()
     {
@@ -125,17 +118,9 @@ struct Session
         spec.Motions = ActorWriter::StandardEnemyMotions(0.5f);
         ActorWriter::BuildEnemyActor(spec).WriteToPath("Actors/benchkind.act");
         std::ofstream("Actors/benchkind.ini") << "[Actor]\nActorDefName=benchkind.act\nActorInitialRotationX=0\n";
-        benchengine::WriteLooker();
         std::ofstream("Settings/benchkind.ini") << "[Normal]\nSenseRange=100\nVisualRange=400\nViewAngle=3\n";
-        if (!benchengine::WriteWorldBitmaps(m_Error))
+        if (!StartLevel("Demo.bsp", {256.0f, 60.0f, 256.0f}))
             return;
-        m_Difficulty = benchengine::MakeNormalGame();
-        IMkTargetList::Install(&m_Targets);
-        if (!benchengine::StartEngine(m_Parts, m_Game, 400, 300, m_Error))
-            return;
-        m_SubLevel = CNaloRCPointer<CKovoSubLevel>(new CKovoSubLevel("SubLevel1_1", "Demo.bsp"));
-        m_SubLevel->Load();
-        CKovoEngine::Instance().GetCurrentCamera()->SetPosition(256.0f, 60.0f, 256.0f);
         // The looker in the west hall's middle, the enemies on a grid in front
         // of it (heading 0 is +x) and round it.
         m_Looker = benchengine::AddLooker(*m_SubLevel, {64.0f, 0.0f, 256.0f});
@@ -156,11 +141,6 @@ struct Session
         benchengine::RunFrames(*m_SubLevel, 20);
         for (CBenchEnemy* enemy : m_Enemies)
             enemy->SetTarget(m_Looker->GetReference(), false);
-    }
-    static Session& Get()
-    {
-        static Session* s_Session = new Session();
-        return *s_Session;
     }
 };
 
@@ -184,11 +164,8 @@ void BM_FindTargetOver100Bodies(benchmark::State& a_State)
 
 void BM_SubLevelUpdateWith200Enemies(benchmark::State& a_State)
 {
-    Session& session = Session::Get();
-    if (!benchengine::Started(a_State, session.m_Error))
-        return;
-    benchengine::MeasureUpdates(a_State, *session.m_SubLevel);
-    a_State.counters["enemies"] = static_cast<double>(session.m_Enemies.size());
+    if (const Session* session = Session::MeasureUpdates(a_State))
+        a_State.counters["enemies"] = static_cast<double>(session->m_Enemies.size());
 }
 } // namespace
 

@@ -35,7 +35,7 @@
 #include "LevelWriter.h"
 #include "NSLinkTable.h"
 
-#include "BenchEnemies.h"
+#include "BenchEnemyLevel.h"
 
 #include <benchmark/benchmark.h>
 
@@ -60,20 +60,12 @@ public:
     CKovoGO* CreatePlayer(const CNaloRCPointer<CKovoSubLevel>&) override { return nullptr; }
 };
 
-struct Session
+struct Session : benchengine::CEnemyLevel<Session>
 {
-    CBenchGame m_Game;
-    CKovoEngineParts m_Parts;
     CBenchMechanisms m_Mechanisms;
-    CMkTargetList m_Targets;
-    std::unique_ptr<benchengine::CDifficultyGame> m_Difficulty;
-    CNaloRCPointer<CKovoSubLevel> m_SubLevel;
-    CKovoActor* m_Looker = nullptr;
     std::vector<MkMovingEnemyEntity> m_Records;
-    std::vector<std::string> m_Names;
     std::vector<CMkMovingEnemy*> m_Enemies;
     int m_Dropping = 0;
-    std::string m_Error;
 
     Session()
     {
@@ -111,18 +103,10 @@ struct Session
         std::ofstream("Settings/Skeleton.ini")
             << "[Normal]\nSenseRange=600\nVisualRange=600\nViewAngle=6.2\nAttackRange=500\nTimeToRememberVisual=100\n"
                "AverageShotsPerSalvo=3\nWaitTimeAfterSalvo=0.5\nWaitTimeBetweenShots=0.2\nDrawMotionPart=0.5\n";
-        benchengine::WriteLooker();
-        if (!benchengine::WriteWorldBitmaps(m_Error))
-            return;
-        m_Difficulty = benchengine::MakeNormalGame();
-        IMkTargetList::Install(&m_Targets);
         m_Mechanisms.SetWayPointBuilder(&CKovoWayPointSystemBuilder::Instance());
         CKovoWorldMechanismsLink::Install(&m_Mechanisms);
-        if (!benchengine::StartEngine(m_Parts, m_Game, 400, 300, m_Error))
+        if (!StartLevel("Hall.bsp", {512.0f, 60.0f, 512.0f}))
             return;
-        m_SubLevel = CNaloRCPointer<CKovoSubLevel>(new CKovoSubLevel("SubLevel1_1", "Hall.bsp"));
-        m_SubLevel->Load();
-        CKovoEngine::Instance().GetCurrentCamera()->SetPosition(512.0f, 60.0f, 512.0f);
         // A way point for each enemy; the figure in the middle of the hall.
         std::vector<void*> points;
         for (int i = 0; i < m_SubLevel->GetEntityCount(KOVO_GROBBER_PATH_POINT_CLASS); ++i)
@@ -134,17 +118,11 @@ struct Session
         }
         m_Looker = benchengine::AddLooker(*m_SubLevel, {512.0f, 0.0f, 512.0f});
         // Twenty spiders (the first five of them to drop) and twenty skeletons.
-        m_Records.resize(40);
-        m_Names.reserve(40);
+        MakeRecords(m_Records, "Walker", 40);
         for (int i = 0; i < 40; ++i)
         {
             MkMovingEnemyEntity& record = m_Records[static_cast<size_t>(i)];
-            m_Names.push_back("Walker" + std::to_string(i));
-            record.NaloName = m_Names.back().c_str();
-            record.GroupName = "";
             record.StartPoint = points[static_cast<size_t>(i)];
-            record.StartHour = 9.0f;
-            record.Enabled = 1;
             record.Type = i < 20 ? CMkMovingEnemy::TYPE_SPIDER : CMkMovingEnemy::TYPE_SKELETON;
             record.SubType = i < 20 ? 1 + i % 3 : 0;
         }
@@ -164,11 +142,6 @@ struct Session
             if (m_Enemies[static_cast<size_t>(i)]->HasMainState())
                 m_Enemies[static_cast<size_t>(i)]->GetMainState().EnterAttack();
         benchengine::RunFrames(*m_SubLevel, 5);
-    }
-    static Session& Get()
-    {
-        static Session* s_Session = new Session();
-        return *s_Session;
     }
     // Skeletons in their fight.
     int CountFighting() const
@@ -195,13 +168,12 @@ struct Session
 
 void BM_SubLevelUpdateWith40SpidersAndSkeletons(benchmark::State& a_State)
 {
-    Session& session = Session::Get();
-    if (!benchengine::Started(a_State, session.m_Error))
+    const Session* session = Session::MeasureUpdates(a_State);
+    if (session == nullptr)
         return;
-    benchengine::MeasureUpdates(a_State, *session.m_SubLevel);
-    a_State.counters["enemies"] = static_cast<double>(session.m_Enemies.size());
-    a_State.counters["dropping"] = static_cast<double>(session.CountDropping());
-    a_State.counters["fighting"] = static_cast<double>(session.CountFighting());
+    a_State.counters["enemies"] = static_cast<double>(session->m_Enemies.size());
+    a_State.counters["dropping"] = static_cast<double>(session->CountDropping());
+    a_State.counters["fighting"] = static_cast<double>(session->CountFighting());
 }
 BENCHMARK(BM_SubLevelUpdateWith40SpidersAndSkeletons)->Unit(benchmark::kMillisecond);
 } // namespace

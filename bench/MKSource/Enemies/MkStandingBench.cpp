@@ -26,7 +26,7 @@
 #include "LevelWriter.h"
 #include "NSLinkTable.h"
 
-#include "BenchEnemies.h"
+#include "BenchEnemyLevel.h"
 
 #include <benchmark/benchmark.h>
 
@@ -59,18 +59,10 @@ void WriteKind(const char* a_Kind, const char* a_Bone, std::initializer_list<con
            "AverageShotsPerSalvo=3\nWaitTimeAfterSalvo=0.5\nDrawMotionPart=0.5\n";
 }
 
-struct Session
+struct Session : benchengine::CEnemyLevel<Session>
 {
-    CBenchGame m_Game;
-    CKovoEngineParts m_Parts;
-    CMkTargetList m_Targets;
-    std::unique_ptr<benchengine::CDifficultyGame> m_Difficulty;
-    CNaloRCPointer<CKovoSubLevel> m_SubLevel;
-    CKovoActor* m_Looker = nullptr;
     std::vector<StandingEnemyEntity> m_Records;
-    std::vector<std::string> m_Names;
     std::vector<CMkStandingEnemy*> m_Enemies;
-    std::string m_Error;
 
     Session()
     {
@@ -81,31 +73,16 @@ struct Session
         WriteKind("plant", "FEP BIP01 PONYTAIL22", {"idle0", "idle1", "idle2", "idle3", "hit", "death", "shoot1"});
         WriteKind("knight", "BONE01", {"start", "idle", "hit", "shoot1"});
         WriteKind("gargoyle", "BIP01 HEAD", {"idle0", "idle1", "static", "hit", "shoot1"});
-        benchengine::WriteLooker();
-        if (!benchengine::WriteWorldBitmaps(m_Error))
+        if (!StartLevel("Demo.bsp", {256.0f, 60.0f, 256.0f}))
             return;
-        m_Difficulty = benchengine::MakeNormalGame();
-        IMkTargetList::Install(&m_Targets);
-        if (!benchengine::StartEngine(m_Parts, m_Game, 400, 300, m_Error))
-            return;
-        m_SubLevel = CNaloRCPointer<CKovoSubLevel>(new CKovoSubLevel("SubLevel1_1", "Demo.bsp"));
-        m_SubLevel->Load();
-        CKovoEngine::Instance().GetCurrentCamera()->SetPosition(256.0f, 60.0f, 256.0f);
-        // The looker in the west hall's middle, the enemies on a grid in front
-        // of it (heading 0 is +x) and round it.
+        // The looker in the west hall's middle.
         m_Looker = benchengine::AddLooker(*m_SubLevel, {64.0f, 0.0f, 256.0f});
         // Ten of each kind on a grid in front of the looker, all within reach.
-        m_Records.resize(30);
-        m_Names.reserve(30);
+        MakeRecords(m_Records, "Standing", 30);
         for (int i = 0; i < 30; ++i)
         {
             StandingEnemyEntity& record = m_Records[static_cast<size_t>(i)];
             record.Origin = {100.0f + static_cast<float>(i % 10) * 22.0f, 0.0f, 200.0f + static_cast<float>(i / 10) * 40.0f};
-            m_Names.push_back("Standing" + std::to_string(i));
-            record.NaloName = m_Names.back().c_str();
-            record.GroupName = "";
-            record.StartHour = 9.0f;
-            record.Enabled = 1;
             record.Type = 1 + i % 3;
         }
         for (StandingEnemyEntity& record : m_Records)
@@ -124,20 +101,12 @@ struct Session
             enemy->GetActor().OnDamage(0.0f, m_Looker, nullptr);
         }
     }
-    static Session& Get()
-    {
-        static Session* s_Session = new Session();
-        return *s_Session;
-    }
 };
 
 void BM_SubLevelUpdateWith30StandingEnemies(benchmark::State& a_State)
 {
-    Session& session = Session::Get();
-    if (!benchengine::Started(a_State, session.m_Error))
-        return;
-    benchengine::MeasureUpdates(a_State, *session.m_SubLevel);
-    a_State.counters["enemies"] = static_cast<double>(session.m_Enemies.size());
+    if (const Session* session = Session::MeasureUpdates(a_State))
+        a_State.counters["enemies"] = static_cast<double>(session->m_Enemies.size());
 }
 } // namespace
 

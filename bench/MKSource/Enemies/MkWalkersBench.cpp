@@ -9,7 +9,7 @@
 #include "KovoActor.h"
 #include "MKTargetList.h"
 
-#include "BenchEnemies.h"
+#include "BenchEnemyLevel.h"
 
 #include "IKovoNavigationSubLevel.h"
 #include "KovoGOFactoryTemplate.h"
@@ -122,18 +122,11 @@ void WriteKind(const char* a_Kind, bool a_Gun)
            "DrawMotionPart=0.5\nDamage=1\n";
 }
 
-struct Session
+struct Session : benchengine::CEnemyLevel<Session, CWalkerGame, benchengine::CSilentParts>
 {
-    CWalkerGame m_Game;
-    benchengine::CSilentParts m_Parts;
     CNoPlayerMechanisms m_Mechanisms;
-    CMkTargetList m_Targets;
-    std::unique_ptr<benchengine::CDifficultyGame> m_Difficulty;
-    CNaloRCPointer<CKovoSubLevel> m_SubLevel;
-    CKovoActor* m_Looker = nullptr;
     int m_Walkers = 0;
     int m_WayPoints = 0;
-    std::string m_Error;
 
     Session()
     {
@@ -147,23 +140,15 @@ struct Session
         WriteKind("zombie", false);
         WriteKind("guardian", false);
         WriteKind("frog", true);
-        benchengine::WriteLooker();
         std::ofstream("Settings/Computer.ini") << "[Display]\r\nForceSelectWindowedMode=1\r\n";
         // The graph is the level's 200 points: no steps put into the links.
         std::ofstream("Settings/GAME.INI") << "[WayPointSystem]\r\nMaxWayPointDistance=1000\r\n";
-        if (!benchengine::WriteWorldBitmaps(m_Error))
-            return;
-        m_Difficulty = benchengine::MakeNormalGame();
-        IMkTargetList::Install(&m_Targets);
         m_Mechanisms.SetWayPointBuilder(&CKovoWayPointSystemBuilder::Instance());
         CKovoWorldMechanismsLink::Install(&m_Mechanisms);
-        if (!benchengine::StartEngine(m_Parts, m_Game, 400, 300, m_Error))
+        // The camera over the hall's middle: every walker is in its range.
+        if (!StartLevel("Walkers.bsp", {512.0f, 150.0f, 768.0f}))
             return;
-        m_SubLevel = CNaloRCPointer<CKovoSubLevel>(new CKovoSubLevel("SubLevel1_1", "Walkers.bsp"));
-        m_SubLevel->Load();
         IKovoNavigationSubLevel::SetCurrent(m_SubLevel.Get());
-        // Over the hall's middle: every walker is in the camera's range.
-        CKovoEngine::Instance().GetCurrentCamera()->SetPosition(512.0f, 150.0f, 768.0f);
         if (CKovoWayPointSystem* wayPoints = m_SubLevel->GetWayPointSystem())
             m_WayPoints = wayPoints->GetNrWayPoints();
         m_Looker = new CKovoActor("Looker", "looker");
@@ -191,21 +176,15 @@ struct Session
             walker->SetTarget(m_Looker->GetReference(), false);
         benchengine::RunFrames(*m_SubLevel, 100);
     }
-    static Session& Get()
-    {
-        static Session* s_Session = new Session();
-        return *s_Session;
-    }
 };
 
 void BM_SubLevelUpdateWith50WalkersOn200WayPoints(benchmark::State& a_State)
 {
-    Session& session = Session::Get();
-    if (!benchengine::Started(a_State, session.m_Error))
+    const Session* session = Session::MeasureUpdates(a_State);
+    if (session == nullptr)
         return;
-    benchengine::MeasureUpdates(a_State, *session.m_SubLevel);
-    a_State.counters["walkers"] = static_cast<double>(session.m_Walkers);
-    a_State.counters["way_points"] = static_cast<double>(session.m_WayPoints);
+    a_State.counters["walkers"] = static_cast<double>(session->m_Walkers);
+    a_State.counters["way_points"] = static_cast<double>(session->m_WayPoints);
 }
 } // namespace
 

@@ -151,8 +151,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_Data, size_t a_Size)
     Check(outText.empty() == !options.m_Usage);
     Check(options.m_Step >= 0 && options.m_Step <= 1000);
     Check(options.m_Shots.size() <= 100);
-    for (const auto& shot : options.m_Shots)
-        Check(shot.first >= 0 && shot.first <= 1000000 && !shot.second.empty());
+    for (const KovoProgramOptions::Shot& shot : options.m_Shots)
+        Check(shot.m_Of >= (shot.m_Kind == KovoProgramOptions::Shot::LOAD ? 1 : 0) && shot.m_Of <= 100 &&
+              shot.m_At >= 0 && shot.m_At <= 1000000 && !shot.m_File.empty());
     for (const std::string* name : {&options.m_Data, &options.m_Drivers, &options.m_Keys})
         Check(name->empty() || (*name)[0] != '-');
     CheckFrameworkWords(options);

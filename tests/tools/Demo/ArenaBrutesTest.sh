@@ -1,46 +1,19 @@
 #!/usr/bin/env bash
-# The walking bosses' arena played through (tools/demo/ArenaBrutesPlay.keys)
-# twice with a fixed clock step, the first sub-level pointed at
-# Levels/ArenaBrutes.bsp: the bone brute, the mushroom brute and the witch
-# notice the hero and fire (bones and skulls, mushrooms, magic balls), their
-# voices sound; the hero takes the four medikits, kills all three without
-# dying (hurt, but alive), walks into the exit gate and the next sub-level
-# loads. Both runs give the same fight, the same end and the same picture,
-# which shows the mushroom brute standing before the fight.
-#   ArenaBrutesTest.sh KOVO_DEMODATA KOVO DATA_FOLDER KEYS
+# The walking bosses' arena (Levels/ArenaBrutes.bsp) as the episode plays it
+# with its part of the key script, tools/demo/ArenaBrutesPlay.keys: read from
+# the episode's two headless runs (kovo_episode_runs). The bone brute, the
+# mushroom brute and the witch notice the hero and fire (bones and skulls,
+# mushrooms, magic balls), their voices sound; the hero takes the four
+# medikits, kills all three without dying (hurt, but alive), walks into the
+# exit gate and the next sub-level loads. Both runs give the same fight, the
+# same end and the same picture, which shows the mushroom brute standing
+# before the fight.
+#   ArenaBrutesTest.sh (EPISODE_SHARED: the episode's runs)
 set -uo pipefail
-demodata=$1 kovo=$2 data=$3 keys=$4
 . "$(dirname "${BASH_SOURCE[0]}")/DemoRunSetup.sh"
 demo_work kovo-brutes-test
 
-demo_tree "$work/start"
-for file in ArenaBrutes.bsp ArenaBrutes.nso; do
-  [ -f "$work/start/Levels/$file" ] || { echo "FAIL: no Levels/$file"; exit 1; }
-done
-# The arena stands in for the first sub-level.
-sed -i '/^\[SubLevel1_1\]/,/^\[/ s/^LevelFileName=.*$/LevelFileName=ArenaBrutes.bsp\r/' "$work/start/Settings/GAME.INI"
-grep -q '^LevelFileName=ArenaBrutes.bsp' "$work/start/Settings/GAME.INI" || { echo "FAIL: GAME.INI not pointed at the arena"; exit 1; }
-# The play presses nothing after the gate; the run quits in the next sub-level.
-{ cat "$keys"; echo "game 1000 F12"; } >"$work/play.keys"
-data=$work/data
-logof() { tr -d '\r' <"$data/KovoDebug0$(tr -d '\r' <"$data/DAREVED.INI" | sed -n 's/^DebugFileNumber=//p').log"; }
-errorsof() { tr -d '\r' <"$data/KovoError0$(tr -d '\r' <"$data/DAREVED.INI" | sed -n 's/^DebugFileNumber=//p').log"; }
-run() { # NAME: one run from the data as written (the sub-level change saves the
-        # hero's health into the player's profile, which a new game reads);
-        # its log NAME.log, errors NAME.errors and picture NAME.bmp
-  rm -rf "$data" && cp -R "$work/start" "$data"
-  "$kovo" --data "$data" --keys "$work/play.keys" --step 20 --shot 150 "$work/$1.bmp" -game >"$work/$1.out" 2>&1
-  local status=$?
-  logof >"$work/$1.log"
-  errorsof >"$work/$1.errors"
-  [ "$status" = 0 ] || fail "$1: kovo exited $status"
-  grep -iE 'caught|Assertion fails' "$work/$1.log" | grep -cv 'Caught CKovoQuitException' >/dev/null &&
-    fail "$1: an exception or assertion"
-  grep -qE "Can't find script file|Can't call script event" "$work/$1.errors" "$work/$1.log" &&
-    fail "$1: the arena's script is missing or does not answer"
-}
-run first
-run second
+episode_part ArenaBrutes.bsp
 log=$work/first.log
 
 # The three bosses are in the arena.
@@ -76,33 +49,33 @@ killed=$(awk '
 echo "$killed" | grep -c '^after:' >/dev/null && fail "a boss fired after its death: $(echo "$killed" | grep '^after:' | head -1)"
 grep -qE "^Frame [0-9]+ of play: the hero's kills reach 3$" "$log" || fail "the hero's kills never reach 3"
 
-# The hero takes the four medikits, is hit but never dies, and ends hurt.
-end=$(grep "^The player ends at " "$log")
-echo "$end" | grep -c ', 4 items taken$' >/dev/null || fail "not every medikit taken: $end"
+# The hero takes the four medikits, is hit but never dies, and leaves hurt.
+end=$(grep "^Sub-level $sublevel ends " "$log")
+grep -qE "^Sub-level $sublevel ends after .*, 4 items taken, " <<<"$end" || fail "not every medikit taken: $end"
 grep -q "the player's body plays death" "$log" && fail "the hero died"
 grep -q "the player's body plays hit" "$log" || fail "the hero was never hit"
-health=$(echo "$end" | sed -n 's/.*, health \([0-9-]*\),.*/\1/p')
-[ -n "$health" ] && [ "$health" -gt 0 ] && [ "$health" -lt 10 ] 2>/dev/null || fail "the hero's health at the end: $end"
+read -r health most <<<"$(sed -n 's/.* ends with the hero.s health \([0-9-]*\) of \([0-9]*\),.*/\1 \2/p' <<<"$end")"
+[ -n "$health" ] && [ "$health" -gt 0 ] && [ "$health" -lt "$most" ] 2>/dev/null || fail "the hero's health as it leaves: $end"
 
 # The exit gate, after the fight, asks for the next sub-level: the results
-# page, then the loading of SubLevel1_2 and play in it.
+# page, then the loading of the next sub-level and play in it.
 kill3=$(grep -n "the hero's kills reach 3$" "$log" | head -1 | cut -d: -f1)
-next=$(grep -n '^Frame [0-9]* of play: in sub-level SubLevel1_2 ' "$log" | head -1 | cut -d: -f1)
+next=$(grep -n "^Frame [0-9]* of play: in sub-level SubLevel1_$((load + 1)) " "$log" | head -1 | cut -d: -f1)
 [ -n "$next" ] || fail "the next sub-level never plays"
 [ -n "$kill3" ] && [ -n "$next" ] && [ "$kill3" -lt "$next" ] || fail "the sub-level was left before the fight's end"
-grep -qF "CreateWorldFromFile('.\.\Levels\SubLevel1_2.bsp')" "$log" || fail "SubLevel1_2 never loads"
-grep -q '^CMkGStateRESULTS::' "$log" || fail "no results page before the next sub-level"
+grep -q "^Key script: sub-level load $((load + 1)) (SubLevel1_$((load + 1)))" "$log" || fail "the next sub-level never loads"
+grep -q "^Key script: results page $load begins " "$log" || fail "no results page before the next sub-level"
 
 # The fight, the end and the picture, alike in both runs.
-trace() { grep -E "^(BoneBrutus|MushroomBrutus|witch) '|^Frame [0-9]+ of play: the (hero|player)|^The player ends at |^The hero's score " "$work/$1.log"; }
+trace() { grep -E "^(BoneBrutus|MushroomBrutus|witch) '|^Frame [0-9]+ of play: the (hero|player)|^Sub-level $sublevel ends " "$work/$1.log"; }
 [ -n "$(trace first)" ] || fail "nothing traced"
 [ "$(trace first)" = "$(trace second)" ] || fail "the runs differ: $(diff <(trace first) <(trace second) | head -5)"
-cmp -s "$work/first.bmp" "$work/second.bmp" || fail "the pictures of the two runs differ"
+cmp -s "$work/first-150.bmp" "$work/second-150.bmp" || fail "the pictures of the two runs differ"
 
 # The picture at frame 150 shows the mushroom brute's brown (red well above
 # green above blue, green low) below the display's icons: at least 1000
 # pixels, standing, so clearly taller than a dot where the most of it is.
-brute=$(python3 - "$work/first.bmp" <<'PY'
+brute=$(python3 - "$work/first-150.bmp" <<'PY'
 import struct, sys
 d = open(sys.argv[1], 'rb').read()
 off = struct.unpack_from('<I', d, 10)[0]

@@ -1,43 +1,20 @@
 #!/usr/bin/env bash
-# The bosses' arena played through (tools/demo/ArenaDungeonPlay.keys, ended
-# by KEYS, tools/demo/ArenaDungeon.keys) twice with a fixed clock step: the
-# first sub-level is pointed at Levels/ArenaDungeon.bsp. The hero takes the
-# medikit, kills the dungeon boss and the jester without dying, and walks
-# into the exit, which, the arena being the last sub-level, leads through
-# the results page to the end of the run. On the way the jester vanishes and comes up at its teleport
+# The bosses' arena (Levels/ArenaDungeon.bsp), the episode's last
+# sub-level, as the episode plays it with its part of the key script,
+# tools/demo/ArenaDungeonPlay.keys: read from the episode's two headless
+# runs (kovo_episode_runs). The hero takes the medikit, kills the dungeon
+# boss and the jester without dying, and walks into the exit, which, the
+# arena being the last sub-level, leads through the results page to the end
+# of the run. On the way the jester vanishes and comes up at its teleport
 # points, and the dungeon boss fires from its machine, rises out of it,
 # looks and sinks back; both runs give the same story and the same picture,
 # which shows the jester.
-#   ArenaDungeonTest.sh KOVO_DEMODATA KOVO DATA_FOLDER KEYS
+#   ArenaDungeonTest.sh (EPISODE_SHARED: the episode's runs)
 set -uo pipefail
-demodata=$1 kovo=$2 data=$3 keys=$4
 . "$(dirname "${BASH_SOURCE[0]}")/DemoRunSetup.sh"
 demo_work kovo-arena-dungeon
 
-demo_data
-# The first sub-level is the arena, and the last.
-python3 - "$work/Settings/GAME.INI" <<'PY'
-import re, sys
-path = sys.argv[1]
-text = open(path, newline='').read()
-text = re.sub(r'(?m)^NrSubLevels=\d+(\r?)$', r'NrSubLevels=1\1', text, count=1)
-section = re.search(r'(?ms)^\[SubLevel1_1\]\r?\n.*?(?=^\[|\Z)', text)
-body = re.sub(r'(?m)^LevelFileName=.*?(\r?)$', r'LevelFileName=ArenaDungeon.bsp\1', section.group(0))
-open(path, 'w', newline='').write(text[:section.start()] + body + text[section.end():])
-PY
-grep -q '^LevelFileName=ArenaDungeon.bsp' <(tr -d '\r' <"$work/Settings/GAME.INI") || fail "GAME.INI does not point at the arena"
-grep -qx 'NrSubLevels=1' <(tr -d '\r' <"$work/Settings/GAME.INI") || fail "GAME.INI has more sub-levels"
-# The play, which presses nothing after the exit, and the run's end.
-cat "$(dirname "$keys")/ArenaDungeonPlay.keys" "$keys" >"$work/run.keys"
-# Each run starts from the same settings: a run leaves its scores in them.
-keep_settings
-run() { # NAME: one run of the arena, its log NAME.log
-  fresh_settings
-  demo_play "$1" "$work/run.keys" --shot 200 "$work/$1.bmp"
-  grep -qi "Can.t call script event" "$work/$1.log" && fail "$1: a script fault"
-}
-run first
-run second
+episode_part ArenaDungeon.bsp
 log=$work/first.log
 
 # Both bosses and the machine with its three parts are in the sub-level.
@@ -48,16 +25,17 @@ grep -qE "^  CKovoActor: ([3-9]|[1-9][0-9]+)$" "$log" || fail "the machine's thr
 
 # The dungeon boss dies first, then the jester; the hero never dies.
 grep -q '^DungeonMax chokes at ' "$log" || fail "the dungeon boss did not die"
-kills=$(grep -oE '^Frame [0-9]+ of play: the hero.s kills reach [0-9]+' "$log" | sed 's/.* //' | tr '\n' ,)
+kills=$(grep -oE '^Frame [0-9]+ of play: the hero.s kills reach [1-9][0-9]*' "$log" | sed 's/.* //' | tr '\n' ,)
 [ "$kills" = "1,2," ] || fail "the hero's kills: $kills"
 grep -qE "the player's body plays (death|re-spawn)" "$log" && fail "the hero died"
-grep -qE '^The player ends at .*, health [1-9][0-9]*, [0-9]+ key items?, 1 item taken$' "$log" ||
-  fail "the hero's end: $(grep '^The player ends at ' "$log")"
-grep -qE "^The hero's score [1-9][0-9]*, 2 kills, " "$log" || fail "the hero's score: $(grep "^The hero's score " "$log")"
+grep -qE "^Sub-level $sublevel ends after [0-9]+ frames of play: 2 kills, 1 item taken, " "$log" ||
+  fail "the arena's end: $(grep "^Sub-level $sublevel ends after " "$log")"
+grep -qE "^Sub-level $sublevel ends with the hero's health [1-9][0-9]* of [0-9]+, [0-9]+ key items?, score [1-9][0-9]*, " \
+  "$log" || fail "the hero's end: $(grep "^Sub-level $sublevel ends with " "$log")"
 
 # The exit: the results page, then the run ends by itself before the key
 # script's guard would quit it.
-grep -q '^CMkGStateRESULTS::CreateFontFromIni' <(sed -n '/^Frame 1 of play/,$p' "$log") || fail "no results page"
+grep -q "^Key script: results page $load begins " "$log" || fail "no results page"
 grep -q '^Key script: F12 down' "$log" && fail "the exit did not end the run"
 ended=$(sed -n 's/^The game ends after \([0-9]*\) frames of play$/\1/p' "$log")
 
@@ -80,16 +58,16 @@ case $phases in
 esac
 
 # Alike in both runs, picture included.
-story() { grep -E "^(JesterMax|DungeonMax) |^Frame [0-9]+ of play: the hero|^The (player ends at|hero's score|game ends) " "$work/$1.log"; }
+story() { grep -E "^(JesterMax|DungeonMax) |^Frame [0-9]+ of play: the hero|^Sub-level $sublevel ends |^The game ends " "$work/$1.log"; }
 [ -n "$(story first)" ] || fail "nothing traced"
 [ "$(story first)" = "$(story second)" ] || fail "the runs differ: $(diff <(story first) <(story second) | head -5)"
-cmp -s "$work/first.bmp" "$work/second.bmp" || fail "the pictures of the two runs differ"
+cmp -s "$work/first-200.bmp" "$work/second-200.bmp" || fail "the pictures of the two runs differ"
 
 # The picture at frame 200 shows the bosses' colours: the jester's yellow
 # (no shot's orange) or the boss's red, at least 50 pixels. Left out are the
 # HUD's rows above and below and the middle columns, where the hero stands
 # with his red cap.
-colours=$(python3 - "$work/first.bmp" <<'PY'
+colours=$(python3 - "$work/first-200.bmp" <<'PY'
 import struct, sys
 d = open(sys.argv[1], 'rb').read()
 off = struct.unpack_from('<I', d, 10)[0]

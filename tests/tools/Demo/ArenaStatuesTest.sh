@@ -1,21 +1,32 @@
 #!/usr/bin/env bash
-# The statues' arena with a fixed clock step, the arena put first in the
-# episode; each script played twice, both runs alike.
-#  1. KEYS (tools/demo/ArenaStatues.keys): the knight and the gargoyle wake
-#     as the hero comes near (their waking sounds), the knight's swings hurt
-#     the hero and the gargoyle's shots fly with their blast, the action
-#     music plays; and the zombie walking its ring stands upright, its face
-#     above its body and on the side it walks to. The hero does not fire.
-#  2. PLAY (tools/demo/ArenaStatuesPlay.keys, a quit key added): the hero
-#     takes the medikit, kills the knight, the gargoyle, the zombie, the
-#     poison frog and the guardian, lives, and walks into the exit gate; the
-#     next sub-level loads, and the script pressed nothing after the gate.
-#   ArenaStatuesTest.sh KOVO_DEMODATA KOVO DATA_FOLDER KEYS PLAY
+# The statues' arena with a fixed clock step; each script played twice, both
+# runs alike.
+#  wake KEYS (tools/demo/ArenaStatues.keys), the arena put first in the
+#     episode: the knight and the gargoyle wake as the hero comes near
+#     (their waking sounds), the knight's swings hurt the hero and the
+#     gargoyle's shots fly with their blast, the action music plays; and the
+#     zombie walking its ring stands upright, its face above its body and on
+#     the side it walks to. The hero does not fire.
+#  play PLAY (tools/demo/ArenaStatuesPlay.keys), as the episode plays it:
+#     read from the episode's two headless runs (kovo_episode_runs), which
+#     trace damage and sounds. The hero takes the medikit, kills the knight,
+#     the gargoyle, the zombie, the poison frog and the guardian, lives, and
+#     walks into the exit gate; the next sub-level loads, and the script
+#     pressed nothing after the gate.
+#   ArenaStatuesTest.sh KOVO_DEMODATA KOVO DATA_FOLDER wake KEYS
+#   ArenaStatuesTest.sh KOVO_DEMODATA KOVO DATA_FOLDER play PLAY (EPISODE_SHARED: the episode's runs)
 set -uo pipefail
-demodata=$1 kovo=$2 data=$3 keys=$4 play=$5
+demodata=$1 kovo=$2 data=$3 part=$4 keys=$5
 . "$(dirname "${BASH_SOURCE[0]}")/DemoRunSetup.sh"
 demo_work kovo-arena-statues-test
 
+# Alike: the hero's way, the blows, the sounds, the end, and every picture.
+trace() {
+  grep -E "^Frame [0-9]+ of play: |^GO .* damage to GO |^Played sound sample [A-Za-z]+[0-9]?\.wav|^The player ends at |^Sub-level .* ends " \
+    "$work/$1.log" | sed 's/ with logaritchmic.*//'
+}
+
+if [ "$part" = wake ]; then
 demo_data
 # The arena is the first sub-level; damage and sound traces on.
 python3 - "$work" <<'PY' || { echo "FAIL: cannot point the episode at the arena"; exit 1; }
@@ -56,11 +67,7 @@ for kind in CMkKnight CMkGargoyle CMkZombie; do
   grep -qE "^  $kind: 1$" "$work/first.log" || fail "no $kind in the arena"
 done
 
-# Alike: the hero's way, the blows, the sounds, the end, and every picture.
-trace() {
-  grep -E "^Frame [0-9]+ of play: |^GO .* damage to GO |^Played sound sample [A-Za-z]+[0-9]?\.wav|^The player ends at " \
-    "$work/$1.log" | sed 's/ with logaritchmic.*//'
-}
+# Alike.
 [ -n "$(trace first)" ] || fail "nothing traced"
 [ "$(trace first)" = "$(trace second)" ] || fail "the runs differ: $(diff <(trace first) <(trace second) | head -5)"
 for frame in $frames; do
@@ -149,42 +156,46 @@ if walked < 5:
 sys.exit(0 if ok else 1)
 PY
 
-# ----- 2. The play through the arena
-# A copy of the play that quits a little after the next sub-level began.
-cp "$play" "$work/play.keys"
-printf 'game 330 F12\n' >>"$work/play.keys"
+if [ "$failures" != 0 ]; then
+  tail -40 "$work/first.log"
+  exit 1
+fi
+echo "the statues' arena: $blows blows of the knight, $end; both runs alike"
+exit 0
+fi
+
+# ----- The play through the arena
+play=$keys
+episode_part ArenaStatues.bsp
 playframes=$(seq 20 20 300)
-run play1 "$work/play.keys" $playframes
-run play2 "$work/play.keys" $playframes
 
 for kind in CMkKnight CMkGargoyle CMkZombie CMkPoisonFrog CMkGuardian CMkItemHealth; do
-  grep -qE "^  $kind: 1$" "$work/play1.log" || fail "play: no $kind in the arena"
+  grep -qE "^  $kind: 1$" "$work/first.log" || fail "play: no $kind in the arena"
 done
 # Each kill goes to the enemy the last shot hit before it: all five, once.
 killed=$(grep -E "^GO MkProjectile#[0-9]+ does [0-9.]+ damage to GO [A-Za-z]+#[0-9]+ |^Frame [0-9]+ of play: the hero's kills reach [1-9]" \
-  "$work/play1.log" | awk '/ damage to GO / { hit = $8; sub(/#.*/, "", hit); next } { print hit }' | sort | tr '\n' ' ')
+  "$work/first.log" | awk '/ damage to GO / { hit = $8; sub(/#.*/, "", hit); next } { print hit }' | sort | tr '\n' ' ')
 [ "$killed" = "Frog Gargoyle Guardian Knight Zombie " ] || fail "play: the kills went to: ${killed:-nobody}"
-grep -q "^Frame [0-9]* of play: the hero's kills reach 5$" "$work/play1.log" || fail "play: the hero's kills do not reach 5"
+grep -q "^Frame [0-9]* of play: the hero's kills reach 5$" "$work/first.log" || fail "play: the hero's kills do not reach 5"
 for sound in IHealthL.wav Knight3.wav Gargoyl3.wav Action.wav; do
-  grep -q "^Played sound sample $sound " "$work/play1.log" || fail "play: $sound was not played"
+  grep -q "^Played sound sample $sound " "$work/first.log" || fail "play: $sound was not played"
 done
-grep -q "body plays death" "$work/play1.log" && fail "play: the hero died in the arena"
+grep -q "body plays death" "$work/first.log" && fail "play: the hero died in the arena"
 # The gate asks for the next sub-level, which loads and plays; the script's
 # last key went up before it.
-grep -q '^Key script: random draws start over for sub-level SubLevel1_2 (load 2)$' "$work/play1.log" ||
+grep -q "^Key script: random draws start over for sub-level SubLevel1_$((load + 1)) (load $((load + 1)))$" "$work/first.log" ||
   fail "play: the next sub-level did not load"
-next=$(sed -n 's/^Frame \([0-9]*\) of play: in sub-level SubLevel1_2 at .*/\1/p' "$work/play1.log" | head -1)
+next=$(sed -n "s/^Frame \([0-9]*\) of play: in sub-level SubLevel1_$((load + 1)) at .*/\1/p" "$work/first.log" | head -1)
 last=$(awk '$1 == "game" { end = $2 + ($4 == "" ? 1 : $4); if (end > last) last = end } END { print last + 0 }' "$play")
-[ -n "$next" ] && [ "$last" -lt "$next" ] || fail "play: the next sub-level began at frame ${next:-never}, the keys end at $last"
-[ "$(trace play1)" = "$(trace play2)" ] || fail "play: the runs differ: $(diff <(trace play1) <(trace play2) | head -5)"
+[ -n "$next" ] && [ "$last" -lt "$((next - start + 1))" ] ||
+  fail "play: the next sub-level began at frame ${next:-never} of the run, its own ${start:-?}; the keys end at $last"
+[ "$(trace first)" = "$(trace second)" ] || fail "play: the runs differ: $(diff <(trace first) <(trace second) | head -5)"
 for frame in $playframes; do
-  cmp -s "$work/play1-$frame.bmp" "$work/play2-$frame.bmp" || fail "play: the pictures at frame $frame differ"
+  cmp -s "$work/first-$frame.bmp" "$work/second-$frame.bmp" || fail "play: the pictures at frame $frame differ"
 done
 
 if [ "$failures" != 0 ]; then
   tail -40 "$work/first.log"
-  tail -40 "$work/play1.log"
   exit 1
 fi
-echo "the statues' arena: $blows blows of the knight, $end; the play kills $killed, the next sub-level at frame $next;" \
-  "both runs alike"
+echo "the statues' arena: the play kills $killed, the next sub-level $((next - start + 1)) frames into it; both runs alike"

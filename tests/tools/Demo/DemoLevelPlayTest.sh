@@ -1,37 +1,20 @@
 #!/usr/bin/env bash
 # The demo level's play (tools/demo/DemoLevelPlay.keys) as the episode's
-# first sub-level, played twice at once with a fixed clock step, each run
-# with a copy of the play plus a quit of its own (the play presses none):
-# the items and the key taken, the camera triggers, the button, the cut
-# scene, every named effect of the level started, the route's end asking
-# for the next sub-level and its load; both runs alike, trace and picture.
-#   DemoLevelPlayTest.sh KOVO_DEMODATA KOVO DATA_FOLDER KEYS
+# first sub-level, read from the episode's two headless runs
+# (kovo_episode_runs): the items and the key taken, the camera triggers, the
+# button, the cut scene, every named effect of the level started, the
+# route's end asking for the next sub-level and its load; both runs alike,
+# trace and picture.
+#   DemoLevelPlayTest.sh (EPISODE_SHARED: the episode's runs)
 set -uo pipefail
-demodata=$1 kovo=$2 data=$3 keys=$4
 . "$(dirname "${BASH_SOURCE[0]}")/DemoRunSetup.sh"
 demo_work kovo-demolevel-test
 
-# The play, then the quit some frames into the next sub-level.
-cp "$keys" "$work/play.keys"
-printf 'game 1200 F12\n' >>"$work/play.keys"
-run() { # NAME: one run in its own data folder, its log NAME.log
-  local dir=$work/$1
-  "$kovo" --data "$dir" --keys "$work/play.keys" --step 20 --shot 1040 "$work/$1-1040.bmp" -game >"$work/$1.out" 2>&1
-  echo $? >"$work/$1.status"
-  tr -d '\r' <"$dir/KovoDebug0$(tr -d '\r' <"$dir/DAREVED.INI" | sed -n 's/^DebugFileNumber=//p').log" >"$work/$1.log"
-}
-demo_tree "$work/first"
-cp -R "$work/first" "$work/second"
-run first & run second & wait
-for name in first second; do
-  [ "$(cat "$work/$name.status" 2>/dev/null)" = 0 ] || fail "$name: kovo exited $(cat "$work/$name.status" 2>/dev/null)"
-  grep -q '^End run ' "$work/$name.log" || fail "$name: the run did not end in order"
-  grep -qiE 'caught|Assertion fails' "$work/$name.log" && fail "$name: an exception or assertion"
-done
+episode_part Demo.bsp
 log=$work/first.log
 
 # Both runs alike: positions, motions, triggers, starts, the end.
-trace() { grep -E "^Frame [0-9]+ of play: |^The player ends at |starts at [0-9]+ ms$|^Trigger " "$work/$1.log"; }
+trace() { grep -E "^Frame [0-9]+ of play: |^Sub-level $sublevel ends |starts at [0-9]+ ms$|^Trigger " "$work/$1.log"; }
 [ -n "$(trace first)" ] || fail "nothing traced"
 [ "$(trace first)" = "$(trace second)" ] || fail "the runs differ: $(diff <(trace first) <(trace second) | head -5)"
 cmp -s "$work/first-1040.bmp" "$work/second-1040.bmp" || fail "the pictures after frame 1040 differ"
@@ -39,11 +22,11 @@ cmp -s "$work/first-1040.bmp" "$work/second-1040.bmp" || fail "the pictures afte
 # Every item of the level taken (three coins, medikit, heart, extra life,
 # mirror part, potion) and the key given at KeyGate, which made the named
 # point by the gate the respawn point.
-end=$(grep '^The player ends at ' "$log")
-echo "$end" | grep >/dev/null -cE ', 8 items taken$' || fail "not every item taken: $end"
+end=$(grep "^Sub-level $sublevel ends " "$log")
+grep -qE "^Sub-level $sublevel ends after .*, 8 items taken, " <<<"$end" || fail "not every item taken: $end"
 grep -q '^The respawn point is now KeyGatePoint$' "$log" || fail "KeyGate did not set the respawn point"
-grep -q '^The sub-level holds 1 mission, 1 done$' "$log" || fail "KeyGate did not complete the mission"
-grep -qE "^Trigger HighView added 'VIEW' to code-so-far 'highVIEW'" "$log" || fail "the key and the potion did not open HighView"
+grep -qE "^Sub-level $sublevel ends with .*, 1 mission, 1 of them done$" <<<"$end" || fail "KeyGate did not complete the mission"
+grep -qE "^Trigger HighView#[0-9]+ added 'VIEW' to code-so-far 'highVIEW'" "$log" || fail "the key and the potion did not open HighView"
 # Both enemies killed by the hero's shots, the hero alive and whole.
 grep -qE "^Frame [0-9]+ of play: the hero's kills reach 2$" "$log" || fail "the hero did not kill both enemies"
 for kind in Zombie Plant; do
@@ -84,17 +67,17 @@ done
 # The spirit's record makes nothing; the start, check point, named point
 # and sun records are read without complaint.
 grep -q 'CMKEffectSpirit' "$log" && fail "the level made a spirit"
-grep -qE 'entities of class (Sun|DeathMatchStart|PlayerCheckPoint|EffectEndPoint) do not have' "$log" "$work"/first/KovoError0*.log &&
+grep -qE 'entities of class (Sun|DeathMatchStart|PlayerCheckPoint|EffectEndPoint) do not have' "$log" "$EPISODE_SHARED/first.errors" &&
   fail "a start, check point, named point or sun record was refused"
 # The route's end asked for the next sub-level: the level done in the
 # profile, the results page, then the next sub-level loaded and played.
-done=$(sed -n '/^\[SubLevel1_1\]/,/^\[/p' "$work/first/Settings/Player1.ini" | tr -d '\r')
+done=$(sed -n "/^\\[$sublevel\\]/,/^\\[/p" "$EPISODE_SHARED/first.settings/Player1.ini" | tr -d '\r')
 echo "$done" | grep -c '^Completed=1$' >/dev/null || fail "the profile does not hold the demo level as done"
 # Its counts: the hero's six shots leave the shots fired at 0; the hits are
 # the projectiles that found an actor, whoever fired them.
 echo "$done" | grep -c '^ShotsTotal=0$' >/dev/null || fail "the profile counts shots fired: $(echo "$done" | grep '^Shots')"
 echo "$done" | grep -cE '^ShotsHit=[1-9][0-9]*$' >/dev/null || fail "the profile counts no hits: $(echo "$done" | grep '^Shots')"
-grep -q '^CMkGStateRESULTS::CreateFontFromIni' "$log" || fail "no results page"
+grep -q "^Key script: results page $load begins " "$log" || fail "no results page"
 grep -q "^CKovoSubLevel::CreateWorldFromFile('.*SubLevel1_2.bsp')" "$log" || fail "the next sub-level was not loaded"
 grep -qE '^Frame [0-9]+ of play: in sub-level SubLevel1_2 ' "$log" || fail "no play in the next sub-level"
 

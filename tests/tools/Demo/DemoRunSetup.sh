@@ -48,6 +48,43 @@ first_sublevel() {
   sed -i 's/^\[Debug\]\r\?$/[Debug]\nDebugProjectile=1/' "$work/DAREVED.INI"
 }
 
+# episode_part LEVEL: the part of the episode's two headless runs (which
+# kovo_episode_runs keeps in EPISODE_SHARED) that plays Levels/LEVEL, as the
+# runs first and second in $work: NAME.log, the run's log from the load of
+# that sub-level to the first frame of play after it (to the run's end for
+# the last), and the pictures of its play NAME-FRAME.bmp (frames counted
+# from its load); $sublevel, its section in the level structure; $load, its
+# load in the run; $start, the run's frame that is its first frame of play.
+# An exception, a failed check or a script the sub-level cannot find or call
+# in either part counts as failed. Without the runs or the level the test
+# ends.
+episode_part() {
+  local level=$1 shared=${EPISODE_SHARED:-} name picture k
+  [ -s "$shared/first.log" ] && [ -s "$shared/second.log" ] ||
+    { echo "FAIL: the episode's runs are missing in '$shared' (kovo_episode_runs plays them)"; exit 1; }
+  sublevel= load=
+  for k in $(seq 1 100); do
+    name=$(sed -n "/^\[SubLevel1_$k\]/,/^\[/p" "$shared/settings.start/GAME.INI" | tr -d '\r' | sed -n 's/^LevelFileName=//p')
+    [ "$name" = "$level" ] && { sublevel=SubLevel1_$k load=$k; break; }
+  done
+  [ -n "$load" ] || { echo "FAIL: no sub-level of the episode plays $level"; exit 1; }
+  for name in first second; do
+    awk -v load="$load" -v own="$sublevel" '
+      $0 ~ "^Key script: sub-level load " load " \\(" { on = 1 }
+      on && /^Frame [0-9]+ of play: in sub-level / && $7 != own { print; exit }
+      on' "$shared/$name.log" >"$work/$name.log"
+    for picture in "$shared/$name-${level%.bsp}-"*.bmp; do
+      [ -f "$picture" ] && cp "$picture" "$work/$name-${picture##*-}"
+    done
+    grep -iE 'caught|Assertion fails' "$work/$name.log" | grep -qv 'Caught CKovoQuitException' &&
+      fail "$name: an exception or assertion: $(grep -iE 'caught|Assertion fails' "$work/$name.log" | head -1)"
+    grep -qE "Can't find script file|Can't call script event" "$work/$name.log" &&
+      fail "$name: $(grep -m1 -E "Can't find script file|Can't call script event" "$work/$name.log")"
+  done
+  start=$(sed -n "s/^Frame \([0-9]*\) of play: in sub-level $sublevel .*/\1/p" "$work/first.log" | head -1)
+  [ -n "$start" ] || { echo "FAIL: the episode did not play $sublevel ($level)"; exit 1; }
+}
+
 # each_case FUNCTION ROW...: FUNCTION called once a row of a table of
 # cases, with the row's fields (split at |) as its arguments.
 each_case() {

@@ -5,20 +5,27 @@
 # its loading page and its results page, to the last results page, after
 # which the game ends by itself.
 #   EpisodeTest.sh KOVO_DEMODATA KOVO DATA_FOLDER KEYS [XWD KOVO_WINDOW_CHECK]
-# EPISODE_MODE=first (the default) plays it twice headless: the first run is
-# checked (each sub-level played, its enemies killed and its items taken, the
-# end report, the level entities' classes made, the run's end in order) and
-# tells the frames and passes the pictures are taken at; the second takes
-# them (a frame of play, the results page and the loading page of each
-# sub-level), must end alike, and its pictures' chosen pixels are checked.
-# Both are kept in EPISODE_SHARED. EPISODE_MODE=window plays a third run in a
-# real window (on the virtual X display this runs under) that must give the
-# same end report and the same pictures byte for byte.
+# Every run traces damage, sounds, shots and the enemies' states, and takes
+# the same pictures: of each sub-level a frame of play, its results page and
+# its loading page, and the pictures of sub-levels' play that those
+# sub-levels' own tests read. EPISODE_MODE=play plays it twice headless at
+# once and keeps both runs in EPISODE_SHARED for the tests that read them;
+# it fails only when a run does not end in order. With EPISODE_XVFB (the
+# xvfb-run program), XWD and KOVO_WINDOW_CHECK it plays a third run at the
+# same time in a real window on a virtual X display, captured with xwd
+# during play, and keeps it too. EPISODE_MODE=check checks the kept runs:
+# the first run's play (each sub-level played, its enemies killed and its
+# items taken, the end report, the level entities' classes made, the run's
+# end by itself), the second ends alike with the same pictures, and the
+# pictures' chosen pixels. Without EPISODE_SHARED the test plays and checks
+# in a folder of its own. EPISODE_MODE=window checks the kept run in a
+# window: it must give the same end report and the same pictures byte for
+# byte, and its capture shows a frame of play (skipped without that run).
 set -uo pipefail
 demodata=$1 kovo=$2 data=$3 keys=$4 xwd=${5:-} check=${6:-}
-mode=${EPISODE_MODE:-first} shared=${EPISODE_SHARED:-}
+mode=${EPISODE_MODE:-play} shared=${EPISODE_SHARED:-}
 . "$(dirname "${BASH_SOURCE[0]}")/DemoRunSetup.sh"
-if [ "$mode" = first ]; then
+if [ "$mode" = play ]; then
   if [ -n "$shared" ]; then
     rm -rf "$shared" && mkdir -p "$shared"
     work=$shared
@@ -26,10 +33,11 @@ if [ "$mode" = first ]; then
     work=$(mktemp -d "${TMPDIR:-/tmp}/kovo-episode-test.XXXXXX")
     trap 'rm -rf "$work"' EXIT
   fi
+elif [ "$mode" = window-run ]; then
+  work=$shared
 else
   [ -s "$shared/second.log" ] || { echo "FAIL: the headless runs are missing in '$shared'"; exit 1; }
-  work=$(mktemp -d "${TMPDIR:-/tmp}/kovo-episode-window.XXXXXX")
-  trap 'rm -rf "$work"' EXIT
+  work=$shared
 fi
 # The sub-levels in their order and the colour of each one's loading page
 # picture (ImageLvlN), as kovo_demodata writes them.
@@ -56,6 +64,18 @@ made=(
 # (the kills, items and money bags are checked against what the sub-levels
 # hold).
 expected_lives=${EPISODE_LIVES:-} expected_health=${EPISODE_HEALTH:-} expected_score=${EPISODE_SCORE:-}
+# Pictures of sub-levels' play that their own tests read, taken in every
+# run: "LEVEL FRAME..." (frames counted from the load of the sub-level that
+# plays Levels/LEVEL, as its play script counts them), each named
+# LEVEL-FRAME (without .bsp).
+level_shots=(
+  "Demo.bsp 1040"
+  "ArenaStatues.bsp $(seq -s ' ' 20 20 300)"
+  "ArenaSpiders.bsp 120 500"
+  "ArenaGhosts.bsp 200"
+  "ArenaBrutes.bsp 150"
+  "ArenaDungeon.bsp 200"
+)
 
 # What must come out the same in every run.
 report() {
@@ -63,53 +83,65 @@ report() {
 ^The game ends after |^The player ends at |^The hero's score |^The run ends with " "$work/$1.log"
 }
 
-demo_data
-# The episode's key scripts beside each other, and a last resort: should the
-# game not end by itself, F12 quits long after the episode's last frame.
-mkdir -p "$work/keys"
-cp "$(dirname "$keys")"/*.keys "$work/keys/"
-printf '\n# The test'"'"'s last resort.\ngame 12000 F12\n' >>"$work/keys/$(basename "$keys")"
-keep_settings
+if [ "$mode" = play ]; then
+  # The data the runs copy, with the traces the sub-levels' tests read
+  # (damage, sounds, every shot, the enemies' states); the level structure
+  # as it starts.
+  demo_tree "$work/data"
+  sed -i -e 's/^\[Debug\]\r\?$/&\nDebugDamage=1\nDebugSound=1\nDebugProjectile=1/' \
+    -e 's/^\[Application\]\r\?$/&\nTraceEnemyStates=1/' "$work/data/DAREVED.INI"
+  rm -rf "$work/settings.start" && cp -R "$work/data/Settings" "$work/settings.start"
+  # The episode's key scripts beside each other, and a last resort: should
+  # the game not end by itself, F12 quits long after the episode's last frame.
+  mkdir -p "$work/keys"
+  cp "$(dirname "$keys")"/*.keys "$work/keys/"
+  printf '\n# The test'"'"'s last resort.\ngame 12000 F12\n' >>"$work/keys/$(basename "$keys")"
+fi
 
-run() { # NAME [x11]: one run of the episode with the shots in $work/shots; NAME.log, NAME.errors, NAME-*.bmp
-  local name=$1 video=${2:-offscreen} args=() kind at file
-  if [ -s "$work/shots" ]; then
-    while read -r kind at file; do
-      if [ "$kind" = frame ]; then args+=(--shot "$at" "$work/$name-$file.bmp"); else args+=(--shot-pass "$at" "$work/$name-$file.bmp"); fi
-    done <"$work/shots"
-  fi
-  fresh_settings
+run() { # NAME [x11]: one run of the episode with the shots in $work/shots, in a copy of the data of its own;
+        # NAME.log, NAME.errors, NAME.out, NAME-*.bmp and the settings it ends with, NAME.settings
+  local name=$1 video=${2:-offscreen} dir=$work/$1.data args=() kind at file number
+  while read -r kind at file; do
+    case $kind in
+      pass) args+=(--shot-pass "$at" "$work/$name-$file.bmp") ;;
+      load) args+=(--shot-load "$at" "$work/$name-$file.bmp") ;;
+      *) args+=(--shot "$at" "$work/$name-$file.bmp") ;;
+    esac
+  done <"$work/shots"
+  rm -rf "$dir" && cp -R "$work/data" "$dir"
   if [ "$video" = x11 ]; then
-    SDL_VIDEODRIVER=x11 "$kovo" --data "$work" --keys "$work/keys/$(basename "$keys")" --step 20 "${args[@]}" -game \
+    SDL_VIDEODRIVER=x11 "$kovo" --data "$dir" --keys "$work/keys/$(basename "$keys")" --step 20 "${args[@]}" -game \
       >"$work/$name.out" 2>&1 &
     local pid=$!
-    # Captured once the last sub-level's picture is taken, in play.
-    local number=$(( $(tr -d '\r' <"$work/DAREVED.INI" | sed -n 's/^DebugFileNumber=//p') % 5 + 1 ))
-    local last
-    last=$(grep '^frame ' "$work/shots" | tail -1 | cut -d' ' -f2)
+    # Captured once the last sub-level's picture of play is taken.
     for _ in $(seq 1 6000); do
-      grep -q "Shot after frame $last:" "$work/KovoDebug0$number.log" 2>/dev/null && break
+      [ -s "$work/$name-${sublevels[-1]}-play.bmp" ] && break
       kill -0 "$pid" 2>/dev/null || break
       sleep 0.1
     done
     "$xwd" -silent -name Mirkel -out "$work/window.xwd" || fail "$name: xwd could not capture the window 'Mirkel'"
     wait "$pid"
   else
-    "$kovo" --data "$work" --keys "$work/keys/$(basename "$keys")" --step 20 "${args[@]}" -game >"$work/$name.out" 2>&1
+    "$kovo" --data "$dir" --keys "$work/keys/$(basename "$keys")" --step 20 "${args[@]}" -game >"$work/$name.out" 2>&1
   fi
   local status=$?
-  logof >"$work/$name.log"
-  errorsof >"$work/$name.errors"
+  echo "$status" >"$work/$name.status"
+  number=$(tr -d '\r' <"$dir/DAREVED.INI" | sed -n 's/^DebugFileNumber=//p')
+  tr -d '\r' <"$dir/KovoDebug0$number.log" >"$work/$name.log"
+  tr -d '\r' <"$dir/KovoError0$number.log" >"$work/$name.errors"
+  rm -rf "$work/$name.settings" && cp -R "$dir/Settings" "$work/$name.settings"
   [ "$status" = 0 ] || fail "$name: kovo exited $status"
   grep -q '^End run ' "$work/$name.log" || fail "$name: the run did not end in order"
-  grep -iE 'caught|Assertion fails' "$work/$name.log" | grep -qv 'Caught CKovoQuitException' &&
-    fail "$name: an exception or assertion: $(grep -iE 'caught|Assertion fails' "$work/$name.log" | head -1)"
-  grep -q '^Key script: F12 down' "$work/$name.log" && fail "$name: the game did not end by itself; the last resort quit"
-  if [ -s "$work/shots" ]; then
-    while read -r kind at file; do
-      [ -s "$work/$name-$file.bmp" ] || fail "$name: no picture $file ($kind $at)"
-    done <"$work/shots"
-  fi
+}
+
+checked() { # NAME: the run NAME ended by itself, with no exception, with its pictures
+  local kind at file
+  grep -iE 'caught|Assertion fails' "$work/$1.log" | grep -qv 'Caught CKovoQuitException' &&
+    fail "$1: an exception or assertion: $(grep -iE 'caught|Assertion fails' "$work/$1.log" | head -1)"
+  grep -q '^Key script: F12 down' "$work/$1.log" && fail "$1: the game did not end by itself; the last resort quit"
+  while read -r kind at file; do
+    [ -s "$work/$1-$file.bmp" ] || fail "$1: no picture $file ($kind $at)"
+  done <"$work/shots"
 }
 
 # The pixel (x, y) of a 640 x 480 picture as "R G B".
@@ -127,14 +159,19 @@ count_row() {
 # A value of a section of the level structure.
 ini() { sed -n "/^\[$1\]/,/^\[/p" "$work/settings.start/GAME.INI" | tr -d '\r' | sed -n "s/^$2=//p" | head -1; }
 
+if [ "$mode" = window-run ]; then
+  run window x11
+  exit "$failures"
+fi
+
 if [ "$mode" = window ]; then
-  cp "$shared/shots" "$shared/second.log" "$work/"
-  cp "$shared"/second-*.bmp "$work/"
-  if [ -z "$check" ]; then
-    echo "SKIPPED: no xwd or window check"
+  if [ ! -f "$work/window.play.out" ]; then
+    echo "SKIPPED: no run in a window (xvfb-run or xwd was not found when the build was configured)"
     exit 77
   fi
-  run window x11
+  grep '^FAIL: ' "$work/window.play.out" && failures=$((failures + 1))
+  [ -s "$work/window.log" ] || { echo "FAIL: the run in a window left no log"; tail -20 "$work/window.play.out"; exit 1; }
+  checked window
   [ "$(report second)" = "$(report window)" ] ||
     fail "the window's run ends apart: $(diff <(report second) <(report window) | head -5)"
   while read -r kind at file; do
@@ -148,9 +185,42 @@ if [ "$mode" = window ]; then
   exit 0
 fi
 
+if [ "$mode" = play ]; then
+  # The pictures: "KIND WHEN NAME" a line. Of each sub-level a frame of play
+  # 30 frames after its first, its results page with its bonus before Fire,
+  # its loading page as its load begins; the sub-levels' own.
+  rm -f "$work/shots"
+  for k in "${!sublevels[@]}"; do
+    s=${sublevels[$k]}
+    echo "frame $((k + 1)):31 $s-play" >>"$work/shots"
+    echo "pass $((k + 1)):70 $s-results" >>"$work/shots"
+    [ "$k" -gt 0 ] && echo "load $((k + 1)) $s-loading" >>"$work/shots"
+    for row in "${level_shots[@]}"; do
+      read -r level frames <<<"$row"
+      [ "$(ini "$s" LevelFileName)" = "$level" ] || continue
+      for frame in $frames; do echo "frame $((k + 1)):$frame ${level%.bsp}-$frame" >>"$work/shots"; done
+    done
+  done
+  run first &
+  run second &
+  if [ -n "${EPISODE_XVFB:-}" ] && [ -n "$check" ]; then
+    EPISODE_MODE=window-run ASAN_OPTIONS=detect_leaks=0 "$EPISODE_XVFB" -a -s "-screen 0 1024x768x24" \
+      bash "$0" "$demodata" "$kovo" "$data" "$keys" "$xwd" "$check" >"$work/window.play.out" 2>&1 &
+  fi
+  wait
+  # The runs' data go; logs, pictures and settings stay.
+  rm -rf "$work/data" "$work"/*.data
+  for name in first second; do
+    [ "$(cat "$work/$name.status")" = 0 ] || fail "$name: kovo exited $(cat "$work/$name.status")"
+    grep -q '^End run ' "$work/$name.log" || fail "$name: the run did not end in order: $(tail -3 "$work/$name.out")"
+  done
+  [ "$failures" = 0 ] || exit 1
+  echo "the episode played twice: $(grep '^The run ends with ' "$work/first.log")"
+  [ -n "$shared" ] && exit 0
+fi
+
 # ----- The first run: the play, checked.
-rm -f "$work/shots"
-run first
+checked first
 grep -q "Can't find script file" "$work/first.errors" && fail "a sub-level without its level script: $(grep "Can't find script file" "$work/first.errors" | head -1)"
 grep -q 'invalid eventname' "$work/first.errors" && fail "an event no level script answers: $(grep 'invalid eventname' "$work/first.errors" | head -1)"
 # The census of each sub-level's first frame: "K CLASS COUNT" a line.
@@ -181,13 +251,6 @@ for k in "${!sublevels[@]}"; do
   grep -q "^Key script: results page $((k + 1)) begins " "$work/first.log" || fail "no results page after $s"
   grep -q "^Key script: Control down (results pass 80 of page $((k + 1)))$" "$work/first.log" ||
     fail "no Fire on the results page of $s"
-  # The pictures the second run takes: a frame of play, the results page
-  # with its bonus before Fire, the loading page before the load.
-  echo "frame $((start + 30)) $s-play" >>"$work/shots"
-  results=$(sed -n "s/^Key script: results page $((k + 1)) begins (pass \([0-9]*\))$/\1/p" "$work/first.log")
-  [ -n "$results" ] && echo "pass $((results + 70)) $s-results" >>"$work/shots"
-  load=$(sed -n "s/^Key script: sub-level load $((k + 1)) ($s) at pass \([0-9]*\)$/\1/p" "$work/first.log")
-  [ "$k" -gt 0 ] && [ -n "$load" ] && echo "pass $((load - 3)) $s-loading" >>"$work/shots"
 done
 # The game ended after the last sub-level's results page, in order.
 grep -qE "^Key script: results page ${#sublevels[@]} begins " "$work/first.log" || fail "no last results page"
@@ -217,7 +280,7 @@ last=$(echo "$totals" | awk '{ print $NF }')
 [ -n "$last" ] && [ "$last" = "${score:-x}" ] || fail "the last results page's total is not the end line's score ${score:-}: $totals"
 
 # ----- The second run: alike, with the pictures.
-run second
+checked second
 [ "$(report first)" = "$(report second)" ] || fail "the runs end apart: $(diff <(report first) <(report second) | head -5)"
 for k in "${!sublevels[@]}"; do
   s=${sublevels[$k]}
@@ -251,10 +314,20 @@ for s in "${sublevels[@]}"; do
   previous=$work/second-$s-play.bmp
 done
 
+# Both runs took the same pictures; each sub-level's picture of play is
+# its 30th frame after its first, as the frames its script counts.
+while read -r kind at file; do
+  cmp -s "$work/first-$file.bmp" "$work/second-$file.bmp" || fail "the pictures $file ($kind $at) of the runs differ"
+done <"$work/shots"
+for s in "${sublevels[@]}"; do
+  start=$(sed -n "s/^Frame \([0-9]*\) of play: in sub-level $s at clock speed .*/\1/p" "$work/first.log" | head -1)
+  [ -z "$start" ] || grep -q "^Shot after frame $((start + 30)): " "$work/first.log" ||
+    fail "$s: its picture of play is not the run's frame $((start + 30))"
+done
+
 if [ "$failures" != 0 ]; then
   tail -20 "$work/first.out"
   grep -E '^Sub-level |^Key script: (results|sub-level load)|^The run ends' "$work/first.log" | tail -30
   exit 1
 fi
-[ -n "$shared" ] && find "$work" -mindepth 1 -maxdepth 1 ! -name 'second*' ! -name shots ! -name 'first.log' -exec rm -rf {} +
 echo "the episode: $final; both runs alike"

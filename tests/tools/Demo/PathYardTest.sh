@@ -9,13 +9,27 @@
 #     yard's gate, Fire ends the results): its first picture shows the bar
 #     at its start; with 500 ms a pass (10 % of the bar's 5 s cycle) one
 #     picture shows it at exactly half.
-#  3. The yard's play script of the episode (PathYardPlay.keys): the zombie
-#     killed, the hero out through the gate.
-#   PathYardTest.sh KOVO_DEMODATA KOVO DATA_FOLDER KEYS
+# With "play" in place of KEYS: the yard as the episode plays it with its
+# play script (tools/demo/PathYardPlay.keys), read from the episode's first
+# headless run (kovo_episode_runs): the zombie killed, the hero out through
+# the gate.
+#   PathYardTest.sh KOVO_DEMODATA KOVO DATA_FOLDER KEYS|play
 set -uo pipefail
 demodata=$1 kovo=$2 data=$3 keys=$4
 . "$(dirname "${BASH_SOURCE[0]}")/DemoRunSetup.sh"
 demo_work kovo-path-yard-test
+
+if [ "$keys" = play ]; then
+  # The hero kills the zombie and steps back into the gate NextGate; the
+  # yard ends there with its kill, and the results page follows.
+  episode_part PathYard.bsp
+  grep -qE "^Sub-level $sublevel ends after [0-9]+ frames of play: 1 kill, 0 items taken, 0 money bags$" "$work/first.log" ||
+    fail "play: the yard did not end with the zombie killed: $(grep '^Sub-level ' "$work/first.log")"
+  grep -q "^Key script: results page $load begins " "$work/first.log" || fail "play: the hero did not leave through NextGate"
+  [ "$failures" = 0 ] || { tail -30 "$work/first.log"; exit 1; }
+  echo "the path yard in the episode: $(grep "^Sub-level $sublevel ends after " "$work/first.log")"
+  exit 0
+fi
 
 demo_data
 # The arena stands in for the first sub-level.
@@ -151,17 +165,8 @@ done
 grep -q '^Frame [0-9]* of play: in sub-level SubLevel1_2 at clock speed 0.50$' "$work/bar500.log" ||
   fail "bar500: no play in SubLevel1_2 after the loading page"
 
-# ----- 3. The yard's play in the episode (PathYardPlay.keys beside the keys)
-# The hero kills the zombie and steps back into the gate NextGate; the yard
-# ends there with its kill, and the results page follows (F12 quits there).
-{ cat "$(dirname "$keys")/PathYardPlay.keys"; printf 'results 1 60 F12\n'; } >"$work/play.keys"
-run play "$work/play.keys" 20
-grep -qE '^Sub-level SubLevel1_1 ends after [0-9]+ frames of play: 1 kill, 0 items taken, 0 money bags$' "$work/play.log" ||
-  fail "play: the yard did not end with the zombie killed: $(grep '^Sub-level ' "$work/play.log")"
-grep -q '^Key script: results page 1 begins ' "$work/play.log" || fail "play: the hero did not leave through NextGate"
-
 if [ "$failures" != 0 ]; then
-  for name in first bar20 bar500 play; do
+  for name in first bar20 bar500; do
     echo "----- $name -----"
     [ -e "$work/$name.log" ] && tail -30 "$work/$name.log"
   done
