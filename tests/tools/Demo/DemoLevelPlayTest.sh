@@ -26,7 +26,7 @@ end=$(grep "^Sub-level $sublevel ends " "$log")
 grep -qE "^Sub-level $sublevel ends after .*, 8 items taken, " <<<"$end" || fail "not every item taken: $end"
 grep -q '^The respawn point is now KeyGatePoint$' "$log" || fail "KeyGate did not set the respawn point"
 grep -qE "^Sub-level $sublevel ends with .*, 1 mission, 1 of them done$" <<<"$end" || fail "KeyGate did not complete the mission"
-grep -qE "^Trigger HighView#[0-9]+ added 'VIEW' to code-so-far 'highVIEW'" "$log" || fail "the key and the potion did not open HighView"
+grep -qE "^Trigger HighView added 'VIEW' to code-so-far 'highVIEW'" "$log" || fail "the key and the potion did not open HighView"
 # Both enemies killed by the hero's shots, the hero alive and whole.
 grep -qE "^Frame [0-9]+ of play: the hero's kills reach 2$" "$log" || fail "the hero did not kill both enemies"
 for kind in Zombie Plant; do
