@@ -16,6 +16,7 @@
 
 #include "Library/PlatformLibrary.h"
 #include "Runtime/PlatformProfile.h"
+#include "Window/PlatformPresent.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -123,6 +124,10 @@ int RunKovoProgram(int a_Argc, char** a_Argv, const std::vector<IKovoProgramHook
     if (const int status = ReadKovoProgramOptions(a_Argc, a_Argv, options); status >= 0)
         return status;
     CKovoKeyScriptHook::CatchStopSignals();
+    // In a window the frames follow the display; a fixed clock step plays
+    // at its own speed there (a 20 ms step, 50 frames a second), so that a
+    // watched run can be followed. Headless runs are never held back.
+    PlatformSetFramePacing(options.m_Step > 0 ? options.m_Step : 0);
     if (options.m_Step > 0)
     {
         CKovoKeyScriptHook::SetFixedStep(options.m_Step);
