@@ -28,11 +28,7 @@ printf 'game 30 Escape\n' >"$work/menu.keys"
 number=$(($(demo_log_number) % 5 + 1))
 "$kovo" --data "$work" --keys "$work/menu.keys" --step 20 -game >"$work/sigterm.out" 2>&1 &
 pid=$!
-for _ in $(seq 1 1200); do
-  grep -q '^The menu opens' "$work/KovoDebug0$number.log" 2>/dev/null && break
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
+wait_for_line "$work/KovoDebug0$number.log" '^The menu opens' "$pid"
 kill -TERM "$pid"
 wait "$pid"
 status=$?

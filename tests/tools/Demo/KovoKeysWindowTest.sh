@@ -30,16 +30,11 @@ start() {
   wait_log 'First frame of play' 1
 }
 
-# wait_log PATTERN COUNT: waits (a minute at most) until the run's debug log
-# holds COUNT lines that begin with PATTERN; false when it ended first.
+# wait_log PATTERN COUNT: waits until the run's debug log holds COUNT lines
+# that begin with PATTERN; false when it ended first.
 wait_log() {
-  local pattern=$1 count=$2
-  for _ in $(seq 1 600); do
-    [ -f "$log" ] && [ "$(tr -d '\r' <"$log" | grep -c "^$pattern")" -ge "$count" ] && return 0
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  fail "$run: the log never held $count line(s) '$pattern'"
+  wait_for_line "$log" "^$1" "$pid" "$2" && return 0
+  fail "$run: the log never held $2 line(s) '$1'"
   return 1
 }
 
