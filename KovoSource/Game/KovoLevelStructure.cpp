@@ -5,11 +5,15 @@
 #include "KovoDebugSwitches.h"
 #include "KovoEngineLink.h"
 #include "KovoGameLink.h"
+#include "KovoLevelFiles.h"
 #include "KovoLevelNames.h"
+#include "KovoLevelStructureWalk.h"
 #include "KovoLoadUpdater.h"
 #include "KovoPlayerProfile.h"
+#include "KovoResourceFolderName.h"
 
 #include "NaloAssert.h"
+#include "NaloDataError.h"
 #include "NaloFloatSetting.h"
 #include "NaloFormat.h"
 #include "NaloSetting.h"
@@ -20,18 +24,79 @@ namespace
 // The game state of the loading screen.
 constexpr int LOADING_STATE = 1;
 
-int ReadCount(const char* a_Key, const std::string& a_Section, int a_Default, int a_Maximum)
+// The walk that builds the levels: it reads the structure as settings (what
+// is missing is written with its default) and registers every level with the
+// game; the sub-level of the start numbers is the start one.
+class CBuildWalk : public CKovoLevelStructureWalk
 {
-    CNaloSetting setting(a_Key, a_Section, a_Default, GetGameIniFileName());
-    const int count = setting.GetInt();
-    if (count > a_Maximum)
+public:
+    CBuildWalk()
+        : m_Game(CKovoGameLink::Get()), m_LevelsFolder(CKovoResourceFolderName::Levels().GetFullPath()),
+          m_StartLevel("StartLevelNumber", "Run", 1, GetGameIniFileName()),
+          m_StartSubLevel("StartSubLevelNumber", "Run", 1, GetGameIniFileName()),
+          m_StartSubSubLevel("StartSubSubLevelNumber", "Run", 1, GetGameIniFileName())
+    {
+    }
+
+    CNaloRCPointer<CKovoLevel> m_CurrentLevel;
+    CNaloRCPointer<CKovoSubLevel> m_CurrentSubLevel;
+
+protected:
+    int ReadInt(const char* a_Key, const std::string& a_Section, int a_Default) override
+    {
+        CNaloSetting setting(a_Key, a_Section, a_Default, GetGameIniFileName());
+        return setting.GetInt();
+    }
+    std::string ReadText(const char* a_Key, const std::string& a_Section, const std::string& a_Default,
+                         bool& a_Named) override
+    {
+        CNaloSetting setting(a_Key, a_Section, a_Default, GetGameIniFileName());
+        a_Named = !setting.IsChanged();
+        return setting.GetValue();
+    }
+    void OnCountCut(const char* a_Key, const std::string& a_Section, int a_Count, int a_Maximum) override
     {
         NaloError(__FILE__, __LINE__,
-                  NaloFormat("%s of section %s is %d; only %d are used", a_Key, a_Section.c_str(), count, a_Maximum));
-        return a_Maximum;
+                  NaloFormat("%s of section %s is %d; only %d are used", a_Key, a_Section.c_str(), a_Count,
+                             a_Maximum));
     }
-    return count;
-}
+    void OnLevel(int, const std::string& a_Name) override
+    {
+        m_Level = new CKovoLevel(a_Name);
+        m_Game.AddLevel(m_Level);
+    }
+    void OnSubLevel(int a_Level, int a_SubLevel, int a_SubSubLevel, const std::string& a_Name,
+                    const std::string& a_WorldFileName, bool a_Named) override
+    {
+        // A level the game's settings name stays in the data folder (or the
+        // levels folder its settings place): the program writes the level's
+        // caches and logs beside it.
+        if (a_Named && !KovoIsInDataFolders(KovoWorldFilePath(a_WorldFileName, m_LevelsFolder), m_LevelsFolder))
+            throw CNaloDataError(NaloFormat("LevelFileName '%s' of section %s in %s lies outside the data folder",
+                                            a_WorldFileName.c_str(), a_Name.c_str(),
+                                            GetGameIniFileName().c_str()));
+        CNaloRCPointer<CKovoSubLevel> subLevel(new CKovoSubLevel(a_Name));
+        subLevel->SetWorldFileName(a_WorldFileName);
+        m_Level->AddSubLevel(subLevel);
+        if (a_Level == m_StartLevel.GetInt() && a_SubLevel == m_StartSubLevel.GetInt() &&
+            a_SubSubLevel == m_StartSubSubLevel.GetInt())
+        {
+            m_CurrentLevel = m_Level;
+            m_CurrentSubLevel = subLevel;
+            CNaloSetting gameType("GameType", "General", 0, GetPlayerIniFileName());
+            if (gameType.GetInt() == 1)
+                m_Level->SetGameType(true);
+        }
+    }
+
+private:
+    CKovoGameLink& m_Game;
+    const std::string m_LevelsFolder;
+    CNaloSetting m_StartLevel;
+    CNaloSetting m_StartSubLevel;
+    CNaloSetting m_StartSubSubLevel;
+    CNaloRCPointer<CKovoLevel> m_Level;
+};
 } // namespace
 
 void CKovoLevelStructure::Initialize(const std::string& a_LevelFileName)
@@ -49,45 +114,12 @@ void CKovoLevelStructure::Initialize(const std::string& a_LevelFileName)
 void CKovoLevelStructure::Build(const std::string& a_LevelFileName, CNaloRCPointer<CKovoLevel>& a_StartLevel,
                                 CNaloRCPointer<CKovoSubLevel>& a_StartSubLevel)
 {
-    CKovoGameLink& game = CKovoGameLink::Get();
-    const int nrLevels = ReadCount("NrLevels", "General", 5, MAX_LEVELS);
-    CNaloSetting startLevelNumber("StartLevelNumber", "Run", 1, GetGameIniFileName());
-    CNaloSetting startSubLevelNumber("StartSubLevelNumber", "Run", 1, GetGameIniFileName());
-    CNaloSetting startSubSubLevelNumber("StartSubSubLevelNumber", "Run", 1, GetGameIniFileName());
-
-    CNaloRCPointer<CKovoLevel> currentLevel;
-    CNaloRCPointer<CKovoSubLevel> currentSubLevel;
-    for (int levelNr = 1; levelNr <= nrLevels; ++levelNr)
-    {
-        CNaloRCPointer<CKovoLevel> level(new CKovoLevel(MakeLevelName(levelNr)));
-        game.AddLevel(level);
-        const int nrSubLevels = ReadCount("NrSubLevels", level->GetName(), 4, MAX_SUB_LEVELS);
-        for (int subLevelNr = 1; subLevelNr <= nrSubLevels; ++subLevelNr)
-        {
-            const int nrSubSubLevels = ReadCount("NrSubSubLevels", MakeSubLevelName(levelNr, subLevelNr, 1), 1,
-                                                 KOVO_MAX_SUB_SUB_LEVELS);
-            for (int subSubLevelNr = 1; subSubLevelNr <= nrSubSubLevels; ++subSubLevelNr)
-            {
-                const std::string name = MakeSubLevelName(levelNr, subLevelNr, subSubLevelNr);
-                CNaloSetting worldFile("LevelFileName", name, MakeWorldFileName(levelNr, subLevelNr, subSubLevelNr),
-                                       GetGameIniFileName());
-                CNaloRCPointer<CKovoSubLevel> subLevel(new CKovoSubLevel(name));
-                subLevel->SetWorldFileName(worldFile.GetValue());
-                level->AddSubLevel(subLevel);
-                if (levelNr == startLevelNumber.GetInt() && subLevelNr == startSubLevelNumber.GetInt() &&
-                    subSubLevelNr == startSubSubLevelNumber.GetInt())
-                {
-                    currentLevel = level;
-                    currentSubLevel = subLevel;
-                    CNaloSetting gameType("GameType", "General", 0, GetPlayerIniFileName());
-                    if (gameType.GetInt() == 1)
-                        level->SetGameType(true);
-                }
-            }
-        }
-    }
+    CBuildWalk walk;
+    walk.Walk();
+    CNaloRCPointer<CKovoLevel> currentLevel = walk.m_CurrentLevel;
+    CNaloRCPointer<CKovoSubLevel> currentSubLevel = walk.m_CurrentSubLevel;
     if (!a_LevelFileName.empty())
-        game.AddAdHocSubLevel(currentLevel, currentSubLevel, a_LevelFileName);
+        CKovoGameLink::Get().AddAdHocSubLevel(currentLevel, currentSubLevel, a_LevelFileName);
     NALO_ASSERT(currentLevel.IsNotNull());
     NALO_ASSERT(currentSubLevel.IsNotNull());
 

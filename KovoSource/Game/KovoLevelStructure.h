@@ -21,17 +21,13 @@ public:
     // Registers the levels with the game and finds the start level and
     // sub-level; a level file replaces them by the game's ad-hoc level.
     // Fails "currentLevel.IsNotNull()" / "currentSubLevel.IsNotNull()" when
-    // the start numbers lie outside the structure. Reads the start
-    // sub-level's 3D-sound settings and sets the clock's speed for it.
+    // the start numbers lie outside the structure; throws CNaloDataError
+    // naming the setting when a LevelFileName lies outside the data folders
+    // (KovoIsInDataFolders). Reads the start sub-level's 3D-sound settings
+    // and sets the clock's speed for it.
     static void Build(const std::string& a_LevelFileName, CNaloRCPointer<CKovoLevel>& a_StartLevel,
                       CNaloRCPointer<CKovoSubLevel>& a_StartSubLevel);
     // Makes them the game's current ones and shows the loading screen.
     static void MakeCurrent(const CNaloRCPointer<CKovoLevel>& a_StartLevel,
                             const CNaloRCPointer<CKovoSubLevel>& a_StartSubLevel);
-
-    // Counts read from the file beyond the naming scheme's ranges are cut
-    // back (with an error report): a damaged file must not make the start
-    // build without end, nor name a level the scheme cannot.
-    static constexpr int MAX_LEVELS = MAX_LEVEL_NR;
-    static constexpr int MAX_SUB_LEVELS = MAX_SUB_LEVEL_NR;
 };
