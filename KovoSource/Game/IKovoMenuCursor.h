@@ -19,6 +19,8 @@ public:
     virtual void DrawMenu(float a_X, float a_Y, const CNaloRCPointer<IKovoStateFont>& a_Font) = 0;
     // True when no menu is left.
     virtual bool IsStackEmpty() = 0;
+    // Closes every menu (the run is quitting).
+    virtual void ClearStack() = 0;
     // Set while a selected item's action runs.
     virtual bool IsBusy() = 0;
 };

@@ -101,9 +101,13 @@ void CKovoGameState::Handle()
         if (TraceGameState())
             NaloTrace("CKovoGameState::Handle() : after DoHandle( %s )", m_Name.c_str());
     }
-    else if (m_State != GS_GAME)
+    else
     {
-        application.ProcessMessages(false);
+        // Nothing is drawn while inactive: the loops that call this wait
+        // for a message (the activation comes as one) instead of spinning.
+        application.WaitForMessage();
+        if (m_State != GS_GAME)
+            application.ProcessMessages(false);
     }
 }
 

@@ -1,8 +1,6 @@
 // The menu state's frame.
 #include "KovoGameState_GS_MENU.h"
 
-#include "IKovoProgramHook.h"
-
 #include "IKovoMenuCursor.h"
 #include "KovoStatesApplicationLink.h"
 #include "KovoStatesGameLink.h"
@@ -37,10 +35,17 @@ void CKovoGameState_GS_MENU::DoHandle(bool a_FirstFrame)
     if (!m_MenuCursor->IsBusy())
     {
         CKovoStatesApplicationLink& application = CKovoStatesApplicationLink::Get();
-        // The program's hooks see each menu frame as a pass, as the run
-        // loop's, so a key script works the menu too; a quit they ask for
-        // is seen by the run loop once the menu closes.
-        KovoProgramHooksMessagePass();
+        // The menu stands still: after the first frame each frame waits for
+        // a key, and draws nothing new when none came.
+        const bool idle = !a_FirstFrame && !application.WaitForMessage();
+        // A pass as the run loop's (a key script works the menu too). A quit
+        // (F12, a stop signal) closes every menu; the run loop then ends
+        // the run.
+        if (application.TakeModalPass())
+        {
+            m_MenuCursor->ClearStack();
+            return;
+        }
         try
         {
             for (;;)
@@ -57,6 +62,8 @@ void CKovoGameState_GS_MENU::DoHandle(bool a_FirstFrame)
             NaloTrace("Exception! CKovoGameState_GS_MENU::DoHandle");
             throw;
         }
+        if (idle)
+            return;
     }
 
     BeginFrameOver(m_UnderlyingState);

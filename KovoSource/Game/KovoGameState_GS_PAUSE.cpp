@@ -77,8 +77,15 @@ void CKovoGameState_GS_PAUSE::DoHandle(bool a_FirstFrame)
 {
     if (a_FirstFrame)
         PreparePauseText(GetGame(), m_Text, m_TextX, m_TextY);
-    if (PollPauseKey())
+    CKovoStatesApplicationLink& application = CKovoStatesApplicationLink::Get();
+    // The picture stands still: after the first frame each frame waits for
+    // a key, and draws nothing new when none came.
+    const bool idle = !a_FirstFrame && !application.WaitForMessage();
+    // A quit (F12, a stop signal) ends the pause and the run.
+    if (application.TakeModalPass() || PollPauseKey())
         m_Done = true;
+    if (idle)
+        return;
 
     BeginFrameOver(m_UnderlyingState);
     CKovoEngine& engine = CKovoEngine::Instance();

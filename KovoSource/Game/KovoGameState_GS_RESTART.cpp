@@ -2,6 +2,7 @@
 #include "KovoGameState_GS_RESTART.h"
 
 #include "KovoGameState_GS_PAUSE.h"
+#include "KovoStatesApplicationLink.h"
 
 #include "KovoEngine.h"
 
@@ -26,7 +27,11 @@ void CKovoGameState_GS_RESTART::DoHandle(bool a_FirstFrame)
         CreateImages();
     }
     DoUpdate();
-    PollInput();
+    // A quit (F12, a stop signal) cancels the question and ends the run.
+    if (CKovoStatesApplicationLink::Get().TakeModalPass())
+        m_Cancelled = true;
+    else
+        PollInput();
     BeginFrameOver(m_UnderlyingState);
     CKovoEngine& engine = CKovoEngine::Instance();
     DoDraw();

@@ -1,6 +1,7 @@
 // The in-game menu's default link to the game.
 #include "KovoMenuGameLink.h"
 
+#include "KovoInput.h"
 #include "KovoStatesGameLink.h"
 #include "KovoSubLevel.h"
 #include "KovoText.h"
@@ -21,6 +22,12 @@ CKovoInput* CKovoMenuGameLink::GetInput()
 void CKovoMenuGameLink::SetInput(CKovoInput* a_Input)
 {
     g_Input = a_Input;
+}
+
+bool CKovoMenuGameLink::IsMenuPressed(int a_ExtraKey)
+{
+    CKovoInput* input = GetInput();
+    return input != nullptr && input->IsMenuPressed(a_ExtraKey);
 }
 
 std::string CKovoMenuGameLink::GetMenuText(int a_TextId, bool a_AddDots)

@@ -39,9 +39,12 @@ public:
     // By default the game states' current sub-level's player, through the
     // world-mechanisms link.
     virtual IKovoPlayerGameProperties* GetPlayerGameProperties();
-    // The application's input; the key overview needs it. By default the
-    // one start-up gave (SetInput).
+    // The application's input; the key overview and the menus' Menu
+    // question need it. By default the one start-up gave (SetInput).
     virtual CKovoInput* GetInput();
+    // The Menu question of GetInput (CKovoInput::IsMenuPressed); false
+    // without an input.
+    bool IsMenuPressed(int a_ExtraKey) override;
     static void SetInput(CKovoInput* a_Input);
     // Set by render drivers whose picture size cannot change.
     virtual bool GetScreenSizeFlag() { return false; }

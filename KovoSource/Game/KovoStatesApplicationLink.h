@@ -1,8 +1,9 @@
 // What the game states ask of the application (CKovoApplication): whether
 // its main window is active, its message processing, its frame-calling
 // switch, its developer console, its main window's own message taking and
-// its input's pause question. The application installs itself when it is
-// made; until then the window counts as active and nothing else happens.
+// its input's pause question, the passes of the states over the frozen game
+// and the waits for input. The application installs itself when it is made;
+// until then the window counts as active and nothing else happens.
 #pragma once
 
 #include "Window/PlatformWindow.h"
@@ -38,6 +39,21 @@ public:
     // The application's input (CKovoInput::IsPausePressed); asserts
     // "m_Input != 0" in the application.
     virtual bool IsPausePressed(int /*a_ExtraKey*/) { return false; }
+
+    // One pass of a state shown over the frozen game that takes the window's
+    // messages itself (menu, pause, restart): the mouse and keys are read,
+    // the program's hooks see it as a pass of message processing, and when
+    // a hook or the quit action asks to quit, the application's quit flag
+    // is set and the answer is true: the state then ends, so that the run
+    // loop ends the run in order.
+    virtual bool TakeModalPass() { return false; }
+    // In a window whose frames are paced to the display, sleeps until a
+    // message waits, a fifth of a second at most (so that a stop signal is
+    // seen soon): false when that time ran out without one, so a picture
+    // that only a key changes need not be drawn again. True at once
+    // otherwise (headless, or frames on a fixed period), so such runs go on
+    // pass after pass as fast as they can.
+    virtual bool WaitForMessage() { return true; }
 
     // The installed application, or the default above. Install returns the
     // previous one; null puts the default back.

@@ -24,6 +24,8 @@
 
 #include "FileSystem/PlatformFileSystem.h"
 
+#include <memory>
+
 namespace
 {
 bool TraceLoading()
@@ -97,6 +99,9 @@ void CKovoSubLevel::CheckActorFiles(const std::string& a_Pattern)
     HANDLE search = FindFirstFileA(fullPattern.c_str(), &found);
     if (search != INVALID_HANDLE_VALUE)
     {
+        // A preload shows the loading screen, whose message processing
+        // throws the quit (Ctrl+C while loading): the search ends then too.
+        const std::unique_ptr<void, BOOL (*)(HANDLE)> closer(search, &FindClose);
         do
         {
             ++count;
@@ -119,7 +124,6 @@ void CKovoSubLevel::CheckActorFiles(const std::string& a_Pattern)
                 CKovoApplicationLink::Get().ReportWarning(
                     NaloFormat("CKovoSubLevel::CheckActorFiles(); file '%s' specifies NO preloading", name.c_str()));
         } while (FindNextFileA(search, &found));
-        FindClose(search);
     }
     if (TraceLoading())
         NaloTrace("Processing %d INI files '%s' took %f seconds", count, a_Pattern.c_str(),

@@ -7,6 +7,8 @@
 
 #include "Bitmap/Palette.h"
 
+#include <memory>
+
 CNaloRCPointer<CKovoBitmap> CKovoEngineTextScreen::GetOrCreateBitmapFromInfo(const std::string& a_Name,
                                                                              const geBitmap_Info& a_Info)
 {
@@ -14,14 +16,19 @@ CNaloRCPointer<CKovoBitmap> CKovoEngineTextScreen::GetOrCreateBitmapFromInfo(con
     // yet, so a palettised glyph bitmap starts with a black one; colouring
     // sets the colour it is drawn in.
     geBitmap_Info info = a_Info;
-    Palette* palette = nullptr;
+    // Released on every way out: making the bitmap can show the loading
+    // screen, whose message processing throws the quit (Ctrl+C).
+    const auto release = [](Palette* a_Palette) { Palette_Destroy(&a_Palette); };
+    std::unique_ptr<Palette, decltype(release)> palette(nullptr, release);
     if (info.Palette == nullptr && info.Format == GE_PIXELFORMAT_8BIT)
-        info.Palette = palette = Palette_Create(GE_PIXELFORMAT_32BIT_XRGB, 256);
+    {
+        palette.reset(Palette_Create(GE_PIXELFORMAT_32BIT_XRGB, 256));
+        info.Palette = palette.get();
+    }
     // No alpha map yet: colouring the glyph bitmap gives it a fresh one.
     CNaloRCPointer<CKovoBitmap> result =
         CKovoEngine::Instance().GetBitmapMgr()->GetOrCreateBitmapFromInfo(a_Name, info, false);
-    if (palette != nullptr)
-        Palette_Destroy(&palette); // the bitmap holds its own reference
+    palette.reset(); // the bitmap holds its own reference
     if (result.IsNull())
         return result;
     // The wrapper draws only bitmaps of the current world.

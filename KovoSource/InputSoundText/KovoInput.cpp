@@ -93,6 +93,11 @@ bool CKovoInput::IsActionActive(const CNaloInputHandle* a_Handle, const std::str
     return m_Actions.IsActionActive(a_Name, a_Handle, a_Repeat, a_ExtraKey);
 }
 
+bool CKovoInput::IsActionPressed(const std::string& a_Name, bool a_Repeat, int a_ExtraKey)
+{
+    return m_Actions.IsActionPressed(a_Name, GetInputHandle(), a_Repeat, a_ExtraKey);
+}
+
 void CKovoInput::LoadActionBindings()
 {
     m_Actions.LoadBindings();

@@ -67,6 +67,9 @@ public:
 
     bool IsActionActive(const std::string& a_Name, bool a_Repeat, int a_ExtraKey);
     bool IsActionActive(const CNaloInputHandle* a_Handle, const std::string& a_Name, bool a_Repeat, int a_ExtraKey);
+    // IsActionActive counting a tap (a key pressed and let go between two
+    // frames) as a press (CKovoInputActions::IsActionPressed).
+    bool IsActionPressed(const std::string& a_Name, bool a_Repeat, int a_ExtraKey);
     void LoadActionBindings();
     std::string GetActionKeysText(const std::string& a_Name);
     std::string BindKey(const std::string& a_Name, const KovoKeyCombination& a_Combination, int a_Limit);

@@ -431,26 +431,64 @@ bool CKovoInputActions::IsActionActive(const std::string& a_Name, const CNaloInp
 {
     CKovoInputAction& action = FindAction(a_Name);
     const bool held = IsActionHeld(action, a_Handle) || (a_ExtraKey != -1 && IsKeyHeld(a_ExtraKey, a_Handle));
-    if (!a_Repeat)
-        return held;
-    const int now = static_cast<int>(CKovoClock::GetSystemTime());
-    if (!held)
+    return a_Repeat ? AnswerWithRepeat(action, held) : held;
+}
+
+bool CKovoInputActions::IsActionPressed(const std::string& a_Name, const CNaloInputHandle* a_Handle, bool a_Repeat,
+                                        int a_ExtraKey)
+{
+    CKovoInputAction& action = FindAction(a_Name);
+    // Taken whatever the live look answers, so a press seen held now does
+    // not count again once the key is up.
+    const bool pressed = TakeActionPresses(action, a_Handle, a_ExtraKey);
+    // A press taken now went down after the last question took its presses,
+    // so the key was up in between: a new press, which the auto-repeat
+    // answers at once, however short the time since the last answer.
+    if (pressed && a_Repeat)
+        AnswerWithRepeat(action, false);
+    const bool held =
+        pressed || IsActionHeld(action, a_Handle) || (a_ExtraKey != -1 && IsKeyHeld(a_ExtraKey, a_Handle));
+    return a_Repeat ? AnswerWithRepeat(action, held) : held;
+}
+
+bool CKovoInputActions::TakeActionPresses(const CKovoInputAction& a_Action, const CNaloInputHandle* a_Handle,
+                                          int a_ExtraKey) const
+{
+    CNaloMainWindow* window = CNaloMainWindow::Instance();
+    if (window == nullptr)
+        return false;
+    bool pressed = false;
+    for (int i = 0; i < a_Action.m_Combinations.Count(); ++i)
     {
-        action.m_LastPollTime = now;
-        action.m_HoldTime = KOVO_KEY_REPEAT_INTERVAL + 1;
+        const KovoKeyCombination& combination = a_Action.m_Combinations[i];
+        if (combination.Count() == 1 && !IsCombinationSuperseded(a_Action, i, a_Handle))
+            pressed = window->TakeKeyPress(combination[0], a_Handle) || pressed;
+    }
+    if (a_ExtraKey != -1)
+        pressed = window->TakeKeyPress(a_ExtraKey, a_Handle) || pressed;
+    return pressed;
+}
+
+bool CKovoInputActions::AnswerWithRepeat(CKovoInputAction& a_Action, bool a_Held)
+{
+    const int now = static_cast<int>(CKovoClock::GetSystemTime());
+    if (!a_Held)
+    {
+        a_Action.m_LastPollTime = now;
+        a_Action.m_HoldTime = KOVO_KEY_REPEAT_INTERVAL + 1;
         return false;
     }
-    if (action.m_HoldTime > KOVO_KEY_REPEAT_INTERVAL)
+    if (a_Action.m_HoldTime > KOVO_KEY_REPEAT_INTERVAL)
     {
-        action.m_LastPollTime = now;
-        action.m_HoldTime = 0;
+        a_Action.m_LastPollTime = now;
+        a_Action.m_HoldTime = 0;
         return true;
     }
     // The millisecond counter wraps (after about 24.8 days as a signed
     // value); a poll across the wrap gathers no time instead of failing.
-    const int elapsed = now >= action.m_LastPollTime ? CKovoClock::TimeDiff(now, action.m_LastPollTime) : 0;
-    action.m_HoldTime = elapsed > INT_MAX - action.m_HoldTime ? INT_MAX : action.m_HoldTime + elapsed;
-    action.m_LastPollTime = now;
+    const int elapsed = now >= a_Action.m_LastPollTime ? CKovoClock::TimeDiff(now, a_Action.m_LastPollTime) : 0;
+    a_Action.m_HoldTime = elapsed > INT_MAX - a_Action.m_HoldTime ? INT_MAX : a_Action.m_HoldTime + elapsed;
+    a_Action.m_LastPollTime = now;
     return false;
 }
 

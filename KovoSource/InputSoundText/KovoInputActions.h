@@ -59,6 +59,14 @@ public:
     // --- the question ---
     bool IsActionActive(const std::string& a_Name, const CNaloInputHandle* a_Handle, bool a_Repeat,
                         int a_ExtraKey = -1);
+    // IsActionActive for a question a tap must answer (the menu, pause and
+    // quit keys): a key of the action (a one-key combination, or the extra
+    // key) pressed since such a question last took its presses counts as
+    // held, also when it was let go again before this question (a tap
+    // between two frames). Every press of the action's keys is taken, so
+    // one tap answers one question once.
+    bool IsActionPressed(const std::string& a_Name, const CNaloInputHandle* a_Handle, bool a_Repeat,
+                         int a_ExtraKey = -1);
     std::string GetActionKeysText(const std::string& a_Name);
     bool IsActionHeld(const CKovoInputAction& a_Action, const CNaloInputHandle* a_Handle) const;
     static bool IsCombinationHeld(const KovoKeyCombination& a_Combination, const CNaloInputHandle* a_Handle);
@@ -118,6 +126,12 @@ private:
     void KeepBuiltInKeys();
 
     int FindActionIndex(const std::string& a_Name) const;
+    // The auto-repeat's answer for an action held (or not) now.
+    static bool AnswerWithRepeat(CKovoInputAction& a_Action, bool a_Held);
+    // Takes the presses of the action's one-key combinations that are not
+    // given way now, and of the extra key; true when one was pressed.
+    bool TakeActionPresses(const CKovoInputAction& a_Action, const CNaloInputHandle* a_Handle,
+                           int a_ExtraKey) const;
     bool IsCombinationSuperseded(const CKovoInputAction& a_Action, int a_Combination,
                                  const CNaloInputHandle* a_Handle) const;
     bool UnbindCombinationList(const KovoKeyCombinationList& a_Combinations);

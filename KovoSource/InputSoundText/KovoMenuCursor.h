@@ -23,7 +23,7 @@ public:
 
     void PushMenu(CKovoMenu* a_Menu);
     void PopMenu();
-    void ClearStack() { m_Stack.clear(); }
+    void ClearStack() override { m_Stack.clear(); }
     void SetMenuCode(int a_Code) { m_MenuCode = a_Code; }
     int GetMenuCode() const { return m_MenuCode; }
     bool IsStackEmpty() override { return m_Stack.empty(); }

@@ -16,7 +16,8 @@ public:
     virtual ~CKovoMenuLink() = default;
 
     // The application input's Menu action, counting a_ExtraKey as one of its
-    // keys (CKovoInput::IsMenuPressed); false without an input.
+    // keys (CKovoInput::IsMenuPressed); false here, where no input is known
+    // (the game's link answers it).
     virtual bool IsMenuPressed(int a_ExtraKey);
     // The game's menu title font; the game's menu font by default.
     virtual CNaloRCPointer<IKovoStateFont> GetMenuTitleFont();

@@ -119,6 +119,12 @@ public:
     void UpdateMouse() override;
     bool ProcessMessage(MSG& a_Message) override;
     bool IsPausePressed(int a_ExtraKey) override;
+    bool TakeModalPass() override;
+    bool WaitForMessage() override;
+
+    // The longest wait for input (ms) of a loop with nothing to draw: short
+    // enough that a stop signal ends the run soon.
+    static constexpr int IDLE_WAIT_MS = 200;
 
     // The main window's activation handler.
     static void OnActivateApplication(CNaloMainWindow& a_Window);

@@ -157,6 +157,23 @@ void CKovoApplication::ProcessMessages(bool a_HandleKeys, std::string& a_Message
     }
 }
 
+bool CKovoApplication::TakeModalPass()
+{
+    m_MainWindow->UpdateMouse();
+    // As a pass of message processing does: the hooks first, each of them.
+    if (KovoProgramHooksMessagePass() || GetInput().IsQuitPressed())
+    {
+        SetQuit(true);
+        return true;
+    }
+    return false;
+}
+
+bool CKovoApplication::WaitForMessage()
+{
+    return m_MainWindow->WaitForMessage(IDLE_WAIT_MS);
+}
+
 void CKovoApplication::Run()
 {
     std::string text;
@@ -171,7 +188,12 @@ void CKovoApplication::Run()
         // The polled debug keys.
         HandleDebugKeys(nullptr, text);
         if (!IsMainWindowActive())
+        {
+            // No frames while inactive: wait for a message (the activation
+            // comes as one) instead of spinning.
+            WaitForMessage();
             continue;
+        }
         CKovoGame& game = GetGame();
         CKovoGameState* state = game.GetGameState(game.GetCurrentState());
         NALO_ASSERT_TEXT(state != nullptr, "m_States[ a_State ] != 0", std::string());

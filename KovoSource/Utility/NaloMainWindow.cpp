@@ -12,6 +12,8 @@
 #include "NaloSetting.h"
 #include "NaloTrace.h"
 
+#include "Window/PlatformPresent.h"
+
 #include <algorithm>
 
 CNaloMainWindow* CNaloMainWindow::m_Instance = nullptr;
@@ -381,7 +383,14 @@ bool CNaloMainWindow::IsKeyDown(int a_VirtualKey, const CNaloInputHandle* a_Hand
     if (!IsInputAllowed(a_Handle))
         return false;
     if (!m_DevicesMade)
-        return (static_cast<uint16_t>(GetAsyncKeyState(a_VirtualKey)) & 0x8000u) != 0;
+    {
+        // This look takes the key's pressed bit: a press whose key is up
+        // again is kept for TakeKeyPress (a held one is answered here).
+        const uint16_t state = static_cast<uint16_t>(GetAsyncKeyState(a_VirtualKey));
+        if ((state & 0x8001u) == 1u && a_VirtualKey > 0 && a_VirtualKey < 256)
+            m_KeyPresses[a_VirtualKey] = 1;
+        return (state & 0x8000u) != 0;
+    }
     const int count = GetKeyTranslationCount(a_VirtualKey);
     for (int i = 0; i < count; ++i)
     {
@@ -390,6 +399,22 @@ bool CNaloMainWindow::IsKeyDown(int a_VirtualKey, const CNaloInputHandle* a_Hand
             return true;
     }
     return false;
+}
+
+bool CNaloMainWindow::TakeKeyPress(int a_VirtualKey, const CNaloInputHandle* a_Handle)
+{
+    if (a_VirtualKey <= 0 || a_VirtualKey > 255 || !IsInputAllowed(a_Handle))
+        return false;
+    const bool pressed = m_KeyPresses[a_VirtualKey] != 0;
+    m_KeyPresses[a_VirtualKey] = 0;
+    return pressed;
+}
+
+bool CNaloMainWindow::WaitForMessage(int a_MaxMs)
+{
+    if (a_MaxMs <= 0 || !PlatformPacedToDisplay())
+        return true;
+    return MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(a_MaxMs), QS_ALLINPUT) != WAIT_TIMEOUT;
 }
 
 void CNaloMainWindow::UpdateMouse()
@@ -409,6 +434,7 @@ void CNaloMainWindow::UpdateMouse()
         m_MiddleButton = m_DInputMouse.m_MiddleButton;
         m_RightButton = m_DInputMouse.m_RightButton;
     }
+    PlatformTakeKeyPresses(m_KeyPresses);
     m_Joystick.Update();
 }
 

@@ -40,7 +40,20 @@ public:
     static LRESULT WindowProc(HWND a_Window, UINT a_Message, WPARAM a_WParam, LPARAM a_LParam);
 
     bool IsKeyDown(int a_VirtualKey, const CNaloInputHandle* a_Handle);
+    // Whether the key was pressed since the last time this was asked for it
+    // (a_Handle may read input), and forgets that press. Presses are
+    // gathered by UpdateMouse, when the key state is read, so a key tapped
+    // between two reads (down and up again) counts as one press, seen as
+    // soon as a held key would be.
+    bool TakeKeyPress(int a_VirtualKey, const CNaloInputHandle* a_Handle);
+    // Reads the DirectInput keyboard and mouse (while active), gathers the
+    // key presses and updates the joystick.
     void UpdateMouse();
+    // In a window whose frames are paced to the display, sleeps until a
+    // message waits or a_MaxMs pass: false when the time ran out without
+    // one. Returns true at once otherwise (headless, or frames on a fixed
+    // period), so such runs go on pass after pass as fast as before.
+    bool WaitForMessage(int a_MaxMs);
     void GetMouseMovement(int& a_Dx, int& a_Dy, const CNaloInputHandle* a_Handle);
     void ClearMouseMovements();
     void SetMouseCenter(int a_X, int a_Y);
@@ -131,4 +144,6 @@ private:
     int m_Height = 0;
     DInputMouseState m_DInputMouse;
     CNaloJoystick m_Joystick;
+    // Keys pressed and not yet asked for (1), by virtual-key code.
+    BYTE m_KeyPresses[256] = {};
 };

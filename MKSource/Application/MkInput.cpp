@@ -22,6 +22,11 @@ bool CMkInput::IsAction(const std::string& a_Name, bool a_Repeat, int a_ExtraKey
     return IsActionActive(a_Name, a_Repeat, a_ExtraKey);
 }
 
+bool CMkInput::IsTapAction(const std::string& a_Name, bool a_Repeat, int a_ExtraKey)
+{
+    return IsActionPressed(a_Name, a_Repeat, a_ExtraKey);
+}
+
 void CMkInput::TakeMouseMovement(int& a_Dx, int& a_Dy)
 {
     a_Dx = 0;
@@ -87,12 +92,12 @@ bool CMkInput::IsScoresPressed()
 
 bool CMkInput::IsSizeUpPressed()
 {
-    return IsAction("SizeUp", true, -1);
+    return IsTapAction("SizeUp", true, -1);
 }
 
 bool CMkInput::IsSizeDownPressed()
 {
-    return IsAction("SizeDown", true, -1);
+    return IsTapAction("SizeDown", true, -1);
 }
 
 bool CMkInput::IsToggleConsolePressedWithKey(const CNaloInputHandle* a_Handle, int a_ExtraKey)
@@ -108,17 +113,17 @@ bool CMkInput::IsToggleConsolePressed()
 
 bool CMkInput::IsMenuPressed(int a_ExtraKey)
 {
-    return IsAction("Menu", true, a_ExtraKey);
+    return IsTapAction("Menu", true, a_ExtraKey);
 }
 
 bool CMkInput::IsPausePressed(int a_ExtraKey)
 {
-    return IsAction("Pause", true, a_ExtraKey);
+    return IsTapAction("Pause", true, a_ExtraKey);
 }
 
 bool CMkInput::IsQuitPressed()
 {
-    return IsAction("Quit", false, -1);
+    return IsTapAction("Quit", false, -1);
 }
 
 bool CMkInput::GetSideStep()

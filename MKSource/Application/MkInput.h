@@ -42,6 +42,9 @@ public:
 protected:
     // One action through this input's handle (asserts the handle).
     virtual bool IsAction(const std::string& a_Name, bool a_Repeat, int a_ExtraKey);
+    // The same for the keys a player taps (menu, pause, quit, view size):
+    // a key pressed and let go between two frames counts as a press.
+    virtual bool IsTapAction(const std::string& a_Name, bool a_Repeat, int a_ExtraKey);
     // The mouse movement gathered by the main window since the last call,
     // which it then clears; (0, 0) without a window.
     virtual void TakeMouseMovement(int& a_Dx, int& a_Dy);

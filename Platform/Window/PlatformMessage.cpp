@@ -9,6 +9,7 @@
 #include "Window/PlatformWindowInternal.h"
 #include "Runtime/PlatformCodePage.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace PlatformWindowDetail
@@ -699,6 +700,42 @@ void PostQuitMessage(int a_ExitCode)
     state.m_QuitCode = a_ExitCode;
 }
 
+DWORD MsgWaitForMultipleObjects(DWORD a_Count, const HANDLE*, BOOL, DWORD a_Milliseconds, DWORD)
+{
+    if (a_Count != 0)
+    {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return WAIT_FAILED;
+    }
+    // A message for any window, a sent one (activation), a quit or a paint.
+    const auto messageWaits = [] {
+        PlatformPumpEvents();
+        const State& state = GetState();
+        if (!state.m_Queue.empty() || state.m_QuitPosted)
+            return true;
+        MSG message;
+        return PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE) != FALSE;
+    };
+    if (messageWaits())
+        return WAIT_OBJECT_0;
+    const Uint64 start = SDL_GetTicks64();
+    for (;;)
+    {
+        const Uint64 elapsed = SDL_GetTicks64() - start;
+        if (a_Milliseconds != INFINITE && elapsed >= a_Milliseconds)
+            return WAIT_TIMEOUT;
+        // SDL wakes for any event; one that makes no message waits again.
+        const Uint64 left = a_Milliseconds == INFINITE ? 1000 : a_Milliseconds - elapsed;
+        const int slice = static_cast<int>(std::min<Uint64>(left, 1000));
+        if (SDL_WasInit(SDL_INIT_VIDEO) != 0)
+            SDL_WaitEventTimeout(nullptr, slice);
+        else
+            SDL_Delay(static_cast<Uint32>(std::min(slice, 10)));
+        if (messageWaits())
+            return WAIT_OBJECT_0;
+    }
+}
+
 SHORT GetAsyncKeyState(int a_VirtualKey)
 {
     if (a_VirtualKey <= 0 || a_VirtualKey > 255)
@@ -710,6 +747,18 @@ SHORT GetAsyncKeyState(int a_VirtualKey)
         result |= 1;
     state.m_VkPressed[a_VirtualKey] = 0;
     return static_cast<SHORT>(result);
+}
+
+void PlatformTakeKeyPresses(BYTE a_Pressed[256])
+{
+    PlatformPumpEvents();
+    State& state = GetState();
+    for (int key = 0; key < 256; ++key)
+        if (state.m_VkPressed[key] != 0)
+        {
+            a_Pressed[key] = 1;
+            state.m_VkPressed[key] = 0;
+        }
 }
 
 SHORT GetKeyState(int a_VirtualKey)

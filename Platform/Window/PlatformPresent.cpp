@@ -3,7 +3,9 @@
 
 #include "Window/PlatformWindowInternal.h"
 
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 namespace PlatformWindowDetail
 {
@@ -17,6 +19,7 @@ void ReleasePresentation(Window& a_Window)
     a_Window.m_Renderer = nullptr;
     a_Window.m_TextureWidth = 0;
     a_Window.m_TextureHeight = 0;
+    a_Window.m_LastShown = 0;
 }
 } // namespace PlatformWindowDetail
 
@@ -25,11 +28,57 @@ using namespace PlatformWindowDetail;
 namespace
 {
 constexpr int c_MaxSide = 16384;
+constexpr int c_DefaultRefresh = 60;
+
+// 0: paced to the display; above 0: the fixed period in ms.
+int g_FramePeriod = 0;
+
+// The renderer: with vertical sync when paced to the display and SDL can.
+SDL_Renderer* CreateRenderer(SDL_Window* a_Window)
+{
+    if (g_FramePeriod == 0)
+        if (SDL_Renderer* renderer = SDL_CreateRenderer(a_Window, -1, SDL_RENDERER_PRESENTVSYNC))
+            return renderer;
+    return SDL_CreateRenderer(a_Window, -1, 0);
+}
+
+// The least time from one frame shown to the next, in seconds. With a
+// vertical sync that works the present itself waits; the sleep then keeps a
+// tenth of a refresh in hand, so it never makes the present miss its turn.
+double FrameInterval(Window& a_Window)
+{
+    if (g_FramePeriod > 0)
+        return g_FramePeriod / 1000.0;
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(a_Window.m_Sdl);
+    const int refresh =
+        display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate
+                                                                                               : c_DefaultRefresh;
+    SDL_RendererInfo info{};
+    const bool vsync = SDL_GetRendererInfo(a_Window.m_Renderer, &info) == 0 &&
+                       (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    return (vsync ? 0.9 : 1.0) / refresh;
+}
+
+// Sleeps until the frame interval has passed since the last frame shown.
+void WaitForTurn(Window& a_Window)
+{
+    const Uint64 frequency = SDL_GetPerformanceFrequency();
+    const Uint64 interval = static_cast<Uint64>(FrameInterval(a_Window) * static_cast<double>(frequency));
+    Uint64 now = SDL_GetPerformanceCounter();
+    if (a_Window.m_LastShown != 0 && now - a_Window.m_LastShown < interval)
+    {
+        const Uint64 wait = interval - (now - a_Window.m_LastShown);
+        std::this_thread::sleep_for(std::chrono::microseconds(wait * 1000000 / frequency));
+        now = SDL_GetPerformanceCounter();
+    }
+    a_Window.m_LastShown = now;
+}
 
 void ShowOnScreen(Window& a_Window)
 {
     if (a_Window.m_Renderer == nullptr)
-        a_Window.m_Renderer = SDL_CreateRenderer(a_Window.m_Sdl, -1, 0);
+        a_Window.m_Renderer = CreateRenderer(a_Window.m_Sdl);
     if (a_Window.m_Renderer == nullptr)
         return; // no renderer: the memory copy is all there is
     if (a_Window.m_Texture == nullptr || a_Window.m_TextureWidth != a_Window.m_FrameWidth ||
@@ -50,9 +99,27 @@ void ShowOnScreen(Window& a_Window)
     SDL_SetRenderDrawColor(a_Window.m_Renderer, 0, 0, 0, 255);
     SDL_RenderClear(a_Window.m_Renderer);
     SDL_RenderCopy(a_Window.m_Renderer, a_Window.m_Texture, nullptr, nullptr);
+    WaitForTurn(a_Window);
     SDL_RenderPresent(a_Window.m_Renderer);
 }
 } // namespace
+
+void PlatformSetFramePacing(int a_PeriodMs)
+{
+    const int period = a_PeriodMs > 0 ? a_PeriodMs : 0;
+    if (period == g_FramePeriod)
+        return;
+    g_FramePeriod = period;
+    // Each renderer is made again at the next frame shown, with or without
+    // vertical sync as the pacing now asks.
+    for (auto& [id, window] : GetState().m_Windows)
+        ReleasePresentation(*window);
+}
+
+bool PlatformPacedToDisplay()
+{
+    return g_FramePeriod == 0 && !PlatformIsHeadless();
+}
 
 bool PlatformPresentFrame(HWND a_Window, const uint32_t* a_Pixels, int a_Width, int a_Height, int a_Pitch)
 {

@@ -136,6 +136,13 @@ constexpr WPARAM SIZE_RESTORED = 0;
 constexpr UINT PM_NOREMOVE = 0x0000;
 constexpr UINT PM_REMOVE = 0x0001;
 
+// MsgWaitForMultipleObjects: what wakes it, what it answers, no time limit.
+constexpr DWORD QS_ALLINPUT = 0x04FF;
+constexpr DWORD WAIT_OBJECT_0 = 0x00000000;
+constexpr DWORD WAIT_TIMEOUT = 0x00000102;
+constexpr DWORD WAIT_FAILED = 0xFFFFFFFF;
+constexpr DWORD INFINITE = 0xFFFFFFFF;
+
 // Class styles.
 constexpr UINT CS_VREDRAW = 0x0001;
 constexpr UINT CS_HREDRAW = 0x0002;
@@ -353,6 +360,13 @@ LRESULT CallWindowProcA(WNDPROC a_Proc, HWND a_Window, UINT a_Message, WPARAM a_
 BOOL PostMessageA(HWND a_Window, UINT a_Message, WPARAM a_WParam, LPARAM a_LParam);
 LRESULT SendMessageA(HWND a_Window, UINT a_Message, WPARAM a_WParam, LPARAM a_LParam);
 void PostQuitMessage(int a_ExitCode);
+// Waits until a message is waiting or a_Milliseconds pass. Only the message
+// queue is waited for: a_Count must be 0 (no objects); every wake mask
+// counts as QS_ALLINPUT. WAIT_OBJECT_0 + 0 when a message waits (also when
+// one waited already), WAIT_TIMEOUT when the time ran out, WAIT_FAILED for
+// objects.
+DWORD MsgWaitForMultipleObjects(DWORD a_Count, const HANDLE* a_Handles, BOOL a_WaitAll, DWORD a_Milliseconds,
+                                DWORD a_WakeMask);
 
 // --- keyboard and cursor ---
 SHORT GetAsyncKeyState(int a_VirtualKey);
@@ -368,6 +382,12 @@ HCURSOR SetCursor(HCURSOR a_Cursor);
 
 // True when SDL runs without a display (offscreen or dummy video).
 bool PlatformIsHeadless();
+
+// The keys pressed since they were last asked for (the bit GetAsyncKeyState
+// answers in its lowest bit), all at once: each pressed key's byte of
+// a_Pressed becomes 1 (the others keep theirs) and its bit is cleared. A key
+// pressed and let go between two looks at the key state is seen this way.
+void PlatformTakeKeyPresses(BYTE a_Pressed[256]);
 
 // Destroys every window, forgets every class, empties the queue and the key,
 // cursor and clip state, and shuts SDL's video down (program end, tests).

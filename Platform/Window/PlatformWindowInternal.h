@@ -47,6 +47,8 @@ struct Window
     SDL_Texture* m_Texture = nullptr;
     int m_TextureWidth = 0;
     int m_TextureHeight = 0;
+    // The performance counter when the last frame was shown (0: none yet).
+    Uint64 m_LastShown = 0;
 };
 
 // Frees a window's renderer and texture (before its SDL window goes).

@@ -50,6 +50,8 @@ void CKovoKeyScriptHook::OnCreateGame()
     m_LoadFrames.clear();
     m_ResultsPasses.clear();
     m_InResults = false;
+    m_InMenu = false;
+    m_InPause = false;
 }
 
 void CKovoKeyScriptHook::EndSubLevelScripts(int a_Before)
@@ -127,6 +129,29 @@ void CKovoKeyScriptHook::WatchResultsPages()
         EndSubLevelScripts(static_cast<int>(m_LoadFrames.size()) + 1);
     }
     m_InResults = inResults;
+}
+
+void CKovoKeyScriptHook::WatchStatesOverPlay()
+{
+    // The states exist once the game has left GS_NONE (the first load).
+    CKovoGame* game = CKovoGame::Find();
+    if (game != nullptr && game->GetCurrentState() == GS_NONE)
+        game = nullptr;
+    const struct
+    {
+        int m_State;
+        bool& m_Was;
+        const char* m_Begins;
+        const char* m_Ends;
+    } watched[] = {{GS_MENU, m_InMenu, "The menu opens (pass %d)", "The menu closes (pass %d)"},
+                   {GS_PAUSE, m_InPause, "The pause begins (pass %d)", "The pause ends (pass %d)"}};
+    for (const auto& w : watched)
+    {
+        const bool now = game != nullptr && game->GetGameState(w.m_State)->GetEntered();
+        if (now != w.m_Was)
+            NaloTrace(now ? w.m_Begins : w.m_Ends, m_Passes);
+        w.m_Was = now;
+    }
 }
 
 bool CKovoKeyScriptHook::CountOf(const KovoScriptedKey& a_Key, int a_Frames, int& a_Count) const
@@ -215,6 +240,7 @@ bool CKovoKeyScriptHook::OnMessagePass()
         }
     }
     PlayScript();
+    WatchStatesOverPlay();
     KovoDemoTakePassShots(m_Passes);
     if (const int signal = g_StopSignal; signal != 0)
     {

@@ -1,8 +1,8 @@
 // The program's hook that plays a key script: at each pass of message
 // processing the script's keys go down and up through the main window's
 // input, as a player's would; the hook also steps a fixed game clock, turns
-// SIGINT and SIGTERM into an ordered quit, and says once how a run without a
-// display ends.
+// SIGINT and SIGTERM into an ordered quit, says once how a run without a
+// display ends, and logs when the menu and the pause begin and end.
 #pragma once
 
 #include "IKovoProgramHook.h"
@@ -51,6 +51,9 @@ private:
     // Notes the first pass of each results page; the sub-level scripts end
     // there.
     void WatchResultsPages();
+    // Says in the debug log when the menu or the pause over play begins
+    // and ends (the pass), so that whoever watches the run knows.
+    void WatchStatesOverPlay();
     // Lets go of the keys of the sub-level scripts of the loads before
     // a_Before that are still down and drops those not yet pressed: a
     // sub-level's script ends with its play, so none of its keys reaches a
@@ -68,4 +71,6 @@ private:
     std::vector<int> m_LoadFrames;
     std::vector<int> m_ResultsPasses;
     bool m_InResults = false;
+    bool m_InMenu = false;
+    bool m_InPause = false;
 };

@@ -17,8 +17,9 @@
 #include "NaloTrace.h"
 
 #include "Library/PlatformLibrary.h"
-#include "Window/PlatformWindow.h"
 #include "Runtime/PlatformProfile.h"
+#include "Window/PlatformPresent.h"
+#include "Window/PlatformWindow.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -131,6 +132,10 @@ int RunKovoProgram(int a_Argc, char** a_Argv, const std::vector<IKovoProgramHook
     if (const int status = ReadKovoProgramOptions(a_Argc, a_Argv, options); status >= 0)
         return status;
     CKovoKeyScriptHook::CatchStopSignals();
+    // In a window the frames follow the display; a fixed clock step plays
+    // at its own speed there (a 20 ms step, 50 frames a second), so that a
+    // watched run can be followed. Headless runs are never held back.
+    PlatformSetFramePacing(options.m_Step > 0 ? options.m_Step : 0);
     if (options.m_Step > 0)
     {
         CKovoKeyScriptHook::SetFixedStep(options.m_Step);

@@ -134,6 +134,15 @@ public:
         m_PauseKeys.push_back(a_ExtraKey);
         return m_PauseDown;
     }
+    // The passes of the states over the frozen game: the pass numbered
+    // m_QuitAtPass (from 0) asks to quit.
+    bool TakeModalPass() override { return m_ModalPasses++ == m_QuitAtPass; }
+    // Each wait for a message; with m_NoInput it runs out without one.
+    bool WaitForMessage() override
+    {
+        ++m_Waits;
+        return !m_NoInput;
+    }
     void Post(bool a_PauseDown)
     {
         MSG message{};
@@ -149,6 +158,10 @@ public:
     int m_KeyCollections = 0;
     int m_ConsoleRenders = 0;
     int m_MouseUpdates = 0;
+    int m_Waits = 0;
+    bool m_NoInput = false;
+    int m_ModalPasses = 0;
+    int m_QuitAtPass = -1;
     std::vector<int> m_PauseKeys;
     std::deque<MSG> m_Messages;
 };
@@ -183,6 +196,7 @@ public:
         m_FontGiven = a_Font.IsNotNull();
     }
     bool IsStackEmpty() override { return m_Stack == 0; }
+    void ClearStack() override { m_Stack = 0; }
     bool IsBusy() override { return m_Busy; }
 
     int m_Stack = 1;

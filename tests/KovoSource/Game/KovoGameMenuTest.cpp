@@ -109,7 +109,6 @@ class GameLink : public CKovoMenuGameLink
 public:
     GameLink() { CKovoMenuGameLink::Install(this); }
     ~GameLink() override { CKovoMenuGameLink::Install(nullptr); }
-    bool IsMenuPressed(int a_ExtraKey) override { return m_Input.IsMenuPressed(a_ExtraKey); }
     void PlayMenuSoundFile(const CKovoSoundFileName&) override { ++m_Sounds; }
     bool GetCheatsEnabled() override { return m_Cheats; }
     void FadeOutCurrentState() override { m_Log.push_back("fade out"); }

@@ -1,7 +1,8 @@
 // The modal states over the frozen game: pause until its key arrives with a
 // window message (Escape counting), the game drawn beneath but not run, the
 // restart state's steps and modal code, the menu's cursor that gets no keys
-// while busy.
+// while busy, and each state's pass a frame (waiting for a key where the
+// picture stands still) that a quit ends it at.
 #include "KovoGameState_GS_GAME.h"
 #include "KovoGameState_GS_MENU.h"
 #include "KovoGameState_GS_PAUSE.h"
@@ -9,6 +10,8 @@
 
 #include "GameStateTestSupport.h"
 #include "GameTestSupport.h"
+
+#include <algorithm>
 
 using namespace statetest;
 
@@ -163,9 +166,11 @@ TEST_F(ModalStates, TheMenuGivesMessagesToItsCursorUnlessBusyAndEndsWithAnEmptyS
             if (a_Frame == 3)
                 cursor.m_Busy = false;
         });
-        // Busy for three frames: drawn, but the waiting message untouched.
+        // Busy for three frames: drawn, but the waiting message untouched
+        // and no pass taken.
         EXPECT_EQ(frames, 4);
         EXPECT_EQ(cursor.m_Keys, 1);
+        EXPECT_EQ(stage.m_Application.m_ModalPasses, 1);
         EXPECT_EQ(cursor.m_Draws, 4);
         EXPECT_FLOAT_EQ(cursor.m_X, 0.1f);
         EXPECT_FLOAT_EQ(cursor.m_Y, 0.1f);
@@ -179,5 +184,53 @@ TEST_F(ModalStates, TheMenuGivesMessagesToItsCursorUnlessBusyAndEndsWithAnEmptyS
         stage.m_Application.Post(false);
         EXPECT_EQ(game.RunModally(menu, 20), 1);
         EXPECT_EQ(cursor.m_Draws, 4);
+    });
+}
+
+TEST_F(ModalStates, EachStateOverTheGameTakesAPassAFrameWaitsWhereItStandsStillAndEndsOnAQuit)
+{
+    OnStage([](Stage& stage) {
+        CTestGame& game = stage.m_Game;
+        FrozenGame frozen(game);
+        CTestApplication& application = stage.m_Application;
+        auto& pause = game.Make<CKovoGameState_GS_PAUSE>(GS_PAUSE);
+        auto& restart = game.Make<CRecordingRestart>(GS_RESTART);
+        auto& menu = game.Make<CKovoGameState_GS_MENU>(GS_MENU);
+        CTestMenuCursor cursor;
+        game.m_MenuFont = CNaloRCPointer<IKovoStateFont>(new CRecordingFont);
+        menu.SetMenuCursor(&cursor);
+        pause.SetUnderlyingState(frozen.m_Play);
+        restart.SetUnderlyingState(frozen.m_Play);
+        menu.SetUnderlyingState(frozen.m_Play);
+        // The pause and the menu stand still: after their first frame each
+        // frame waits for a key, and one that got none draws nothing. The
+        // restart question's screen may move; it never waits. A quit at the
+        // fifth pass ends each at its fifth frame (the menu's, closing every
+        // menu, draws nothing more).
+        const struct
+        {
+            CKovoGameState* m_State;
+            bool m_Waits;
+            int m_Draws;
+        } cases[] = {{&pause, true, 5}, {&menu, true, 4}, {&restart, false, 5}};
+        for (const auto& c : cases)
+            for (const bool noInput : {false, true})
+            {
+                SCOPED_TRACE(c.m_State->GetName() + (noInput ? " without input" : " with input"));
+                cursor.m_Stack = 1;
+                application.m_ModalPasses = 0;
+                application.m_Waits = 0;
+                application.m_NoInput = noInput;
+                application.m_QuitAtPass = 4;
+                const int renders = frozen.m_Object->m_Renders;
+                EXPECT_EQ(game.RunModally(*c.m_State, 20), 5);
+                EXPECT_EQ(application.m_ModalPasses, 5);
+                EXPECT_EQ(application.m_Waits, c.m_Waits ? 4 : 0);
+                EXPECT_EQ(frozen.m_Object->m_Renders - renders, c.m_Waits && noInput ? 1 : c.m_Draws);
+            }
+        // The quit took the frames of the restart question's input; the
+        // game beneath never ran.
+        EXPECT_EQ(std::count(restart.m_Steps.begin(), restart.m_Steps.end(), "input"), 8);
+        EXPECT_EQ(frozen.m_Object->m_FrameCalls.size(), 1u);
     });
 }

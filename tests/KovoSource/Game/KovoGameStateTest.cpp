@@ -153,6 +153,8 @@ TEST_F(GameStates, AnInactiveWindowOnlyPumpsMessagesAndTheGameStateNotEvenThat)
         }
         EXPECT_EQ(stage.m_Application.m_ProcessMessages, 3);
         EXPECT_EQ(stage.m_Application.m_KeyCollections, 0);
+        // Each inactive frame waits for a message rather than spin.
+        EXPECT_EQ(stage.m_Application.m_Waits, 3);
         EXPECT_EQ(loading.m_Bars, 0);
         EXPECT_TRUE(loading.GetFirstFrame());
         // The fade waits for the window.
@@ -161,10 +163,12 @@ TEST_F(GameStates, AnInactiveWindowOnlyPumpsMessagesAndTheGameStateNotEvenThat)
         play.Enter();
         play.Handle();
         EXPECT_EQ(stage.m_Application.m_ProcessMessages, 3);
+        EXPECT_EQ(stage.m_Application.m_Waits, 4);
         EXPECT_EQ(play.GetFrameInfo(), nullptr);
 
         stage.m_Application.m_Active = true;
         loading.Handle();
+        EXPECT_EQ(stage.m_Application.m_Waits, 4);
         EXPECT_FALSE(loading.GetFirstFrame());
         Advance(100);
         loading.Handle();

@@ -345,3 +345,40 @@ TEST_F(InputActions, AutoRepeatOfAFreshActionAndAcrossTheCounterWrap)
     }
     EXPECT_EQ(fired, std::vector<int>{320});
 }
+
+// A key pressed and let go between two looks at the keys (a tap between two
+// frames): the live question misses it, the press question answers it once.
+// A press seen held is taken with it, so it does not answer again once the
+// key is up; with the auto-repeat every new press answers at once, however
+// soon after the last; one tap answers one question (the extra key too).
+TEST_F(InputActions, ATapBetweenTwoLooksAnswersThePressQuestionOnce)
+{
+    CNaloMainWindow& window = MakeWindow();
+    CKovoInputActions actions;
+    const auto tap = [&](int a_Key) {
+        ASSERT_TRUE(PlatformInjectKey(window.GetWindowHandle(), a_Key, true));
+        ASSERT_TRUE(PlatformInjectKey(window.GetWindowHandle(), a_Key, false));
+        Pump(window);
+        window.UpdateMouse();
+    };
+    inputfront::g_Now = 5000;
+    tap(VK_F12);
+    EXPECT_FALSE(actions.IsActionActive("Quit", nullptr, false));
+    EXPECT_TRUE(actions.IsActionPressed("Quit", nullptr, false));
+    EXPECT_FALSE(actions.IsActionPressed("Quit", nullptr, false));
+    Key(window, VK_F12, true);
+    EXPECT_TRUE(actions.IsActionPressed("Quit", nullptr, false));
+    Key(window, VK_F12, false);
+    EXPECT_FALSE(actions.IsActionPressed("Quit", nullptr, false));
+
+    for (const int now : {6000, 6010, 6020})
+    {
+        inputfront::g_Now = now;
+        tap(VK_ESCAPE);
+        EXPECT_TRUE(actions.IsActionPressed("Menu", nullptr, true)) << now;
+    }
+    inputfront::g_Now = 6030;
+    tap(VK_ESCAPE);
+    EXPECT_TRUE(actions.IsActionPressed("Pause", nullptr, true, VK_ESCAPE));
+    EXPECT_FALSE(actions.IsActionPressed("Menu", nullptr, true));
+}

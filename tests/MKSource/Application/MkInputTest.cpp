@@ -22,7 +22,8 @@ class CScriptedInput : public CMkInput
 {
 public:
     std::set<std::string> m_Held;
-    std::vector<std::tuple<std::string, bool, int>> m_Asked;
+    // Name, repeat, extra key and whether a tap counts, per question.
+    std::vector<std::tuple<std::string, bool, int, bool>> m_Asked;
     int m_Dx = 0;
     int m_Dy = 0;
     int m_MouseTaken = 0;
@@ -37,7 +38,12 @@ public:
 protected:
     bool IsAction(const std::string& a_Name, bool a_Repeat, int a_ExtraKey) override
     {
-        m_Asked.emplace_back(a_Name, a_Repeat, a_ExtraKey);
+        m_Asked.emplace_back(a_Name, a_Repeat, a_ExtraKey, false);
+        return m_Held.count(a_Name) != 0;
+    }
+    bool IsTapAction(const std::string& a_Name, bool a_Repeat, int a_ExtraKey) override
+    {
+        m_Asked.emplace_back(a_Name, a_Repeat, a_ExtraKey, true);
         return m_Held.count(a_Name) != 0;
     }
     void TakeMouseMovement(int& a_Dx, int& a_Dy) override
@@ -77,7 +83,7 @@ TEST(MkInputTest, HeldActionsGiveTheMovementVectorWithForwardDownAndLeftWinning)
         EXPECT_NEAR(v.z, c.m_Z, 1e-5f);
         EXPECT_EQ(moving, c.m_Moving);
         // All eight actions are asked without repeat or extra key.
-        for (const auto& [name, repeat, extra] : input.m_Asked)
+        for (const auto& [name, repeat, extra, tap] : input.m_Asked)
         {
             EXPECT_FALSE(repeat) << name;
             EXPECT_EQ(extra, -1) << name;
@@ -113,7 +119,9 @@ TEST(MkInputTest, TheMouseMovesOnlyWithoutMouseLookAndAKeyReplacesItsComponent)
     EXPECT_FLOAT_EQ(input.GetExtraVector().x, 0.0f);
 }
 
-TEST(MkInputTest, EachQuestionAsksItsActionWithItsRepeatFlagAndExtraKey)
+// The keys a player taps (menu, pause, quit, view size) count a press let go
+// between two frames; the held ones (moving, fire, jump) do not.
+TEST(MkInputTest, EachQuestionAsksItsActionWithItsRepeatFlagExtraKeyAndTaps)
 {
     CScriptedInput input;
     input.m_Held = {"Fire", "Menu"};
@@ -129,10 +137,10 @@ TEST(MkInputTest, EachQuestionAsksItsActionWithItsRepeatFlagAndExtraKey)
     // The framework's extra queries stay the base's.
     EXPECT_FALSE(input.IsExtra1Pressed());
     EXPECT_FALSE(input.IsExtra5Pressed());
-    const std::vector<std::tuple<std::string, bool, int>> expected = {
-        {"Fire", false, -1},   {"Jump", false, -1},     {"Menu", true, 7},
-        {"Pause", true, 9},    {"Scores", true, -1},    {"SizeUp", true, -1},
-        {"SizeDown", true, -1}, {"ToggleConsole", true, -1}, {"Quit", false, -1}};
+    const std::vector<std::tuple<std::string, bool, int, bool>> expected = {
+        {"Fire", false, -1, false},    {"Jump", false, -1, false},         {"Menu", true, 7, true},
+        {"Pause", true, 9, true},      {"Scores", true, -1, false},        {"SizeUp", true, -1, true},
+        {"SizeDown", true, -1, true},  {"ToggleConsole", true, -1, false}, {"Quit", false, -1, true}};
     EXPECT_EQ(input.m_Asked, expected);
 }
 

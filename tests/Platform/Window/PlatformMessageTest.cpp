@@ -3,6 +3,9 @@
 // filters, posting and sending, and the async key state.
 #include "WindowFixture.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace
 {
 using PlatformMessage = WindowFixture;
@@ -326,5 +329,57 @@ TEST_F(PlatformMessage, AsyncKeyStateFollowsBothSides)
     EXPECT_NE(GetAsyncKeyState('W') & 0x8000, 0);
     PlatformInjectFocus(m_Window, false);
     EXPECT_EQ(GetAsyncKeyState('W') & 0x8000, 0);
+}
+} // namespace
+
+namespace
+{
+// A key pressed and let go before anyone looks is gone from the live state
+// but kept as a press, which one taking reports once for every key at a
+// time; GetAsyncKeyState reads and clears the same bit.
+TEST_F(PlatformMessage, ATappedKeyIsKeptAsAPressTakenOnce)
+{
+    ShowActive();
+    constexpr int P = 'P', Q = 'Q';
+    for (const bool down : {true, false})
+    {
+        ASSERT_TRUE(PlatformInjectKey(nullptr, VK_ESCAPE, down));
+        ASSERT_TRUE(PlatformInjectKey(nullptr, P, down));
+    }
+    ASSERT_TRUE(PlatformInjectKey(nullptr, VK_F12, true));
+    EXPECT_EQ(GetAsyncKeyState(P), 1); // up, pressed: that look takes the press
+    BYTE pressed[256] = {};
+    pressed[Q] = 1; // a press taken before stays
+    PlatformTakeKeyPresses(pressed);
+    std::vector<int> keys;
+    for (int key = 0; key < 256; ++key)
+        if (pressed[key] != 0)
+            keys.push_back(key);
+    EXPECT_EQ(keys, (std::vector<int>{VK_ESCAPE, Q, VK_F12}));
+    BYTE again[256] = {};
+    PlatformTakeKeyPresses(again);
+    EXPECT_EQ(std::count(std::begin(again), std::end(again), 1), 0);
+    EXPECT_EQ(GetAsyncKeyState(VK_F12), static_cast<SHORT>(0x8000)); // held, its press taken
+}
+
+// The wait for input: at once when a message waits (also one only sent, or
+// a paint), else until one comes or the time runs out; no objects to wait for.
+TEST_F(PlatformMessage, TheWaitForInputEndsWithAMessageOrItsTime)
+{
+    ShowActive();
+    Drain();
+    EXPECT_EQ(MsgWaitForMultipleObjects(0, nullptr, FALSE, 30, QS_ALLINPUT), WAIT_TIMEOUT);
+    ASSERT_TRUE(PlatformInjectKey(nullptr, 'A', true));
+    EXPECT_EQ(MsgWaitForMultipleObjects(0, nullptr, FALSE, INFINITE, QS_ALLINPUT), WAIT_OBJECT_0);
+    Drain();
+    ASSERT_TRUE(PostMessageA(m_Window, WM_USER, 0, 0));
+    EXPECT_EQ(MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_ALLINPUT), WAIT_OBJECT_0);
+    Drain();
+    InvalidateRect(m_Window, nullptr, FALSE);
+    EXPECT_EQ(MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_ALLINPUT), WAIT_OBJECT_0);
+    Drain();
+    HANDLE object = nullptr;
+    EXPECT_EQ(MsgWaitForMultipleObjects(1, &object, FALSE, 0, QS_ALLINPUT), WAIT_FAILED);
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
 }
 } // namespace

@@ -96,6 +96,19 @@ each_case() {
   done
 }
 
+# wait_for_line FILE PATTERN PID [COUNT]: waits (two minutes at most) until
+# FILE holds COUNT (default 1) lines matching the grep pattern PATTERN; false
+# when the process PID ends first or the time runs out.
+wait_for_line() {
+  local file=$1 pattern=$2 pid=$3 count=${4:-1}
+  for _ in $(seq 1 1200); do
+    [ -f "$file" ] && [ "$(tr -d '\r' <"$file" | grep -c -- "$pattern")" -ge "$count" ] && return 0
+    kill -0 "$pid" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
+}
+
 # The newest debug and error logs of the data folder $work, without
 # carriage returns.
 demo_log_number() { tr -d '\r' <"$work/DAREVED.INI" | sed -n 's/^DebugFileNumber=//p'; }

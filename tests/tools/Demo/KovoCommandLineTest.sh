@@ -213,28 +213,43 @@ signal_run() { # NAME SIGNAL WAIT-FOR ARGS...: waits for a debug log line, then 
   echo $? >"$work/$name.status"
   tr -d '\r' <"$game/KovoDebug0$next.log" >"$work/$name.log"
 }
-# SIGINT in play: the level viewer runs until it comes.
-signal_run sigint INT 'the player is at ' --step 20 -map Demo
-[ "$(cat "$work/sigint.status")" = 130 ] || fail "sigint: exit status $(cat "$work/sigint.status"), not 130"
-grep -q '^Signal 2 (SIGINT): quitting$' "$work/sigint.log" || fail "sigint: the signal is not logged"
-grep -qE '^The game ends after [1-9][0-9]* frames of play$' "$work/sigint.log" || fail "sigint: the game did not end"
-grep -q '^kovo: no display: running headless' "$work/sigint.out" || fail "sigint: no word that the run is headless"
-# SIGTERM while the loading screen shows: its fade is made long enough to
-# be there when the signal comes.
-awk '/^\[/ { section = $0 } section ~ /^\[GS_LOADING\]/ && /^Fade(In|Out)Time=/ { sub(/=.*/, "=100000.0\r") } { print }' \
-  "$game/DAREVED.INI" >"$work/DAREVED.INI" && cp "$work/DAREVED.INI" "$game/DAREVED.INI"
-grep -q '^FadeInTime=100000.0' "$game/DAREVED.INI" || fail "sigterm: the loading screen's fade was not made long"
-sed -i 's/^\[Debug\]\r\?$/[Debug]\nDebugGameState=1/' "$game/DAREVED.INI"
-signal_run sigterm TERM 'SetCurrentState( GS_LOADING )' -game
-[ "$(cat "$work/sigterm.status")" = 143 ] || fail "sigterm: exit status $(cat "$work/sigterm.status"), not 143"
-grep -q '^Signal 15 (SIGTERM): quitting$' "$work/sigterm.log" || fail "sigterm: the signal is not logged"
-grep -q '^Caught CKovoQuitException$' "$work/sigterm.log" || fail "sigterm: the loading screen did not quit"
-grep -q '^The game ends after 0 frames of play$' "$work/sigterm.log" || fail "sigterm: play began"
-for name in sigint sigterm; do
+# signal_case NAME|SIGNAL|LONG FADE|WAIT FOR|STATUS|LINE|LINE|ARGS: the
+# signal comes once the debug log holds WAIT FOR; the state named LONG FADE
+# (none: as shipped) fades in and out for 100 s, so its fade is there when the
+# signal comes. The run ends in order with STATUS, and its log holds the
+# signal's line, the shut-down and both LINEs.
+cp "$game/DAREVED.INI" "$work/DAREVED.start"
+signal_case() {
+  local name=$1 signal=$2 fade=$3 waitfor=$4 status=$5 line1=$6 line2=$7 args=$8
+  local logs=$(number "$game")
+  cp "$work/DAREVED.start" "$game/DAREVED.INI"
+  sed -i "s/^DebugFileNumber=[^\r]*/DebugFileNumber=$logs/; s/^\[Debug\]\r\?$/[Debug]\nDebugGameState=1\nDebugLoading=1/" \
+    "$game/DAREVED.INI"
+  if [ -n "$fade" ]; then
+    awk -v s="[$fade]" '/^\[/ { section = $0 } index(section, s) == 1 && /^Fade(In|Out)Time=/ { sub(/=.*/, "=100000.0\r") } { print }' \
+      "$game/DAREVED.INI" >"$work/DAREVED.INI" && cp "$work/DAREVED.INI" "$game/DAREVED.INI"
+    grep -q '^FadeInTime=100000.0' "$game/DAREVED.INI" || fail "$name: the fade of $fade was not made long"
+  fi
+  # shellcheck disable=SC2086
+  signal_run "$name" "$signal" "$waitfor" $args
+  [ "$(cat "$work/$name.status")" = "$status" ] || fail "$name: exit status $(cat "$work/$name.status"), not $status"
+  grep -q "^Signal $((status - 128)) (SIG$signal): quitting\$" "$work/$name.log" || fail "$name: the signal is not logged"
   grep -q '^\*\* WinMain() cleanup finished \*\*$' "$work/$name.log" || fail "$name: no ordered shut-down"
   grep -q '^End run ' "$work/$name.log" || fail "$name: no End run"
   grep -qiE 'caught (CNalo|VC|unknown)|Assertion fails' "$work/$name.log" && fail "$name: a failure was caught"
-done
+  for line in "$line1" "$line2"; do
+    [ -z "$line" ] || grep -qE "$line" "$work/$name.log" || fail "$name: no log line matching $line"
+  done
+}
+# In play (the level viewer runs until the signal comes); while the loading
+# screen fades in; while the sub-level loads (its actors preloaded); while
+# play fades in. A quit outside the run loop ends through the quit exception.
+each_case signal_case \
+  "sigint|INT||the player is at |130|^The game ends after [1-9][0-9]* frames of play$||--step 20 -map Demo" \
+  "sigterm|TERM|GS_LOADING|SetCurrentState( GS_LOADING )|143|^Caught CKovoQuitException$|^The game ends after 0 frames of play$|-game" \
+  "sigint-loading|INT||Preload Actor |130|^Caught CKovoQuitException$|^The game ends after 0 frames of play$|-game" \
+  "sigint-fade|INT|GS_GAME|FadeInCurrentState() : must fade in GS_GAME|130|^Caught CKovoQuitException$||-game"
+grep -q '^kovo: no display: running headless' "$work/sigint.out" || fail "sigint: no word that the run is headless"
 
 if [ "$failures" != 0 ]; then
   for f in "$work"/*.out "$work"/*.err; do
@@ -242,4 +257,4 @@ if [ "$failures" != 0 ]; then
   done
   exit 1
 fi
-echo "kovo command line: ${#cases[@]} cases, ${#plain_cases[@]} runs without a display, a read-only data folder played, SIGINT in play, SIGTERM while loading"
+echo "kovo command line: ${#cases[@]} cases, ${#plain_cases[@]} runs without a display, a read-only data folder played, signals in play, loading and fades"

@@ -18,11 +18,7 @@ printf 'game 800 F12\n' >"$work/quit.keys"
 
 "$kovo" --data "$work" --keys "$work/quit.keys" -game >"$work/kovo.out" 2>&1 &
 pid=$!
-for _ in $(seq 1 600); do
-  grep -q 'First frame of play' "$log" 2>/dev/null && break
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
+wait_for_line "$log" 'First frame of play' "$pid"
 # The play state fades in first (0.2 s in the demo settings).
 captured=1
 checked=1

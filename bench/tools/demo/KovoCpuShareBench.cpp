@@ -1,0 +1,275 @@
+// The program's share of a processor while nothing moves: kovo -game in a
+// real window (on a virtual X display of its own), standing in play, in the
+// menu and paused, 5 seconds each, the keys tapped through the X server as a
+// player's. The counter cpu_share is the program's processor time (all its
+// threads) over the wall time measured: 1 is one whole core.
+#include "KovoBenchRun.h"
+
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+namespace
+{
+using Clock = std::chrono::steady_clock;
+
+// Seconds measured in each situation; the test command's smoke run takes one.
+double MeasureSeconds()
+{
+    return std::getenv("KOVO_BENCH_SMOKE") != nullptr ? 1.0 : 5.0;
+}
+
+// A virtual X display for the whole process, ended at exit: its number, or
+// -1 with the reason.
+int Display(std::string& a_Error)
+{
+    static int display = -2;
+    static pid_t server = -1;
+    static std::string error;
+    if (display == -2)
+    {
+        display = -1;
+        int fds[2];
+        if (std::strlen(KOVO_XVFB) == 0 || std::strlen(KOVO_XDOTOOL) == 0)
+            error = "Xvfb or xdotool was not found when the build was configured";
+        else if (::pipe(fds) != 0)
+            error = "no pipe for Xvfb";
+        else if ((server = ::fork()) == 0)
+        {
+            ::close(fds[0]);
+            const int null = ::open("/dev/null", O_WRONLY);
+            ::dup2(null, 1);
+            ::dup2(null, 2);
+            const std::string fd = std::to_string(fds[1]);
+            ::execl(KOVO_XVFB, "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+                    static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        else
+        {
+            ::close(fds[1]);
+            char text[16] = {};
+            const ssize_t got = server > 0 ? ::read(fds[0], text, sizeof(text) - 1) : -1;
+            ::close(fds[0]);
+            if (got > 0)
+                display = std::atoi(text);
+            else
+                error = "Xvfb did not start";
+            std::atexit([] {
+                if (server > 0)
+                {
+                    ::kill(server, SIGTERM);
+                    ::waitpid(server, nullptr, 0);
+                }
+            });
+        }
+    }
+    a_Error = error;
+    return display;
+}
+
+std::string DataFolder(std::string& a_Error)
+{
+    static std::string error;
+    static const std::string folder = DemoBenchDataCopy("kovo-cpu-share", error);
+    a_Error = error;
+    return folder;
+}
+
+// The processor time of a process so far, in clock ticks (user + system, all
+// threads); -1 when it is gone.
+long CpuTicks(pid_t a_Pid)
+{
+    std::ifstream in("/proc/" + std::to_string(a_Pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // The fields after the command name, which is in parentheses.
+    const size_t close = text.rfind(')');
+    if (close == std::string::npos)
+        return -1;
+    std::istringstream fields(text.substr(close + 2));
+    std::string field;
+    long user = 0, system = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i)
+        if (i == 14)
+            user = std::atol(field.c_str());
+        else if (i == 15)
+            system = std::atol(field.c_str());
+    return user + system;
+}
+
+// One run of kovo in the window, watched through its debug log.
+class CWindowRun
+{
+public:
+    CWindowRun(const std::string& a_Folder, int a_Display) : m_Folder(a_Folder), m_Display(a_Display)
+    {
+        std::ifstream ini(a_Folder + "/DAREVED.INI");
+        std::string line;
+        int number = 0;
+        while (std::getline(ini, line))
+            if (line.rfind("DebugFileNumber=", 0) == 0)
+                number = std::atoi(line.c_str() + 16);
+        m_Log = a_Folder + "/KovoDebug0" + std::to_string(number % 5 + 1) + ".log";
+        std::remove(m_Log.c_str());
+        m_Pid = ::fork();
+        if (m_Pid == 0)
+        {
+            const int out = ::open((a_Folder + "/kovo.out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            ::dup2(out, 1);
+            ::dup2(out, 2);
+            const std::string display = ":" + std::to_string(m_Display);
+            ::setenv("DISPLAY", display.c_str(), 1);
+            ::setenv("SDL_VIDEODRIVER", "x11", 1);
+            ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+            // The X libraries SDL loads leave allocations a leak check cannot place.
+            ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+            ::execl(KOVO_PROGRAM, "kovo", "--data", m_Folder.c_str(), "-game", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+    }
+    ~CWindowRun()
+    {
+        if (m_Pid <= 0)
+            return;
+        Tap("F12");
+        const Clock::time_point until = Clock::now() + std::chrono::seconds(60);
+        while (::waitpid(m_Pid, nullptr, WNOHANG) == 0)
+        {
+            if (Clock::now() > until)
+            {
+                ::kill(m_Pid, SIGKILL);
+                ::waitpid(m_Pid, nullptr, 0);
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    }
+    CWindowRun(const CWindowRun&) = delete;
+    CWindowRun& operator=(const CWindowRun&) = delete;
+
+    // Waits (two minutes at most) for a line of the debug log beginning
+    // with a_Text; false when the run ended first or it never came.
+    bool WaitForLog(const char* a_Text)
+    {
+        const Clock::time_point until = Clock::now() + std::chrono::minutes(2);
+        while (Clock::now() < until && ::waitpid(m_Pid, nullptr, WNOHANG) == 0)
+        {
+            std::ifstream in(m_Log);
+            std::string line;
+            while (std::getline(in, line))
+                if (line.rfind(a_Text, 0) == 0)
+                    return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return false;
+    }
+    // The last lines the program wrote on its terminal, in one line.
+    std::string Said() const
+    {
+        std::ifstream in(m_Folder + "/kovo.out");
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        for (char& c : text)
+            if (c == '\n')
+                c = ' ';
+        return text.size() > 300 ? text.substr(text.size() - 300) : text;
+    }
+    // A key pressed and let go at once, to the program's window.
+    void Tap(const char* a_Key)
+    {
+        const std::string env = "DISPLAY=:" + std::to_string(m_Display) + " ";
+        const std::string tool = std::string(KOVO_XDOTOOL);
+        (void)std::system((env + tool + " search --name '^Mirkel$' windowfocus >/dev/null 2>&1").c_str());
+        (void)std::system((env + tool + " key " + a_Key + " >/dev/null 2>&1").c_str());
+    }
+    // The program's processor share over a_Seconds from now; -1 when it ended.
+    double CpuShare(double a_Seconds)
+    {
+        const long before = CpuTicks(m_Pid);
+        const Clock::time_point start = Clock::now();
+        std::this_thread::sleep_for(std::chrono::duration<double>(a_Seconds));
+        const long after = CpuTicks(m_Pid);
+        const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+        if (before < 0 || after < 0)
+            return -1.0;
+        return static_cast<double>(after - before) / static_cast<double>(::sysconf(_SC_CLK_TCK)) / wall;
+    }
+
+private:
+    std::string m_Folder;
+    int m_Display;
+    std::string m_Log;
+    pid_t m_Pid = -1;
+};
+
+// The share in play after a_Key (none: standing) brought the situation that
+// the debug log names a_Line.
+void CpuShareIn(benchmark::State& a_State, const char* a_Key, const char* a_Line)
+{
+    std::string error;
+    const int display = Display(error);
+    const std::string folder = display >= 0 ? DataFolder(error) : std::string();
+    if (folder.empty())
+    {
+        a_State.SkipWithError(error.c_str());
+        return;
+    }
+    for (auto _ : a_State)
+    {
+        CWindowRun run(folder, display);
+        if (!run.WaitForLog("First frame of play"))
+        {
+            a_State.SkipWithError(("kovo did not begin to play in the window; it said: " + run.Said()).c_str());
+            return;
+        }
+        // The play state's fade-in is over by then.
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        if (a_Key != nullptr)
+        {
+            run.Tap(a_Key);
+            if (!run.WaitForLog(a_Line))
+            {
+                a_State.SkipWithError((std::string("the log never said: ") + a_Line).c_str());
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        }
+        const double seconds = MeasureSeconds();
+        const double share = run.CpuShare(seconds);
+        if (share < 0.0)
+        {
+            a_State.SkipWithError("kovo ended while it was measured");
+            return;
+        }
+        a_State.SetIterationTime(seconds);
+        a_State.counters["cpu_share"] = share;
+    }
+}
+
+void BM_KovoCpuShareStanding(benchmark::State& a_State)
+{
+    CpuShareIn(a_State, nullptr, nullptr);
+}
+void BM_KovoCpuShareMenu(benchmark::State& a_State)
+{
+    CpuShareIn(a_State, "Escape", "The menu opens");
+}
+void BM_KovoCpuSharePaused(benchmark::State& a_State)
+{
+    CpuShareIn(a_State, "p", "The pause begins");
+}
+} // namespace
+
+BENCHMARK(BM_KovoCpuShareStanding)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_KovoCpuShareMenu)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_KovoCpuSharePaused)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
