@@ -1,6 +1,7 @@
 // The restart state's step sequence.
 #include "KovoGameState_GS_RESTART.h"
 
+#include "IKovoProgramHook.h"
 #include "KovoGameState_GS_PAUSE.h"
 
 #include "KovoEngine.h"
@@ -26,6 +27,15 @@ void CKovoGameState_GS_RESTART::DoHandle(bool a_FirstFrame)
         CreateImages();
     }
     DoUpdate();
+    // The program's hooks see each frame of the question as a pass, as the
+    // run loop's, so a key script answers it too. A quit they ask for (the
+    // quit key, a stop signal) ends the game as the answer No does: the run
+    // loop does not run again while the question is open.
+    if (KovoProgramHooksMessagePass())
+    {
+        m_ModalCode = 0;
+        m_Cancelled = true;
+    }
     PollInput();
     BeginFrameOver(m_UnderlyingState);
     CKovoEngine& engine = CKovoEngine::Instance();
