@@ -4,7 +4,8 @@
 # step right chooses No and one left Yes again; Jump answers Yes and the
 # sub-level starts again; the hero dies there once more and the second
 # question, answered No, ends the game in order. Run twice, the second time
-# with pictures of the first question, which must show the chosen button lit.
+# with pictures of the first question, which must show the chosen button lit;
+# then once more, ended by SIGTERM while the question waits.
 #   GameOverTest.sh KOVO_DEMODATA KOVO DATA_FOLDER
 set -uo pipefail
 demodata=$1 kovo=$2 data=$3
@@ -95,6 +96,27 @@ PY
       no) [ "${no:-0}" -gt 3000 ] && [ "${yes:-1}" -lt 100 ] ;;
     esac || fail "the question ${shot%%:*} does not show ${shot#*:} chosen: bright pixels ${yes:-none} Yes, ${no:-none} No"
   done
+  # A stop signal while the question waits for its answer ends the run in
+  # order (the question does not hold it): sent once the picture of its
+  # fifth pass is written.
+  fresh_settings
+  printf 'sublevel 1 pit.keys\n' >"$work/open.keys"
+  "$kovo" --data "$work" --keys "$work/open.keys" --step 20 --shot-pass $((opened + 5)) "$work/waiting.bmp" -game \
+    >"$work/signal.out" 2>&1 &
+  pid=$!
+  for ((i = 0; i < 3000; i++)); do
+    [ -s "$work/waiting.bmp" ] && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.2
+  done
+  kill -TERM "$pid" 2>/dev/null
+  wait "$pid"
+  status=$?
+  logof >"$work/signal.log"
+  [ "$status" = 143 ] || fail "signal: kovo exited $status, not 143: $(head -c 300 "$work/signal.out")"
+  grep -q '^The retry question is answered 0 (end the game)$' "$work/signal.log" ||
+    fail "signal: the question did not end the game"
+  grep -q '^End run ' "$work/signal.log" || fail "signal: the run did not end in order"
 else
   fail "no retry question opened"
 fi
