@@ -234,7 +234,7 @@ TEST_F(MKPlayerEngine, CameraHoldKeepsOtherHoldsOfTheControls)
     }), 0);
 }
 
-TEST_F(MKPlayerEngine, ScriptHelpersAndDamageToTheBody)
+TEST_F(MKPlayerEngine, ScriptHelpersDamageToTheBodyAndLivesLost)
 {
     WriteHero();
     ASSERT_EQ(kovotest::RunInChild(m_Folder, [] {
@@ -273,20 +273,10 @@ TEST_F(MKPlayerEngine, ScriptHelpersAndDamageToTheBody)
         CCharAnimActor loose("Loose", CMKPlayer::ACTOR_FILE);
         loose.OnDamage(2.0f, nullptr, nullptr);
         EXPECT_FLOAT_EQ(properties.GetHealth(), before - 2.0f);
-    }), 0);
-}
 
-// Each life lost takes one and brings the hero back; losing the last one
-// asks the game for its retry question, once, and later calls do nothing.
-TEST_F(MKPlayerEngine, LosingTheLastLifeAsksForTheRetryQuestion)
-{
-    WriteHero();
-    ASSERT_EQ(kovotest::RunInChild(m_Folder, [] {
-        HeroLevel level;
-        ASSERT_TRUE(level.m_Level->m_Ready);
-        CMKPlayer* hero = level.m_Hero;
-        ASSERT_NE(hero, nullptr);
-        CMkPlayerProperties& properties = hero->GetMkProperties();
+        // Each life lost takes one and brings the hero back; losing the last
+        // one asks the game for its retry question, once, and later losses
+        // do nothing.
         properties.AddLives(1 - properties.GetLives());
         struct LossCase
         {

@@ -72,22 +72,7 @@ if [ -n "$opened" ]; then
   # at x 160-288 and 352-480, y 300-348 of the 640 x 480 picture): the chosen
   # one shows its lower, bright picture.
   buttons() { # PICTURE: "yes no" counts of bright pixels
-    python3 - "$1" <<'PY'
-import struct, sys
-d = open(sys.argv[1], 'rb').read()
-off = struct.unpack_from('<I', d, 10)[0]
-w, h = struct.unpack_from('<ii', d, 18)
-stride = (w * 3 + 3) & ~3
-def bright(x0, x1):
-    n = 0
-    for y in range(305, 345):
-        row = off + (abs(h) - 1 - y if h > 0 else y) * stride
-        for x in range(x0, x1):
-            b, g, r = d[row + 3 * x:row + 3 * x + 3]
-            n += max(r, g, b) > 200
-    return n
-print(bright(165, 283), bright(357, 475))
-PY
+    echo "$(bmp_count "$1" 165 283 305 345 'max(r, g, b) > 200') $(bmp_count "$1" 357 475 305 345 'max(r, g, b) > 200')"
   }
   for shot in open:yes right:no left:yes; do
     read -r yes no <<<"$(buttons "$work/${shot%%:*}.bmp")"
