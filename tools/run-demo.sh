@@ -18,8 +18,8 @@
 # stands at the start and quits after N frames of play, on the real clock.
 # The repository's Data/ is never written; out/demo/ stays for a look and is
 # replaced by the next run. The terminal gets the build's and the run's
-# progress and problems; the full build output and logs stay in their files,
-# which are named.
+# progress and problems, a screenful; the full build output and logs stay in
+# their files, which are named.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -71,16 +71,10 @@ else
 fi
 
 number=$(tr -d '\r' <"$out/DAREVED.INI" | sed -n 's/^DebugFileNumber=//p')
-debug=$out/KovoDebug0$number.log errors=$out/KovoError0$number.log
+debug=$out/KovoDebug0$number.log
+# The run in a screenful: how each sub-level ended and the game's end (kovo
+# itself has named the error log's reports, if any).
 echo "== the run, from its debug log $debug:"
-tr -d '\r' <"$debug" | grep -E '^(First frame of play|The sub-level holds|Sub-level .* ends after|The game ends after|The player ends at|The run ends with|Shot after frame|Signal )' || true
-problems=$(tr -d '\r' <"$errors" | grep -v -e '^$' -e '^Start run ' || true)
-if [ -n "$problems" ]; then
-  echo "== problems, from its error log $errors:"
-  printf '%s\n' "$problems" | head -n 8
-  [ "$(printf '%s\n' "$problems" | wc -l)" -le 8 ] || echo "   ... and more in $errors"
-else
-  echo "== no problems in its error log $errors"
-fi
+tr -d '\r' <"$debug" | grep -E '^(First frame of play|Sub-level .* ends after|The game ends after|The player ends at|The run ends with|Shot after frame|Signal )' || true
 echo "== the data tree, settings, pictures and logs of the run are in $out/ (exit status $status)"
 exit "$status"

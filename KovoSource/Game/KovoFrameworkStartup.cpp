@@ -89,52 +89,51 @@ bool SoundListener(geWorld** a_World, Xform* a_CameraXform)
 }
 
 const std::vector<std::string> c_ExpectedCensus = {
-    "script environment",
-    "player game link",
-    "player mechanisms link",
-    "way-point builder",
-    "effect hooks",
-    "bitmap scroll cell maker",
-    "missions source",
-    "sound listener",
-    "navigation current sub-level",
-    "menu input",
+    "framework: script environment",
+    "framework: player game link",
+    "framework: player mechanisms link",
+    "framework: way-point builder",
+    "framework: effect hooks",
+    "framework: bitmap scroll cell maker",
+    "framework: missions source",
+    "framework: sound listener",
+    "framework: navigation current sub-level",
+    "framework: menu input",
 };
 } // namespace
 
 CKovoFrameworkStartup::CKovoFrameworkStartup(CKovoGame& a_Game, CKovoInput* a_Input)
-    : m_PlayerGameLink(std::make_unique<CFrameworkPlayerGameLink>(a_Game, a_Input)),
+    : m_Game(a_Game), m_PlayerGameLink(std::make_unique<CFrameworkPlayerGameLink>(a_Game, a_Input)),
       m_Mechanisms(std::make_unique<CKovoModelMechanismsLink>())
 {
     m_PreviousDeclarer = InstallKovoScriptEnv();
-    Record("script environment");
+    Record("framework: script environment");
     m_PreviousPlayerGameLink = CKovoPlayerGameLink::Install(m_PlayerGameLink.get());
-    Record("player game link");
+    Record("framework: player game link");
     CKovoPlayerMechanismsLink::Install(m_Mechanisms.get());
-    Record("player mechanisms link");
+    Record("framework: player mechanisms link");
     m_Mechanisms->SetWayPointBuilder(&CKovoWayPointSystemBuilder::Instance());
-    Record("way-point builder");
+    Record("framework: way-point builder");
     KovoInstallEffectHooks();
-    Record("effect hooks");
+    Record("framework: effect hooks");
     CKovoTextureBitmapScrollAnimationCell::Install();
-    Record("bitmap scroll cell maker");
+    Record("framework: bitmap scroll cell maker");
     CKovoMissions::SetCurrentMissionsFunc(&CurrentMissions);
-    Record("missions source");
+    Record("framework: missions source");
     SetKovoSoundListenerHook(&SoundListener);
-    Record("sound listener");
+    Record("framework: sound listener");
     IKovoNavigationSubLevel::SetCurrentSource(&CurrentNavigationSubLevel);
-    Record("navigation current sub-level");
+    Record("framework: navigation current sub-level");
     // The in-game menu's key overview reads the bindings from the input.
     CKovoMenuGameLink::SetInput(a_Input);
-    Record("menu input");
+    Record("framework: menu input");
     // What the program installed around the run (its key script, clock,
     // pictures, end report) is listed with the rest.
     for (IKovoProgramHook* hook : KovoGetProgramHooks())
     {
         m_ProgramHooks.push_back(std::string("program hook: ") + hook->GetHookName());
-        Record(m_ProgramHooks.back().c_str());
+        Record(m_ProgramHooks.back());
     }
-    CheckCensus();
 }
 
 CKovoFrameworkStartup::~CKovoFrameworkStartup()
@@ -154,10 +153,28 @@ const std::vector<std::string>& CKovoFrameworkStartup::GetExpectedCensus()
     return c_ExpectedCensus;
 }
 
-void CKovoFrameworkStartup::Record(const char* a_Name)
+void CKovoFrameworkStartup::Record(const std::string& a_Name, int a_Count)
 {
-    m_Census.emplace_back(a_Name);
-    NaloTrace("Start-up installs: %s", a_Name);
+    m_Census.push_back(a_Name);
+    if (a_Count == 1)
+        NaloTrace("Start-up installs: %s", a_Name.c_str());
+    else
+        NaloTrace("Start-up installs: %s (%d)", a_Name.c_str(), a_Count);
+}
+
+std::vector<std::string> CKovoFrameworkStartup::CompleteCensus()
+{
+    if (!m_GameCounted)
+    {
+        m_GameCounted = true;
+        for (const CKovoGame::Install& install : m_Game.GetInstalls())
+        {
+            m_GameInstalls.push_back("game: " + install.m_Name);
+            if (install.m_Count > 0)
+                Record(m_GameInstalls.back(), install.m_Count);
+        }
+    }
+    return CheckCensus();
 }
 
 std::vector<std::string> CKovoFrameworkStartup::CheckCensus() const
@@ -165,6 +182,7 @@ std::vector<std::string> CKovoFrameworkStartup::CheckCensus() const
     std::vector<std::string> missing;
     std::vector<std::string> expected = c_ExpectedCensus;
     expected.insert(expected.end(), m_ProgramHooks.begin(), m_ProgramHooks.end());
+    expected.insert(expected.end(), m_GameInstalls.begin(), m_GameInstalls.end());
     for (const std::string& name : expected)
         if (std::find(m_Census.begin(), m_Census.end(), name) == m_Census.end())
         {

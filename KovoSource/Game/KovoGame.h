@@ -126,6 +126,16 @@ public:
     // The link the states are made with (the game as the states see it).
     CKovoStatesGameLink& GetStatesLink();
 
+    // ----- The start-up census: what the game layer installed for the
+    // framework when it was made and in Init, each with how many (0: it
+    // should be there and is not). The framework's own game installs none.
+    struct Install
+    {
+        std::string m_Name;
+        int m_Count = 0;
+    };
+    virtual std::vector<Install> GetInstalls() const { return {}; }
+
     // ----- Game-object factories, sorted by entity class name. The
     // registry is locked except inside RegisterGOFactories.
     void AddGOFactory(CNaloRCPointer<CKovoGOFactory> a_Factory);

@@ -5,6 +5,7 @@
 #include "KovoGame.h"
 
 #include "IKovoPlayerGameProperties.h"
+#include "KovoLevelFiles.h"
 #include "KovoLevelNames.h"
 #include "KovoStatesApplicationLink.h"
 #include "KovoSubLevelClock.h"
@@ -50,19 +51,6 @@ const CKovoResourceFolderName& LevelsFolder()
     return CKovoResourceFolderName::Levels();
 }
 
-// Whether the path lies inside the program's data folder (the current
-// folder): world files named by the console, the menu or level data may not
-// reach elsewhere.
-bool IsInsideDataFolder(const std::string& a_Path)
-{
-    const std::string base = NaloFullPath(".");
-    const std::string full = NaloFullPath(a_Path);
-    if (full.size() <= base.size() || full.compare(0, base.size(), base) != 0)
-        return false;
-    const char next = full[base.size()];
-    return next == '/' || next == '\\' || base.back() == '/' || base.back() == '\\';
-}
-
 CKovoGO* PlayerOf(const CNaloRCPointer<CKovoSubLevel>& a_SubLevel)
 {
     return a_SubLevel.IsNull() ? nullptr : a_SubLevel->GetPlayer();
@@ -103,7 +91,9 @@ bool CKovoGame::FindWorldFile(const std::string& a_Target, std::string& a_Path)
                                                  a_Target.c_str(), levelsCandidate.c_str()));
         return false;
     }
-    if (!IsInsideDataFolder(a_Path))
+    // World files named by the console, the menu or level data may not reach
+    // beyond the data folder and the levels folder its settings place.
+    if (!KovoIsInDataFolders(a_Path, LevelsFolder().GetFullPath()))
     {
         NaloError(__FILE__, __LINE__,
                   NaloFormat("CKovoGame::ChangeToSubLevel(): file '%s' lies outside the data folder", a_Path.c_str()));

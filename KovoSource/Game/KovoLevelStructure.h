@@ -21,7 +21,8 @@ public:
     // Registers the levels with the game and finds the start level and
     // sub-level; a level file replaces them by the game's ad-hoc level.
     // Start numbers of section Run outside the structure throw CNaloDataError
-    // naming the setting, its file and what it is measured against. Reads
+    // naming the setting, its file and what it is measured against; so does
+    // a LevelFileName outside the data folders (KovoIsInDataFolders). Reads
     // the start sub-level's 3D-sound settings and sets the clock's speed for
     // it.
     static void Build(const std::string& a_LevelFileName, CNaloRCPointer<CKovoLevel>& a_StartLevel,
@@ -29,10 +30,4 @@ public:
     // Makes them the game's current ones and shows the loading screen.
     static void MakeCurrent(const CNaloRCPointer<CKovoLevel>& a_StartLevel,
                             const CNaloRCPointer<CKovoSubLevel>& a_StartSubLevel);
-
-    // Counts read from the file beyond the naming scheme's ranges are cut
-    // back (with an error report): a damaged file must not make the start
-    // build without end, nor name a level the scheme cannot.
-    static constexpr int MAX_LEVELS = MAX_LEVEL_NR;
-    static constexpr int MAX_SUB_LEVELS = MAX_SUB_LEVEL_NR;
 };

@@ -3,6 +3,7 @@
 #include "KovoSubLevel.h"
 
 #include "KovoApplicationLink.h"
+#include "KovoLevelFiles.h"
 #include "KovoDebugSwitches.h"
 #include "KovoGameLink.h"
 #include "KovoGameObject.h"
@@ -66,9 +67,9 @@ bool CKovoSubLevel::LoadScript()
 {
     std::string drive, folder, name, extension;
     SplitPath(m_WorldFilePath, &drive, &folder, &name, &extension);
-    std::string scriptPath, logPath;
+    std::string scriptPath;
     MakePath(scriptPath, drive, folder, name, ".nso");
-    MakePath(logPath, drive, folder, name, ".log");
+    const std::string logPath = KovoLevelOwnFilePath(m_WorldFilePath, ".log");
     if (DebugScript())
         NaloTrace("Attempt to load script from '%s' ('%s')", scriptPath.c_str(), m_WorldFilePath.c_str());
     if (!FileExists(scriptPath))

@@ -15,6 +15,7 @@
 #include "KovoGameResources.h"
 #include "KovoGOFactory.h"
 #include "KovoGlobalSettings.h"
+#include "KovoLevelFiles.h"
 #include "KovoLoadUpdater.h"
 #include "KovoResourceFolderName.h"
 
@@ -163,10 +164,8 @@ bool CKovoSubLevel::CreateWorldFromFile()
 {
     NALO_ASSERT(m_WorldFileName.compare("")!=0);
     NALO_ASSERT(m_EngineWorld==0);
-    // Either separator marks a path (a level named on the command line may
-    // use '/' or be absolute); only a bare name is looked for in Levels.
     const bool bare = m_WorldFileName.find_first_of("\\/") == std::string::npos;
-    std::string path = bare ? JoinPath(GetLevelsFolder().GetFullPath(), m_WorldFileName) : m_WorldFileName;
+    std::string path = KovoWorldFilePath(m_WorldFileName, GetLevelsFolder().GetFullPath());
 
     CNaloEngineFile file;
     if (!file.Open(path) && bare)

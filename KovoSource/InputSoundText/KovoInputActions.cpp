@@ -495,6 +495,10 @@ void CKovoInputActions::ParseCombinationListFromFile(const std::string& a_Text, 
     KovoKeyCombinationList& combinations = a_Combinations;
     combinations.Clear();
     ForEachPiece(a_Text, &IsCombinationSeparator, [&](std::string_view piece) {
+        // Separators before the first key name nothing: "+Insert" is Insert,
+        // a piece of blanks no key at all.
+        while (!piece.empty() && IsKeySeparator(piece.front()))
+            piece.remove_prefix(1);
         KovoKeyCombination combination;
         bool known = true;
         ForEachPiece(piece, &IsKeySeparator, [&](std::string_view name) {
@@ -879,8 +883,7 @@ void CKovoInputActions::LoadBindingsFromSection(const std::string& a_FileName, c
     // On a first start the game-wide keys are all missing and simply written;
     // once the action list is in the file, a missing one was lost.
     static const std::string s_Defaults = GetInputActionDefaultsSection();
-    const bool defaults = a_Section == s_Defaults;
-    const bool missingIsLost = m_ListFromFile || !defaults;
+    const bool missingIsLost = m_ListFromFile && a_Section == s_Defaults;
     const std::string path = PlatformProfileResolvePath(a_FileName.c_str());
     std::string value;
     std::vector<std::pair<std::string, std::string>>& writes = m_Writes;
@@ -902,52 +905,35 @@ void CKovoInputActions::LoadBindingsFromSection(const std::string& a_FileName, c
         const KovoKeyCombination* const belowEnd = m_Below.data() + m_BelowStart[static_cast<size_t>(i) + 1];
         below.clear();
         AppendActionText(belowKeys, belowEnd, below);
-        // Keys in the file, and not an empty text over keys below: read as
-        // they are. Only a missing or emptied binding needs a setting, which
-        // writes the keys below.
-        const bool found = FindParsedValue(section, action.m_Name, value);
-        const bool read = found && (below.empty() || !EmptyOrSpacesOnly(value));
-        if (!read)
+        // Keys in the file are read as they are, an empty text too: it leaves
+        // the action unbound. Only a missing binding needs a setting, which
+        // writes the keys below, as a setting's default is.
+        if (!FindParsedValue(section, action.m_Name, value))
         {
-            // A missing binding is written with the keys below, as a
-            // setting's default is; so is one found empty over keys below.
-            const bool missing = !found;
-            const bool write = missing || value != below;
-            if (missing)
-                value = below;
-            // An action left without keys in a file while the layer below has
-            // keys for it is a binding lost by an interrupted write: the keys
-            // below are put back, in the file too.
-            if (!below.empty() && EmptyOrSpacesOnly(value))
-            {
-                value = below;
-                ++restoredCount;
-                restored += (restored.empty() ? "" : ", ") + action.m_Name;
-            }
-            else if (missing && missingIsLost && !below.empty() && defaults)
+            value = below;
+            // A lost game-wide binding whose layer below has keys gets them
+            // back, and that is reported.
+            if (missingIsLost && !below.empty())
             {
                 ++restoredCount;
                 restored += (restored.empty() ? "" : ", ") + action.m_Name;
             }
-            if (write)
+            // Written together after the loop, unless a later action of the
+            // same name would read this one's line, or the text is too long
+            // to be a setting (refused as a setting refuses it, after the
+            // writes before it).
+            const bool alone = !m_NamesDistinct || value.size() > static_cast<size_t>(CNaloSetting::MAX_LENGTH);
+            if (alone && !writes.empty())
             {
-                // Written together after the loop, unless a later action of
-                // the same name would read this one's line, or the text is
-                // too long to be a setting (refused as a setting refuses it,
-                // after the writes before it).
-                const bool alone = !m_NamesDistinct || value.size() > static_cast<size_t>(CNaloSetting::MAX_LENGTH);
-                if (alone && !writes.empty())
-                {
-                    CNaloSetting::WriteValues(a_FileName, a_Section, writes);
-                    writes.clear();
-                }
-                writes.emplace_back(action.m_Name, value);
-                if (alone)
-                {
-                    CNaloSetting::WriteValues(a_FileName, a_Section, writes);
-                    writes.clear();
-                    section = FindParsedSection(path, a_Section);
-                }
+                CNaloSetting::WriteValues(a_FileName, a_Section, writes);
+                writes.clear();
+            }
+            writes.emplace_back(action.m_Name, value);
+            if (alone)
+            {
+                CNaloSetting::WriteValues(a_FileName, a_Section, writes);
+                writes.clear();
+                section = FindParsedSection(path, a_Section);
             }
         }
         if (readsBack && value == below)
@@ -983,7 +969,7 @@ void CKovoInputActions::LoadBindingsFromSection(const std::string& a_FileName, c
     RebuildSupersedingLists();
     if (restoredCount > 0)
         NaloReportErrorAt(__FILE__, __LINE__,
-                          NaloFormat("Key bindings of %d action(s) were missing or empty in [%s] of %s; "
+                          NaloFormat("Key bindings of %d action(s) were missing in [%s] of %s; "
                                      "their default keys are restored: %s.",
                                      restoredCount, a_Section.c_str(), a_FileName.c_str(), restored.c_str()));
 }

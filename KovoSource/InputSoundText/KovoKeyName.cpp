@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdlib>
 #include <iterator>
 #include <unordered_map>
 
@@ -65,18 +64,6 @@ TableState& Table()
 }
 
 KovoKeyTextFunc g_TextSource = nullptr;
-
-// The integer at the start of a text, as atoi reads it (0 without digits),
-// kept inside the range of a key code.
-int LeadingInteger(const std::string& a_Text)
-{
-    long long value = std::strtoll(a_Text.c_str(), nullptr, 10);
-    if (value > INT32_MAX)
-        value = INT32_MAX;
-    if (value < INT32_MIN)
-        value = INT32_MIN;
-    return static_cast<int>(value);
-}
 
 struct DisplayRow
 {
@@ -178,7 +165,9 @@ void LoadKeyNames()
             value = CNaloSetting(name, GetInputKeysSection(), "", file).GetValue();
         const size_t comma = value.find(',');
         const std::string keyName = comma == std::string::npos ? value : value.substr(0, comma);
-        const int code = LeadingInteger(comma == std::string::npos ? value : value.substr(comma + 1));
+        // The code: the integer at the start of the text, as a setting reads
+        // one (0 without digits, kept inside the range of an int).
+        const int code = CNaloSetting::ParseInt(comma == std::string::npos ? value : value.substr(comma + 1));
         // A row without a name would match the empty name a key text yields
         // before a leading separator, binding a key nobody wrote.
         if (keyName.empty())

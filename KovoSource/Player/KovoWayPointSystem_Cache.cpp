@@ -12,6 +12,8 @@
 #include "KovoWayPointCheckSumCalculator.h"
 #include "KovoWayPointSettings.h"
 
+#include "KovoLevelFiles.h"
+
 #include "FindSunResult.h"
 #include "KovoDebugSwitches.h"
 #include "NaloAssert.h"
@@ -78,13 +80,7 @@ void CKovoWayPointSystem::Build(IKovoNavigationSubLevel* a_SubLevel)
 std::string CKovoWayPointSystem::GetCacheFileName(IKovoNavigationSubLevel* a_SubLevel) const
 {
     NALO_ASSERT(a_SubLevel != 0);
-    std::string drive;
-    std::string folder;
-    std::string name;
-    SplitPath(a_SubLevel->GetWorldFilePath(), &drive, &folder, &name, nullptr);
-    std::string result;
-    MakePath(result, drive, folder, name, ".WPS");
-    return result;
+    return KovoLevelOwnFilePath(a_SubLevel->GetWorldFilePath(), ".WPS");
 }
 
 int32_t CKovoWayPointSystem::ComputeCheckSum(IKovoNavigationSubLevel* a_SubLevel) const

@@ -365,6 +365,8 @@ void CKovoApplication::StartGuarded()
     if (cancelled)
         return;
     m_Game->Init();
+    // The game's installs are all made now (its factories in Init).
+    m_FrameworkStartup->CompleteCensus();
     PlatformProfileFlushBehind();
     NALO_ASSERT_TEXT(m_Input != nullptr, "m_Input != 0", std::string());
     m_MainWindow->SetActiveInputHandle(m_Input->GetInputHandle());

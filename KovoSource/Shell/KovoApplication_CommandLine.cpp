@@ -106,7 +106,13 @@ bool CKovoApplication::SelectLevelFile()
     dialog.lpstrTitle = "Select a .BSP file to view";
     dialog.Flags = OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST;
     if (!GetOpenFileNameA(&dialog))
+    {
+        // A dialog that cannot be shown (headless) answers cancel; the log
+        // says why.
+        if (CommDlgExtendedError() == CDERR_DIALOGFAILURE)
+            NaloTrace("SelectLevelFile(): %s; answering cancel", PlatformDialogFailure().c_str());
         return false;
+    }
     file.back() = '\0';
     m_LevelFileName = file.data();
     m_LastFileNameUsed.SetValue(m_LevelFileName);

@@ -3,6 +3,8 @@
 
 #include "KovoDriverTable.h"
 
+#include "NaloTrace.h"
+
 #include "Window/PlatformDialog.h"
 
 namespace
@@ -127,7 +129,13 @@ INT_PTR RunDriverDialog(HINSTANCE a_Instance, HWND a_Owner, const CKovoDriverTab
     const INT_PTR result = DialogBoxParamA(a_Instance, MAKEINTRESOURCEA(101), a_Owner, DriverDialogProc, 0);
     MODULE_EngineDrivers = nullptr;
     if (result == -1)
+    {
+        // A dialog that cannot be shown (headless) answers cancel; the log
+        // says why.
+        if (!PlatformDialogFailure().empty())
+            NaloTrace("RunDriverDialog(): %s; answering cancel", PlatformDialogFailure().c_str());
         return -1;
+    }
     a_Driver = MODULE_DialogResultDriver;
     a_Mode = MODULE_DialogResultMode;
     return result;

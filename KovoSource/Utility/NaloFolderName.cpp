@@ -40,7 +40,8 @@ std::string CNaloFolderName::GetFullPath() const
 
 std::string CNaloFolderName::FullPathOf(const std::string& a_Name)
 {
-    if ((!a_Name.empty() && a_Name[0] == '\\') || a_Name.find(':') != std::string::npos)
+    // Either separator starts an absolute name ("/srv/game/Levels" too).
+    if ((!a_Name.empty() && (a_Name[0] == '\\' || a_Name[0] == '/')) || a_Name.find(':') != std::string::npos)
         return a_Name;
     return CNaloFileSystem::Instance()->GetBaseFolder() + "\\" + a_Name;
 }

@@ -20,8 +20,8 @@ public:
     const std::string& GetName() const { return m_Name; }
     uint32_t GetFileSystemType() const { return m_FileSystemType; }
 
-    // The name unchanged when it starts with a backslash or holds a drive
-    // colon; otherwise the base folder, a backslash and the name. Folders
+    // The name unchanged when it starts with a backslash or a slash or holds
+    // a drive colon; otherwise the base folder, a backslash and the name. Folders
     // whose name comes from a setting read it here, at each use.
     virtual std::string GetFullPath() const;
     // The same rule for any folder name.

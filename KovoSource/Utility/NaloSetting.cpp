@@ -12,6 +12,7 @@
 #include "Runtime/PlatformProfile.h"
 
 #include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -24,13 +25,23 @@ CNaloSetting* g_First = nullptr;
 CNaloSetting* g_Last = nullptr; // settings made and gone during a read join and leave here at once
 int g_FailedWrites = 0;
 
+// Why a write of a settings file failed, as far as the name tells.
+const char* WhyNotWritten(const std::string& a_IniFileName)
+{
+    // The write goes through a temporary file beside it, whose name is 11
+    // characters longer ("." before, ".tmp" and six characters after).
+    if (PlatformProfileResolvePath(a_IniFileName.c_str()).size() + 11 > static_cast<size_t>(PATH_MAX - 1))
+        return "its path is too long for the system";
+    return "the file or its folder is read-only or cannot be made";
+}
+
 void ReportFailedWrite(const std::string& a_IniFileName)
 {
     if (g_FailedWrites == 0)
     {
         NaloError(__FILE__, __LINE__,
                   NaloFormat("Some INI file(s) cannot be updated (%s)", a_IniFileName.c_str()));
-        NaloSayCannotWrite(a_IniFileName, "the file or its folder is read-only or cannot be made");
+        NaloSayCannotWrite(a_IniFileName, WhyNotWritten(a_IniFileName));
     }
     ++g_FailedWrites;
     if (g_FailedWrites <= 5)
@@ -216,18 +227,21 @@ void CNaloSetting::Construct(const std::string& a_Default, NaloSettingCallback a
 int CNaloSetting::GetInt()
 {
     if (m_IntCache == INT32_MIN)
-    {
-        // As atoi: blanks, a sign and digits; no digits read as 0. Values out
-        // of range are clamped rather than left undefined.
-        errno = 0;
-        long long value = std::strtoll(m_Value.c_str(), nullptr, 10);
-        if (value > INT32_MAX)
-            value = INT32_MAX;
-        if (value < INT32_MIN)
-            value = INT32_MIN;
-        m_IntCache = static_cast<int32_t>(value);
-    }
+        m_IntCache = ParseInt(m_Value);
     return m_IntCache;
+}
+
+int CNaloSetting::ParseInt(const std::string& a_Text)
+{
+    // As atoi: blanks, a sign and digits; no digits read as 0. Values out of
+    // range are clamped rather than left undefined.
+    errno = 0;
+    long long value = std::strtoll(a_Text.c_str(), nullptr, 10);
+    if (value > INT32_MAX)
+        value = INT32_MAX;
+    if (value < INT32_MIN)
+        value = INT32_MIN;
+    return static_cast<int>(value);
 }
 
 float CNaloSetting::GetFloat()

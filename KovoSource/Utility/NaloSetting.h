@@ -41,6 +41,8 @@ public:
     CNaloSetting& operator=(const CNaloSetting&) = delete;
 
     int GetInt();
+    // A text read as GetInt reads the value.
+    static int ParseInt(const std::string& a_Text);
     bool GetBool() { return GetInt() != 0; }
     float GetFloat();
     static float ParseFloat(const std::string& a_Text, bool& a_Failed);

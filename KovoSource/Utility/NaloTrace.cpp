@@ -25,6 +25,7 @@ bool g_StackChanging = false;
 bool g_DebugLogFirstWrite = true;
 bool g_ErrorLogFirstWrite = true;
 bool g_TraceCreated = false;
+bool g_CannotWriteSaid = false;
 
 // Made on first use and kept for the run. While it is being made (its own
 // first write may report an error into the logs) the logs use number 1.
@@ -160,15 +161,19 @@ void AppendToErrorLog(const char* a_Text)
 void NaloSayCannotWrite(const std::string& a_File, const std::string& a_Reason)
 {
     // Once a run: a data folder that takes no files fails every write.
-    static bool s_Said = false;
-    if (s_Said)
+    if (g_CannotWriteSaid)
         return;
-    s_Said = true;
+    g_CannotWriteSaid = true;
     const std::string text = NaloFormat("Cannot write %s (%s): the run goes on, but logs and changed settings "
                                         "are not saved.\n",
                                         a_File.c_str(), a_Reason.c_str());
     std::fputs(text.c_str(), stderr);
     AppendToErrorLog(text.c_str());
+}
+
+void NaloCannotWriteSaidBefore()
+{
+    g_CannotWriteSaid = true;
 }
 
 void PrintToStdout(const char* a_Text)

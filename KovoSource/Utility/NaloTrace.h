@@ -33,6 +33,9 @@ void AppendToErrorLog(const char* a_Text);
 // Says once a run, on the terminal and in the error log (where it can), that
 // a_File cannot be written and the run goes on without saving.
 void NaloSayCannotWrite(const std::string& a_File, const std::string& a_Reason);
+// The program said so itself before the run (naming what cannot be written
+// and what is not saved): NaloSayCannotWrite says nothing more.
+void NaloCannotWriteSaidBefore();
 void PrintToStdout(const char* a_Text);
 
 // The setting DebugFileNumber of section Debug, which numbers the log files.

@@ -13,6 +13,7 @@
 #include "MkRangedSettings.h"
 
 #include "MKTargetList.h"
+#include "MkProjectileExplosionSeam.h"
 
 #include "KovoApplication.h"
 #include "KovoGameState.h"
@@ -59,13 +60,19 @@ CMKGame::CMKGame()
     // The enemies, buttons and decoration actors register in it, the hero
     // aims by it and the script's FreezeEnemies reaches it.
     m_PreviousTargetList = IMkTargetList::Install(m_TargetList.get());
-    NaloTrace("Start-up installs: %s", "game target list");
 }
 
 CMKGame::~CMKGame()
 {
     if (IMkTargetList::Instance() == m_TargetList.get())
         IMkTargetList::Install(m_PreviousTargetList);
+}
+
+std::vector<CKovoGame::Install> CMKGame::GetInstalls() const
+{
+    return {{"target list", IMkTargetList::Instance() == m_TargetList.get() ? 1 : 0},
+            {"entity factories", GetNrGOFactories()},
+            {"projectile explosion maker", MkProjectileExplosionSeam::IsInstalled() ? 1 : 0}};
 }
 
 const std::vector<std::string>& CMKGame::GetPreloadActorFileNames()

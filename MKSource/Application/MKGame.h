@@ -45,6 +45,11 @@ public:
 
     CMkTargetList& GetTargetList() const { return *m_TargetList; }
 
+    // For the start-up census: the target list (installed when the game is
+    // made), the entity factories and the projectiles' explosion maker
+    // (installed in Init).
+    std::vector<Install> GetInstalls() const override;
+
     // The nine actor files, green, yellow and red spider, bat and ghost.
     static const std::vector<std::string>& GetPreloadActorFileNames();
 

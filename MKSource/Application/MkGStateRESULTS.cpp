@@ -2,6 +2,7 @@
 #include "MkGStateRESULTS.h"
 
 #include "MkInput.h"
+#include "MkPlayerLimits.h"
 #include "MkPlayerProperties.h"
 #include "MkSubLevelSettings.h"
 
@@ -215,9 +216,17 @@ void CMkGStateRESULTS::Update(bool a_FirstFrame)
             row.m_Bonus = ComputeBonus(row.m_Found, multiplier);
             m_BonusSum = Add(m_BonusSum, row.m_Bonus);
         }
-        m_NewTotal = Add(Add(m_OldTotal, m_Score), m_BonusSum);
+        // The page shows the total the game books, held to its cap; a game
+        // type that books nothing shows what a booking would give.
         if (gameType == 0)
+        {
             properties.AddTotalScore(Add(m_Score, m_BonusSum));
+            m_NewTotal = properties.GetTotalScore();
+        }
+        else
+            m_NewTotal = CMkPlayerLimits::Get().CapScore(static_cast<int64_t>(m_OldTotal) + m_Score + m_BonusSum);
+        NaloTrace("The results page shows a total of %d before and %d after (score %d, bonus %d), %s",
+                  GetTotalBefore(), m_NewTotal, m_Score, m_BonusSum, gameType == 0 ? "booked" : "not booked");
         // The wait runs from the frame that shows the bonus.
         m_LifeTime = CKovoLifeTime(WAIT_TIME);
         m_LifeTime.Update(now);
@@ -291,9 +300,14 @@ void CMkGStateRESULTS::DrawScoreTable()
     left(m_ScoreText.m_Text, titleX, rowTop(5) + 1.0f);
     right(m_BonusSum, scoreX, rowTop(5) + offsetY);
     left(m_OldTotalText, titleX, rowTop(6) + offsetY);
-    right(Add(m_OldTotal, m_Score), scoreX, rowTop(6) + offsetY);
+    right(GetTotalBefore(), scoreX, rowTop(6) + offsetY);
     left(m_NewTotalText, titleX, rowTop(7) + 1.0f);
     right(m_NewTotal, scoreX, rowTop(7) + offsetY);
+}
+
+int CMkGStateRESULTS::GetTotalBefore() const
+{
+    return CMkPlayerLimits::Get().CapScore(static_cast<int64_t>(m_OldTotal) + m_Score);
 }
 
 void CMkGStateRESULTS::DrawTexts()

@@ -49,6 +49,8 @@ public:
     int GetOldTotal() const { return m_OldTotal; }
     int GetScore() const { return m_Score; }
     int GetNewTotal() const { return m_NewTotal; }
+    // The old total and this run's score, held to the cap of the total.
+    int GetTotalBefore() const;
 
     // Whole bonus of a_Found items at a_Multiplier each, fraction dropped;
     // kept within int's range (the multiplier comes from a file).

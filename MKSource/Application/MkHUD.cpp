@@ -2,6 +2,7 @@
 
 #include "IMkHudTarget.h"
 #include "MkHudEngineCanvas.h"
+#include "MkPlayerLimits.h"
 #include "MkPlayerProperties.h"
 #include "MkSubLevelSettings.h"
 
@@ -209,7 +210,9 @@ void CMkHUD::DrawScore(IMkHudCanvas& a_Canvas)
     int64_t score = m_Properties->GetScore();
     if (GetGameType() != 1)
         score += m_Properties->GetTotalScore();
-    value->SetValue(static_cast<int>(std::clamp<int64_t>(score, INT32_MIN, INT32_MAX)));
+    // The total the results page books is held to the cap: a larger figure
+    // here would fall there.
+    value->SetValue(CMkPlayerLimits::Get().CapScore(score));
     value->Draw(a_Canvas);
 }
 

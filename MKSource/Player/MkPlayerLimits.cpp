@@ -7,6 +7,7 @@
 #include "NaloReportError.h"
 #include "NaloSetting.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace
@@ -17,6 +18,11 @@ std::unique_ptr<CMkPlayerLimits> g_Limits;
 constexpr int c_Big = 1000000000;
 constexpr float c_BigHealth = 100000.0f;
 } // namespace
+
+int CMkPlayerLimits::CapScore(int64_t a_Score) const
+{
+    return static_cast<int>(std::clamp<int64_t>(a_Score, 0, m_LimitMaxScore));
+}
 
 const std::string& CMkPlayerLimits::GetSection()
 {

@@ -2,6 +2,7 @@
 // Player of ".\Settings\GAME.INI", read once and kept for the run.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 class CMkPlayerLimits
@@ -23,6 +24,10 @@ public:
     int m_ReqPotionSuperShot = 0;    // ReqPotionSuperShot (skill 4)
     int m_ReqPotionSuperJump = 0;    // ReqPotionSuperJump (skill 8)
     int m_ReqPotionPowerMove = 0;    // ReqPotionPowerMove (skill 16)
+
+    // A score or total score as the game holds it: from 0 up to
+    // LimitMaxScore.
+    int CapScore(int64_t a_Score) const;
 
     // The section's name, "Player".
     static const std::string& GetSection();

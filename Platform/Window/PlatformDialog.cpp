@@ -6,9 +6,9 @@
 #include "Window/PlatformWindowInternal.h"
 #include "Runtime/PlatformCodePage.h"
 
-#include <cstdio>
 #include <cstring>
 #include <map>
+#include <string>
 
 using namespace PlatformWindowDetail;
 
@@ -19,6 +19,10 @@ namespace
 std::map<int, PlatformDialogTemplate> g_Templates;
 std::vector<Dialog*> g_Running; // innermost last
 PlatformDialogScript g_Script;
+// Why the last modal dialog could not be shown; empty when it was.
+std::string g_Failure;
+// The open-file dialog's extended error (CommDlgExtendedError).
+DWORD g_ExtendedError = 0;
 // Handles of headless dialogs and of controls: far from the windows' range.
 uintptr_t g_NextToken = 0x7F000000;
 
@@ -214,10 +218,16 @@ INT_PTR DialogBoxParamA(HINSTANCE, LPCSTR a_Template, HWND a_Owner, DLGPROC a_Pr
 {
     const PlatformDialogTemplate* found = FindTemplate(a_Template);
     const bool scripted = static_cast<bool>(g_Script);
-    if (found == nullptr || a_Proc == nullptr || (!scripted && PlatformIsHeadless()))
+    // The caller logs why (PlatformDialogFailure): the terminal is the
+    // program's, not the platform's.
+    g_Failure.clear();
+    const char* const why = found == nullptr                       ? "no such dialog"
+                            : a_Proc == nullptr                    ? "no dialog procedure"
+                            : !scripted && PlatformIsHeadless() ? "no display"
+                                                                   : nullptr;
+    if (why != nullptr)
     {
-        std::fprintf(stderr, "DialogBoxParamA(): dialog %s cannot be shown; answering cancel\n",
-                     ResourceName(a_Template).c_str());
+        g_Failure = "dialog " + ResourceName(a_Template) + " cannot be shown (" + why + ")";
         return -1;
     }
     Dialog dialog;
@@ -237,8 +247,7 @@ INT_PTR DialogBoxParamA(HINSTANCE, LPCSTR a_Template, HWND a_Owner, DLGPROC a_Pr
     dialog.m_Handle = scripted ? NewToken() : CreateDialogWindow(dialog, a_Owner);
     if (dialog.m_Handle == nullptr)
     {
-        std::fprintf(stderr, "DialogBoxParamA(): dialog %s has no window; answering cancel\n",
-                     ResourceName(a_Template).c_str());
+        g_Failure = "dialog " + ResourceName(a_Template) + " cannot be shown (no window could be made)";
         return -1;
     }
     g_Running.push_back(&dialog);
@@ -308,9 +317,19 @@ LRESULT SendDlgItemMessageA(HWND a_Dialog, int a_Id, UINT a_Message, WPARAM a_WP
     return ControlMessage(*control, a_Message, a_WParam, a_LParam);
 }
 
+const std::string& PlatformDialogFailure()
+{
+    return g_Failure;
+}
+
+void PlatformDialogDetail::SetExtendedError(DWORD a_Error)
+{
+    g_ExtendedError = a_Error;
+}
+
 DWORD CommDlgExtendedError()
 {
-    return 0;
+    return g_ExtendedError;
 }
 
 int PlatformWindowDetail::PresentMessageBox(HWND a_Owner, LPCSTR a_Text, LPCSTR a_Caption, UINT a_Type)

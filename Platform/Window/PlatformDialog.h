@@ -85,6 +85,8 @@ int PlatformDialogGetSelection(HWND a_Dialog, int a_Id);
 constexpr DWORD OFN_PATHMUSTEXIST = 0x00000800;
 constexpr DWORD OFN_FILEMUSTEXIST = 0x00001000;
 constexpr DWORD OFN_NOCHANGEDIR = 0x00000008;
+constexpr DWORD CDERR_INITIALIZATION = 0x0002;
+constexpr DWORD CDERR_DIALOGFAILURE = 0xFFFF;
 
 struct OPENFILENAMEA
 {
@@ -113,8 +115,12 @@ struct OPENFILENAMEA
 // Runs the dialog of resource a_Template modally; its result is the value
 // given to EndDialog, or -1 when the dialog cannot be shown (no such
 // resource, or no display and no script) or is closed without EndDialog.
+// Nothing is printed: PlatformDialogFailure tells the caller why.
 INT_PTR DialogBoxParamA(HINSTANCE a_Instance, LPCSTR a_Template, HWND a_Owner, DLGPROC a_Proc,
                         LPARAM a_InitParam);
+// Why the last DialogBoxParamA could not show its dialog, in words such as
+// "dialog 101 cannot be shown (no display)"; empty when it was shown.
+const std::string& PlatformDialogFailure();
 INT_PTR DialogBoxA(HINSTANCE a_Instance, LPCSTR a_Template, HWND a_Owner, DLGPROC a_Proc);
 BOOL EndDialog(HWND a_Dialog, INT_PTR a_Result);
 HWND GetDlgItem(HWND a_Dialog, int a_Id);
@@ -122,8 +128,10 @@ LRESULT SendDlgItemMessageA(HWND a_Dialog, int a_Id, UINT a_Message, WPARAM a_WP
 
 // TRUE with the chosen path in lpstrFile (the initial folder's path and the
 // name, cut to nMaxFile - 1 characters) and its name in lpstrFileTitle; FALSE
-// when cancelled or not shown, with CommDlgExtendedError() 0. The list holds
-// the name lpstrFile brought first, then the files of lpstrInitialDir that
-// match the filter's patterns (nFilterIndex, 0 as 1).
+// when cancelled, with CommDlgExtendedError() 0, or when the dialog cannot
+// be shown, with CDERR_INITIALIZATION (no file buffer, or another such
+// dialog open) or CDERR_DIALOGFAILURE (PlatformDialogFailure says why).
+// The list holds the name lpstrFile brought first, then the files of
+// lpstrInitialDir that match the filter's patterns (nFilterIndex, 0 as 1).
 BOOL GetOpenFileNameA(OPENFILENAMEA* a_Dialog);
 DWORD CommDlgExtendedError();

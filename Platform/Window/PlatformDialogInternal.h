@@ -35,6 +35,8 @@ bool TakesFocus(const Control& a_Control);
 bool SelectItem(Dialog& a_Dialog, int a_Control, int a_Index);
 bool PressButton(Dialog& a_Dialog, int a_Control);
 void CloseDialog(Dialog& a_Dialog);
+// Sets what CommDlgExtendedError answers.
+void SetExtendedError(DWORD a_Error);
 
 // With a display: a window for the dialog (its handle becomes the dialog's),
 // null when none can be made; then the modal loop until the dialog ends or

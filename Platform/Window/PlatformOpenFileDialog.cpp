@@ -3,6 +3,7 @@
 // first) in a list, with OK and Cancel. Without a display (and without a
 // test's script) it answers cancel, as every dialog does.
 #include "Window/PlatformDialog.h"
+#include "Window/PlatformDialogInternal.h"
 
 #include "File/PlatformPath.h"
 #include "Runtime/PlatformMessageBox.h"
@@ -158,8 +159,12 @@ void CopyCut(char* a_Buffer, DWORD a_Size, const std::string& a_Text)
 
 BOOL GetOpenFileNameA(OPENFILENAMEA* a_Dialog)
 {
+    PlatformDialogDetail::SetExtendedError(0);
     if (a_Dialog == nullptr || a_Dialog->lpstrFile == nullptr || a_Dialog->nMaxFile == 0 || g_Run != nullptr)
+    {
+        PlatformDialogDetail::SetExtendedError(CDERR_INITIALIZATION);
         return FALSE;
+    }
     PlatformDialogTemplate dialog;
     dialog.m_Caption = a_Dialog->lpstrTitle != nullptr ? a_Dialog->lpstrTitle : "Open";
     dialog.m_FontName = "MS Sans Serif";
@@ -181,6 +186,8 @@ BOOL GetOpenFileNameA(OPENFILENAMEA* a_Dialog)
     const INT_PTR result =
         DialogBoxParamA(nullptr, MAKEINTRESOURCEA(OPEN_FILE_DIALOG), a_Dialog->hwndOwner, OpenFileDialogProc, 0);
     g_Run = nullptr;
+    if (result == -1 && !PlatformDialogFailure().empty())
+        PlatformDialogDetail::SetExtendedError(CDERR_DIALOGFAILURE);
     if (result != IDOK || run.m_Chosen.empty())
         return FALSE;
     CopyCut(a_Dialog->lpstrFile, a_Dialog->nMaxFile, run.m_Chosen);

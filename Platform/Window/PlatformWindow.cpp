@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace PlatformWindowDetail
@@ -19,9 +20,43 @@ State& GetState()
 
 namespace
 {
+// Whether a Wayland client can find a compositor's socket: a path in
+// WAYLAND_DISPLAY, a socket handed over in WAYLAND_SOCKET, or a name in the
+// runtime folder XDG_RUNTIME_DIR. Without any, libwayland only prints an
+// error on stderr when SDL probes it.
+bool WaylandMayConnect()
+{
+    const char* socket = std::getenv("WAYLAND_SOCKET");
+    const char* display = std::getenv("WAYLAND_DISPLAY");
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    return (socket != nullptr && socket[0] != '\0') || (display != nullptr && display[0] == '/') ||
+           (runtime != nullptr && runtime[0] == '/');
+}
+
+// SDL's own choice of driver, without Wayland where it cannot connect.
+bool StartDefaultVideo()
+{
+    if (std::getenv("SDL_VIDEODRIVER") != nullptr || WaylandMayConnect())
+        return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    std::string drivers;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i)
+    {
+        const char* name = SDL_GetVideoDriver(i);
+        if (name == nullptr || SDL_strcasecmp(name, "wayland") == 0)
+            continue;
+        if (!drivers.empty())
+            drivers += ',';
+        drivers += name;
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    return started;
+}
+
 bool StartVideo()
 {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
+    if (StartDefaultVideo())
         return true;
     // No display and no driver chosen: run headless rather than fail.
     if (std::getenv("SDL_VIDEODRIVER") == nullptr)

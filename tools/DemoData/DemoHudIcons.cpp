@@ -10,14 +10,11 @@ namespace DemoHudIcons
 {
 namespace
 {
-constexpr int c_SheetWidth = 128;
-constexpr int c_SheetHeight = 64;
-
 void Fill(std::vector<uint32_t>& a_Pixels, int a_X, int a_Y, int a_Width, int a_Height, uint32_t a_Colour)
 {
     for (int y = a_Y; y < a_Y + a_Height; ++y)
         for (int x = a_X; x < a_X + a_Width; ++x)
-            a_Pixels[static_cast<size_t>(y) * c_SheetWidth + static_cast<size_t>(x)] = a_Colour;
+            a_Pixels[static_cast<size_t>(y) * SHEET_WIDTH + static_cast<size_t>(x)] = a_Colour;
 }
 
 std::string Icon(int a_N, const char* a_Name, const char* a_Def, int a_X, int a_Y)
@@ -44,7 +41,7 @@ std::string IniText()
     std::string text = "[IconList]\r\nCount=7\r\nico0=Digits\r\nico1=Containers\r\nico2=LivesPic\r\n"
                        "ico3=HealthPic\r\nico4=ScorePic\r\nico5=PotionPic\r\nico6=SlashPic\r\n"
                        "[Digits]\r\nBitMap=HUDIcon.bmp\r\nAlphaBitMap=HUDIconA.bmp\r\nBaseX=0\r\nBaseY=0\r\n"
-                       "SizeX=10\r\nSizeY=14\r\nTotalPerLine=10\r\nTotal=10\r\nType=1\r\n"
+                       "SizeX=12\r\nSizeY=16\r\nTotalPerLine=10\r\nTotal=10\r\nType=1\r\n"
                        "[Containers]\r\nBitMap=HUDIcon.bmp\r\nAlphaBitMap=HUDIconA.bmp\r\nBaseX=0\r\nBaseY=16\r\n"
                        "SizeX=16\r\nSizeY=16\r\nTotalPerLine=3\r\nTotal=3\r\nType=5\r\n";
     text += Plain("LivesPic", 0) + Plain("HealthPic", 16) + Plain("ScorePic", 32) + Plain("PotionPic", 48) +
@@ -67,6 +64,30 @@ std::string IniText()
     return text;
 }
 
+bool MakeSheet(Sheet& a_Sheet, std::string& a_Error)
+{
+    a_Sheet.m_Width = SHEET_WIDTH;
+    a_Sheet.m_Height = SHEET_HEIGHT;
+    a_Sheet.m_Colour.assign(static_cast<size_t>(SHEET_WIDTH) * SHEET_HEIGHT, 0);
+    // The icons below the digits are opaque.
+    a_Sheet.m_Alpha.assign(static_cast<size_t>(SHEET_WIDTH) * SHEET_HEIGHT, 0xFFFFFF);
+    if (!RenderDigits(a_Sheet, DIGIT_WIDTH, DIGIT_HEIGHT, a_Error))
+        return false;
+    Fill(a_Sheet.m_Colour, 0, 16, CELL_SIZE, CELL_SIZE, CONTAINER_FULL);
+    Fill(a_Sheet.m_Colour, 16, 16, CELL_SIZE, CELL_SIZE, CONTAINER_HALF);
+    Fill(a_Sheet.m_Colour, 32, 16, CELL_SIZE, CELL_SIZE, CONTAINER_EMPTY);
+    const uint32_t plain[] = {LIVES_COLOUR, HEALTH_COLOUR, SCORE_COLOUR, POTIONS_COLOUR, SEPARATOR_COLOUR};
+    for (int i = 0; i < 5; ++i)
+        Fill(a_Sheet.m_Colour, i * CELL_SIZE, 32, CELL_SIZE, CELL_SIZE, plain[i]);
+    return true;
+}
+
+std::optional<int> ReadIconNumber(const Sheet& a_Sheet, const std::vector<uint32_t>& a_Picture, int a_Width,
+                                  int a_Height, int a_X, int a_Y)
+{
+    return ReadNumber(a_Sheet, DIGIT_WIDTH, DIGIT_HEIGHT, a_Picture, a_Width, a_Height, a_X, a_Y);
+}
+
 bool Write(const std::filesystem::path& a_Data)
 {
     std::error_code error;
@@ -78,19 +99,17 @@ bool Write(const std::filesystem::path& a_Data)
         if (!ini.good())
             return false;
     }
-    std::vector<uint32_t> sheet(static_cast<size_t>(c_SheetWidth) * c_SheetHeight, 0);
-    for (int d = 0; d < 10; ++d)
-        Fill(sheet, d * DIGIT_WIDTH, 0, DIGIT_WIDTH, DIGIT_HEIGHT, 0xFF00FF | (DIGIT_GREEN_STEP * d) << 8);
-    Fill(sheet, 0, 16, CELL_SIZE, CELL_SIZE, CONTAINER_FULL);
-    Fill(sheet, 16, 16, CELL_SIZE, CELL_SIZE, CONTAINER_HALF);
-    Fill(sheet, 32, 16, CELL_SIZE, CELL_SIZE, CONTAINER_EMPTY);
-    const uint32_t plain[] = {LIVES_COLOUR, HEALTH_COLOUR, SCORE_COLOUR, POTIONS_COLOUR, SEPARATOR_COLOUR};
-    for (int i = 0; i < 5; ++i)
-        Fill(sheet, i * CELL_SIZE, 32, CELL_SIZE, CELL_SIZE, plain[i]);
+    Sheet sheet;
+    std::string reason;
+    if (!MakeSheet(sheet, reason))
+    {
+        std::fprintf(stderr, "kovo_demodata: the HUD sheet Bitmaps/HUDIcon.bmp cannot be made: %s\n", reason.c_str());
+        return false;
+    }
     return BmpWriter::WriteFile((a_Data / "Bitmaps" / "HUDIcon.bmp").string(),
-                                BmpWriter::Make24(c_SheetWidth, c_SheetHeight, sheet)) &&
+                                BmpWriter::Make24(SHEET_WIDTH, SHEET_HEIGHT, sheet.m_Colour)) &&
            BmpWriter::WriteFile((a_Data / "Bitmaps" / "HUDIconA.bmp").string(),
-                                BmpWriter::Solid24(c_SheetWidth, c_SheetHeight, 0xFFFFFF)) &&
+                                BmpWriter::Make24(SHEET_WIDTH, SHEET_HEIGHT, sheet.m_Alpha)) &&
            BmpWriter::WriteFile((a_Data / "Bitmaps" / "HUDWhite.bmp").string(), BmpWriter::Solid24(8, 8, 0xFFFFFF)) &&
            BmpWriter::WriteFile((a_Data / "Bitmaps" / "HUDBlack.bmp").string(), BmpWriter::Solid24(8, 8, 0x000000));
 }

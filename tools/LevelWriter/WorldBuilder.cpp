@@ -11,6 +11,7 @@
 #include <limits>
 #include <map>
 #include <set>
+#include <tuple>
 
 #include "BmpImage.h"
 #include "EntityData.h"
@@ -206,14 +207,6 @@ private:
     }
 
     // ---- cells ----
-    static bool Contains(const Box& b, const Grid& g, const int p[3])
-    {
-        for (int a = 0; a < 3; ++a)
-            if (!(b.min[a] <= g.Lo(a, p[a]) && g.Hi(a, p[a]) <= b.max[a]))
-                return false;
-        return true;
-    }
-
     bool MakeGrid()
     {
         for (int a = 0; a < 3; ++a) {
@@ -240,20 +233,33 @@ private:
         m_G.model.assign(cells, 0);
         m_G.area.assign(cells, 0);
         m_G.leaf.assign(cells, -1);
-        int p[3];
-        for (p[2] = 1; p[2] < m_G.n[2] - 1; ++p[2])
-            for (p[1] = 1; p[1] < m_G.n[1] - 1; ++p[1])
-                for (p[0] = 1; p[0] < m_G.n[0] - 1; ++p[0]) {
-                    size_t i = m_G.Index(p);
-                    for (size_t r = 0; r < m_D.rooms.size() && m_G.room[i] < 0; ++r)
-                        if (Contains(m_D.rooms[r].box, m_G, p))
-                            m_G.room[i] = static_cast<int16_t>(r);
-                    if (m_G.room[i] < 0)
-                        continue;
-                    for (size_t m = 0; m < m_D.models.size() && m_G.model[i] == 0; ++m)
-                        if (Contains(m_D.models[m].box, m_G, p))
-                            m_G.model[i] = static_cast<int16_t>(m + 1);
-                }
+        // Each box marks the cells it holds, the first box of a cell keeping
+        // it: the work grows with the boxes' cells, not with every cell times
+        // every box.
+        auto mark = [&](const Box& b, auto&& take) {
+            int lo[3], hi[3];
+            for (int a = 0; a < 3; ++a) {
+                const std::vector<float>& c = m_G.c[a];
+                // Cell i lies in the box when c[i - 1] >= min and c[i] <= max.
+                lo[a] = static_cast<int>(std::lower_bound(c.begin(), c.end(), b.min[a]) - c.begin()) + 1;
+                hi[a] = static_cast<int>(std::upper_bound(c.begin(), c.end(), b.max[a]) - c.begin()) - 1;
+            }
+            int p[3];
+            for (p[2] = lo[2]; p[2] <= hi[2]; ++p[2])
+                for (p[1] = lo[1]; p[1] <= hi[1]; ++p[1])
+                    for (p[0] = lo[0]; p[0] <= hi[0]; ++p[0])
+                        take(m_G.Index(p));
+        };
+        for (size_t r = 0; r < m_D.rooms.size(); ++r)
+            mark(m_D.rooms[r].box, [&](size_t i) {
+                if (m_G.room[i] < 0)
+                    m_G.room[i] = static_cast<int16_t>(r);
+            });
+        for (size_t m = 0; m < m_D.models.size(); ++m)
+            mark(m_D.models[m].box, [&](size_t i) {
+                if (m_G.room[i] >= 0 && m_G.model[i] == 0)
+                    m_G.model[i] = static_cast<int16_t>(m + 1);
+            });
         // A model is seen through the world leaves it occupies; one that
         // occupies none would never be drawn.
         std::vector<bool> placed(m_D.models.size() + 1, false);
@@ -751,13 +757,29 @@ private:
     // that faces meet without cracks.
     bool FixTJunctions()
     {
-        // World vertices by the plane they lie on, per axis.
-        std::map<std::pair<int, float>, std::set<Vec3, VecLess>> onPlane;
+        // World vertices by the axis-parallel line they lie on (the axis the
+        // line runs along and the two other coordinates), sorted along it:
+        // an edge finds its inner vertices by two binary searches, where a
+        // look at every vertex of its plane made large levels quadratic.
+        using LineKey = std::tuple<int, float, float>;
+        std::map<LineKey, std::vector<Vec3>> onLine;
+        auto lineOf = [](const Vec3& v, int along) {
+            return LineKey{along, v[(along + 1) % 3], v[(along + 2) % 3]};
+        };
         for (const PendingFace& f : m_Faces)
             if (f.model == 0)
                 for (const Vec3& v : f.verts)
                     for (int a = 0; a < 3; ++a)
-                        onPlane[{a, v[a]}].insert(v);
+                        onLine[lineOf(v, a)].push_back(v);
+        for (auto& [key, verts] : onLine) {
+            const int along = std::get<0>(key);
+            std::sort(verts.begin(), verts.end(),
+                      [along](const Vec3& x, const Vec3& y) { return x[along] < y[along]; });
+            verts.erase(std::unique(verts.begin(), verts.end(),
+                                    [along](const Vec3& x, const Vec3& y) { return x[along] == y[along]; }),
+                        verts.end());
+        }
+        std::vector<Vec3> inner;
         for (PendingFace& f : m_Faces) {
             if (f.model != 0)
                 continue;
@@ -773,21 +795,19 @@ private:
                         along = a;
                 if (along < 0)
                     continue;
-                std::vector<Vec3> inner;
-                for (const Vec3& v : onPlane[{f.axis, p[f.axis]}]) {
-                    bool onLine = true;
-                    for (int a = 0; a < 3; ++a)
-                        if (a != along && v[a] != p[a])
-                            onLine = false;
-                    const float lo = std::min(p[along], q[along]);
-                    const float hi = std::max(p[along], q[along]);
-                    if (onLine && v[along] > lo && v[along] < hi)
-                        inner.push_back(v);
-                }
-                const bool up = q[along] > p[along];
-                std::sort(inner.begin(), inner.end(), [&](const Vec3& x, const Vec3& y) {
-                    return up ? x[along] < y[along] : x[along] > y[along];
-                });
+                const auto line = onLine.find(lineOf(p, along));
+                if (line == onLine.end())
+                    continue;
+                const std::vector<Vec3>& verts = line->second;
+                const float lo = std::min(p[along], q[along]);
+                const float hi = std::max(p[along], q[along]);
+                const auto first = std::upper_bound(verts.begin(), verts.end(), lo,
+                                                    [along](float x, const Vec3& v) { return x < v[along]; });
+                const auto last = std::lower_bound(first, verts.end(), hi,
+                                                   [along](const Vec3& v, float x) { return v[along] < x; });
+                inner.assign(first, last);
+                if (q[along] < p[along])
+                    std::reverse(inner.begin(), inner.end());
                 out.insert(out.end(), inner.begin(), inner.end());
             }
             // A face keeps few enough vertices for any clipper; the rare face

@@ -108,7 +108,7 @@ bool IsIncludeName(const std::string& a_Name)
 // a_SubLevel: 0 for the run's script, else the sub-level load an included
 // script's frames count from.
 bool ReadScript(const std::string& a_Text, std::vector<KovoScriptedKey>& a_Keys, std::string& a_Error,
-                const std::string& a_Folder, int a_SubLevel)
+                const std::string& a_Folder, int a_SubLevel, bool a_KeyNames)
 {
     const char* const usage = a_SubLevel == 0 ? "expected \"pass N KEY [HOLD]\", \"game N KEY [HOLD]\", \"mouse N DX\", "
                                                 "\"results K N KEY [HOLD]\", \"retry K N KEY [HOLD]\" or \"sublevel K FILE\""
@@ -161,7 +161,8 @@ bool ReadScript(const std::string& a_Text, std::vector<KovoScriptedKey>& a_Keys,
             const std::string path = (std::filesystem::path(a_Folder) / name).string();
             std::string text, error;
             if (!ReadScriptText(path, text, error) ||
-                !ReadScript(text, a_Keys, error, std::filesystem::path(path).parent_path().string(), key.m_Of))
+                !ReadScript(text, a_Keys, error, std::filesystem::path(path).parent_path().string(), key.m_Of,
+                            a_KeyNames))
                 return fail("sub-level script '" + name + "' " + error);
             continue;
         }
@@ -188,7 +189,7 @@ bool ReadScript(const std::string& a_Text, std::vector<KovoScriptedKey>& a_Keys,
         {
             if (!hold.empty() && !ReadNumber(hold, 1, MAX_COUNT, key.m_Hold))
                 return fail("hold '" + hold + "' is not a number from 1 to 1000000");
-            if (!FindKeyCode(name, key.m_Code))
+            if (a_KeyNames && !FindKeyCode(name, key.m_Code))
                 return fail("no key named '" + name + "'");
             key.m_Name = name;
         }
@@ -206,15 +207,16 @@ bool ReadScript(const std::string& a_Text, std::vector<KovoScriptedKey>& a_Keys,
 bool ReadKeyScript(const std::string& a_Text, std::vector<KovoScriptedKey>& a_Keys, std::string& a_Error,
                    const std::string& a_Folder)
 {
-    return ReadScript(a_Text, a_Keys, a_Error, a_Folder, 0);
+    return ReadScript(a_Text, a_Keys, a_Error, a_Folder, 0, true);
 }
 
-bool ReadKeyScriptFile(const std::string& a_Path, std::vector<KovoScriptedKey>& a_Keys, std::string& a_Error)
+bool ReadKeyScriptFile(const std::string& a_Path, std::vector<KovoScriptedKey>& a_Keys, std::string& a_Error,
+                       bool a_KeyNames)
 {
     std::string text;
     if (!ReadScriptText(a_Path, text, a_Error))
         return false;
     std::string folder = std::filesystem::path(a_Path).parent_path().string();
-    return ReadScript(text, a_Keys, a_Error, folder.empty() ? std::string(".") : folder, 0);
+    return ReadScript(text, a_Keys, a_Error, folder.empty() ? std::string(".") : folder, 0, a_KeyNames);
 }
 

@@ -59,5 +59,8 @@ bool ReadKeyScript(const std::string& a_Text, std::vector<KovoScriptedKey>& a_Ke
 // Reads the key script in the file a_Path (its sub-level scripts beside it);
 // false, with the fault in a_Error, for a folder, a file that cannot be read
 // or is above 1 MiB, a file with a zero byte (its line given), or a fault of
-// its text (see ReadKeyScript).
-bool ReadKeyScriptFile(const std::string& a_Path, std::vector<KovoScriptedKey>& a_Keys, std::string& a_Error);
+// its text (see ReadKeyScript). Without a_KeyNames the key names are not
+// looked up (nor their codes set): the key table comes from the data
+// folder's GAME.INI, and the program checks the script before that folder.
+bool ReadKeyScriptFile(const std::string& a_Path, std::vector<KovoScriptedKey>& a_Keys, std::string& a_Error,
+                       bool a_KeyNames = true);

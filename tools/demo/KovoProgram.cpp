@@ -1,7 +1,9 @@
 // kovo's run, from its command line to its exit status.
 #include "KovoProgram.h"
 
+#include "KovoCount.h"
 #include "KovoCursorReportHook.h"
+#include "KovoDataFolderCheck.h"
 #include "KovoDemoShots.h"
 #include "KovoFailingGameHook.h"
 #include "KovoKeyScriptHook.h"
@@ -16,6 +18,7 @@
 #include "NaloTrace.h"
 
 #include "Library/PlatformLibrary.h"
+#include "Window/PlatformWindow.h"
 #include "Runtime/PlatformProfile.h"
 
 #include <algorithm>
@@ -29,19 +32,21 @@
 
 namespace
 {
-// The key script, read in the data folder (the input's key table may write
-// its settings there). Its faults end the program before the run, naming
-// the file and the line; false then, with the report in a_Error.
-bool ReadKeys(const std::string& a_Path, CKovoKeyScriptHook& a_Hook, std::string& a_Error)
+// The key script. Its faults end the program before the run, naming the
+// file and the line; false then, with the report in a_Error. Without
+// a_Hook it is checked before the data folder, all but its key names; with
+// it, it is read whole in the data folder (the input's key table may write
+// its settings there).
+bool ReadKeys(const std::string& a_Path, CKovoKeyScriptHook* a_Hook, std::string& a_Error)
 {
     try
     {
         std::string error;
         std::vector<KovoScriptedKey> script;
-        if (!ReadKeyScriptFile(a_Path, script, error))
+        if (!ReadKeyScriptFile(a_Path, script, error, a_Hook != nullptr))
             a_Error = "key script '" + a_Path + "', " + error;
-        else
-            a_Hook.SetKeys(std::move(script));
+        else if (a_Hook != nullptr)
+            a_Hook->SetKeys(std::move(script));
     }
     catch (const std::exception& e)
     {
@@ -108,6 +113,9 @@ const char* const c_HeadlessNotice =
     "kovo: no display: running headless until Ctrl+C (SIGINT) or SIGTERM ends the run in order\n";
 const char* const c_HeadlessScriptNotice =
     "kovo: no display: running headless until the key script quits, or Ctrl+C (SIGINT) or SIGTERM\n";
+const char* const c_HeadlessViewerNotice =
+    "kovo: no display: the level viewer's open-file dialog answers cancel, so there is no level to view "
+    "(-map NAME or -file PATH names one, -game plays the game)\n";
 } // namespace
 
 int RunKovoProgram(int a_Argc, char** a_Argv, const std::vector<IKovoProgramHook*>& a_Hooks,
@@ -134,6 +142,13 @@ int RunKovoProgram(int a_Argc, char** a_Argv, const std::vector<IKovoProgramHook
     std::error_code ec;
     const std::string drivers = std::filesystem::absolute(options.m_Drivers, ec).string();
     const std::string keys = options.m_Keys.empty() ? "" : std::filesystem::absolute(options.m_Keys, ec).string();
+    // The command line, the key script with it, is checked before the data
+    // folder.
+    if (std::string error; !keys.empty() && !ReadKeys(keys, nullptr, error))
+    {
+        std::fprintf(stderr, "kovo: %s\n", error.c_str());
+        return 2;
+    }
     if (!options.m_Data.empty())
     {
         std::filesystem::current_path(options.m_Data, ec);
@@ -149,16 +164,23 @@ int RunKovoProgram(int a_Argc, char** a_Argv, const std::vector<IKovoProgramHook
         PlatformProfileFlush();
     }
     const std::string folder = std::filesystem::current_path(ec).string();
-    if (const std::string fault = CheckKovoDataFolder(options); !fault.empty())
+    const KovoDataFolderCheck check = CheckKovoDataFolder(options);
+    if (!check.m_Fault.empty())
     {
-        std::fprintf(stderr, "kovo: %s (data folder '%s'; nothing was written there)\n", fault.c_str(),
+        std::fprintf(stderr, "kovo: %s (data folder '%s'; nothing was written there)\n", check.m_Fault.c_str(),
                      folder.c_str());
         return 1;
+    }
+    // Said once, here: the run's failed writes say nothing more.
+    if (!check.m_Notice.empty())
+    {
+        std::fprintf(stderr, "kovo: %s (data folder '%s')\n", check.m_Notice.c_str(), folder.c_str());
+        NaloCannotWriteSaidBefore();
     }
     if (!keys.empty())
     {
         std::string error;
-        if (!ReadKeys(keys, keyScript, error))
+        if (!ReadKeys(keys, &keyScript, error))
         {
             std::fprintf(stderr, "kovo: %s\n", error.c_str());
             return 2;
@@ -178,6 +200,13 @@ int RunKovoProgram(int a_Argc, char** a_Argv, const std::vector<IKovoProgramHook
         KovoAddProgramHook(&failingGame);
     for (IKovoProgramHook* hook : a_Hooks)
         KovoAddProgramHook(hook);
+    // The viewer asks for its level file before the run loop that shows the
+    // other notices.
+    if (!options.m_Game && options.m_LevelFile.empty() && PlatformIsHeadless())
+    {
+        std::fputs(c_HeadlessViewerNotice, stdout);
+        std::fflush(stdout);
+    }
     const int status = KovoWinMain(GetModuleHandleA(nullptr), options.m_CommandLine);
     for (auto hook = a_Hooks.rbegin(); hook != a_Hooks.rend(); ++hook)
         KovoRemoveProgramHook(*hook);
@@ -186,8 +215,12 @@ int RunKovoProgram(int a_Argc, char** a_Argv, const std::vector<IKovoProgramHook
     KovoRemoveProgramHook(&report);
     KovoRemoveProgramHook(&keyScript);
     // The full logs stay in their files; the terminal gets where they are.
+    // Without logs (a folder that takes no files) only the failure itself is
+    // told: log files there are an earlier run's.
     const std::string number = GetDebugLogFileName().substr(9, 2);
-    if (status != 0)
+    if (status != 0 && !check.m_LogsSaved)
+        std::fprintf(stderr, "kovo: the run failed: %s\n", OneLine(GetKovoRunFailure()).c_str());
+    else if (status != 0)
     {
         // A failure that is its own report (bad data) gives the report before
         // it as its cause; the same text once.
@@ -200,14 +233,17 @@ int RunKovoProgram(int a_Argc, char** a_Argv, const std::vector<IKovoProgramHook
                          .c_str());
     }
     std::string first;
-    if (const int reports = CountErrorReports(first); status == 0 && reports > 0)
-        std::printf("kovo: the error log holds %d report%s; the first: %s\n", reports, reports == 1 ? "" : "s",
+    if (const int reports = check.m_LogsSaved ? CountErrorReports(first) : 0; status == 0 && reports > 0)
+        std::printf("kovo: the error log holds %s; the first: %s\n", KovoCount(reports, "report", "reports").c_str(),
                     OneLine(first).c_str());
-    std::printf("kovo: %s; logs: %s/KovoDebug%s.log, %s/KovoError%s.log\n",
-                status != 0                            ? "ended after a failure"
-                : CKovoKeyScriptHook::GetStopSignal() != 0 ? "ended in order after a signal"
-                                                       : "ended in order",
-                folder.c_str(), number.c_str(), folder.c_str(), number.c_str());
+    const char* const end = status != 0                                ? "ended after a failure"
+                            : CKovoKeyScriptHook::GetStopSignal() != 0 ? "ended in order after a signal"
+                                                                       : "ended in order";
+    if (check.m_LogsSaved)
+        std::printf("kovo: %s; logs: %s/KovoDebug%s.log, %s/KovoError%s.log\n", end, folder.c_str(),
+                    number.c_str(), folder.c_str(), number.c_str());
+    else
+        std::printf("kovo: %s; no logs (the data folder cannot be written)\n", end);
     if (status == 0 && CKovoKeyScriptHook::GetStopSignal() != 0)
         return 128 + CKovoKeyScriptHook::GetStopSignal();
     return status;

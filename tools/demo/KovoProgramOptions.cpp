@@ -1,19 +1,12 @@
-// The program's command line and the check of its data folder.
+// The program's command line.
 #include "KovoProgramOptions.h"
 
 #include "ToolArgs/ToolArgs.h"
 
-#include "File/PlatformPath.h"
-
-#include <unistd.h>
-
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 const char* const KOVO_PROGRAM_USAGE =
     "usage: kovo [--data FOLDER] [--drivers FOLDER] [--keys FILE] [--step MS] [--shot N FILE]\n"
@@ -124,25 +117,6 @@ std::string FolderOf(const std::string& a_Path)
     const std::filesystem::path parent = std::filesystem::path(a_Path).parent_path();
     return parent.empty() ? std::string(".") : parent.string();
 }
-
-// The game path a_Path (backslashes, any case) as it lies in the data folder.
-bool Exists(const std::string& a_Path, std::string& a_Host)
-{
-    a_Host = PlatformResolvePath(a_Path);
-    std::error_code ec;
-    return std::filesystem::is_regular_file(a_Host, ec);
-}
-
-std::string Writable(const std::string& a_Path)
-{
-    std::error_code ec;
-    if (!std::filesystem::exists(a_Path, ec))
-        return {};
-    if (::access(a_Path.c_str(), W_OK) == 0)
-        return {};
-    return (a_Path == "." ? std::string("the folder itself") : "'" + a_Path + "'") + " cannot be written (" +
-           std::strerror(errno) + ")";
-}
 } // namespace
 
 int ReadKovoProgramOptions(int a_Argc, char** a_Argv, KovoProgramOptions& a_Options)
@@ -224,44 +198,4 @@ int ReadKovoProgramOptions(int a_Argc, char** a_Argv, KovoProgramOptions& a_Opti
     if (a_Options.m_Usage)
         std::fputs(KOVO_PROGRAM_USAGE, stdout);
     return -1;
-}
-
-std::string CheckKovoDataFolder(const KovoProgramOptions& a_Options)
-{
-    std::string host;
-    const char* const required[] = {"DAREVED.INI", "Settings\\GAME.INI"};
-    for (const char* file : required)
-        if (!Exists(file, host))
-            return std::string("the data folder holds no ") + host +
-                   " (it holds no game data: copy Data/ of the source tree there and run kovo_demodata FOLDER)";
-    if (a_Options.m_Game)
-    {
-        std::ifstream in(PlatformResolvePath("Settings\\GAME.INI"), std::ios::binary);
-        std::string line;
-        int levels = 0;
-        while (std::getline(in, line))
-        {
-            if (!line.empty() && line.back() == '\r')
-                line.pop_back();
-            if (strncasecmp(line.c_str(), "LevelFileName=", 14) != 0)
-                continue;
-            ++levels;
-            if (!Exists("Levels\\" + line.substr(14), host))
-                return "the level file " + host +
-                       " that Settings/GAME.INI names is missing (kovo_demodata FOLDER writes the demo's levels)";
-        }
-        if (levels == 0)
-            return "Settings/GAME.INI names no level file (LevelFileName): the demo data is not written there yet "
-                   "(run kovo_demodata FOLDER)";
-    }
-    else if (!a_Options.m_LevelFile.empty() && !Exists(a_Options.m_LevelFile, host))
-        return "the level file " + host + " does not exist";
-    for (const char* path : {".", "DAREVED.INI", "Settings", "Settings/GAME.INI", "Settings/Player1.ini",
-                             "Settings/Computer.ini"})
-    {
-        const std::string fault = Writable(PlatformResolvePath(path));
-        if (!fault.empty())
-            return "the data folder must take the run's settings and logs: " + fault;
-    }
-    return {};
 }

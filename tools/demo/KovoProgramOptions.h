@@ -1,8 +1,7 @@
 // The program's command line as a user types it, read and checked before
 // anything runs: a wrong option, a bad number or a name that cannot work is
 // named on stderr with the reason (exit 2), instead of the run starting on
-// half of it. Also the check of the data folder, made before the first
-// setting or log is written there.
+// half of it.
 #pragma once
 
 #include <string>
@@ -42,7 +41,3 @@ extern const char* const KOVO_PROGRAM_USAGE;
 // so the framework writes it into the debug log too.
 int ReadKovoProgramOptions(int a_Argc, char** a_Argv, KovoProgramOptions& a_Options);
 
-// Checks the working folder (the data folder) before anything is written:
-// it must hold the game's settings, the level files the run needs, and take
-// writes. Empty when it does; else what is missing or wrong, in one line.
-std::string CheckKovoDataFolder(const KovoProgramOptions& a_Options);

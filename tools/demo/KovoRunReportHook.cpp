@@ -1,6 +1,7 @@
 // The run's report in the debug log.
 #include "KovoRunReportHook.h"
 
+#include "KovoCount.h"
 #include "KovoDemoShots.h"
 
 #include "KovoActor.h"
@@ -27,6 +28,7 @@
 #include "Entities/EntitySet.h"
 #include "World/World.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -81,7 +83,7 @@ void TraceGameObjects(const CKovoSubLevel& a_SubLevel)
         ++classes[ClassName(*it.Get())];
         ++count;
     }
-    NaloTrace("The sub-level holds %d game objects", count);
+    NaloTrace("The sub-level holds %s", KovoCount(count, "game object", "game objects").c_str());
     for (const auto& [name, number] : classes)
         NaloTrace("  %s: %d", name.c_str(), number);
 }
@@ -103,6 +105,7 @@ void CKovoRunReportHook::OnCreateGame()
     m_MovedFrames = m_KeyItems = m_ItemsTaken = m_Missions = m_MissionsDone = 0;
     m_Health = 0.0f;
     m_Score = m_Kills = m_ShotsFired = m_ShotsHit = 0;
+    m_TotalScore = m_Potions = -1;
     m_ItemStates.clear();
     m_BodyMotion.clear();
     m_Target.clear();
@@ -133,7 +136,8 @@ void CKovoRunReportHook::OnPlayFrameBegin(int a_FramesDone)
         NaloTrace("No player: the camera looks from the player start");
     TraceGameObjects(*subLevel);
     const CKovoWayPointSystem* wayPoints = subLevel->GetWayPointSystem();
-    NaloTrace("The way-point graph holds %d way points", wayPoints != nullptr ? wayPoints->GetNrWayPoints() : 0);
+    NaloTrace("The way-point graph holds %s",
+              KovoCount(wayPoints != nullptr ? wayPoints->GetNrWayPoints() : 0, "way point", "way points").c_str());
     CountItemsTaken(*subLevel);
 }
 
@@ -175,9 +179,10 @@ void CKovoRunReportHook::TraceSubLevelEnd()
     if (m_SubLevelEnded)
         return;
     m_SubLevelEnded = true;
-    NaloTrace("Sub-level %s ends after %d frames of play: %d kills, %d items taken, %d money bags",
-              m_SubLevelName.c_str(), KovoProgramHooksPlayFrames() - m_SubLevelFirstFrame, m_SubLevelKills,
-              m_SubLevelItems, m_SubLevelMoneyBags);
+    NaloTrace("Sub-level %s ends after %s of play: %s, %s taken, %s", m_SubLevelName.c_str(),
+              KovoCount(KovoProgramHooksPlayFrames() - m_SubLevelFirstFrame, "frame", "frames").c_str(),
+              KovoCount(m_SubLevelKills, "kill", "kills").c_str(), KovoCount(m_SubLevelItems, "item", "items").c_str(),
+              KovoCount(m_SubLevelMoneyBags, "money bag", "money bags").c_str());
 }
 
 void CKovoRunReportHook::CountItemsTaken(const CKovoSubLevel& a_SubLevel)
@@ -229,7 +234,7 @@ void CKovoRunReportHook::OnPlayFrameEnd(int a_FramesDone)
     // change.
     if (const auto* hero = dynamic_cast<const CMKPlayer*>(player))
     {
-        m_Score = hero->GetMkProperties().GetScore();
+        TraceScore(*hero, a_FramesDone + 1);
         const int kills = hero->GetMkProperties().GetKills();
         if (kills != m_Kills)
             NaloTrace("Frame %d of play: the hero's kills reach %d", a_FramesDone + 1, kills);
@@ -242,7 +247,6 @@ void CKovoRunReportHook::OnPlayFrameEnd(int a_FramesDone)
         }
         m_SubLevelFresh = false;
         m_Kills = kills;
-        m_Lives = hero->GetMkProperties().GetLives();
         // Money bags, as kills, count again in each sub-level.
         const int moneyBags = hero->GetMkProperties().GetMoneyBags();
         if (!fresh && moneyBags > m_MoneyBags)
@@ -281,6 +285,24 @@ void CKovoRunReportHook::OnPlayFrameEnd(int a_FramesDone)
                   m_Position.z);
 }
 
+void CKovoRunReportHook::TraceScore(const CMKPlayer& a_Hero, int a_Frame)
+{
+    // The values the heads-up display shows, each time one changes: the
+    // sub-level's score and the total booked so far, the lives and potions.
+    const CMkPlayerProperties& properties = a_Hero.GetMkProperties();
+    const int score = properties.GetScore();
+    const int total = properties.GetTotalScore();
+    const int lives = properties.GetLives();
+    const int potions = properties.GetPotions();
+    if (score != m_Score || total != m_TotalScore || lives != m_Lives || potions != m_Potions)
+        NaloTrace("Frame %d of play: the hero's score %d, total score %d, %d lives, %d potions", a_Frame, score, total,
+                  lives, potions);
+    m_Score = score;
+    m_TotalScore = total;
+    m_Lives = lives;
+    m_Potions = potions;
+}
+
 void CKovoRunReportHook::TraceShadow(const CMKPlayer& a_Hero, int a_Frame)
 {
     // The height of the body's shadow on the ground below it, each time it
@@ -301,23 +323,33 @@ void CKovoRunReportHook::TraceShadow(const CMKPlayer& a_Hero, int a_Frame)
 
 void CKovoRunReportHook::OnGameEnd()
 {
-    NaloTrace("The game ends after %d frames of play", KovoProgramHooksPlayFrames());
+    // The last sub-level's end comes before the game's, as every other one
+    // comes before the next.
     TraceSubLevelEnd();
+    NaloTrace("The game ends after %s of play", KovoCount(KovoProgramHooksPlayFrames(), "frame", "frames").c_str());
     if (!m_Seen)
         return;
-    NaloTrace("The player ends at %.2f %.2f %.2f, moved in %d frames, health %.0f, %d key items, %d items taken",
-              m_Position.x, m_Position.y, m_Position.z, m_MovedFrames, m_Health, m_KeyItems, m_ItemsTaken);
-    NaloTrace("The hero's score %d, %d kills, %d shots fired, %d of them hits", m_Score, m_Kills, m_ShotsFired,
-              m_ShotsHit);
-    NaloTrace("The sub-level holds %d missions, %d of them done", m_Missions, m_MissionsDone);
-    // Kills and money bags count again in each sub-level; the run's are
-    // their sums.
-    NaloTrace("The run ends with %d lives, health %.0f, %d kills, %d items taken, %d money bags, score %d", m_Lives,
-              static_cast<double>(m_Health), m_RunKills, m_ItemsTaken, m_RunMoneyBags, m_Score);
-    // What is left of the level: enemies that died and went are missing.
+    NaloTrace("The player ends at %.2f %.2f %.2f, moved in %s, health %.0f, %s, %s taken", m_Position.x, m_Position.y,
+              m_Position.z, KovoCount(m_MovedFrames, "frame", "frames").c_str(), m_Health,
+              KovoCount(m_KeyItems, "key item", "key items").c_str(), KovoCount(m_ItemsTaken, "item", "items").c_str());
+    NaloTrace("The hero's score %d, %s, %s fired, %s", m_Score, KovoCount(m_Kills, "kill", "kills").c_str(),
+              KovoCount(m_ShotsFired, "shot", "shots").c_str(), KovoCount(m_ShotsHit, "hit", "hits").c_str());
+    // The results page books after the last frame of play: the total is
+    // the hero's at the end, when it is still there.
     CKovoGame* game = Game();
     const CNaloRCPointer<CKovoSubLevel> subLevel = game != nullptr ? game->GetCurrentSubLevel()
                                                                    : CNaloRCPointer<CKovoSubLevel>();
+    if (subLevel.IsNotNull())
+        if (const auto* hero = dynamic_cast<const CMKPlayer*>(subLevel->GetPlayer()))
+            m_TotalScore = hero->GetMkProperties().GetTotalScore();
+    NaloTrace("The sub-level holds %s, %d done", KovoCount(m_Missions, "mission", "missions").c_str(), m_MissionsDone);
+    // Kills and money bags count again in each sub-level; the run's are
+    // their sums. The score is the total the game booked.
+    NaloTrace("The run ends with %s, health %.0f, %s, %s taken, %s, score %d",
+              KovoCount(m_Lives, "life", "lives").c_str(), static_cast<double>(m_Health),
+              KovoCount(m_RunKills, "kill", "kills").c_str(), KovoCount(m_ItemsTaken, "item", "items").c_str(),
+              KovoCount(m_RunMoneyBags, "money bag", "money bags").c_str(), std::max(m_TotalScore, 0));
+    // What is left of the level: enemies that died and went are missing.
     if (subLevel.IsNull())
         return;
     NaloTrace("At the game's end:");

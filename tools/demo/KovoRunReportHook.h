@@ -5,10 +5,10 @@
 // chosen frames (KovoDemoShots.h); and at the game's end the frames played,
 // where the player ends with its health, key items and items taken, the
 // sub-level's missions and its game objects by class, and the hero's lives,
-// kills, items and money bags. Each later sub-level's game objects are listed
+// kills, items, money bags and the total score the game booked. Each later sub-level's game objects are listed
 // at its first frame, and each sub-level's kills and items when it ends. The
-// hero's target and kills and the height of its body's shadow are traced as
-// they change.
+// hero's target, kills, scores, lives and potions and the height of its
+// body's shadow are traced as they change.
 #pragma once
 
 #include "IKovoProgramHook.h"
@@ -41,6 +41,9 @@ public:
 private:
     // Traces the sub-level that plays when it changes.
     void TraceSubLevelChange(int a_FramesDone);
+    // Traces the hero's score, total score, lives and potions when one
+    // changes.
+    void TraceScore(const CMKPlayer& a_Hero, int a_Frame);
     // Traces the height of the hero's body's shadow when it changes.
     void TraceShadow(const CMKPlayer& a_Hero, int a_Frame);
     // Counts the items of the sub-level that were taken since the last look.
@@ -55,6 +58,9 @@ private:
     float m_Health = 0.0f;
     int m_KeyItems = 0;
     int m_Score = 0;
+    // The total score the game booked, -1 before the hero was seen.
+    int m_TotalScore = -1;
+    int m_Potions = -1;
     int m_Kills = 0;
     int m_ShotsFired = 0;
     int m_ShotsHit = 0;

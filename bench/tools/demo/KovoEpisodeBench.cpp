@@ -33,7 +33,7 @@ using Clock = std::chrono::steady_clock;
 // The run's end report the episode's play reaches (as the test kovo_episode
 // pins it), and the first sub-level's end.
 const char* const EPISODE_END =
-    "The run ends with 4 lives, health 12, 23 kills, 16 items taken, 3 money bags, score 4020";
+    "The run ends with 4 lives, health 12, 23 kills, 16 items taken, 3 money bags, score 9999";
 const char* const FIRST_SUBLEVEL_END =
     "Sub-level SubLevel1_1 ends after 1126 frames of play: 2 kills, 8 items taken, 3 money bags";
 

@@ -95,8 +95,10 @@ class CTestGame : public CKovoGame
 public:
     CTraceState& State(int a_State) { return *dynamic_cast<CTraceState*>(GetGameState(a_State)); }
     IKovoPlayerGameProperties* GetPlayerGameProperties(CKovoGO&) override { return &m_Profile; }
+    std::vector<Install> GetInstalls() const override { return m_Installs; }
 
     std::vector<std::string> m_Log;
+    std::vector<Install> m_Installs;
     std::vector<CNaloRCPointer<CKovoGOFactory>> m_Factories;
     CProfileRecorder m_Profile;
     // Makes the state of an id in place of a trace state when it gives one.

@@ -12,6 +12,9 @@
 
 #include "Engine/Xform.h"
 
+#include <algorithm>
+#include <utility>
+
 using namespace gameclasstest;
 
 namespace
@@ -61,6 +64,29 @@ TEST_F(KovoFrameworkStartup, TheCensusListsEveryInstallAndTheStepTakesThemAwayAg
     EXPECT_EQ(CKovoPlayerGameLink::Find(), nullptr);
     EXPECT_EQ(IKovoNavigationSubLevel::GetCurrent(), nullptr);
     EXPECT_EQ(gametest::FailedCheck([] { CKovoMissions::GetMissions(); }), "missions != NULL | CKovoMissions::GetMissions : Couldn't get missions.");
+}
+
+// What the game installed (made before the step, and in its Init after it)
+// joins the census once the game's Init ran, with the count of a name that
+// stands for several; one it lacks is named.
+TEST_F(KovoFrameworkStartup, TheGamesInstallsJoinTheCensusWithTheirCounts)
+{
+    m_Game->m_Installs = {{"entity factories", 37}, {"maker", 1}, {"target list", 0}};
+    CKovoFrameworkStartup startup(*m_Game, nullptr);
+    EXPECT_TRUE(startup.CheckCensus().empty());
+    for (int call = 0; call < 2; ++call)
+        EXPECT_EQ(startup.CompleteCensus(), std::vector<std::string>{"game: target list"}) << call;
+    std::vector<std::string> expected = CKovoFrameworkStartup::GetExpectedCensus();
+    expected.insert(expected.end(), {"game: entity factories", "game: maker"});
+    EXPECT_EQ(startup.GetCensus(), expected);
+    // Each install is listed once; each check tells what it found.
+    const std::vector<std::string> traced = TraceLines();
+    const std::pair<const char*, long> lines[] = {{"Start-up installs: game: entity factories (37)", 1},
+                                                  {"Start-up installs: game: maker", 1},
+                                                  {"Start-up census: game: target list is missing", 2},
+                                                  {"Start-up census: 12 of 13 installed", 2}};
+    for (const auto& [line, times] : lines)
+        EXPECT_EQ(std::count(traced.begin(), traced.end(), line), times) << line;
 }
 
 namespace

@@ -64,6 +64,23 @@ TEST_F(KovoGameLevels, NamesStayInTheirRangesAndDecode)
     EXPECT_CHECK(MakeSubLevelName(1, 0, 1), "a_SubLevelNr >= MIN_SUB_LEVEL_NR && a_SubLevelNr <= MAX_SUB_LEVEL_NR");
     EXPECT_CHECK(MakeSubLevelName(1, 1, 27),
                      "a_SubSubLevelNr >= MIN_SUB_SUB_LEVEL_NR && a_SubSubLevelNr <= MAX_SUB_SUB_LEVEL_NR");
+    const struct
+    {
+        int m_Level, m_SubLevel, m_SubSubLevel;
+        const char* m_Check;
+    } c_WorldFiles[] = {
+        {0, 1, 1, "a_Level >= MIN_LEVEL_NR && a_Level <= MAX_LEVEL_NR"},
+        {-3, 1, 2, "a_Level >= MIN_LEVEL_NR && a_Level <= MAX_LEVEL_NR"},
+        {101, 1, 1, "a_Level >= MIN_LEVEL_NR && a_Level <= MAX_LEVEL_NR"},
+        {1, 0, 1, "a_SubLevel >= MIN_SUB_LEVEL_NR && a_SubLevel <= MAX_SUB_LEVEL_NR"},
+        {1, 101, 1, "a_SubLevel >= MIN_SUB_LEVEL_NR && a_SubLevel <= MAX_SUB_LEVEL_NR"},
+        {1, 1, 0, "a_SubSubLevel >= MIN_SUB_SUB_LEVEL_NR && a_SubSubLevel <= MAX_SUB_SUB_LEVEL_NR"},
+        {1, 1, 27, "a_SubSubLevel >= MIN_SUB_SUB_LEVEL_NR && a_SubSubLevel <= MAX_SUB_SUB_LEVEL_NR"},
+    };
+    for (const auto& c : c_WorldFiles)
+        EXPECT_CHECK(MakeWorldFileName(c.m_Level, c.m_SubLevel, c.m_SubSubLevel), c.m_Check)
+            << c.m_Level << " " << c.m_SubLevel << " " << c.m_SubSubLevel;
+    EXPECT_EQ(MakeWorldFileName(100, 100, 26), "Level100_100z.bsp");
 
     const struct
     {

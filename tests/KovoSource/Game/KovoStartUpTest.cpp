@@ -201,6 +201,57 @@ TEST_F(KovoStartUp, AClockSpeedOfZeroWouldStopTheSubLevelAndIsReportedOnce)
               1);
 }
 
+// A level the game's settings name lies in the data folder, or in the
+// levels folder the default settings place: the program writes the level's
+// caches and logs beside it. The path is taken as the loader takes it (a
+// bare name in the levels folder, a path from the data folder), so a ".."
+// that comes back inside is fine.
+TEST_F(KovoStartUp, ALevelTheSettingsNameLiesInTheDataFolders)
+{
+    const std::filesystem::path data = std::filesystem::current_path();
+    const std::string elsewhere = (data.parent_path() / "elsewhere").string();
+    const std::string inside = "..\\" + data.filename().string() + "\\Levels\\Mine.bsp";
+    const struct
+    {
+        std::string m_LevelFile;
+        std::string m_LevelsFolder; // [Folders] LevelsFolder, or none
+        bool m_Outside;
+    } cases[] = {
+        {"..\\outside\\Evil.bsp", "", true},
+        {"Levels/../../outside/Evil.bsp", "", true},
+        {elsewhere + "/Evil.bsp", "", true},
+        {"Mine.bsp", "", false},
+        {"Levels\\..\\Levels\\Mine.bsp", "", false},
+        {inside, "", false},
+        {(data / "Levels" / "Mine.bsp").string(), "", false},
+        {elsewhere + "/Mine.bsp", elsewhere, false},
+        {"Mine.bsp", elsewhere, false},
+        {elsewhere + "2/Evil.bsp", elsewhere, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_LevelFile + " with the levels in " + c.m_LevelsFolder);
+        WriteFile("DAREVED.INI", c.m_LevelsFolder.empty() ? "" : "[Folders]\nLevelsFolder=" + c.m_LevelsFolder + "\n");
+        WriteFile("Settings/GAME.INI", "[General]\nNrLevels=1\n[Level1]\nNrSubLevels=2\n[SubLevel1_2]\nLevelFileName=" +
+                                           c.m_LevelFile + "\n");
+        m_StartGame.m_Levels.clear();
+        std::string error;
+        try
+        {
+            Build();
+        }
+        catch (const CNaloDataError& e)
+        {
+            error = e.what();
+        }
+        EXPECT_EQ(error, c.m_Outside ? "LevelFileName '" + c.m_LevelFile +
+                                           "' of section SubLevel1_2 in .\\Settings\\GAME.INI lies outside the data folder"
+                                     : std::string());
+        if (!c.m_Outside)
+            EXPECT_EQ(SubLevelsOf(0)[1], "SubLevel1_2 " + c.m_LevelFile);
+    }
+}
+
 TEST_F(KovoStartUp, HugeCountsInTheFileAreCutBack)
 {
     WriteFile("Settings/GAME.INI", "[General]\nNrLevels=1\n[Level1]\nNrSubLevels=1\n"

@@ -172,12 +172,13 @@ TEST_F(InputSettings, MisspeltKeysAreReportedAndSkipped)
     EXPECT_TRUE(HasReport("No such key 'Escpae'."));
     actions.LoadBindings();
     EXPECT_EQ(Text(actions, "Jump"), "RightMouse");
-    EXPECT_EQ(Text(actions, "Fire"), "");
+    // A plus sign before the first key names no key of its own.
+    EXPECT_EQ(Text(actions, "Fire"), "Space");
     EXPECT_EQ(Text(actions, "Walk"), "W");
     EXPECT_TRUE(HasReport("No such key 'Spcae'."));
-    EXPECT_TRUE(HasReport("No such key ''."));
+    EXPECT_FALSE(HasReport("No such key ''."));
     EXPECT_TRUE(HasReport("No such key 'Nope'."));
-    EXPECT_TRUE(HasTrace("The keys '+Space' of action 'Fire' in [KeyBinds] of .\\Settings\\Player1.ini are skipped."));
+    EXPECT_TRUE(HasTrace("The keys 'Shift+Nope' of action 'Walk' in [KeyBinds] of .\\Settings\\Player1.ini are skipped."));
     // The player's text stays as he wrote it.
     EXPECT_EQ(IniValue(PlayerIni(), "KeyBinds", "Jump"), "Spcae,RightMouse");
 }
@@ -197,7 +198,7 @@ TEST_F(InputSettings, ACustomActionListLoadsEveryTime)
     // game-wide line comes back with them, and that is reported.
     EXPECT_EQ(Text(actions, "Fire"), "LeftMouse,Control");
     EXPECT_EQ(IniValue(GameIni(), "InputActionDefaults", "Fire"), "LeftMouse,Control");
-    EXPECT_TRUE(HasReport("Key bindings of 2 action(s) were missing or empty in [InputActionDefaults] of "
+    EXPECT_TRUE(HasReport("Key bindings of 2 action(s) were missing in [InputActionDefaults] of "
                           ".\\Settings\\GAME.INI; their default keys are restored: Fire, Jump."));
     for (int run = 0; run < 3; ++run)
     {
@@ -209,9 +210,10 @@ TEST_F(InputSettings, ACustomActionListLoadsEveryTime)
     EXPECT_EQ(actions.ReadActionName(1), "Dance");
 }
 
-// A run killed after the action list was written but before its bindings, or
-// one that wrote them empty, must not leave the game without keys.
-TEST_F(InputSettings, LostOrEmptyBindingsAreRestoredWithAReport)
+// A run killed after the action list was written but before its bindings
+// must not leave the game without keys; a binding written empty (or blank)
+// is the player's choice: the action has no key, and the line stays.
+TEST_F(InputSettings, LostBindingsAreRestoredWithAReportEmptyOnesUnbind)
 {
     std::string list = "[InputActions]\nNrActions=31\n";
     const char* names[] = {"Fire",    "MoveForward", "MoveBack", "TurnLeft",   "TurnRight",  "MoveLeft",
@@ -227,25 +229,39 @@ TEST_F(InputSettings, LostOrEmptyBindingsAreRestoredWithAReport)
         const char* Name;
         std::string Game;
         std::string Player;
-        const char* Report;
+        const char* Quit;   // Quit's keys in play and in the player's file
+        const char* Walk;   // the same for Walk
+        const char* Report; // a part of the report of the lost ones
     } cases[] = {
-        {"bindings never written", list, "", "of 31 action(s) were missing or empty in [InputActionDefaults]"},
+        {"bindings never written", list, "", "F12", "Shift",
+         "of 31 action(s) were missing in [InputActionDefaults]"},
         {"bindings written empty", list + "[InputActionDefaults]\nQuit=\nFire=\nJump=Space\n",
-         "[KeyBinds]\nQuit=\n", "of 30 action(s) were missing or empty in [InputActionDefaults]"},
+         "[KeyBinds]\nQuit=\nWalk=   \n", "", "", "of 28 action(s) were missing in [InputActionDefaults]"},
+        {"the player's empty over game-wide keys", list + "[InputActionDefaults]\nQuit=F12\nWalk=W\n",
+         "[KeyBinds]\nQuit=\nWalk=\t\n", "", "", "of 29 action(s) were missing in [InputActionDefaults]"},
     };
     for (const auto& c : cases)
     {
+        SCOPED_TRACE(c.Name);
         StartWith(c.Game, c.Player);
         CKovoInputActions actions;
         actions.LoadBindings();
-        EXPECT_EQ(Text(actions, "Quit"), "F12") << c.Name;
-        EXPECT_EQ(Text(actions, "MoveForward"), "Up") << c.Name;
-        EXPECT_EQ(IniValue(GameIni(), "InputActionDefaults", "Quit"), "F12") << c.Name;
-        EXPECT_EQ(IniValue(PlayerIni(), "KeyBinds", "Quit"), "F12") << c.Name;
-        EXPECT_TRUE(HasReportPart(c.Report)) << c.Name;
+        EXPECT_EQ(Text(actions, "Quit"), c.Quit);
+        EXPECT_EQ(Text(actions, "Walk"), c.Walk);
+        EXPECT_EQ(IniValue(PlayerIni(), "KeyBinds", "Quit"), c.Quit);
+        EXPECT_EQ(IniValue(PlayerIni(), "KeyBinds", "Walk"), c.Walk);
+        EXPECT_TRUE(HasReportPart(c.Report));
+        // Nothing of the player's file is reported: his missing lines simply
+        // take the game-wide keys, his empty ones are his choice.
+        EXPECT_FALSE(HasReportPart("[KeyBinds]"));
+        EXPECT_FALSE(HasReportPart("No such key"));
     }
-    // The player's empty line is reported on its own.
-    EXPECT_TRUE(HasReportPart("of 1 action(s) were missing or empty in [KeyBinds]"));
+    // The game-wide empty lines stay as written.
+    StartWith(list + "[InputActionDefaults]\nQuit=\nFire=\nJump=Space\n");
+    CKovoInputActions actions;
+    EXPECT_EQ(IniValue(GameIni(), "InputActionDefaults", "Quit"), "");
+    EXPECT_EQ(IniValue(GameIni(), "InputActionDefaults", "Fire"), "");
+    EXPECT_EQ(Text(actions, "Fire"), "");
 }
 
 TEST_F(InputSettings, NoKeyRowsGiveTheBuiltInTableWrittenOverTheOldRows)

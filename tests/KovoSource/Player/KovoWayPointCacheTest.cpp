@@ -130,6 +130,25 @@ TEST_F(WayPointCacheTest, TheCacheIsWrittenAfterABuildAndReadBackAsTheSameGraph)
     EXPECT_TRUE(Traced("Created 5 waypoints from 5 entities"));
 }
 
+// A level lying outside the data folder (named on the command line) has its
+// cache in the data folder: a file of the cache's name beside the level is
+// none of the program's.
+TEST_F(WayPointCacheTest, ALevelOutsideTheDataFolderHasItsCacheInIt)
+{
+    const std::filesystem::path outside = std::filesystem::current_path().string() + "-outside";
+    std::filesystem::create_directories(outside);
+    kovotest::WriteFile(outside / "Level1_2.WPS", "the user's own");
+    m_SubLevel.m_WorldFilePath = (outside / "Level1_2.bsp").string();
+    std::unique_ptr<CKovoWayPointSystem> built = Load();
+    EXPECT_EQ(built->GetCacheFileName(&m_SubLevel), ".\\OutsideLevels\\Level1_2.WPS");
+    EXPECT_EQ(ReadBytes("OutsideLevels/Level1_2.WPS").size(), 48u + 5u * 144u);
+    std::unique_ptr<CKovoWayPointSystem> read = Load();
+    EXPECT_EQ(m_Builder.m_CreateCalls, 1) << "read from the cache, not built";
+    ExpectSameGraph(*built, *read);
+    EXPECT_EQ(kovotest::ReadFile(outside / "Level1_2.WPS"), "the user's own");
+    std::filesystem::remove_all(outside);
+}
+
 TEST_F(WayPointCacheTest, AHandWrittenFileIsRead)
 {
     // One entity at the origin without name, partition or neighbours sums to 0.

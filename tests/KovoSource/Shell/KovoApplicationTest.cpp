@@ -174,6 +174,14 @@ TEST_F(ApplicationTest, TheDialogAnswersCancelHeadlessAndALongRememberedNameIsCu
         EXPECT_FALSE(application->SelectLevelFile());
         EXPECT_EQ(application->GetLevelFileName(), "");
         EXPECT_TRUE(application->IsLevelViewer());
+        // Why, in the log (the terminal is the program's).
+        EXPECT_TRUE(Traced("SelectLevelFile(): dialog 32513 cannot be shown (no display); answering cancel"));
+        // The user's own cancel needs no word.
+        g_Traces.clear();
+        PlatformSetDialogScript([](HWND a_Dialog) { PlatformDialogClick(a_Dialog, IDCANCEL); });
+        EXPECT_FALSE(application->SelectLevelFile());
+        PlatformSetDialogScript({});
+        EXPECT_FALSE(Traced("SelectLevelFile(): dialog 32513 cannot be shown (no display); answering cancel"));
         CKovoApplication::FreeInstance(*application);
     });
 }

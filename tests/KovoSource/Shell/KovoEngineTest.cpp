@@ -150,6 +150,10 @@ TEST_F(KovoEngine, TheDialogStartsAtTheLastChoiceAndReturnsWhatTheUserChose)
                                  EXPECT_FALSE(start.Init());
                                  EXPECT_TRUE(start.m_UserAbort);
                                  EXPECT_TRUE(start.Reported("SelectDevice() fails (User Abort)"));
+                                 // Why the dialog was not shown is in the log.
+                                 EXPECT_EQ(Traced("RunDriverDialog(): dialog 101 cannot be shown (no display); "
+                                                  "answering cancel"),
+                                           !scripted);
                                  start.End();
                              }),
                   0)

@@ -191,6 +191,7 @@ TEST_F(FileSystem, FullPathsUseTheBaseFolderUnlessTheNameIsAbsolute)
         {".", "Sounds", ".\\Sounds"},
         {"c:", "Sounds", "c:\\Sounds"},
         {".", "\\Data\\Sounds", "\\Data\\Sounds"},
+        {".", "/srv/Data/Sounds", "/srv/Data/Sounds"},
         {".", "D:\\Games\\Sounds", "D:\\Games\\Sounds"},
         {".", "Packs\\x:y.pak", "Packs\\x:y.pak"},
     };

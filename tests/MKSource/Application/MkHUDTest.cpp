@@ -29,6 +29,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -176,6 +177,18 @@ TEST_F(HudTest, GroupsShowTheHerosValues)
     });
 }
 
+TEST_F(HudTest, TheScoreShownIsHeldToTheCapOfTheTotal)
+{
+    InChild([&] {
+        // 9900 booked and 150 in the sub-level: the results page books
+        // 9999, the cap, and the display shows no more.
+        std::unique_ptr<CMkHUD> display = MakeHud(12);
+        m_Properties.AddTotalScore(9900);
+        m_Properties.AddScore(150);
+        EXPECT_EQ(Drawn(*display).m_Cells.at("score"), (std::vector<int>{22, 9, 9, 9, 9}));
+    });
+}
+
 TEST_F(HudTest, WithoutTheGamesSettingsThePotionTotalIsZero)
 {
     InChild([&] {
@@ -242,7 +255,17 @@ struct Picture
         }
         return true;
     }
-    static uint32_t Digit(int a_D) { return 0xFF00FF | (hud::DIGIT_GREEN_STEP * static_cast<uint32_t>(a_D)) << 8; }
+    // The number the digits at (a_X, a_Y) show, read against the sheet.
+    std::optional<int> Number(int a_X, int a_Y) const
+    {
+        static const hud::Sheet s_Sheet = [] {
+            hud::Sheet sheet;
+            std::string error;
+            EXPECT_TRUE(hud::MakeSheet(sheet, error)) << error;
+            return sheet;
+        }();
+        return hud::ReadIconNumber(s_Sheet, m_Pixels, m_Width, m_Height, a_X, a_Y);
+    }
     std::vector<uint32_t> m_Pixels;
     int32_t m_Width = 0;
     int32_t m_Height = 0;
@@ -327,25 +350,22 @@ TEST_F(HudPictureTest, ModeOneShowsEachGroupAtItsPlace)
         const Picture picture = a_Frame();
         // Lives: the icon and 3.
         EXPECT_TRUE(picture.Is(hud::LIVES_ICON_X + 8, hud::LIVES_ICON_Y + 8, hud::LIVES_COLOUR));
-        EXPECT_TRUE(picture.Is(hud::LIVES_NUMBER_X + 5, hud::LIVES_NUMBER_Y + 7, Picture::Digit(3)));
+        EXPECT_EQ(picture.Number(hud::LIVES_NUMBER_X, hud::LIVES_NUMBER_Y), 3);
         // Health 10 of 10: five full containers, then the icon.
         for (int i = 0; i < 5; ++i)
             EXPECT_TRUE(picture.Is(hud::HEALTH_BAR_X + 16 * i + 8, hud::HEALTH_BAR_Y + 8, hud::CONTAINER_FULL)) << i;
         EXPECT_TRUE(picture.Is(hud::HEALTH_ICON_X + 8, hud::HEALTH_ICON_Y + 8, hud::HEALTH_COLOUR));
-        // Score of game type 0: 1205, digit by digit.
+        // Score of game type 0: 1205.
         EXPECT_TRUE(picture.Is(hud::SCORE_ICON_X + 8, hud::SCORE_ICON_Y + 8, hud::SCORE_COLOUR));
-        const int digits[] = {1, 2, 0, 5};
-        for (int i = 0; i < 4; ++i)
-            EXPECT_TRUE(picture.Is(hud::SCORE_NUMBER_X + 10 * i + 5, hud::SCORE_NUMBER_Y + 7, Picture::Digit(digits[i])))
-                << i;
+        EXPECT_EQ(picture.Number(hud::SCORE_NUMBER_X, hud::SCORE_NUMBER_Y), 1205);
         // Potions: the icon, 3, the separator and 12.
         EXPECT_TRUE(picture.Is(hud::POTIONS_ICON_X + 8, hud::POTIONS_ICON_Y + 8, hud::POTIONS_COLOUR));
-        EXPECT_TRUE(picture.Is(hud::POTIONS_NUMBER_X + 5, hud::POTIONS_NUMBER_Y + 7, Picture::Digit(3)));
+        EXPECT_EQ(picture.Number(hud::POTIONS_NUMBER_X, hud::POTIONS_NUMBER_Y), 3);
         EXPECT_TRUE(picture.Is(hud::SEPARATOR_X + 8, hud::SEPARATOR_Y + 8, hud::SEPARATOR_COLOUR));
-        EXPECT_TRUE(picture.Is(hud::POTIONS_TOTAL_X + 5, hud::POTIONS_TOTAL_Y + 7, Picture::Digit(1)));
-        EXPECT_TRUE(picture.Is(hud::POTIONS_TOTAL_X + 15, hud::POTIONS_TOTAL_Y + 7, Picture::Digit(2)));
-        // Nothing beside the icons.
+        EXPECT_EQ(picture.Number(hud::POTIONS_TOTAL_X, hud::POTIONS_TOTAL_Y), 12);
+        // Nothing beside the icons, and no number read there.
         EXPECT_TRUE(picture.Is(320, 240, 0x000000));
+        EXPECT_EQ(picture.Number(320, 240), std::nullopt);
         EXPECT_TRUE(picture.Is(hud::HEALTH_BAR_X + 16 * 5 + 8, hud::HEALTH_BAR_Y + 8, 0x000000));
 
         // Three presses of H: mode 4 draws the health alone.
@@ -364,12 +384,7 @@ TEST_F(HudPictureTest, GameTypeOneScoresTheLevelOnly)
 {
     Write("Settings/Player1.ini", "[General]\r\nGameType=1\r\n");
     Run([this](CMkHUD&, const std::function<Picture()>& a_Frame) {
-        const Picture picture = a_Frame();
-        const int digits[] = {2, 0, 5};
-        for (int i = 0; i < 3; ++i)
-            EXPECT_TRUE(picture.Is(hud::SCORE_NUMBER_X + 10 * i + 5, hud::SCORE_NUMBER_Y + 7, Picture::Digit(digits[i])))
-                << i;
-        EXPECT_TRUE(picture.Is(hud::SCORE_NUMBER_X + 35, hud::SCORE_NUMBER_Y + 7, 0x000000));
+        EXPECT_EQ(a_Frame().Number(hud::SCORE_NUMBER_X, hud::SCORE_NUMBER_Y), 205);
         // Read once for the run: a later change is not seen.
         Write("Settings/Player1.ini", "[General]\r\nGameType=0\r\n");
         CNaloIniFileSystem::DeleteInstance();

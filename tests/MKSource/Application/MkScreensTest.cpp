@@ -347,6 +347,39 @@ TEST_F(MkScreensTest, BonusesComeFromTheMultiplierWithoutUndefinedConversions)
     }
 }
 
+TEST_F(MkScreensTest, TheResultsPageShowsNoTotalAboveTheCap)
+{
+    // The usual run (score 500, bonus 240) on a total of 9800: the totals
+    // before (10300) and after (10540) pass the cap of 9999. The page shows
+    // the cap, which game type 0 books, and no larger figure.
+    for (const int gameType : {0, 1})
+    {
+        SCOPED_TRACE(gameType);
+        Key("Settings/Player1.ini", "General", "GameType", std::to_string(gameType));
+        OnScreens([gameType](Stage& a_Stage) {
+            ResultsStage played(a_Stage);
+            played.Properties().AddTotalScore(8800);
+            auto& results = a_Stage.m_Game.Make<CMkGStateRESULTS>(GS_RESULTS);
+            results.Enter();
+            results.Handle();
+            RunTo(results, 3, 600);
+            EXPECT_EQ(results.GetTotalBefore(), 9999);
+            EXPECT_EQ(results.GetNewTotal(), 9999);
+            EXPECT_EQ(played.Properties().GetTotalScore(), gameType == 0 ? 9999 : 9800);
+            results.Handle();
+            const std::vector<std::string>& printed = a_Stage.m_Texts.m_Font->m_Printed;
+            EXPECT_NE(std::find(printed.begin(), printed.end(), "9999"), printed.end());
+            for (const char* larger : {"10300", "10540"})
+                EXPECT_EQ(std::find(printed.begin(), printed.end(), larger), printed.end()) << larger;
+            EXPECT_EQ(CountTraces(std::string("The results page shows a total of 9999 before and 9999 after (score "
+                                              "500, bonus 240), ") +
+                                  (gameType == 0 ? "booked" : "not booked")),
+                      1);
+            results.Leave();
+        });
+    }
+}
+
 TEST_F(MkScreensTest, TheLoadingPageDrawsItsBarByProgressAndItsTexts)
 {
     // No level is current here: the sub-level counts as number 0.

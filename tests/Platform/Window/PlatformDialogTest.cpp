@@ -113,8 +113,13 @@ TEST_F(PlatformDialog, CancelCloseAndADialogLeftOpenAnswerMinusOne)
     EXPECT_EQ(Run(), -1);
     PlatformSetDialogScript([](HWND) {});
     EXPECT_EQ(Run(), -1);
-    // No such resource.
+    // Shown each time: nothing failed.
+    EXPECT_EQ(PlatformDialogFailure(), "");
+    // No such resource, no procedure.
     EXPECT_EQ(DialogBoxParamA(nullptr, MAKEINTRESOURCEA(4040), nullptr, TestProc, 0), -1);
+    EXPECT_EQ(PlatformDialogFailure(), "dialog 4040 cannot be shown (no such dialog)");
+    EXPECT_EQ(DialogBoxParamA(nullptr, MAKEINTRESOURCEA(c_Dialog), nullptr, nullptr, 0), -1);
+    EXPECT_EQ(PlatformDialogFailure(), "dialog 2001 cannot be shown (no dialog procedure)");
 }
 
 // With a display the dialog is a window of its own; its procedure injects

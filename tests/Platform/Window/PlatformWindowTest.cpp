@@ -200,8 +200,12 @@ TEST_F(PlatformWindow, TitleAndUserData)
 
 TEST_F(PlatformWindow, DialogsAnswerCancelWithoutADisplay)
 {
+    // The terminal is the program's: the platform prints nothing, the caller
+    // learns why and logs it.
+    testing::internal::CaptureStderr();
     auto procedure = [](HWND, UINT, WPARAM, LPARAM) -> INT_PTR { return FALSE; };
     EXPECT_EQ(DialogBoxParamA(nullptr, MAKEINTRESOURCEA(101), m_Window, procedure, 0), -1);
+    EXPECT_EQ(PlatformDialogFailure(), "dialog 101 cannot be shown (no such dialog)");
 
     char file[512] = "Levels\\Level1_1.bsp";
     OPENFILENAMEA dialog{};
@@ -212,8 +216,14 @@ TEST_F(PlatformWindow, DialogsAnswerCancelWithoutADisplay)
     dialog.lpstrTitle = "Select a .BSP file to view";
     dialog.Flags = OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST;
     EXPECT_EQ(GetOpenFileNameA(&dialog), FALSE);
-    EXPECT_EQ(CommDlgExtendedError(), 0u);
     EXPECT_STREQ(file, "Levels\\Level1_1.bsp");
+    // A dialog that cannot be shown is a failure, not the user's cancel.
+    EXPECT_EQ(CommDlgExtendedError(), CDERR_DIALOGFAILURE);
+    EXPECT_EQ(PlatformDialogFailure(), "dialog 32513 cannot be shown (no display)");
+    dialog.nMaxFile = 0;
+    EXPECT_EQ(GetOpenFileNameA(&dialog), FALSE);
+    EXPECT_EQ(CommDlgExtendedError(), CDERR_INITIALIZATION);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 
     if (PlatformIsHeadless())
     {

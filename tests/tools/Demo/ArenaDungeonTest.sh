@@ -51,7 +51,7 @@ grep -q '^DungeonMax chokes at ' "$log" || fail "the dungeon boss did not die"
 kills=$(grep -oE '^Frame [0-9]+ of play: the hero.s kills reach [0-9]+' "$log" | sed 's/.* //' | tr '\n' ,)
 [ "$kills" = "1,2," ] || fail "the hero's kills: $kills"
 grep -qE "the player's body plays (death|re-spawn)" "$log" && fail "the hero died"
-grep -qE '^The player ends at .*, health [1-9][0-9]*, [0-9]+ key items, 1 items taken$' "$log" ||
+grep -qE '^The player ends at .*, health [1-9][0-9]*, [0-9]+ key items?, 1 item taken$' "$log" ||
   fail "the hero's end: $(grep '^The player ends at ' "$log")"
 grep -qE "^The hero's score [1-9][0-9]*, 2 kills, " "$log" || fail "the hero's score: $(grep "^The hero's score " "$log")"
 

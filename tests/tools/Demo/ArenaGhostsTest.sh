@@ -48,7 +48,7 @@ results=$(grep -m1 -n 'CMkGStateRESULTS' "$log" | cut -d: -f1)
 arena=$(head -n "$exit" "$log")
 
 # The medikit is taken, first.
-grep -qE '^The player ends at .*, 1 items taken$' "$log" || fail "the medikit was not taken: $(grep '^The player ends at ' "$log")"
+grep -qE '^The player ends at .*, 1 item taken$' "$log" || fail "the medikit was not taken: $(grep '^The player ends at ' "$log")"
 # The shooting kinds fire at the hero, ghosts and bats (the yellow ghost
 # falls first).
 for shooter in RedGhost YellowBat RedBat; do

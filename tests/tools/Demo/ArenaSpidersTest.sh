@@ -89,7 +89,7 @@ killed=$(arena first | awk '/ the hero.s target is /{target=$NF}
   / the hero.s kills reach [1-9]/{sub(/#[0-9]*$/, "", target); print $NF ":" target}' | tr '\n' ' ')
 [ "$killed" = "1:GreenSpider 2:YellowSpider 3:RedSpider 4:Skeleton " ] || fail "the enemies did not all fall: $killed"
 # The medikit taken, and no hurt, death or new life for the hero.
-grep -qE "^The player ends at .*, 1 items taken$" "$log" || fail "the medikit was not taken: $(grep '^The player ends' "$log")"
+grep -qE "^The player ends at .*, 1 item taken$" "$log" || fail "the medikit was not taken: $(grep '^The player ends' "$log")"
 hurt=$(arena first | grep -E "the player's body plays (hit|death|re-spawn)$")
 [ -z "$hurt" ] || fail "the hero was hurt: $(echo "$hurt" | head -1)"
 

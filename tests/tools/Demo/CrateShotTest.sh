@@ -34,7 +34,7 @@ grep -qE "^Frame [0-9]+ of play: the hero's target is Crate#[0-9]+$" "$log" || f
 # the burst's light starts with it (the burst itself is no named object).
 grep -qE '^Projectile collides with actor Crate#[0-9]+ of type CMkAnyActor$' "$log" ||
   fail "the shot did not hit the crate: $(grep '^Projectile collides' "$log")"
-grep -qE "^The hero's score [0-9]+, 0 kills, 1 shots fired, 1 of them hits$" "$log" ||
+grep -qE "^The hero's score [0-9]+, 0 kills, 1 shot fired, 1 hit$" "$log" ||
   fail "the end report does not count one shot, one hit: $(grep "^The hero's score " "$log")"
 # The first frame of play starts at 1700 ms and each frame adds 20 ms.
 burstframe=none

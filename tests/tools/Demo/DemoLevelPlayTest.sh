@@ -42,7 +42,7 @@ cmp -s "$work/first-1040.bmp" "$work/second-1040.bmp" || fail "the pictures afte
 end=$(grep '^The player ends at ' "$log")
 echo "$end" | grep >/dev/null -cE ', 8 items taken$' || fail "not every item taken: $end"
 grep -q '^The respawn point is now KeyGatePoint$' "$log" || fail "KeyGate did not set the respawn point"
-grep -q '^The sub-level holds 1 missions, 1 of them done$' "$log" || fail "KeyGate did not complete the mission"
+grep -q '^The sub-level holds 1 mission, 1 done$' "$log" || fail "KeyGate did not complete the mission"
 grep -qE "^Trigger HighView#[0-9]+ added 'VIEW' to code-so-far 'highVIEW'" "$log" || fail "the key and the potion did not open HighView"
 # Both enemies killed by the hero's shots, the hero alive and whole.
 grep -qE "^Frame [0-9]+ of play: the hero's kills reach 2$" "$log" || fail "the hero did not kill both enemies"

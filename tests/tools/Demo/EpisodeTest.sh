@@ -155,7 +155,7 @@ grep -q "Can't find script file" "$work/first.errors" && fail "a sub-level witho
 grep -q 'invalid eventname' "$work/first.errors" && fail "an event no level script answers: $(grep 'invalid eventname' "$work/first.errors" | head -1)"
 # The census of each sub-level's first frame: "K CLASS COUNT" a line.
 awk '/^Frame [0-9]+ of play: in sub-level / { sub(/.*in sub-level /, ""); sub(/ at clock.*/, ""); s = $0; c = 0; next }
-     /^The sub-level holds [0-9]+ game objects$/ { if (!(s in seen)) { c = 1; seen[s] = 1 } else c = 0; next }
+     /^The sub-level holds [0-9]+ game objects?$/ { if (!(s in seen)) { c = 1; seen[s] = 1 } else c = 0; next }
      c && /^  C[A-Za-z0-9_]*: [0-9]+$/ { sub(/^  /, ""); sub(/:/, ""); print s, $1, $2; next }
      { c = 0 }' "$work/first.log" >"$work/census"
 kills_all=0 items_all=0 bags_all=0
@@ -166,10 +166,10 @@ for k in "${!sublevels[@]}"; do
     fail "no play in $s ($(ini "$s" LevelFileName))"
     continue
   fi
-  end=$(grep -E "^Sub-level $s ends after [0-9]+ frames of play: [0-9]+ kills, [0-9]+ items taken, [0-9]+ money bags$" \
+  end=$(grep -E "^Sub-level $s ends after [0-9]+ frames? of play: [0-9]+ kills?, [0-9]+ items? taken, [0-9]+ money bags?$" \
     "$work/first.log" | head -1)
   read -r frames kills items bags <<<"$(echo "$end" |
-    sed -n 's/.* ends after \([0-9]*\) frames of play: \([0-9]*\) kills, \([0-9]*\) items taken, \([0-9]*\) money bags$/\1 \2 \3 \4/p')"
+    sed -n 's/.* ends after \([0-9]*\) frames* of play: \([0-9]*\) kills*, \([0-9]*\) items* taken, \([0-9]*\) money bags*$/\1 \2 \3 \4/p')"
   enemies=$(ini "$s" NrEnemies)
   held=$(awk -v s="$s" '$1 == s && $2 ~ /^CMkItem/ { n += $3 } END { print n + 0 }' "$work/census")
   [ -n "$end" ] || fail "$s did not end"
@@ -200,7 +200,7 @@ done
 # The end report: every enemy killed, every item and money bag taken.
 final=$(grep '^The run ends with ' "$work/first.log")
 read -r lives health kills items bags score <<<"$(echo "$final" |
-  sed -n 's/^The run ends with \([0-9]*\) lives, health \([-0-9]*\), \([0-9]*\) kills, \([0-9]*\) items taken, \([0-9]*\) money bags, score \([0-9]*\)$/\1 \2 \3 \4 \5 \6/p')"
+  sed -n 's/^The run ends with \([0-9]*\) li[fv]es*, health \([-0-9]*\), \([0-9]*\) kills*, \([0-9]*\) items* taken, \([0-9]*\) money bags*, score \([0-9]*\)$/\1 \2 \3 \4 \5 \6/p')"
 [ -n "$final" ] || fail "no end report"
 [ "${kills:-}" = "$kills_all" ] || fail "the run's kills are not the $kills_all enemies: $final"
 [ "${items:-}" = "$items_all" ] || fail "the run's items are not the $items_all held: $final"
@@ -209,6 +209,12 @@ awk -v l="${lives:-0}" -v h="${health:-0}" 'BEGIN { exit !(l >= 1 && h > 0) }' |
 [ -z "$expected_lives" ] || [ "${lives:-}" = "$expected_lives" ] || fail "the hero ends with ${lives:-} lives, not $expected_lives"
 [ -z "$expected_health" ] || [ "${health:-}" = "$expected_health" ] || fail "the hero ends with health ${health:-}, not $expected_health"
 [ -z "$expected_score" ] || [ "${score:-}" = "$expected_score" ] || fail "the hero ends with score ${score:-}, not $expected_score"
+# One score: the results pages' totals never fall, and the last page's is
+# the end line's.
+totals=$(sed -n 's/^The results page shows a total of \([0-9]*\) before and \([0-9]*\) after .*/\1 \2/p' "$work/first.log" | tr '\n' ' ')
+echo "$totals" | awk '{ for (i = 2; i <= NF; i++) if ($i < $(i - 1)) exit 1 }' || fail "a results page's total falls: $totals"
+last=$(echo "$totals" | awk '{ print $NF }')
+[ -n "$last" ] && [ "$last" = "${score:-x}" ] || fail "the last results page's total is not the end line's score ${score:-}: $totals"
 
 # ----- The second run: alike, with the pictures.
 run second

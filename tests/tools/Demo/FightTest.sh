@@ -38,12 +38,12 @@ taps=$(grep -c '^game [0-9]* Control ' "$keys")
 shots=$(grep -c "of play: the player's body plays shoot1$" "$work/first.log")
 [ "$shots" = "$taps" ] || fail "$shots shot motions for $taps Fire taps"
 report=$(grep "^The hero's score " "$work/first.log")
-echo "$report" | grep >/dev/null -cE "^The hero's score [0-9]+, [0-9]+ kills, $taps shots fired, [0-9]+ of them hits$" ||
+echo "$report" | grep >/dev/null -cE "^The hero's score [0-9]+, [0-9]+ kills?, $taps shots? fired, [0-9]+ hits?$" ||
   fail "the end report does not count the $taps shots: $report"
 # The shots find the enemies: the zombie, then the plant, is the hero's
 # target and dies of its shots; every hit is the hero's (the plant's shots
 # at the hero are none of them).
-echo "$report" | grep >/dev/null -cE "^The hero's score [1-9][0-9]*, 2 kills, $taps shots fired, [1-9][0-9]* of them hits$" ||
+echo "$report" | grep >/dev/null -cE "^The hero's score [1-9][0-9]*, 2 kills, $taps shots? fired, [1-9][0-9]* hits?$" ||
   fail "the hero's shots did not kill both enemies: $report"
 for kind in Zombie Plant; do
   grep -qE "^Frame [0-9]+ of play: the hero's target is $kind#[0-9]+$" "$work/first.log" || fail "the $kind was never the target"

@@ -3,8 +3,8 @@
 # and shut-down, on fresh data (the first start) and on warm data (after a
 # whole run), and checks after each: every settings file whole, no temporary
 # file left once the next run is over, that next run normal (ended by its
-# quit key, so the key bindings work), and the game-wide bindings intact or
-# restored with a report. The moments come from a fixed seed.
+# quit key, so the key bindings work), and the game-wide bindings intact or,
+# when missing, restored with a report. The moments come from a fixed seed.
 #   KillTest.sh KOVO_DEMODATA KOVO DATA_FOLDER [KILLS [SHARD SHARDS]]
 # With SHARD and SHARDS, runs only the kills whose number modulo SHARDS is
 # SHARD, so that the test runs as parallel pieces; the moments stay the same.
@@ -109,10 +109,10 @@ for ((i = 1; i <= kills; i++)); do
     grep -qE "^$action=.+" < <(tr -d '\r' <"$run/Settings/GAME.INI" | sed -n '/^\[InputActionDefaults\]/,/^\[/p') ||
       fail "$when: $action has no game-wide keys after the next run"
   done
-  # Bindings that the kill left empty or missing (while the action list was
-  # written) come back with a report.
+  # Bindings that the kill left missing (while the action list was written)
+  # come back with a report; an empty one would be a binding to no key.
   if grep -q '^NrActions=' < <(tr -d '\r' <"$run/Settings/GAME.INI") &&
-    ! grep -qE '^Quit=.+' <<<"$bindings_before" && [ -n "$bindings_before" ]; then
+    ! grep -qE '^Quit=' <<<"$bindings_before" && [ -n "$bindings_before" ]; then
     grep -q 'their default keys are restored' < <(tr -d '\r' <"$log") ||
       fail "$when: lost bindings came back without a report"
   fi

@@ -18,7 +18,18 @@ mkdir -p "$work/shipped"
 cp -R "$data/." "$work/shipped/"
 head -c 300 /dev/zero | tr '\0' 'x' >"$game/Levels/Broken.bsp"
 printf 'game 5 F12\n' >"$work/quit.keys"
+# Settings that name a level outside the data folder, by a relative path and
+# an absolute one: refused before the run would write the level's caches and
+# logs beside it.
+for name in outside absolute; do
+  mkdir -p "$work/$name/Settings" "$work/level-$name"
+  cp "$game/DAREVED.INI" "$work/$name/"
+  printf 'evil' >"$work/level-$name/Evil.bsp"
+done
+sed 's|^LevelFileName=Demo.bsp|LevelFileName=..\\level-outside\\Evil.bsp|' "$game/Settings/GAME.INI" >"$work/outside/Settings/GAME.INI"
+sed "s|^LevelFileName=Demo.bsp|LevelFileName=$work/level-absolute/Evil.bsp|" "$game/Settings/GAME.INI" >"$work/absolute/Settings/GAME.INI"
 printf '# quits\ngame 5 F12\npress 6 Up\n' >"$work/garbage.keys"
+printf 'game 5 NoSuchKey\n' >"$work/badname.keys"
 mkdir -p "$work/keys-folder"
 
 number() { tr -d '\r' <"$1/DAREVED.INI" | sed -n 's/^DebugFileNumber=//p'; }
@@ -34,7 +45,9 @@ cases=(
   "help-long|0|^usage: kovo |--help"
   "help-and-run|0|^usage: kovo |--data @GAME --keys @WORK/quit.keys -h -game"
   "no-data|1|^kovo: the data folder holds no DAREVED.INI .*kovo_demodata|--data @WORK/empty -game"
-  "no-levels|1|^kovo: Settings/GAME.INI names no level file .*kovo_demodata|--data @WORK/shipped -game"
+  "no-levels|1|^kovo: Settings/GAME.INI names no level file \(LevelFileName\), and Levels/Level1_1.bsp .* is missing: .*kovo_demodata|--data @WORK/shipped -game"
+  "level-outside|1|^kovo: LevelFileName '.*level-outside.Evil.bsp' of section SubLevel1_1 in Settings/GAME.INI lies outside the data folder|--data @WORK/outside -game"
+  "level-absolute-outside|1|^kovo: LevelFileName '.*/level-absolute/Evil.bsp' of section SubLevel1_1 in Settings/GAME.INI lies outside the data folder|--data @WORK/absolute -game"
   "no-folder|1|^kovo: cannot enter the data folder '.*/nowhere'|--data @WORK/nowhere -game"
   "missing-level|1|^kovo: the level file Levels/Missing.bsp does not exist|--data @GAME -map Missing"
   "missing-file|1|^kovo: the level file .*Nothing.bsp does not exist|--data @GAME -file Levels/Nothing.bsp"
@@ -61,6 +74,13 @@ cases=(
   "keys-missing|2|^kovo: key script '.*/none.keys', cannot be read|--data @GAME --keys @WORK/none.keys -game"
   "keys-folder|2|^kovo: key script '.*/keys-folder', is a folder|--data @GAME --keys @WORK/keys-folder -game"
   "keys-garbage|2|^kovo: key script '.*/garbage.keys', line 3: |--data @GAME --keys @WORK/garbage.keys -game"
+  "keys-name|2|^kovo: key script '.*/badname.keys', line 1: no key named 'NoSuchKey'|--data @GAME --keys @WORK/badname.keys -game"
+  # The command line, the key script with it, is checked before the data
+  # folder; only the key names wait for the data's key table.
+  "keys-missing-no-data|2|^kovo: key script '.*/none.keys', cannot be read|--data @WORK/empty --keys @WORK/none.keys -game"
+  "keys-garbage-no-data|2|^kovo: key script '.*/garbage.keys', line 3: |--data @WORK/empty --keys @WORK/garbage.keys -game"
+  "keys-missing-no-folder|2|^kovo: key script '.*/none.keys', cannot be read|--data @WORK/nowhere --keys @WORK/none.keys -game"
+  "keys-name-no-data|1|^kovo: the data folder holds no DAREVED.INI|--data @WORK/empty --keys @WORK/badname.keys -game"
 )
 
 command_case() { # NAME STATUS PATTERN WORDS: one run of kovo with the WORDS
@@ -98,9 +118,41 @@ grep -rlq -- '-map <<file>>' "$game"/KovoDebug0*.log || fail "help-and-run: the 
 [ -z "$(ls -A "$work/empty")" ] || fail "no-data: files were written: $(ls -A "$work/empty")"
 [ ! -e "$work/shipped/KovoDebug01.log" ] && cmp -s "$data/DAREVED.INI" "$work/shipped/DAREVED.INI" ||
   fail "no-levels: the shipped settings were written"
+# What the program itself says on the terminal, without the sanitizers'
+# leak-suppression summary.
+own_lines() { grep -v -e '^-----' -e '^Suppressions' -e '^ *[0-9]* *[0-9]* lib' -e '^  count' -e '^$' "$@"; }
 # A played run's terminal output fits on a screen.
-[ "$(cat "$work/played.out" "$work/played.err" | grep -cv -e '^-----' -e '^Suppressions' -e '^ *[0-9]* *[0-9]* lib' -e '^  count' -e '^$')" -le 10 ] ||
+[ "$(own_lines "$work/played.out" "$work/played.err" | grep -c .)" -le 10 ] ||
   fail "played: more than 10 lines on the terminal"
+
+# Started as a new user does, without a display and without a video driver
+# chosen: the terminal holds the program's own lines alone, in their order
+# (stdout and stderr together, as a terminal shows them): no word from the
+# platform's libraries, and the level viewer says why it has nothing to
+# show; its dialog's answer is in the debug log.
+# NAME | ARGUMENTS | the lines' patterns in order, split at ';'
+plain_cases=(
+  "plain-played|--keys @WORK/quit.keys -game|^kovo: no display: running headless until the key script quits;^kovo: ended in order. logs: "
+  "plain-viewer||^kovo: no display: the level viewer's open-file dialog answers cancel, so there is no level to view \\(-map NAME or -file PATH names one;^kovo: ended in order. logs: "
+)
+plain_case() { # NAME WORDS PATTERNS
+  local name=$1 words=$2 word args=() patterns i=0 line
+  for word in $words; do args+=("${word//@WORK/$work}"); done
+  env -u SDL_VIDEODRIVER -u DISPLAY -u WAYLAND_DISPLAY -u WAYLAND_SOCKET -u XDG_RUNTIME_DIR \
+    "$kovo" --data "$game" "${args[@]}" >"$work/$name.out" 2>&1
+  expect_end "$name" 0 $? "^kovo: ended in order" "$work/$name.out"
+  IFS=';' read -r -a patterns <<<"$3"
+  [ "$(own_lines "$work/$name.out" | grep -c .)" = "${#patterns[@]}" ] ||
+    fail "$name: the terminal holds other lines than the program's ${#patterns[@]}: $(own_lines "$work/$name.out" | head -5)"
+  while IFS= read -r line; do
+    [ "$i" -lt "${#patterns[@]}" ] && ! grep -qE -- "${patterns[$i]}" <<<"$line" &&
+      fail "$name: line $((i + 1)) is '$line', not /${patterns[$i]}/"
+    i=$((i + 1))
+  done < <(own_lines "$work/$name.out")
+}
+each_case plain_case "${plain_cases[@]}"
+grep -q '^SelectLevelFile(): dialog [0-9]* cannot be shown (no display); answering cancel$' "$game/KovoDebug0$(number "$game").log" ||
+  fail "plain-viewer: the debug log does not say why the dialog answered cancel"
 
 # A run that goes on past a problem says so, with the first report.
 sed -i 's/^Quality=.*$/Quality=9\r/' "$game/Settings/Player1.ini"
@@ -110,21 +162,27 @@ got=$?
 grep -q '^kovo: the error log holds 1 report; the first: DisplayQuality setting out of range$' "$work/problem.out" ||
   fail "problem: the terminal does not name the error log's report"
 
-# A read-only data folder: a clear error and nothing written. As root the
+# A read-only data folder (a game installed read-only): the game plays, is
+# told once that nothing is saved, and nothing is written. As root the
 # folder's mode does not stop writes, so the run is made as nobody there.
 readonly_folder="$work/readonly"
 cp -R "$game/." "$readonly_folder/"
+mkdir -p "$work/shots"
 chmod -R a+rX "$work"
+chmod a+rwx "$work/shots"
 chmod -R a-w "$readonly_folder"
 as_user=()
 [ "$(id -u)" = 0 ] && as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
 before=$(snapshot "$readonly_folder")
 if [ "$(id -u)" != 0 ] || command -v setpriv >/dev/null; then
-  "${as_user[@]}" "$kovo" --data "$readonly_folder" -game >"$work/readonly.out" 2>&1
+  "${as_user[@]}" "$kovo" --data "$readonly_folder" --keys "$work/quit.keys" --shot 3 "$work/shots/readonly.bmp" \
+    -game >"$work/readonly.out" 2>&1
   got=$?
-  [ "$got" = 1 ] || fail "readonly: exit status $got, not 1"
-  grep -qE "^kovo: the data folder must take the run's settings and logs: .* cannot be written" "$work/readonly.out" ||
-    fail "readonly: no line naming the folder that cannot be written"
+  [ "$got" = 0 ] || fail "readonly: exit status $got, not 0"
+  [ "$(grep -c "^kovo: the data folder cannot be written (Permission denied): the game plays, but its settings and logs are not saved" "$work/readonly.out")" = 1 ] ||
+    fail "readonly: not one line saying that nothing is saved"
+  [ -s "$work/shots/readonly.bmp" ] || fail "readonly: no picture of the third frame of play"
+  grep -q '^kovo: ended in order; no logs' "$work/readonly.out" || fail "readonly: the run did not end in order"
   [ "$before" = "$(snapshot "$readonly_folder")" ] || fail "readonly: files were written"
 else
   echo "readonly: skipped (root without setpriv)"
@@ -179,4 +237,4 @@ if [ "$failures" != 0 ]; then
   done
   exit 1
 fi
-echo "kovo command line: ${#cases[@]} cases, a read-only data folder, SIGINT in play, SIGTERM while loading"
+echo "kovo command line: ${#cases[@]} cases, ${#plain_cases[@]} runs without a display, a read-only data folder played, SIGINT in play, SIGTERM while loading"

@@ -46,6 +46,12 @@ expect played '^HandleCurrentState\(\) : about to change from GS_LOADING to GS_I
 expect played '^HandleCurrentState\(\) : about to change from GS_INTRO to GS_GAME$'
 expect played '^Key script: F12 down \(game frame 80\)$'
 expect played '^The game ends after ([8-9][0-9]|[0-9]{3,}) frames of play$'
+# The run's report: the sub-level's end comes before the game's, its counts
+# in words that fit them (the demo level holds one mission).
+expect played '^Sub-level SubLevel1_1 ends after ([8-9][0-9]|[0-9]{3,}) frames of play: 0 kills, 0 items taken, 0 money bags$'
+expect played '^The sub-level holds 1 mission, 0 done$'
+order=$(grep -E '^(Sub-level .* ends after|The game ends after) ' "$work/played.log" | cut -c1-9 | tr '\n' ,)
+[ "$order" = "Sub-level,The game ," ] || fail "played: not the sub-level's end, then the game's: $order"
 expect played '^\*\* WinMain\(\) cleanup finished \*\*$'
 expect played '^End run '
 grep -q 'caught' "$work/played.log" && fail "played: an exception was caught"

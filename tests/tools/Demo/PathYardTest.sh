@@ -156,7 +156,7 @@ grep -q '^Frame [0-9]* of play: in sub-level SubLevel1_2 at clock speed 0.50$' "
 # ends there with its kill, and the results page follows (F12 quits there).
 { cat "$(dirname "$keys")/PathYardPlay.keys"; printf 'results 1 60 F12\n'; } >"$work/play.keys"
 run play "$work/play.keys" 20
-grep -qE '^Sub-level SubLevel1_1 ends after [0-9]+ frames of play: 1 kills, 0 items taken, 0 money bags$' "$work/play.log" ||
+grep -qE '^Sub-level SubLevel1_1 ends after [0-9]+ frames of play: 1 kill, 0 items taken, 0 money bags$' "$work/play.log" ||
   fail "play: the yard did not end with the zombie killed: $(grep '^Sub-level ' "$work/play.log")"
 grep -q '^Key script: results page 1 begins ' "$work/play.log" || fail "play: the hero did not leave through NextGate"
 

@@ -150,7 +150,7 @@ if [ "$mode" != second ]; then
   # profile) and stands near that sub-level's start (256 40 256); the door's
   # key belonged to the demo level, it holds none here.
   read -r x y z moved health keys items <<<"$(echo "$end_first" |
-    sed -n 's/^The player ends at \([-0-9.]*\) \([-0-9.]*\) \([-0-9.]*\), moved in \([0-9]*\) frames, health \([0-9]*\), \([0-9]*\) key items, \([0-9]*\) items taken$/\1 \2 \3 \4 \5 \6 \7/p')"
+    sed -n 's/^The player ends at \([-0-9.]*\) \([-0-9.]*\) \([-0-9.]*\), moved in \([0-9]*\) frames, health \([0-9]*\), \([0-9]*\) key items*, \([0-9]*\) items* taken$/\1 \2 \3 \4 \5 \6 \7/p')"
   [ "${items:-}" = 8 ] || fail "the player took '${items:-}' items, not 8: $end_first"
   [ "${keys:-}" = 0 ] || fail "the player holds '${keys:-}' key items in SubLevel1_2, not 0: $end_first"
   awk -v h="${health:-10}" 'BEGIN { exit !(h > 0 && h < 10) }' || fail "the trigger Sting did not sting: $end_first"
@@ -180,7 +180,7 @@ if [ "$mode" != second ]; then
     fail "the level script did not open the camera trigger HighView by its code"
   # The level script added its mission at load, completed and showed it when
   # KeyGate gave the key.
-  grep -q '^The sub-level holds 1 missions, 1 of them done$' "$work/first.log" || fail "the mission was not done"
+  grep -q '^The sub-level holds 1 mission, 1 done$' "$work/first.log" || fail "the mission was not done"
   grep -q 'not loaded!' "$work/first.log" && fail "the mission's message was not said"
 
   # Chosen pixels: in the west hall the rain falls before the brick passage,
