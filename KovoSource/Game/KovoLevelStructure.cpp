@@ -43,6 +43,35 @@ public:
     CNaloRCPointer<CKovoLevel> m_CurrentLevel;
     CNaloRCPointer<CKovoSubLevel> m_CurrentSubLevel;
 
+    // The start settings of section Run name no sub-level of the structure:
+    // the first of the three that is out of reach, with what it is measured
+    // against.
+    std::string NoStartSubLevel()
+    {
+        const int level = m_StartLevel.GetInt();
+        const int subLevel = m_StartSubLevel.GetInt();
+        const CNaloSetting* setting = &m_StartSubSubLevel;
+        std::string what = "part of the sub-level";
+        std::string reach = NaloFormat("%s has %d (NrSubSubLevels of section [%s])",
+                                       MakeSubLevelName(level, subLevel, 1).c_str(), m_StartSubLevelParts,
+                                       MakeSubLevelName(level, subLevel, 1).c_str());
+        if (level < 1 || level > m_Levels)
+        {
+            setting = &m_StartLevel;
+            what = "level";
+            reach = NaloFormat("the game has %d (NrLevels of section [General])", m_Levels);
+        }
+        else if (subLevel < 1 || subLevel > m_StartLevelSubLevels)
+        {
+            setting = &m_StartSubLevel;
+            what = "sub-level";
+            reach = NaloFormat("%s has %d (NrSubLevels of section [%s])", MakeLevelName(level).c_str(),
+                               m_StartLevelSubLevels, MakeLevelName(level).c_str());
+        }
+        return "Setting " + setting->GetName() + "=" + setting->GetValue() + " of section [Run] in " +
+               NaloIniFullPath(GetGameIniFileName()) + " names no " + what + " to start in: " + reach;
+    }
+
 protected:
     int ReadInt(const char* a_Key, const std::string& a_Section, int a_Default) override
     {
@@ -96,35 +125,6 @@ protected:
             if (gameType.GetInt() == 1)
                 m_Level->SetGameType(true);
         }
-    }
-
-    // The start settings of section Run name no sub-level of the structure:
-    // the first of the three that is out of reach, with what it is measured
-    // against.
-    std::string NoStartSubLevel()
-    {
-        const int level = m_StartLevel.GetInt();
-        const int subLevel = m_StartSubLevel.GetInt();
-        const CNaloSetting* setting = &m_StartSubSubLevel;
-        std::string what = "part of the sub-level";
-        std::string reach = NaloFormat("%s has %d (NrSubSubLevels of section [%s])",
-                                       MakeSubLevelName(level, subLevel, 1).c_str(), m_StartSubLevelParts,
-                                       MakeSubLevelName(level, subLevel, 1).c_str());
-        if (level < 1 || level > m_Levels)
-        {
-            setting = &m_StartLevel;
-            what = "level";
-            reach = NaloFormat("the game has %d (NrLevels of section [General])", m_Levels);
-        }
-        else if (subLevel < 1 || subLevel > m_StartLevelSubLevels)
-        {
-            setting = &m_StartSubLevel;
-            what = "sub-level";
-            reach = NaloFormat("%s has %d (NrSubLevels of section [%s])", MakeLevelName(level).c_str(),
-                               m_StartLevelSubLevels, MakeLevelName(level).c_str());
-        }
-        return "Setting " + setting->GetName() + "=" + setting->GetValue() + " of section [Run] in " +
-               NaloIniFullPath(GetGameIniFileName()) + " names no " + what + " to start in: " + reach;
     }
 
 private:
