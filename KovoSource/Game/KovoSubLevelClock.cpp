@@ -21,7 +21,8 @@ void KovoSetSubLevelClockSpeed(const std::string& a_SubLevelName)
         const std::string text = "Setting ClockSpeed=" + clockSpeed.GetValue() + " of section [" + a_SubLevelName +
                                  "] in " + NaloIniFullPath(GetGameIniFileName()) +
                                  " would stop the sub-level's clock: 1.0 is used";
-        if (NaloFirstReportOf(text))
+        // Once for the key, whatever value it holds.
+        if (NaloFirstReportOf("ClockSpeed [" + a_SubLevelName + "] " + NaloIniFullPath(GetGameIniFileName())))
             NaloReportErrorAt(__FILE__, __LINE__, text);
         speed = c_DefaultSpeed;
     }

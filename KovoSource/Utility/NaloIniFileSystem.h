@@ -18,8 +18,9 @@ std::string NaloIniFullPath(const std::string& a_FileName);
 // the readers whose defaults would otherwise hide a lost file.
 std::string NaloIniFileFault(const std::string& a_FileName);
 
-// True the first time in the run it is asked with this text (without regard
-// to case), so a fault a reader meets at every use is reported once.
+// True the first time in the run it is asked with this key (without regard
+// to case; the readers name the file, section and key in it), so a fault a
+// reader meets at every use is reported once.
 bool NaloFirstReportOf(const std::string& a_Text);
 
 class CNaloIniFileSystem : public CNaloObject

@@ -79,7 +79,7 @@ void CMkHUDIconList::ReadDefinitions()
         const std::string text = "Settings file " + NaloIniFullPath(m_FileName) + " " +
                                  (fault.empty() ? "has no key Count in section [IconList]" : fault) +
                                  ": the heads-up display has no icons";
-        if (NaloFirstReportOf(text))
+        if (NaloFirstReportOf("Count [IconList] " + NaloIniFullPath(m_FileName)))
             NaloReportErrorAt(__FILE__, __LINE__, text);
         return;
     }
