@@ -28,14 +28,15 @@
 
 namespace
 {
-// The player's side of the game: the game's player and requested sub-level,
-// the application's key bindings and Fire.
+// The player's side of the game: the game's player, requested sub-level and
+// retry question, the application's key bindings and Fire.
 class CFrameworkPlayerGameLink : public CKovoPlayerGameLink
 {
 public:
     CFrameworkPlayerGameLink(CKovoGame& a_Game, CKovoInput* a_Input) : m_Game(a_Game), m_Input(a_Input) {}
     CKovoPlayer* CreatePlayer() override { return dynamic_cast<CKovoPlayer*>(m_Game.CreatePlayer()); }
     void RequestSubLevel(const std::string& a_Name) override { m_Game.SetPendingSubLevelChange(a_Name); }
+    void RequestRestart() override { m_Game.SetRestartRequested(true); }
     void LoadActionBindings() override
     {
         if (m_Input != nullptr)

@@ -27,9 +27,14 @@ void CKovoGameState_GS_RESTART::DoHandle(bool a_FirstFrame)
         CreateImages();
     }
     DoUpdate();
-    // A quit (F12, a stop signal) cancels the question and ends the run.
+    // A quit (F12, a stop signal) ends the game as the answer No does; the
+    // program's hooks see each frame of the question as a pass, so a key
+    // script answers it too.
     if (CKovoStatesApplicationLink::Get().TakeModalPass())
+    {
+        m_ModalCode = 0;
         m_Cancelled = true;
+    }
     else
         PollInput();
     BeginFrameOver(m_UnderlyingState);

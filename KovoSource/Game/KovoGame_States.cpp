@@ -185,6 +185,8 @@ void CKovoGame::Restart()
         return;
     auto* restart = dynamic_cast<CKovoGameState_GS_RESTART*>(GetGameState(GS_RESTART));
     const int answer = restart->GetModalCode();
+    NaloTrace("The retry question is answered %d (%s)", answer,
+              answer == 0 ? "end the game" : answer == 1 ? "try the sub-level again" : "unknown");
     switch (answer)
     {
     case 0:

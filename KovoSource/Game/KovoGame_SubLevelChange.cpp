@@ -8,9 +8,9 @@
 #include "KovoLevelFiles.h"
 #include "KovoLevelNames.h"
 #include "KovoStatesApplicationLink.h"
+#include "KovoSubLevelClock.h"
 #include "KovoSubLevelSettings.h"
 
-#include "KovoClock.h"
 #include "KovoDebugSwitches.h"
 #include "KovoEngine.h"
 #include "KovoResourceFolderName.h"
@@ -19,7 +19,6 @@
 #include "NaloApplicationHooks.h"
 #include "NaloAssert.h"
 #include "NaloCompare.h"
-#include "NaloFloatSetting.h"
 #include "NaloFormat.h"
 #include "NaloPath.h"
 #include "NaloSetting.h"
@@ -220,10 +219,7 @@ bool CKovoGame::ChangeToSubLevelUnguarded(const std::string& a_Target)
     auto* sound = dynamic_cast<CKovoSoundSystem*>(CKovoEngine::Instance().GetSoundSystem());
     NALO_ASSERT_TEXT(sound != nullptr, "m_SoundSystem", std::string());
     sound->Load3DSoundSettings(newSubLevel->GetName());
-    {
-        CNaloFloatSetting clockSpeed("ClockSpeed", newSubLevel->GetName(), 1.0f, 0.0f, 1000.0f, GetGameIniFileName());
-        MODULE_Clock.SetClockSpeed(clockSpeed.GetFloat());
-    }
+    KovoSetSubLevelClockSpeed(newSubLevel->GetName());
     SetCurrentLevel(newLevel);
     SetCurrentSubLevel(newSubLevel);
 

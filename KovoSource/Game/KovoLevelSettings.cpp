@@ -6,7 +6,12 @@
 
 #include "NaloAssert.h"
 #include "NaloCompare.h"
+#include "NaloDataError.h"
 #include "NaloFormat.h"
+#include "NaloIniFileSystem.h"
+
+#include <algorithm>
+#include <vector>
 
 CKovoLevelSettings::CKovoLevelSettings(const std::string& a_Section)
     : m_Section(a_Section),
@@ -17,10 +22,27 @@ CKovoLevelSettings::CKovoLevelSettings(const std::string& a_Section)
 {
     CNaloSetting nrOfKeyItems("NrOfKeyItems", a_Section, "", GetGameIniFileName());
     const int count = nrOfKeyItems.GetInt();
+    std::vector<std::string> names;
     for (int n = 1; n <= count; ++n)
     {
         CNaloSetting keyItem(NaloFormat("KeyItem%d", n), a_Section, "", GetGameIniFileName());
-        m_KeyItems.Insert(keyItem.GetValue(), keyItem.GetValue());
+        const std::string& name = keyItem.GetValue();
+        // The list holds each name once: a name given twice (or two keys
+        // missing, as a count beyond the keys gives) is the file's fault.
+        if (m_KeyItems.Exists(name))
+        {
+            const auto earlier = std::find_if(names.begin(), names.end(),
+                                              [&](const std::string& a_Name) { return NaloSameNoCase(a_Name, name); });
+            const std::string earlierKey = NaloFormat("KeyItem%d", static_cast<int>(earlier - names.begin()) + 1);
+            const std::string where = NaloFormat("Setting KeyItem%d of section [%s] in ", n, a_Section.c_str()) +
+                                      NaloIniFullPath(GetGameIniFileName());
+            const std::string fault =
+                name.empty() ? NaloFormat(" is missing or empty, as %s is (NrOfKeyItems=%d)", earlierKey.c_str(), count)
+                             : " names the key item '" + name + "' as " + earlierKey + " does";
+            throw CNaloDataError(where + fault + ": each key item of the level needs a name of its own");
+        }
+        names.push_back(name);
+        m_KeyItems.Insert(name, name);
     }
     for (int n = 1; n <= NR_KEY_ITEM_FLAGS; ++n)
         m_HasKeyItems.Add(new CNaloSetting(NaloFormat("HasKeyItem%d", n), a_Section, "", GetPlayerIniFileName()));

@@ -1,7 +1,6 @@
 // Levels, sub-levels and the start sub-level from the game's settings.
 #include "KovoLevelStructure.h"
 
-#include "KovoClock.h"
 #include "KovoDebugSwitches.h"
 #include "KovoEngineLink.h"
 #include "KovoGameLink.h"
@@ -11,13 +10,16 @@
 #include "KovoLoadUpdater.h"
 #include "KovoPlayerProfile.h"
 #include "KovoResourceFolderName.h"
+#include "KovoSubLevelClock.h"
 
 #include "NaloAssert.h"
 #include "NaloDataError.h"
-#include "NaloFloatSetting.h"
 #include "NaloFormat.h"
+#include "NaloIniFileSystem.h"
 #include "NaloSetting.h"
 #include "NaloTrace.h"
+
+#include <algorithm>
 
 namespace
 {
@@ -41,6 +43,35 @@ public:
     CNaloRCPointer<CKovoLevel> m_CurrentLevel;
     CNaloRCPointer<CKovoSubLevel> m_CurrentSubLevel;
 
+    // The start settings of section Run name no sub-level of the structure:
+    // the first of the three that is out of reach, with what it is measured
+    // against.
+    std::string NoStartSubLevel()
+    {
+        const int level = m_StartLevel.GetInt();
+        const int subLevel = m_StartSubLevel.GetInt();
+        const CNaloSetting* setting = &m_StartSubSubLevel;
+        std::string what = "part of the sub-level";
+        std::string reach = NaloFormat("%s has %d (NrSubSubLevels of section [%s])",
+                                       MakeSubLevelName(level, subLevel, 1).c_str(), m_StartSubLevelParts,
+                                       MakeSubLevelName(level, subLevel, 1).c_str());
+        if (level < 1 || level > m_Levels)
+        {
+            setting = &m_StartLevel;
+            what = "level";
+            reach = NaloFormat("the game has %d (NrLevels of section [General])", m_Levels);
+        }
+        else if (subLevel < 1 || subLevel > m_StartLevelSubLevels)
+        {
+            setting = &m_StartSubLevel;
+            what = "sub-level";
+            reach = NaloFormat("%s has %d (NrSubLevels of section [%s])", MakeLevelName(level).c_str(),
+                               m_StartLevelSubLevels, MakeLevelName(level).c_str());
+        }
+        return "Setting " + setting->GetName() + "=" + setting->GetValue() + " of section [Run] in " +
+               NaloIniFullPath(GetGameIniFileName()) + " names no " + what + " to start in: " + reach;
+    }
+
 protected:
     int ReadInt(const char* a_Key, const std::string& a_Section, int a_Default) override
     {
@@ -60,10 +91,11 @@ protected:
                   NaloFormat("%s of section %s is %d; only %d are used", a_Key, a_Section.c_str(), a_Count,
                              a_Maximum));
     }
-    void OnLevel(int, const std::string& a_Name) override
+    void OnLevel(int a_Level, const std::string& a_Name) override
     {
         m_Level = new CKovoLevel(a_Name);
         m_Game.AddLevel(m_Level);
+        m_Levels = a_Level;
     }
     void OnSubLevel(int a_Level, int a_SubLevel, int a_SubSubLevel, const std::string& a_Name,
                     const std::string& a_WorldFileName, bool a_Named) override
@@ -78,6 +110,12 @@ protected:
         CNaloRCPointer<CKovoSubLevel> subLevel(new CKovoSubLevel(a_Name));
         subLevel->SetWorldFileName(a_WorldFileName);
         m_Level->AddSubLevel(subLevel);
+        if (a_Level == m_StartLevel.GetInt())
+        {
+            m_StartLevelSubLevels = std::max(m_StartLevelSubLevels, a_SubLevel);
+            if (a_SubLevel == m_StartSubLevel.GetInt())
+                m_StartSubLevelParts = std::max(m_StartSubLevelParts, a_SubSubLevel);
+        }
         if (a_Level == m_StartLevel.GetInt() && a_SubLevel == m_StartSubLevel.GetInt() &&
             a_SubSubLevel == m_StartSubSubLevel.GetInt())
         {
@@ -96,6 +134,10 @@ private:
     CNaloSetting m_StartSubLevel;
     CNaloSetting m_StartSubSubLevel;
     CNaloRCPointer<CKovoLevel> m_Level;
+    // What the start settings are measured against when they name nothing.
+    int m_Levels = 0;
+    int m_StartLevelSubLevels = 0;
+    int m_StartSubLevelParts = 0;
 };
 } // namespace
 
@@ -120,14 +162,14 @@ void CKovoLevelStructure::Build(const std::string& a_LevelFileName, CNaloRCPoint
     CNaloRCPointer<CKovoSubLevel> currentSubLevel = walk.m_CurrentSubLevel;
     if (!a_LevelFileName.empty())
         CKovoGameLink::Get().AddAdHocSubLevel(currentLevel, currentSubLevel, a_LevelFileName);
+    if (currentSubLevel.IsNull())
+        throw CNaloDataError(walk.NoStartSubLevel());
     NALO_ASSERT(currentLevel.IsNotNull());
     NALO_ASSERT(currentSubLevel.IsNotNull());
 
     if (CKovoEngineLink* engine = CKovoEngineLink::Find())
         engine->Load3DSoundSettings(currentSubLevel->GetName());
-    CNaloFloatSetting clockSpeed("ClockSpeed", currentSubLevel->GetName(), 1.0f, 0.0f, 1000.0f,
-                                 GetGameIniFileName());
-    MODULE_Clock.SetClockSpeed(clockSpeed.GetFloat());
+    KovoSetSubLevelClockSpeed(currentSubLevel->GetName());
     a_StartLevel = currentLevel;
     a_StartSubLevel = currentSubLevel;
 }

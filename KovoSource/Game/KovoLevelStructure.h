@@ -20,11 +20,11 @@ public:
 
     // Registers the levels with the game and finds the start level and
     // sub-level; a level file replaces them by the game's ad-hoc level.
-    // Fails "currentLevel.IsNotNull()" / "currentSubLevel.IsNotNull()" when
-    // the start numbers lie outside the structure; throws CNaloDataError
-    // naming the setting when a LevelFileName lies outside the data folders
-    // (KovoIsInDataFolders). Reads the start sub-level's 3D-sound settings
-    // and sets the clock's speed for it.
+    // Start numbers of section Run outside the structure throw CNaloDataError
+    // naming the setting, its file and what it is measured against; so does
+    // a LevelFileName outside the data folders (KovoIsInDataFolders). Reads
+    // the start sub-level's 3D-sound settings and sets the clock's speed for
+    // it.
     static void Build(const std::string& a_LevelFileName, CNaloRCPointer<CKovoLevel>& a_StartLevel,
                       CNaloRCPointer<CKovoSubLevel>& a_StartSubLevel);
     // Makes them the game's current ones and shows the loading screen.

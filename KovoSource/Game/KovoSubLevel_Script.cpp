@@ -12,10 +12,12 @@
 
 #include "NaloAssert.h"
 #include "NaloCompare.h"
+#include "NaloDataError.h"
 #include "NaloFormat.h"
 #include "NaloPath.h"
 #include "NaloScriptText.h"
 #include "NaloSetting.h"
+#include "NaloText.h"
 #include "NaloTrace.h"
 
 #include <Nalo-Script>
@@ -94,6 +96,7 @@ bool CKovoSubLevel::LoadScript()
     catch (const CNSLinkErrorList* a_Errors)
     {
         failure = a_Errors != nullptr ? LinkErrorText(*a_Errors) : LinkErrorText(CNSLinkErrorList());
+        NaloError(__FILE__, __LINE__, failure);
     }
     catch (const CNSRuntimeError& a_Error)
     {
@@ -104,12 +107,14 @@ bool CKovoSubLevel::LoadScript()
     catch (...)
     {
         failure = "Caught unhandled exception during script's linking-phase.";
+        NaloError(__FILE__, __LINE__, failure);
     }
     NSCloseLog();
     if (!failure.empty())
     {
         m_NSUnit.reset();
-        NALO_ASSERT_MSG(false, failure);
+        // The script is the level's data: the run ends in order, naming it.
+        throw CNaloDataError("Level script " + NaloFullPath(scriptPath) + " cannot be loaded: " + NaloOneLine(failure));
     }
     if (DebugScript())
         NaloTrace("Loaded script from '%s' ('%s')", scriptPath.c_str(), m_WorldFilePath.c_str());

@@ -1,8 +1,8 @@
 // What the player asks of the game (CKovoGame) and of the application's
 // input: the game layer's player object, the player settings of section
 // Player of GAME.INI, the requested sub-level, the current level's "last
-// played" time, and the key bindings and Fire action of the application's
-// input. The game installs itself; until then no player is made and the
+// played" time, the retry question after the last life, and the key
+// bindings and Fire action of the application's input. The game installs itself; until then no player is made and the
 // settings are read from GAME.INI here.
 #pragma once
 
@@ -44,6 +44,9 @@ public:
     // The game's requested sub-level ("restart", "next", a name); the run
     // loop changes to it after the frame.
     virtual void RequestSubLevel(const std::string& a_Name) = 0;
+    // The hero has no life left: the game asks whether to try the sub-level
+    // again (its retry question) at the run loop's next pass.
+    virtual void RequestRestart() = 0;
     // The current level's settings record the date and time as last played.
     virtual void SetLastPlayedDateTimeNow() {}
     // CKovoInput::LoadActionBindings of the application's input.

@@ -15,6 +15,7 @@
 #include "NaloFileName.h"
 #include "NaloFileSystem.h"
 #include "NaloFormat.h"
+#include "NaloPath.h"
 #include "NaloReportError.h"
 #include "NaloSetting.h"
 #include "NaloText.h"
@@ -51,12 +52,17 @@ void TraceCreation(const char* a_Format, const std::string& a_Name)
         NaloTrace(a_Format, a_Name.c_str());
 }
 
-CNaloRCPointer<CKovoBitmap> LoadFromOpenFile(const std::string& a_Name, CNaloEngineFile& a_File)
+// a_Path: the file's game path, named when it cannot be read.
+CNaloRCPointer<CKovoBitmap> LoadFromOpenFile(const std::string& a_Name, CNaloEngineFile& a_File,
+                                             const std::string& a_Path)
 {
     geBitmap* bitmap = geBitmap_CreateFromFile(a_File.GetFile());
     if (bitmap == nullptr)
     {
-        NaloReportErrorAt(__FILE__, __LINE__, "geBitmap_CreateFromFile() fails");
+        NaloReportErrorAt(__FILE__, __LINE__,
+                          "Bitmap file " + NaloFullPath(a_Path) +
+                              " cannot be read: it is damaged or no picture the game reads "
+                              "(geBitmap_CreateFromFile() fails)");
         return CNaloRCPointer<CKovoBitmap>();
     }
     return CNaloRCPointer<CKovoBitmap>(new CKovoBitmap(a_Name, bitmap));
@@ -98,12 +104,13 @@ CNaloRCPointer<CKovoBitmap> CKovoBitmap::CreateFromFile(const std::string& a_Nam
 {
     TraceCreation("CKovoBitmap::CreateFromFile( %s )", a_Name);
     CNaloEngineFile file;
-    if (!file.Open(CKovoResourceFolderName::Bitmaps().MakePath(a_Name)))
+    const std::string path = CKovoResourceFolderName::Bitmaps().MakePath(a_Name);
+    if (!file.Open(path))
     {
         NaloReportErrorAt(__FILE__, __LINE__, NaloFormat("KovoOpenEngineFile( %s ) fails", a_Name.c_str()));
         return CNaloRCPointer<CKovoBitmap>();
     }
-    return LoadFromOpenFile(a_Name, file);
+    return LoadFromOpenFile(a_Name, file, path);
 }
 
 CNaloRCPointer<CKovoBitmap> CKovoBitmap::CreateFromFile(const CNaloFileName& a_FileName)
@@ -118,7 +125,7 @@ CNaloRCPointer<CKovoBitmap> CKovoBitmap::CreateFromFile(const CNaloFileName& a_F
         NaloReportErrorAt(__FILE__, __LINE__, NaloFormat("KovoOpenEngineFile( %s ) fails", a_FileName.GetText()));
         return CNaloRCPointer<CKovoBitmap>();
     }
-    return LoadFromOpenFile(a_FileName.GetName(), file);
+    return LoadFromOpenFile(a_FileName.GetName(), file, a_FileName.GetFolder().MakePath(a_FileName.GetName()));
 }
 
 void CKovoBitmap::RecordUse(const std::string& a_FileName)

@@ -8,11 +8,24 @@
 #include "KovoLoadUpdater.h"
 
 #include "NaloAssert.h"
+#include "NaloDataError.h"
 #include "NaloException.h"
 #include "NaloFileName.h"
 #include "NaloFormat.h"
 #include "NaloReportError.h"
 #include "NaloTrace.h"
+
+namespace
+{
+// A bitmap its asker cannot do without: one that cannot be loaded ends the
+// run in order, naming the file (the loader's report before says why).
+const CNaloRCPointer<CKovoBitmap>& Needed(const CNaloRCPointer<CKovoBitmap>& a_Bitmap, const std::string& a_Name)
+{
+    if (a_Bitmap.IsNull())
+        throw CNaloDataError("Bitmap " + a_Name + " cannot be loaded: the file is missing or damaged");
+    return a_Bitmap;
+}
+} // namespace
 
 CKovoBitmapMgr::CKovoBitmapMgr() : m_Bitmaps(CompareKeyWithBitmapName<CKovoBitmap>)
 {
@@ -119,9 +132,7 @@ CNaloRCPointer<CKovoBitmap> CKovoBitmapMgr::FindBitmapByFileName(const CNaloFile
 
 CNaloRCPointer<CKovoBitmap> CKovoBitmapMgr::GetOrCreateBitmap(const std::string& a_Name)
 {
-    CNaloRCPointer<CKovoBitmap> result = FindOrAddBitmap(a_Name);
-    NALO_ASSERT(result.IsNotNull());
-    return result;
+    return Needed(FindOrAddBitmap(a_Name), a_Name);
 }
 
 CNaloRCPointer<CKovoBitmap> CKovoBitmapMgr::FindOrAddBitmap(const std::string& a_Name)
@@ -137,8 +148,7 @@ CNaloRCPointer<CKovoBitmap> CKovoBitmapMgr::GetOrCreateBitmapFromFileName(const 
     CNaloRCPointer<CKovoBitmap> result = FindBitmapByFileName(a_FileName);
     if (result.IsNull())
         result = AddBitmapFromFileName(a_FileName);
-    NALO_ASSERT(result.IsNotNull());
-    return result;
+    return Needed(result, a_FileName.GetName());
 }
 
 CNaloRCPointer<CKovoBitmap> CKovoBitmapMgr::GetOrCreateBitmapFromInfo(const std::string& a_Name,

@@ -40,7 +40,8 @@ public:
     CNaloRCPointer<CKovoBitmap> FindBitmapByFileName(const CNaloFileName& a_FileName) const;
 
     // The bitmap of that name, made at the first request; a bitmap that
-    // cannot be made fails "result.IsNotNull()".
+    // cannot be made throws CNaloDataError naming the file (the run ends in
+    // order: its asker cannot do without it).
     CNaloRCPointer<CKovoBitmap> GetOrCreateBitmap(const std::string& a_Name);
     // The same without the check: null (after the creation's error report)
     // when the bitmap cannot be made, for names that come from level data.

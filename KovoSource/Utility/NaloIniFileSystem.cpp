@@ -10,6 +10,12 @@
 
 #include "Runtime/PlatformProfile.h"
 
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <set>
+#include <system_error>
+
 namespace
 {
 CNaloIniFileSystem* g_Instance = nullptr;
@@ -46,6 +52,29 @@ CNaloIniFileSystem::~CNaloIniFileSystem()
 std::string NaloIniFullPath(const std::string& a_FileName)
 {
     return PlatformProfileResolvePath(a_FileName.c_str());
+}
+
+std::string NaloIniFileFault(const std::string& a_FileName)
+{
+    std::error_code ec;
+    const std::filesystem::path path(NaloIniFullPath(a_FileName));
+    const std::filesystem::file_status status = std::filesystem::status(path, ec);
+    if (status.type() == std::filesystem::file_type::directory)
+        return "is a folder, not a file";
+    if (!std::filesystem::exists(status))
+        return "is missing";
+    if (std::filesystem::is_regular_file(status) && std::filesystem::file_size(path, ec) == 0 && !ec)
+        return "is empty";
+    return std::string();
+}
+
+bool NaloFirstReportOf(const std::string& a_Text)
+{
+    static std::set<std::string> s_Reported;
+    std::string key = a_Text;
+    std::transform(key.begin(), key.end(), key.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s_Reported.insert(key).second;
 }
 
 CNaloIniFile* CNaloIniFileSystem::GetFile(const std::string& a_FileName)

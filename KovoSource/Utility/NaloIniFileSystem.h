@@ -13,6 +13,16 @@
 // NaloFullPath for ini files, kept between calls (see PlatformProfileResolvePath).
 std::string NaloIniFullPath(const std::string& a_FileName);
 
+// Why the settings file gives no settings at all: "is missing", "is a
+// folder, not a file", "is empty"; empty when it is a file with text. For
+// the readers whose defaults would otherwise hide a lost file.
+std::string NaloIniFileFault(const std::string& a_FileName);
+
+// True the first time in the run it is asked with this key (without regard
+// to case; the readers name the file, section and key in it), so a fault a
+// reader meets at every use is reported once.
+bool NaloFirstReportOf(const std::string& a_Text);
+
 class CNaloIniFileSystem : public CNaloObject
 {
 public:

@@ -9,6 +9,25 @@ bool EmptyOrSpacesOnly(const std::string& a_Text)
     return true;
 }
 
+std::string NaloOneLine(const std::string& a_Text)
+{
+    std::string line;
+    bool blank = false;
+    for (const char c : a_Text)
+    {
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f')
+        {
+            blank = !line.empty();
+            continue;
+        }
+        if (blank)
+            line += ' ';
+        blank = false;
+        line += c;
+    }
+    return line;
+}
+
 bool ContainsLetter(const char* a_Text)
 {
     if (a_Text == nullptr)

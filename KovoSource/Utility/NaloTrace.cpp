@@ -5,6 +5,7 @@
 #include "NaloException.h"
 #include "NaloFormat.h"
 #include "NaloSetting.h"
+#include "NaloText.h"
 
 #include "File/PlatformPath.h"
 #include "Runtime/PlatformMessageBox.h"
@@ -307,6 +308,26 @@ std::string CNaloTrace::GetStackText(int a_Count) const
 void CNaloTrace::ShowStackMessageBox() const
 {
     MessageBoxA(nullptr, GetStackText(20).c_str(), "NaloTrace stack", MB_OK);
+}
+
+std::string CNaloTrace::SummarizeAssertionReport(const std::string& a_Text)
+{
+    static const std::string c_Start = "NaloAssert(";
+    static const std::string c_Rule = "------------------------------\n";
+    const size_t at = a_Text.find(c_Start);
+    const size_t close = at == std::string::npos ? at : a_Text.find(") \n", at);
+    if (close == std::string::npos)
+        return NaloOneLine(a_Text);
+    const std::string expression = a_Text.substr(at + c_Start.size(), close - at - c_Start.size());
+    size_t message = close + 3;
+    if (const size_t stack = a_Text.find(c_Rule, message); stack != std::string::npos)
+        if (const size_t end = a_Text.find(c_Rule, stack + c_Rule.size()); end != std::string::npos)
+            message = end + c_Rule.size();
+    const size_t place = a_Text.find("\nFILE ", message);
+    const std::string text =
+        NaloOneLine(a_Text.substr(message, place == std::string::npos ? std::string::npos : place - message));
+    return NaloOneLine(a_Text.substr(0, at) + " an internal check failed: " + expression +
+                       (text.empty() ? "" : ": " + text));
 }
 
 void CNaloTrace::ReportAssertion(const char* a_Expression, const char* a_File, int a_Line,

@@ -67,6 +67,12 @@ public:
 
     void ReportAssertion(const char* a_Expression, const char* a_File, int a_Line,
                          const std::string& a_Message);
+    // A text that holds a failed check's report, as a person running the
+    // program reads it on one line: the text before the report, then "an
+    // internal check failed: EXPRESSION[: MESSAGE]" without the trace stack
+    // and the source file and line (the logs keep those). Any other text
+    // comes back on one line.
+    static std::string SummarizeAssertionReport(const std::string& a_Text);
 
     void BeginScopeTrace() { ++m_ScopeTraceCount; }
     void EndScopeTrace() { --m_ScopeTraceCount; }

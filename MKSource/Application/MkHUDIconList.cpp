@@ -6,6 +6,7 @@
 #include "KovoBitmapMgr.h"
 
 #include "NaloFormat.h"
+#include "NaloIniFileSystem.h"
 #include "NaloReportError.h"
 #include "NaloSetting.h"
 
@@ -70,6 +71,18 @@ void CMkHUDIconList::Report(const std::string& a_Message) const
 
 void CMkHUDIconList::ReadDefinitions()
 {
+    // Without the count there is no icon: a lost or emptied file would take
+    // the whole display away without a word. Said once a run.
+    if (!CNaloSetting("Count", "IconList", m_FileName, nullptr).HasValue())
+    {
+        const std::string fault = NaloIniFileFault(m_FileName);
+        const std::string text = "Settings file " + NaloIniFullPath(m_FileName) + " " +
+                                 (fault.empty() ? "has no key Count in section [IconList]" : fault) +
+                                 ": the heads-up display has no icons";
+        if (NaloFirstReportOf("Count [IconList] " + NaloIniFullPath(m_FileName)))
+            NaloReportErrorAt(__FILE__, __LINE__, text);
+        return;
+    }
     int count = ReadInt(m_FileName, "IconList", "Count");
     if (count < 0 || count > MAX_DEFINITIONS)
     {

@@ -383,7 +383,11 @@ void CMkParticleSystem::DoOnRender()
 
 void CMkParticleSystem::Render()
 {
-    NALO_ASSERT_TEXT(m_Bitmap.IsNotNull(), "m_Pointer", GetName());
+    // A picture that could not be read was reported once by name when the
+    // spout was made; the spout runs on and draws nothing, as the other
+    // effects do.
+    if (m_Bitmap.IsNull())
+        return;
     const Vec3d eye = GetCameraPosition();
     const Vec3d colour = m_Settings.CycleColors != 0 ? m_Color : Rgb(m_Settings.Color1);
     for (int k = 0; k < c_PoolSize; ++k)

@@ -6,8 +6,7 @@
 
 #include "MkResourceFolders.h"
 
-#include "KovoGameLink.h"
-#include "KovoGame.h"
+#include "KovoPlayerGameLink.h"
 #include "KovoSoundFileName.h"
 #include "KovoClock.h"
 
@@ -118,9 +117,8 @@ void CMKPlayer::LoseLife()
         m_Velocity = Vec3d{0.0f, 0.0f, 0.0f};
         Respawn(properties->GetRespawnPosition(), properties->GetRespawnAngle());
     }
-    else if (CKovoGameLink::Exists())
-        if (auto* game = dynamic_cast<CKovoGame*>(&CKovoGameLink::Get()))
-            game->SetRestartRequested(true);
+    else if (CKovoPlayerGameLink* game = CKovoPlayerGameLink::Find())
+        game->RequestRestart();
 }
 
 void CMKPlayer::Respawn(const Vec3d& a_Position, float a_Heading)

@@ -4,6 +4,10 @@
 
 #include "KovoItemSettings.h"
 
+#include "NaloIniFileSystem.h"
+#include "NaloReportError.h"
+#include "NaloSetting.h"
+
 #include <climits>
 #include <memory>
 
@@ -20,10 +24,43 @@ bool Respawn(const std::string& a_File, const char* a_Section)
 {
     return Value(a_File, a_Section, "HasRespawn", 0) != 0;
 }
+
+// A lost file, or a score key it lacks, makes the items score nothing
+// without a word: each is reported (the keys before their defaults are
+// written back).
+void ReportMissingScores(const std::string& a_File)
+{
+    const std::string path = NaloIniFullPath(a_File);
+    if (const std::string fault = NaloIniFileFault(a_File); !fault.empty() && fault != "is empty")
+    {
+        NaloReportErrorAt(__FILE__, __LINE__,
+                          "Settings file " + path + " " + fault +
+                              ": no pick-up item scores, medikits heal 10, 25 and 50 and none comes back");
+        return;
+    }
+    const struct
+    {
+        const char* m_Section;
+        const char* m_Key;
+        const char* m_Item;
+    } scores[] = {
+        {"Coin", "SScore", "a small coin"},      {"Coin", "MScore", "a medium coin"},
+        {"Coin", "LScore", "a large coin"},      {"MediKit", "SScore", "a small medikit"},
+        {"MediKit", "MScore", "a medium medikit"}, {"MediKit", "LScore", "a large medikit"},
+        {"Life", "Score", "an extra life"},      {"Mirror", "Score", "a mirror part"},
+        {"Potion", "Score", "a potion"},
+    };
+    for (const auto& score : scores)
+        if (!CNaloSetting(score.m_Key, score.m_Section, a_File, nullptr).HasValue())
+            NaloReportErrorAt(__FILE__, __LINE__,
+                              "Settings file " + path + " has no key " + score.m_Key + " in section [" +
+                                  score.m_Section + "]: " + score.m_Item + " scores 0");
+}
 } // namespace
 
 CMkItemSettings CMkItemSettings::Read(const std::string& a_FileName)
 {
+    ReportMissingScores(a_FileName);
     CMkItemSettings s;
     const char* const sizes[] = {"SScore", "MScore", "LScore"};
     const char* const health[] = {"Small", "Medium", "Large"};

@@ -111,7 +111,7 @@ bool ReadScript(const std::string& a_Text, std::vector<KovoScriptedKey>& a_Keys,
                 const std::string& a_Folder, int a_SubLevel, bool a_KeyNames)
 {
     const char* const usage = a_SubLevel == 0 ? "expected \"pass N KEY [HOLD]\", \"game N KEY [HOLD]\", \"mouse N DX\", "
-                                                "\"results K N KEY [HOLD]\" or \"sublevel K FILE\""
+                                                "\"results K N KEY [HOLD]\", \"retry K N KEY [HOLD]\" or \"sublevel K FILE\""
                                               : "expected \"game N KEY [HOLD]\" or \"mouse N DX\"";
     std::istringstream in(a_Text);
     std::string line;
@@ -132,15 +132,16 @@ bool ReadScript(const std::string& a_Text, std::vector<KovoScriptedKey>& a_Keys,
         const bool game = kind == "game" || kind == "mouse";
         if (a_SubLevel != 0 && !game)
         {
-            if (kind == "pass" || kind == "results" || kind == "sublevel")
+            if (kind == "pass" || kind == "results" || kind == "retry" || kind == "sublevel")
                 return fail("'" + kind + "' in a sub-level script; " + usage);
             return fail("unknown kind '" + kind + "'");
         }
-        if (!game && kind != "pass" && kind != "results" && kind != "sublevel")
+        const bool page = kind == "results" || kind == "retry";
+        if (!game && kind != "pass" && !page && kind != "sublevel")
             return fail("unknown kind '" + kind + "'");
         KovoScriptedKey key;
         key.m_Of = a_SubLevel;
-        if (kind == "results" || kind == "sublevel")
+        if (page || kind == "sublevel")
         {
             std::string page;
             if (!(words >> page))
@@ -171,8 +172,10 @@ bool ReadScript(const std::string& a_Text, std::vector<KovoScriptedKey>& a_Keys,
         words >> hold;
         if (words >> extra)
             return fail(usage);
-        key.m_Kind = kind == "pass" ? KovoScriptedKey::PASS
-                                    : (kind == "results" ? KovoScriptedKey::RESULTS : KovoScriptedKey::GAME);
+        key.m_Kind = kind == "pass"      ? KovoScriptedKey::PASS
+                     : kind == "results" ? KovoScriptedKey::RESULTS
+                     : kind == "retry"   ? KovoScriptedKey::RETRY
+                                         : KovoScriptedKey::GAME;
         if (!ReadNumber(count, 0, MAX_COUNT, key.m_At))
             return fail("count '" + count + "' is not a number from 0 to 1000000");
         if (kind == "mouse")

@@ -16,12 +16,13 @@ struct KovoScriptedKey
     {
         PASS,   // passes of message processing (any state, fades and loading too)
         GAME,   // frames of the playing state GS_GAME
-        RESULTS // passes of message processing from a results page's first
+        RESULTS, // passes of message processing from a results page's first
+        RETRY    // passes of message processing from the opening of a retry question
     };
     Kind m_Kind = GAME;
     // GAME: 0 counts the run's frames of play; K counts them from the first
     // frame of play after the run's K-th sub-level load. RESULTS: the run's
-    // K-th results page.
+    // K-th results page. RETRY: the run's K-th retry question.
     int m_Of = 0;
     int m_At = 0;
     int m_Hold = 1;
@@ -40,7 +41,10 @@ constexpr int KOVO_KEY_SCRIPT_RUN_EVENTS = 10000;
 // Reads a key script: one event a line, "pass N KEY [HOLD]", "game N KEY
 // [HOLD]" (HOLD counts of the same kind, 1 to 1000000) or "mouse N DX" (DX
 // pixels sideways at frame N of play, -10000 to 10000); "results K N KEY
-// [HOLD]" counts the passes from the first of the run's K-th results page;
+// [HOLD]" counts the passes from the first of the run's K-th results page,
+// "retry K N KEY [HOLD]" those from the opening of its K-th retry question
+// (the question after the last life; frames of play stand still while it
+// is open);
 // "sublevel K FILE" reads the sub-level script FILE (a path below a_Folder,
 // the including file's folder), whose "game" and "mouse" lines count frames
 // of play from the first after the run's K-th sub-level load (K 1 to 100);

@@ -52,6 +52,8 @@ void CKovoKeyScriptHook::OnCreateGame()
     m_InResults = false;
     m_InMenu = false;
     m_InPause = false;
+    m_RetryPasses.clear();
+    m_InRetry = false;
 }
 
 void CKovoKeyScriptHook::EndSubLevelScripts(int a_Before)
@@ -117,7 +119,7 @@ int CKovoKeyScriptHook::GetStopSignal()
     return g_StopSignal;
 }
 
-void CKovoKeyScriptHook::WatchResultsPages()
+void CKovoKeyScriptHook::WatchPages()
 {
     const CKovoGame* game = CKovoGame::Find();
     const bool inResults = game != nullptr && game->GetCurrentState() == GS_RESULTS;
@@ -129,6 +131,15 @@ void CKovoKeyScriptHook::WatchResultsPages()
         EndSubLevelScripts(static_cast<int>(m_LoadFrames.size()) + 1);
     }
     m_InResults = inResults;
+    // Asked for when the last life is lost; the run loop's pass that sees
+    // the request opens the question, which stays open until answered.
+    const bool inRetry = game != nullptr && game->GetRestartRequested();
+    if (inRetry && !m_InRetry)
+    {
+        m_RetryPasses.push_back(m_Passes);
+        NaloTrace("Key script: retry question %zu begins (pass %d)", m_RetryPasses.size(), m_Passes);
+    }
+    m_InRetry = inRetry;
 }
 
 void CKovoKeyScriptHook::WatchStatesOverPlay()
@@ -163,10 +174,14 @@ bool CKovoKeyScriptHook::CountOf(const KovoScriptedKey& a_Key, int a_Frames, int
         a_Count = m_Passes;
         return true;
     case KovoScriptedKey::RESULTS:
-        if (of == 0 || of > m_ResultsPasses.size())
+    case KovoScriptedKey::RETRY:
+    {
+        const std::vector<int>& starts = a_Key.m_Kind == KovoScriptedKey::RESULTS ? m_ResultsPasses : m_RetryPasses;
+        if (of == 0 || of > starts.size())
             return false;
-        a_Count = m_Passes - m_ResultsPasses[of - 1];
+        a_Count = m_Passes - starts[of - 1];
         return true;
+    }
     case KovoScriptedKey::GAME:
         break;
     }
@@ -188,7 +203,7 @@ void CKovoKeyScriptHook::PlayScript()
         g_FixedTime += static_cast<DWORD>(g_FixedStep);
     if (m_Keys.empty())
         return;
-    WatchResultsPages();
+    WatchPages();
     const int frames = KovoProgramHooksPlayFrames();
     CNaloMainWindow* window = CNaloMainWindow::Instance();
     const HWND handle = window != nullptr ? window->GetWindowHandle() : nullptr;
@@ -211,12 +226,13 @@ void CKovoKeyScriptHook::PlayScript()
         }
         if (!key.m_Down && count >= key.m_At)
         {
-            const char* const kinds[] = {"pass", "game frame", "results pass"};
+            const char* const kinds[] = {"pass", "game frame", "results pass", "retry pass"};
+            const char* const of[] = {"", "sub-level load", "page", "question"};
             if (key.m_Of == 0)
                 NaloTrace("Key script: %s down (%s %d)", key.m_Name.c_str(), kinds[key.m_Kind], count);
             else
                 NaloTrace("Key script: %s down (%s %d of %s %d)", key.m_Name.c_str(), kinds[key.m_Kind], count,
-                          key.m_Kind == KovoScriptedKey::RESULTS ? "page" : "sub-level load", key.m_Of);
+                          of[key.m_Kind], key.m_Of);
             PlatformInjectKey(handle, key.m_Code, true);
             key.m_Down = true;
         }

@@ -24,7 +24,8 @@ public:
     // load, so a sub-level plays the same whatever came before it in the run.
     // Also where the frames of a sub-level script start counting.
     void OnSubLevelLoad(const std::string& a_Name, int a_Loads) override;
-    // A new game counts its sub-level loads and results pages from the start.
+    // A new game counts its sub-level loads, results pages and retry
+    // questions from the start.
     void OnCreateGame() override;
 
     void SetKeys(std::vector<KovoScriptedKey> a_Keys) { m_Keys = std::move(a_Keys); }
@@ -48,9 +49,9 @@ private:
     // The count a key's m_At is measured in now; false while what it counts
     // from has not come yet.
     bool CountOf(const KovoScriptedKey& a_Key, int a_Frames, int& a_Count) const;
-    // Notes the first pass of each results page; the sub-level scripts end
-    // there.
-    void WatchResultsPages();
+    // Notes the first pass of each results page (the sub-level scripts end
+    // there) and of each retry question.
+    void WatchPages();
     // Says in the debug log when the menu or the pause over play begins
     // and ends (the pass), so that whoever watches the run knows.
     void WatchStatesOverPlay();
@@ -67,10 +68,12 @@ private:
     bool m_StopTraced = false;
     uint32_t m_FirstLoadRandState = 1;
     // The frames of play done at each sub-level load of the game, and the
-    // pass each results page began at.
+    // pass each results page and each retry question began at.
     std::vector<int> m_LoadFrames;
     std::vector<int> m_ResultsPasses;
     bool m_InResults = false;
     bool m_InMenu = false;
     bool m_InPause = false;
+    std::vector<int> m_RetryPasses;
+    bool m_InRetry = false;
 };

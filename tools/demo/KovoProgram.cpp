@@ -14,6 +14,7 @@
 #include "KovoEngine.h"
 #include "KovoWinMain.h"
 
+#include "NaloText.h"
 #include "NaloTrace.h"
 
 #include "Library/PlatformLibrary.h"
@@ -57,25 +58,18 @@ bool ReadKeys(const std::string& a_Path, CKovoKeyScriptHook* a_Hook, std::string
 
 // The run's failure report in one line: the framework's report may span
 // lines (an assertion's report holds its stack).
-std::string OneLine(std::string a_Text)
+std::string OneLine(const std::string& a_Text)
 {
-    for (char& c : a_Text)
-        if (c == '\n' || c == '\r' || c == '\t')
-            c = ' ';
-    std::string line;
-    for (char c : a_Text)
-        if (c != ' ' || (!line.empty() && line.back() != ' '))
-            line += c;
-    while (!line.empty() && line.back() == ' ')
-        line.pop_back();
+    const std::string line = NaloOneLine(a_Text);
     return line.size() > 400 ? line.substr(0, 400) + "..." : line;
 }
 
 // The error report that led to the run's failure: the last one the run's
-// error log holds before the failed assertion or the caught exception (a
-// failed assertion names only the check; the report before it names the file
-// or the setting). Without the file path and line; empty when there is none.
-std::string CauseFromErrorLog()
+// error log holds before the failed check, the caught exception or the
+// failure's own report (a failed check names only the check; the report
+// before it names the file or the setting). Its text without the source
+// file and line; empty when there is none.
+std::string CauseFromErrorLog(const std::string& a_Failure)
 {
     std::ifstream in(GetErrorLogFileName(), std::ios::binary);
     std::string line;
@@ -87,10 +81,13 @@ std::string CauseFromErrorLog()
         if (line.find("Assertion fails") != std::string::npos || line.find(" caught ") != std::string::npos)
             break;
         const size_t at = line.find(") : ");
-        if (at != std::string::npos)
-            cause = line.substr(at + 4);
+        if (at == std::string::npos)
+            continue;
+        if (OneLine(line.substr(at + 4)) == a_Failure)
+            break;
+        cause = line.substr(at + 4);
     }
-    return cause;
+    return OneLine(cause);
 }
 
 // The error reports of the run's error log (its lines with a place, "FILE
@@ -231,17 +228,15 @@ int RunKovoProgram(int a_Argc, char** a_Argv, const std::vector<IKovoProgramHook
         std::fprintf(stderr, "kovo: the run failed: %s\n", OneLine(GetKovoRunFailure()).c_str());
     else if (status != 0)
     {
-        std::string cause = CauseFromErrorLog();
-        // A failure that is its own report (bad data) gives the run's first
-        // report as its cause, when that says more; the same text once.
-        if (cause == OneLine(GetKovoRunFailure()))
-        {
-            std::string first;
-            CountErrorReports(first);
-            cause = OneLine(first) == cause ? std::string() : OneLine(first);
-        }
+        // A failure that is its own report (bad data) gives the report before
+        // it as its cause; the same text once.
+        std::string cause = CauseFromErrorLog(OneLine(GetKovoRunFailure()));
+        if (OneLine(GetKovoRunFailure()).find(cause) != std::string::npos)
+            cause.clear();
         std::fprintf(stderr, "kovo: the run failed: %s%s%s\n", cause.c_str(), cause.empty() ? "" : " (",
-                     (OneLine(GetKovoRunFailure()) + (cause.empty() ? "" : ")")).c_str());
+                     (OneLine(CNaloTrace::SummarizeAssertionReport(GetKovoRunFailure())) +
+                      (cause.empty() ? "" : ")"))
+                         .c_str());
     }
     std::string first;
     if (const int reports = check.m_LogsSaved ? CountErrorReports(first) : 0; status == 0 && reports > 0)

@@ -91,6 +91,7 @@ class CBenchGame : public CKovoPlayerGameLink
 public:
     CKovoPlayer* CreatePlayer() override { return new CBenchPlayer(); }
     void RequestSubLevel(const std::string&) override {}
+    void RequestRestart() override {}
 };
 
 // The game as far as a sub-level needs it without factories.

@@ -56,6 +56,7 @@ public:
     bool m_Fire = false;
     CKovoPlayer* CreatePlayer() override { return new CMKPlayer(); }
     void RequestSubLevel(const std::string&) override {}
+    void RequestRestart() override {}
     bool IsFirePressed() override { return m_Fire; }
 };
 

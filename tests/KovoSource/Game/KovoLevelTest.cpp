@@ -5,6 +5,7 @@
 #include "KovoLevel.h"
 #include "KovoSubLevelSettings.h"
 
+#include "NaloDataError.h"
 #include "NaloIniFileSystem.h"
 #include "NaloSetting.h"
 
@@ -96,9 +97,34 @@ TEST_F(KovoLevelTest, LevelSettingsSortKeyItemsAndWriteCompletionAtOnce)
     EXPECT_EQ(empty.GetNrOfKeyItems(), 0);
     EXPECT_FALSE(empty.GetHasKeyItem(4));
 
-    WriteFile("Settings/GAME.INI", "[Level3]\nNrOfKeyItems=2\nKeyItem1=Axe\nKeyItem2=axe\n");
-    CNaloIniFileSystem::DeleteInstance();
-    EXPECT_EQ(FailedCheck([] { CKovoLevelSettings twice("Level3"); }), "! exist");
+    // A name given twice, or a count beyond the names the file holds, is the
+    // file's fault: named by key, section and file.
+    const std::string file = NaloIniFullPath(GetGameIniFileName());
+    const struct
+    {
+        const char* m_Keys;
+        std::string m_Fault;
+    } cases[] = {
+        {"NrOfKeyItems=2\nKeyItem1=Axe\nKeyItem2=axe\n",
+         "Setting KeyItem2 of section [Level3] in " + file + " names the key item 'axe' as KeyItem1 does"},
+        {"NrOfKeyItems=100000\nKeyItem1=Axe\n", "Setting KeyItem3 of section [Level3] in " + file +
+                                                     " is missing or empty, as KeyItem2 is (NrOfKeyItems=100000)"},
+    };
+    for (const auto& c : cases)
+    {
+        WriteFile("Settings/GAME.INI", std::string("[Level3]\n") + c.m_Keys);
+        CNaloIniFileSystem::DeleteInstance();
+        std::string failure;
+        try
+        {
+            CKovoLevelSettings twice("Level3");
+        }
+        catch (const CNaloDataError& e)
+        {
+            failure = e.m_Message;
+        }
+        EXPECT_EQ(failure, c.m_Fault + ": each key item of the level needs a name of its own");
+    }
 }
 
 TEST_F(KovoLevelTest, SubLevelSettingsDefaultsHealthRepairAndWhatSaveWrites)

@@ -14,6 +14,8 @@
 
 #include "NaloDataError.h"
 #include "NaloFileSystem.h"
+#include "NaloIniFileSystem.h"
+#include "NaloSetting.h"
 
 #include "BmpWriter/BmpWriter.h"
 
@@ -144,13 +146,59 @@ TEST_F(KovoStartUp, SubSubLevelsWorldFilesGameTypeAndClockSpeedComeFromTheFiles)
 
 TEST_F(KovoStartUp, StartNumbersOutsideTheStructureFailUnlessALevelFileIsGiven)
 {
-    WriteFile("Settings/GAME.INI", "[Run]\nStartLevelNumber=9\n");
-    EXPECT_EQ(FailedCheck([&] { Build(); }), "currentLevel.IsNotNull()");
-    m_StartGame.m_Levels.clear();
+    // The first start number out of reach is named with its file and what
+    // it is measured against.
+    const struct
+    {
+        const char* m_Run;
+        const char* m_Fault;
+    } cases[] = {
+        {"StartLevelNumber=9", "StartLevelNumber=9 of section [Run] in @ names no level to start in: the game has 5 "
+                               "(NrLevels of section [General])"},
+        {"StartSubLevelNumber=7", "StartSubLevelNumber=7 of section [Run] in @ names no sub-level to start in: "
+                                  "Level1 has 4 (NrSubLevels of section [Level1])"},
+        {"StartSubSubLevelNumber=0", "StartSubSubLevelNumber=0 of section [Run] in @ names no part of the sub-level "
+                                     "to start in: SubLevel1_1 has 1 (NrSubSubLevels of section [SubLevel1_1])"},
+    };
+    for (const auto& c : cases)
+    {
+        WriteFile("Settings/GAME.INI", std::string("[Run]\n") + c.m_Run + "\n");
+        std::string fault = std::string("Setting ") + c.m_Fault;
+        fault.replace(fault.find('@'), 1, NaloIniFullPath(GetGameIniFileName()));
+        std::string failure;
+        try
+        {
+            Build();
+        }
+        catch (const CNaloDataError& e)
+        {
+            failure = e.m_Message;
+        }
+        EXPECT_EQ(failure, fault);
+        m_StartGame.m_Levels.clear();
+    }
 
     Build("Levels\\Mine.bsp");
     EXPECT_EQ(m_Level->GetName(), "AdHoc");
     EXPECT_EQ(m_SubLevel->GetWorldFileName(), "Levels\\Mine.bsp");
+}
+
+TEST_F(KovoStartUp, AClockSpeedOfZeroWouldStopTheSubLevelAndIsReportedOnce)
+{
+    WriteFile("Settings/GAME.INI", "[General]\nNrLevels=1\n[Level1]\nNrSubLevels=1\n[SubLevel1_1]\nClockSpeed=0\n");
+    for (int twice = 0; twice < 2; ++twice)
+    {
+        MODULE_Clock.SetClockSpeed(3.0f);
+        Build();
+        EXPECT_EQ(MODULE_Clock.GetClockSpeed(), 1.0f);
+        m_StartGame.m_Levels.clear();
+    }
+    const std::vector<std::string> lines = ErrorLogLines();
+    const std::string report = "Setting ClockSpeed=0 of section [SubLevel1_1] in " +
+                               NaloIniFullPath(GetGameIniFileName()) + " would stop the sub-level's clock: 1.0 is used";
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [&](const std::string& a_Line) { return a_Line.find(report) != std::string::npos; }),
+              1);
 }
 
 // A level the game's settings name lies in the data folder, or in the

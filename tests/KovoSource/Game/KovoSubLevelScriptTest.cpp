@@ -11,8 +11,11 @@
 #include "KovoScriptMethods.h"
 #include "KovoSubLevel.h"
 
+#include "NaloDataError.h"
 #include "NaloFileSystem.h"
+#include "NaloPath.h"
 #include "NaloSetting.h"
+#include "NaloText.h"
 
 #include "UnitBuilder/UnitBuilder.h"
 
@@ -182,7 +185,7 @@ TEST_F(KovoSubLevelScript, WithoutAScriptTheLevelPlaysAndFiresNoEvents)
     EXPECT_TRUE(g_Commands.empty());
 }
 
-TEST_F(KovoSubLevelScript, LinkErrorsAreListedInOneFailedCheck)
+TEST_F(KovoSubLevelScript, LinkErrorsAreListedInOneReportAndEndTheRunNamingTheScript)
 {
     // A method no object kind knows and a host function nobody bound: the
     // script can reach only what the game bound for it.
@@ -198,11 +201,24 @@ TEST_F(KovoSubLevelScript, LinkErrorsAreListedInOneFailedCheck)
     ASSERT_TRUE(builder.WriteFile("Levels/Test.nso", error)) << error;
 
     m_SubLevel = new CKovoSubLevel("SubLevel1_1", "Test.bsp");
-    const std::string failed = FailedCheck([&] { LoadWorld(); });
-    EXPECT_EQ(failed, "false | \n\tFound several NaloScript link errors.\n"
-                      "\tNaloScript Link Error 5001 : Item not found: System.\n"
-                      "\tNaloScript Link Error 5001 : Item not found: CKovoScriptGameObject.FormatDisk "
-                      "(for class CKovoScriptGameObject).\n");
+    const std::string report = "\n\tFound several NaloScript link errors.\n"
+                               "\tNaloScript Link Error 5001 : Item not found: System.\n"
+                               "\tNaloScript Link Error 5001 : Item not found: CKovoScriptGameObject.FormatDisk "
+                               "(for class CKovoScriptGameObject).\n";
+    std::string failure;
+    try
+    {
+        LoadWorld();
+    }
+    catch (const CNaloDataError& e)
+    {
+        failure = e.m_Message;
+    }
+    // The report of the list, as the script log's readers know it.
+    EXPECT_TRUE(Logged("\tFound several NaloScript link errors."));
+    EXPECT_TRUE(Logged("\tNaloScript Link Error 5001 : Item not found: System."));
+    EXPECT_EQ(failure, "Level script " + NaloFullPath(".\\Levels\\Test.nso") +
+                           " cannot be loaded: " + NaloOneLine(report));
     EXPECT_EQ(m_SubLevel->GetNSUnit(), nullptr);
 }
 

@@ -163,6 +163,7 @@ public:
     // A test's own kind of player (a CTestPlayer) instead of the plain one.
     std::function<CKovoPlayer*()> m_MakePlayer;
     void RequestSubLevel(const std::string& a_Name) override { m_Requested.push_back(a_Name); }
+    void RequestRestart() override { m_Requested.push_back("retry question"); }
     void SetLastPlayedDateTimeNow() override { ++m_LastPlayed; }
     void LoadActionBindings() override { ++m_Bindings; }
     bool IsFirePressed() override { return m_Fire; }

@@ -5,6 +5,7 @@
 #include "KovoEngine.h"
 
 #include "EngineTestSupport.h"
+#include "NaloDataError.h"
 
 #include "World/World.h"
 
@@ -152,7 +153,7 @@ TEST_F(KovoBitMapResources, MissingKeysAreWrittenAndBrokenCountsLoadNothing)
                                  EXPECT_EQ(resource.GetGroupCount(), 1);
                                  EXPECT_EQ(resource.GetGroup(0).GetCount(), 0);
                                  // A frame key that is missing names no file.
-                                 EXPECT_ASSERTION(resource.LoadFromIniFile(".\\missing.ini"), "result.IsNotNull()");
+                                 EXPECT_THROW(resource.LoadFromIniFile(".\\missing.ini"), CNaloDataError);
                                  EXPECT_TRUE(Reported("KovoOpenEngineFile( NO FILE FOUND ) fails"));
                                  EXPECT_EQ(resource.GetElementCount(), 0);
                              }

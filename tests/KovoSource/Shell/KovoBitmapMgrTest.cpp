@@ -12,6 +12,7 @@
 #include "EngineTestSupport.h"
 
 #include "AssertTestSupport.h"
+#include "NaloDataError.h"
 #include "NaloFileSystem.h"
 #include "NaloReportError.h"
 
@@ -19,6 +20,7 @@
 #include "Bitmap/Palette.h"
 
 #include <algorithm>
+#include <functional>
 
 using enginetest::EngineFolder;
 using enginetest::RecordChecks;
@@ -135,14 +137,34 @@ TEST_F(KovoBitmaps, MissingAndBrokenFilesAreReportedAndMakeNoBitmap)
                              CKovoBitmapMgr manager;
                              EXPECT_TRUE(manager.AddBitmapFromFile("nothere.bmp").IsNull());
                              EXPECT_TRUE(Reported("KovoOpenEngineFile( nothere.bmp ) fails"));
-                             EXPECT_ASSERTION(manager.GetOrCreateBitmap("nothere.bmp"), "result.IsNotNull()");
-                             EXPECT_ASSERTION(manager.GetOrCreateBitmapFromFileName(missing), "result.IsNotNull()");
+                             // The askers that cannot do without it end the run, naming the file.
+                             const auto needed = [](const std::function<void()>& a_Get, const char* a_Name) {
+                                 try
+                                 {
+                                     a_Get();
+                                     ADD_FAILURE() << a_Name << " made";
+                                 }
+                                 catch (const CNaloDataError& e)
+                                 {
+                                     EXPECT_EQ(e.m_Message, std::string("Bitmap ") + a_Name +
+                                                                " cannot be loaded: the file is missing or damaged");
+                                 }
+                             };
+                             needed([&] { manager.GetOrCreateBitmap("nothere.bmp"); }, "nothere.bmp");
+                             needed([&] { manager.GetOrCreateBitmapFromFileName(missing); }, "missing.bmp");
                              EXPECT_TRUE(Reported("KovoOpenEngineFile( missing.bmp ) fails"));
                              for (const char* name : {"broken.bmp", "half.bmp"})
                              {
                                  kovotest::g_Reports.clear();
                                  EXPECT_TRUE(manager.AddBitmapFromFile(name).IsNull()) << name;
-                                 EXPECT_TRUE(Reported("geBitmap_CreateFromFile() fails")) << name;
+                                 // The report names the file the player must mend.
+                                 ASSERT_EQ(kovotest::g_Reports.size(), 1u) << name;
+                                 const std::string& report = kovotest::g_Reports.front();
+                                 EXPECT_NE(report.find(std::string("/Bitmaps/") + name + " cannot be read"),
+                                           std::string::npos)
+                                     << report;
+                                 EXPECT_NE(report.find("geBitmap_CreateFromFile() fails"), std::string::npos) << report;
+                                 needed([&] { manager.GetOrCreateBitmap(name); }, name);
                              }
                              EXPECT_EQ(manager.GetCount(), 0);
                          }),

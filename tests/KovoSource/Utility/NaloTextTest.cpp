@@ -127,6 +127,9 @@ TEST_F(Text, WordsAreSeparatedByBlanks)
     EXPECT_EQ(position, line.size());
     position = 99;
     EXPECT_EQ(GetNextWord(line, position), "");
+    // One line: runs of white space are one blank, none at the ends.
+    EXPECT_EQ(NaloOneLine("\n\tFound a link error.\n\tError 5001 :  Item\r\n"), "Found a link error. Error 5001 : Item");
+    EXPECT_EQ(NaloOneLine(" \n "), "");
 }
 
 TEST_F(Text, TokenizerSplitsConsoleCommands)

@@ -172,6 +172,9 @@ TEST_F(Trace, FailedAssertionInModeOneThrowsTheReportWithTheScopeStack)
                                        "------------------------------\n"
                                        "sums\n");
                              EXPECT_NE(report.find("\nFILE " + file + " LINE "), std::string::npos);
+                             // A person reads the check and its message, not the program's places.
+                             EXPECT_EQ(CNaloTrace::SummarizeAssertionReport("Start() caught: " + report),
+                                       "Start() caught: an internal check failed: 1 + 1 == 3: sums");
                              // The second failure of the run is marked; no stack, no block.
                              try
                              {
@@ -182,6 +185,9 @@ TEST_F(Trace, FailedAssertionInModeOneThrowsTheReportWithTheScopeStack)
                                  report = e.m_Message;
                              }
                              EXPECT_EQ(report.find("------"), std::string::npos);
+                             EXPECT_EQ(CNaloTrace::SummarizeAssertionReport(report),
+                                       "an internal check failed: false");
+                             EXPECT_EQ(CNaloTrace::SummarizeAssertionReport("no check\n here"), "no check here");
                          }),
               0);
     const std::string debugLog = ReadFile(m_Folder / "KovoDebug01.log");

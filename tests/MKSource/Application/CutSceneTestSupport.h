@@ -67,6 +67,7 @@ class CHeroGame : public CKovoPlayerGameLink
 public:
     CKovoPlayer* CreatePlayer() override { return new CMKPlayer(); }
     void RequestSubLevel(const std::string&) override {}
+    void RequestRestart() override {}
 };
 
 inline const char* const c_Room = "room 0 0 0 1024 256 1024\n"

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -182,6 +183,38 @@ TEST_F(HudIconsTest, BadValuesAreReportedAndTheirIconsLeftOut)
     ASSERT_NE(list.FindIcon("D"), nullptr);
     EXPECT_EQ(list.FindIcon("D")->GetDef()->m_BitMap, "");
     EXPECT_NE(list.FindIcon("E"), nullptr);
+}
+
+// A file that gives no icon count takes the whole display away: that is
+// reported once a run, by file and key, and the list stays empty.
+TEST_F(HudIconsTest, AFileWithoutTheIconCountIsReportedOnce)
+{
+    const struct
+    {
+        const char* m_Name;
+        const char* m_Fault;
+    } cases[] = {
+        {"Missing.INI", "is missing"},
+        {"Folder.INI", "is a folder, not a file"},
+        {"Empty.INI", "is empty"},
+        {"NoCount.INI", "has no key Count in section [IconList]"},
+    };
+    std::filesystem::create_directories("Folder.INI");
+    kovotest::WriteFile("Empty.INI", "");
+    kovotest::WriteFile("NoCount.INI", "[IconList]\r\nico0=Plain\r\n" + Definition("Plain", 4));
+    for (const auto& c : cases)
+    {
+        kovotest::g_Reports.clear();
+        for (int twice = 0; twice < 2; ++twice)
+        {
+            CMkHUDIconList list(c.m_Name);
+            EXPECT_EQ(list.GetDefinitionCount(), 0) << c.m_Name;
+            EXPECT_EQ(list.GetIconCount(), 0) << c.m_Name;
+        }
+        ASSERT_EQ(kovotest::g_Reports.size(), 1u) << c.m_Name;
+        EXPECT_EQ(kovotest::g_Reports[0], "Settings file " + NaloIniFullPath(c.m_Name) + " " + c.m_Fault +
+                                              ": the heads-up display has no icons");
+    }
 }
 
 TEST_F(HudIconsTest, NumberDrawsItsDigitsSideBySide)

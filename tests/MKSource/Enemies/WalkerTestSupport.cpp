@@ -54,6 +54,7 @@ class CHeroGame : public CKovoPlayerGameLink
 public:
     CKovoPlayer* CreatePlayer() override { return new CMKPlayer(); }
     void RequestSubLevel(const std::string&) override {}
+    void RequestRestart() override {}
 };
 CHeroGame g_HeroGame;
 

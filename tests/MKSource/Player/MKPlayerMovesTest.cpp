@@ -72,6 +72,7 @@ class CHeroGame : public CKovoPlayerGameLink
 public:
     CKovoPlayer* CreatePlayer() override { return new CListeningHero(); }
     void RequestSubLevel(const std::string&) override {}
+    void RequestRestart() override {}
 };
 
 // The hero starts facing -z: floor 0 down to z 512, a 16-unit step down to

@@ -91,6 +91,7 @@ public:
     bool m_Fire = false;
     CKovoPlayer* CreatePlayer() override { return new CListeningHero(); }
     void RequestSubLevel(const std::string&) override {}
+    void RequestRestart() override {}
     bool IsFirePressed() override { return m_Fire; }
 };
 

@@ -55,6 +55,9 @@ class CHeroGame : public CKovoPlayerGameLink
 public:
     CKovoPlayer* CreatePlayer() override { return new CMKPlayer(); }
     void RequestSubLevel(const std::string&) override {}
+    void RequestRestart() override { ++m_Restarts; }
+
+    int m_Restarts = 0;
 };
 
 const char* const c_Room = "room 0 0 0 1024 256 1024\n"
@@ -231,7 +234,7 @@ TEST_F(MKPlayerEngine, CameraHoldKeepsOtherHoldsOfTheControls)
     }), 0);
 }
 
-TEST_F(MKPlayerEngine, ScriptHelpersAndDamageToTheBody)
+TEST_F(MKPlayerEngine, ScriptHelpersDamageToTheBodyAndLivesLost)
 {
     WriteHero();
     ASSERT_EQ(kovotest::RunInChild(m_Folder, [] {
@@ -270,6 +273,22 @@ TEST_F(MKPlayerEngine, ScriptHelpersAndDamageToTheBody)
         CCharAnimActor loose("Loose", CMKPlayer::ACTOR_FILE);
         loose.OnDamage(2.0f, nullptr, nullptr);
         EXPECT_FLOAT_EQ(properties.GetHealth(), before - 2.0f);
+
+        // Each life lost takes one and brings the hero back; losing the last
+        // one asks the game for its retry question, once, and later losses
+        // do nothing.
+        properties.AddLives(1 - properties.GetLives());
+        struct LossCase
+        {
+            int LivesAfter;
+            int Restarts;
+        };
+        for (const LossCase& c : {LossCase{0, 0}, LossCase{-1, 1}, LossCase{-1, 1}})
+        {
+            hero->LoseLife();
+            EXPECT_EQ(properties.GetLives(), c.LivesAfter);
+            EXPECT_EQ(level.m_Game.m_Restarts, c.Restarts) << "lives " << c.LivesAfter;
+        }
     }), 0);
 }
 

@@ -25,7 +25,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
 using namespace effectstest;
 using namespace objectstest;
@@ -39,6 +41,7 @@ class CHeroGame : public CKovoPlayerGameLink
 public:
     CKovoPlayer* CreatePlayer() override { return new CMKPlayer(); }
     void RequestSubLevel(const std::string&) override {}
+    void RequestRestart() override {}
 };
 
 const char* const c_ItemClasses =
@@ -285,6 +288,55 @@ TEST_F(MkItems, BadSettingsTakeTheirDefaultsWithAReport)
         // Sizes beyond any int stay in the three kinds.
         EXPECT_EQ(CMkItem::ClampSize(INT32_MIN), CMkItem::Small);
         EXPECT_EQ(CMkItem::ClampSize(INT32_MAX), CMkItem::Large);
+    });
+}
+
+// Scores lost with the file, or with a key of it, are not lost silently:
+// the file, or each score key it lacks, is reported.
+TEST_F(MkItems, ALostFileOrScoreIsReportedByFileAndKey)
+{
+    RunInChild([] {
+        enginetest::RecordChecks();
+        const std::string file = CKovoItemSettings::c_FileName;
+        const std::string path = NaloIniFullPath(file);
+        const struct
+        {
+            const char* m_Text; // null: no file; "/": a folder
+            std::vector<std::string> m_Reports;
+        } cases[] = {
+            {nullptr, {path + " is missing: no pick-up item scores, medikits heal 10, 25 and 50 and none comes back"}},
+            {"/", {path + " is a folder, not a file: no pick-up item scores, medikits heal 10, 25 and 50 and none "
+                          "comes back"}},
+            {"[Coin]\nSScore=1\nMScore=2\nLScore=3\n[Medikit]\nSScore=1\nMScore=1\nLScore=1\n[Life]\nScore=1\n"
+             "[Mirror]\nScore=1\n",
+             {path + " has no key Score in section [Potion]: a potion scores 0"}},
+            {"", {path + " has no key SScore in section [Coin]: a small coin scores 0",
+                  path + " has no key MScore in section [Coin]: a medium coin scores 0",
+                  path + " has no key LScore in section [Coin]: a large coin scores 0",
+                  path + " has no key SScore in section [MediKit]: a small medikit scores 0",
+                  path + " has no key MScore in section [MediKit]: a medium medikit scores 0",
+                  path + " has no key LScore in section [MediKit]: a large medikit scores 0",
+                  path + " has no key Score in section [Life]: an extra life scores 0",
+                  path + " has no key Score in section [Mirror]: a mirror part scores 0",
+                  path + " has no key Score in section [Potion]: a potion scores 0"}},
+        };
+        for (const auto& c : cases)
+        {
+            std::filesystem::remove_all("Settings/Items.ini");
+            if (c.m_Text != nullptr && std::string(c.m_Text) == "/")
+                std::filesystem::create_directories("Settings/Items.ini");
+            else if (c.m_Text != nullptr)
+                WriteText("Settings/Items.ini", c.m_Text);
+            CNaloIniFileSystem::DeleteInstance();
+            kovotest::g_Reports.clear();
+            const CMkItemSettings s = CMkItemSettings::Read(file);
+            std::vector<std::string> reports;
+            for (const std::string& report : kovotest::g_Reports)
+                if (report.find("Settings file ") == 0)
+                    reports.push_back(report.substr(std::string("Settings file ").size()));
+            EXPECT_EQ(reports, c.m_Reports) << (c.m_Text != nullptr ? c.m_Text : "no file");
+            EXPECT_EQ(s.m_MedikitHealth[2], 50);
+        }
     });
 }
 

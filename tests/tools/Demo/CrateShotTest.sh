@@ -51,22 +51,7 @@ fi
 # orange-yellow light casts on the crate and the stage stays darker), in the
 # region where the crate stands on screen, above the hero's head: x 250-390,
 # y 190-320 of the 640 x 480 picture.
-yellows() { # PICTURE
-python3 - "$1" <<'PY'
-import struct, sys
-d = open(sys.argv[1], 'rb').read()
-off = struct.unpack_from('<I', d, 10)[0]
-w, h = struct.unpack_from('<ii', d, 18)
-stride = (w * 3 + 3) & ~3
-n = 0
-for y in range(190, 320):
-    row = off + (abs(h) - 1 - y if h > 0 else y) * stride
-    for x in range(250, 390):
-        b, g, r = d[row + 3 * x:row + 3 * x + 3]
-        n += r > 220 and g > 190 and b < 100
-print(n)
-PY
-}
+yellows() { bmp_count "$1" 250 390 190 320 'r > 220 and g > 190 and b < 100'; } # PICTURE
 for frame in $frames; do
   n=$(yellows "$work/first-$frame.bmp")
   if [ "$frame" = 50 ]; then

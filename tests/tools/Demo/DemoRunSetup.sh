@@ -146,3 +146,25 @@ expect_end() {
   cat "$@" 2>/dev/null | grep >/dev/null -cE -- "$pattern" ||
     fail "$name: no output line matching: $pattern; the terminal said: $(head -c 400 "$1")"
 }
+
+# bmp_count PICTURE X0 X1 Y0 Y1 CONDITION: the number of pixels of the 24-bit
+# BMP picture (as --shot writes) in columns X0..X1-1 and rows Y0..Y1-1 (from
+# the top) whose r, g and b (0..255) meet the Python CONDITION.
+bmp_count() {
+  python3 - "$@" <<'PY'
+import struct, sys
+picture, x0, x1, y0, y1, condition = sys.argv[1:7]
+d = open(picture, 'rb').read()
+off = struct.unpack_from('<I', d, 10)[0]
+w, h = struct.unpack_from('<ii', d, 18)
+stride = (w * 3 + 3) & ~3
+test = eval('lambda r, g, b: ' + condition)
+n = 0
+for y in range(int(y0), int(y1)):
+    row = off + (abs(h) - 1 - y if h > 0 else y) * stride
+    for x in range(int(x0), int(x1)):
+        b, g, r = d[row + 3 * x:row + 3 * x + 3]
+        n += bool(test(r, g, b))
+print(n)
+PY
+}

@@ -102,7 +102,7 @@ TEST_F(KovoKeyScript, IncludesSubLevelScriptsCountedFromTheirLoad)
     WriteText(m_Folder / "run" / "Room.keys", "# a room\ngame 6 Up 200\nmouse 9 -20\n");
     WriteText(m_Folder / "run" / "yard" / "Yard.keys", "game 100 Control 4\n");
     WriteText(m_Folder / "run" / "Episode.keys",
-              "sublevel 2 Room.keys\nresults 2 80 Control 3\nsublevel 3 yard/Yard.keys\ngame 3000 F12\n");
+              "sublevel 2 Room.keys\nresults 2 80 Control 3\nsublevel 3 yard/Yard.keys\nretry 1 7 Right\ngame 3000 F12\n");
     std::vector<KovoScriptedKey> keys;
     std::string error;
     ASSERT_TRUE(ReadKeyScriptFile((m_Folder / "run" / "Episode.keys").string(), keys, error)) << error;
@@ -116,7 +116,7 @@ TEST_F(KovoKeyScript, IncludesSubLevelScriptsCountedFromTheirLoad)
     } expected[] = {
         {KovoScriptedKey::GAME, 2, 6, 200, "Up"},          {KovoScriptedKey::GAME, 2, 9, 1, "mouse"},
         {KovoScriptedKey::RESULTS, 2, 80, 3, "Control"},   {KovoScriptedKey::GAME, 3, 100, 4, "Control"},
-        {KovoScriptedKey::GAME, 0, 3000, 1, "F12"},
+        {KovoScriptedKey::RETRY, 1, 7, 1, "Right"},        {KovoScriptedKey::GAME, 0, 3000, 1, "F12"},
     };
     ASSERT_EQ(keys.size(), std::size(expected));
     for (size_t i = 0; i < keys.size(); ++i)
@@ -135,6 +135,7 @@ TEST_F(KovoKeyScript, RefusesFaultySubLevelScripts)
     WriteText(m_Folder / "run" / "Nested.keys", "sublevel 1 Bad.keys\n");
     WriteText(m_Folder / "run" / "Pass.keys", "pass 5 Up\n");
     WriteText(m_Folder / "run" / "Results.keys", "results 1 5 Up\n");
+    WriteText(m_Folder / "run" / "Retry.keys", "retry 1 5 Up\n");
     WriteText(m_Folder / "Outside.keys", "game 5 Up\n");
     std::filesystem::create_directories(m_Folder / "run" / "folder.keys");
     const struct
@@ -156,6 +157,8 @@ TEST_F(KovoKeyScript, RefusesFaultySubLevelScripts)
         {"sublevel 1 Bad.keys more\n", "line 1: expected"},
         {"results 1 5\n", "line 1: expected"},
         {"results x 5 Up\n", "line 1: number 'x'"},
+        {"sublevel 1 Retry.keys\n", "line 1: sub-level script 'Retry.keys' line 1: 'retry' in a sub-level"},
+        {"retry 0 5 Up\n", "line 1: number '0' is not a number from 1 to 100"},
     };
     for (const auto& c : cases)
     {
