@@ -153,6 +153,9 @@ rm -f "$work/shots"
 run first
 grep -q "Can't find script file" "$work/first.errors" && fail "a sub-level without its level script: $(grep "Can't find script file" "$work/first.errors" | head -1)"
 grep -q 'invalid eventname' "$work/first.errors" && fail "an event no level script answers: $(grep 'invalid eventname' "$work/first.errors" | head -1)"
+# Every particle an actor throws was preloaded with its sub-level (the
+# gargoyle's stone chips in the statues' arena among them).
+grep -q "wasn't preloaded" "$work/first.errors" && fail "a particle not preloaded: $(grep "wasn't preloaded" "$work/first.errors" | head -1)"
 # The census of each sub-level's first frame: "K CLASS COUNT" a line.
 awk '/^Frame [0-9]+ of play: in sub-level / { sub(/.*in sub-level /, ""); sub(/ at clock.*/, ""); s = $0; c = 0; next }
      /^The sub-level holds [0-9]+ game objects$/ { if (!(s in seen)) { c = 1; seen[s] = 1 } else c = 0; next }
