@@ -325,6 +325,11 @@ bool PreloadSettings(const std::string& a_ActorName, CKovoActorPreloadSettings& 
     a_Settings.m_ActorDefName = settings->GetActorDefName();
     for (int i = 0; i < settings->GetNrParticleTypes(); ++i)
         a_Settings.m_ParticleTypeActorDefNames.push_back(settings->GetParticleType(i)->m_ActorDefName);
+    // The settings live as long as the run's settings cache.
+    a_Settings.m_ResolveParticleType = [settings](size_t a_Index) {
+        if (a_Index < static_cast<size_t>(settings->GetNrParticleTypes()))
+            settings->GetParticleType(static_cast<int>(a_Index))->GetActorDef();
+    };
     return true;
 }
 } // namespace

@@ -163,15 +163,6 @@ void CKovoEffectWeather::UpdateLightning(int32_t a_Now)
     }
 }
 
-bool CKovoEffectWeather::StartsUnderRoof(const Vec3d& a_Start)
-{
-    const Vec3d point = {0.0f, 0.0f, 0.0f};
-    geContents contents{};
-    return geWorld_GetContents(GetSubLevel()->GetEngineWorld(), &a_Start, &point, &point, GE_COLLIDE_MODELS, 0,
-                               nullptr, nullptr, &contents) != 0 &&
-           (contents.Contents & GE_CONTENTS_SOLID_CLIP) != 0;
-}
-
 void CKovoEffectWeather::PlaceDrop(Drop& a_Drop, int a_Sector, int a_Ring, const Vec3d& a_P, const Vec3d& a_Left,
                                    const Vec3d& a_G0, float a_Q)
 {
@@ -210,7 +201,7 @@ void CKovoEffectWeather::PlaceDrop(Drop& a_Drop, int a_Sector, int a_Ring, const
         // The engine's query finds nothing from a start inside solid, which
         // would let the drop fall through the roof into the room below: a
         // probe that starts in solid meets that roof at the rain's height.
-        if (StartsUnderRoof(from))
+        if (query.IsInSolid(from))
         {
             floor = std::max(floor, from.y);
             sheltered = true;

@@ -86,8 +86,6 @@ protected:
 
 private:
     void UpdateLightning(int32_t a_Now);
-    // Whether a ground probe starting there lies inside solid.
-    bool StartsUnderRoof(const Vec3d& a_Start);
     void PlaceDrop(Drop& a_Drop, int a_Sector, int a_Ring, const Vec3d& a_P, const Vec3d& a_Left, const Vec3d& a_G0,
                    float a_Q);
     void MakeSplash(const Drop& a_Drop, int a_Ring);

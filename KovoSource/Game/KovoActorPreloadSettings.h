@@ -5,6 +5,7 @@
 // settings file asks for anything.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,10 @@ struct CKovoActorPreloadSettings
     bool m_Preload = false;
     std::string m_ActorDefName;
     std::vector<std::string> m_ParticleTypeActorDefNames;
+    // Resolves particle type a_Index (from 0) of the actor's own settings
+    // to its definition and keeps it there, under the name the actor's
+    // particles ask for; empty when the settings have none to resolve.
+    std::function<void(size_t a_Index)> m_ResolveParticleType;
 };
 
 // a_ActorName: the actor's name with ".ACT" (as CKovoActorSettings::

@@ -83,6 +83,12 @@ bool CKovoSubLevel::PreloadDataAfterGameObjects()
             if (!PreLoadActorByFileName(file))
                 ReportError(NaloFormat("PreLoadActorByFileName( %s ) fails (specified by INI for actor %s, section %s)",
                                        file.c_str(), name.c_str(), NaloFormat("ParticleType%d", number).c_str()));
+            // The particle type itself finds its definition now, by its own
+            // name (the preloaded one is named with ".ACT", and names count
+            // with their case): the particles it throws in play then find it
+            // loaded.
+            if (settings.m_ResolveParticleType)
+                settings.m_ResolveParticleType(k);
         }
     }
     return true;

@@ -113,6 +113,16 @@ bool CKovoCollision::Check(const Vec3d& a_Start, const Vec3d& a_End)
     return m_Hit;
 }
 
+bool CKovoCollision::IsInSolid(const Vec3d& a_Point) const
+{
+    NALO_ASSERT(m_SubLevel.IsNotNull());
+    const Vec3d point = {0.0f, 0.0f, 0.0f};
+    geContents contents{};
+    return geWorld_GetContents(m_SubLevel->GetEngineWorld(), &a_Point, &point, &point, GE_COLLIDE_MODELS, 0, nullptr,
+                               nullptr, &contents) != 0 &&
+           (contents.Contents & GE_CONTENTS_SOLID_CLIP) != 0;
+}
+
 void CKovoCollision::CheckPlayer(bool a_WorldHit)
 {
     if (m_SubLevel.IsNull() || m_SubLevel->GetPlayer() == nullptr)

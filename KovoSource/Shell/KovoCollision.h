@@ -38,6 +38,9 @@ public:
     bool IsIgnoredModel(CKovoModel* a_Model) const;
 
     bool Check(const Vec3d& a_Start, const Vec3d& a_End);
+    // Whether the point lies in solid space of the world or a world model: a
+    // segment that starts there meets no wall (the engine counts no hit).
+    bool IsInSolid(const Vec3d& a_Point) const;
 
     CKovoGO* GetHitActor() const { return m_HitActor; }
     CKovoModel* GetHitModel() const { return m_HitModel; }

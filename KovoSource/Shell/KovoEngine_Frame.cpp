@@ -8,6 +8,7 @@
 #include "NaloAssert.h"
 
 #include "Bitmap/DriverInterface.h"
+#include "Camera.h"
 #include "Engine/Engine.h"
 
 #include <algorithm>
@@ -72,7 +73,17 @@ bool CKovoEngine::BeginFrame()
     m_InFrame = true;
     NALO_ASSERT(m_CurrentCamera.IsNotNull());
     NALO_ASSERT(m_Engine);
-    const bool began = geEngine_BeginFrame(m_Engine, m_CurrentCamera->GetEngineCamera(), 1) != 0;
+    // The engine clears the camera's rectangle only. A smaller one (the view
+    // shrunk with the size keys, the console's half) leaves a border that
+    // nothing else draws over, which would keep old pictures: then the whole
+    // screen is cleared.
+    geCamera* camera = m_CurrentCamera->GetEngineCamera();
+    geRect view{};
+    if (camera != nullptr)
+        geCamera_GetClippingRect(camera, &view);
+    const bool wholeView =
+        view.Left <= 0 && view.Top <= 0 && view.Right >= m_ScreenWidth - 1 && view.Bottom >= m_ScreenHeight - 1;
+    const bool began = geEngine_BeginFrame(m_Engine, wholeView ? camera : nullptr, 1) != 0;
     if (began)
     {
         if (hideFog && m_HideFogBitmapHandle.IsNotNull())

@@ -24,6 +24,9 @@ constexpr float c_Pi = 3.14159265358979f;
 constexpr float c_HalfPi = c_Pi * 0.5f;
 const Vec3d c_YAxis{0.0f, 1.0f, 0.0f};
 const Vec3d c_XAxis{1.0f, 0.0f, 0.0f};
+// The nearest a view the walls forced on the camera may come to the hero's
+// eye, in hero heights: nearer, his body fills the picture.
+constexpr float c_NearestView = 1.5f;
 
 // Up factor, back factor and pitch in degrees for the three situations of
 // each preset row.
@@ -114,6 +117,7 @@ void CMkDop::Reset()
     m_LastHeroPosition = m_Hero->GetDopHeroPosition();
     m_LastActorPosition = m_Hero->GetDopActorPosition();
     m_ViewPreset = 0;
+    m_HasLastGood = false;
 }
 
 void CMkDop::SetViewPreset(int32_t a_Row)
@@ -345,6 +349,10 @@ void CMkDop::DoOnFrameCall(int32_t, int32_t a_Step)
     if (!TestSubLevel())
         return;
     Vec3d euler = m_Angles;
+    const bool placesAnew = m_ModeChanged;
+    // A held view was found for the placement of the mode before.
+    if (placesAnew)
+        m_HoldingView = false;
     UpdateBase();
     switch (m_Mode)
     {
@@ -360,6 +368,7 @@ void CMkDop::DoOnFrameCall(int32_t, int32_t a_Step)
     case MODE_KEEP_IN_VIEW:
         PlaceKeepInView(euler, a_Step);
         PullInFrontOfWalls();
+        KeepHeroInView(euler, a_Step, placesAnew);
         break;
     case MODE_PATH:
         if (m_ModeChanged)
@@ -372,6 +381,7 @@ void CMkDop::DoOnFrameCall(int32_t, int32_t a_Step)
     default:
         PlaceFollow(euler, a_Step);
         PullInFrontOfWalls();
+        KeepHeroInView(euler, a_Step, placesAnew);
         break;
     }
     HandToCamera();
@@ -426,6 +436,7 @@ void CMkDop::PlaceFollow(Vec3d& a_Euler, int32_t a_Step)
     }
     const float h = m_HeroSize.y;
     m_TargetPosition = Add(m_TargetPosition, Behind(a_Euler.y, placement.Back * h, placement.Up * h));
+    m_Wanted = m_TargetPosition;
 
     AvoidBlockedView();
     if (!m_ModeChanged)
@@ -476,6 +487,7 @@ void CMkDop::PlaceKeepInView(Vec3d& a_Euler, int32_t a_Step)
 
     const float h = m_HeroSize.y;
     m_TargetPosition = Add(m_Base, Behind(a_Euler.y, 1.5f * h, 1.2f * h));
+    m_Wanted = m_TargetPosition;
     AvoidBlockedView();
     if (!m_ModeChanged)
         MoveTowardTarget(a_Step, false);
@@ -558,7 +570,7 @@ void CMkDop::PlacePath(Vec3d& a_Euler, int32_t a_Step)
 
 void CMkDop::MoveTowardTarget(int32_t a_Step, bool a_FixedSpeed)
 {
-    const Vec3d carried = Add(m_LastCameraPosition, Sub(m_Hero->GetDopHeroPosition(), m_LastHeroPosition));
+    const Vec3d carried = Carried();
     Vec3d d = Sub(m_TargetPosition, carried);
     const float distance = Length(d);
     if (distance < 5.0f)
@@ -608,8 +620,12 @@ void CMkDop::PullInFrontOfWalls()
 {
     const Vec3d hero = m_Hero->GetDopHeroPosition();
     Vec3d impact;
-    if (Blocked(m_LastCameraPosition, m_TargetPosition, false, true, nullptr) &&
-        Blocked(hero, m_TargetPosition, false, true, &impact))
+    // A place inside solid is behind a wall whatever way led there: the
+    // segment test sees no wall from a start inside one (the level camera
+    // starts at the origin, which may lie in a wall).
+    const bool pathBlocked = InSolid(m_TargetPosition) || InSolid(m_LastCameraPosition) ||
+                             Blocked(m_LastCameraPosition, m_TargetPosition, false, true, nullptr);
+    if (pathBlocked && Blocked(hero, m_TargetPosition, false, true, &impact))
     {
         m_TargetPosition = impact;
         m_PulledIn = true;
@@ -635,9 +651,10 @@ void CMkDop::AvoidBlockedView()
         return;
     }
     const Vec3d hero = m_Hero->GetDopHeroPosition();
+    // Held and last places count only while they keep their distance.
     if (m_HoldingView)
     {
-        if (!Blocked(m_HeldPosition, hero, true, false, nullptr))
+        if (!TooNear(m_HeldPosition) && !Blocked(m_HeldPosition, hero, true, false, nullptr))
         {
             m_TargetPosition = m_HeldPosition;
             return;
@@ -646,37 +663,154 @@ void CMkDop::AvoidBlockedView()
     }
     if (!Blocked(hero, m_TargetPosition, true, false, nullptr))
         return;
-    if (m_WasMoving && m_PulledIn && !Blocked(hero, m_LastCameraPosition, true, false, nullptr))
+    if (m_WasMoving && m_PulledIn && !TooNear(m_LastCameraPosition) &&
+        !Blocked(hero, m_LastCameraPosition, true, false, nullptr))
     {
         m_TargetPosition = m_HeldPosition = m_LastCameraPosition;
         m_HoldingView = true;
         return;
     }
+    Vec3d view;
     for (const float step : {10.0f, 8.0f, 6.0f})
-        if (FindFreeView(step))
+        if (FindFreeView(step, false, view))
+        {
+            m_HoldingView = true;
+            m_TargetPosition = m_HeldPosition = view;
             return;
+        }
 }
 
-bool CMkDop::FindFreeView(float a_StepDegrees)
+void CMkDop::KeepHeroInView(Vec3d& a_Euler, int32_t a_Step, bool a_Jump)
+{
+    const Vec3d hero = m_Hero->GetDopHeroPosition();
+    if (ShowsHero(m_TargetPosition))
+    {
+        m_LastGoodPosition = m_TargetPosition;
+        m_HasLastGood = true;
+        return;
+    }
+    // Walls pressed the camera against the hero or hid him. At its distance
+    // it rises behind him first, which keeps its heading and so the
+    // player's directions; else it looks around him, on the side where it
+    // is, so that it does not swing across him; its views are those the
+    // wall test lets stand. Failing that it keeps the last place that
+    // showed him. Each frame anew: once the placement shows him again, it
+    // follows as before.
+    const Vec3d placed = m_TargetPosition;
+    m_TargetPosition = m_Wanted;
+    Vec3d view;
+    const bool raised = FindRaisedView(view);
+    bool found = raised;
+    for (const float step : {10.0f, 8.0f, 6.0f})
+        if (!found)
+            found = FindFreeView(step, true, view);
+    if (!found)
+    {
+        const float farthest = 2.0f * Length(Sub(m_Wanted, hero));
+        if (!m_HasLastGood || Length(Sub(m_LastGoodPosition, hero)) > farthest || InSolid(m_LastGoodPosition) ||
+            !ShowsHero(m_LastGoodPosition))
+        {
+            m_TargetPosition = placed;
+            return;
+        }
+        view = m_LastGoodPosition;
+    }
+    // It flies there when it can, else it cuts: through no wall, and by no
+    // place that would not show the hero.
+    m_TargetPosition = view;
+    const Vec3d from = Carried();
+    if (!a_Jump && !InSolid(from) && !Blocked(from, view, false, true, nullptr))
+    {
+        MoveTowardTarget(a_Step, false);
+        if (!ShowsHero(m_TargetPosition))
+            m_TargetPosition = view;
+    }
+    // And it looks at him: raised, down along its heading.
+    m_TargetAngles.x = NormalizeAngle(ElevationAngle(m_TargetPosition, hero));
+    a_Euler.x = m_TargetAngles.x;
+    if (raised)
+        return;
+    const float yaw = HeadingFromTo(m_TargetPosition, hero);
+    m_TargetAngles.y = NormalizeAngle(yaw - c_HalfPi);
+    a_Euler.y = yaw;
+}
+
+bool CMkDop::FindRaisedView(Vec3d& a_View)
+{
+    const Vec3d hero = m_Hero->GetDopHeroPosition();
+    const Vec3d apart = Sub(m_Wanted, hero);
+    const float r = Length(apart);
+    const float along = std::sqrt(apart.x * apart.x + apart.z * apart.z);
+    if (r <= 0.0f || along <= 0.0f)
+        return false;
+    // In steps of 5 degrees above the placement's own elevation, up to 85.
+    const float step = 5.0f * c_Pi / 180.0f;
+    for (float e = std::atan2(apart.y, along) + step; e <= 85.0f * c_Pi / 180.0f; e += step)
+    {
+        const float out = r * std::cos(e) / along;
+        const Vec3d point{hero.x + apart.x * out, hero.y + r * std::sin(e), hero.z + apart.z * out};
+        if (!InSolid(point) && !Blocked(hero, point, true, true, nullptr))
+        {
+            a_View = point;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CMkDop::ShowsHero(const Vec3d& a_Point)
+{
+    if (TooNear(a_Point))
+        return false;
+    // Only the level's walls count: a door or a lift passes.
+    CKovoCollision query(GetSubLevel());
+    query.m_ModelFilter = [](CKovoModel*, CKovoCollision&) { return false; };
+    return !query.Check(a_Point, m_Hero->GetDopHeroPosition());
+}
+
+Vec3d CMkDop::Carried()
+{
+    return Add(m_LastCameraPosition, Sub(m_Hero->GetDopHeroPosition(), m_LastHeroPosition));
+}
+
+bool CMkDop::TooNear(const Vec3d& a_Point)
+{
+    const Vec3d hero = m_Hero->GetDopHeroPosition();
+    // A placement nearer than that by itself (given offsets) is as wanted.
+    const float nearest = std::min(c_NearestView * m_HeroSize.y, Length(Sub(m_Wanted, hero)));
+    return Length(Sub(a_Point, hero)) < nearest;
+}
+
+bool CMkDop::InSolid(const Vec3d& a_Point)
+{
+    return CKovoCollision(GetSubLevel()).IsInSolid(a_Point);
+}
+
+bool CMkDop::FindFreeView(float a_StepDegrees, bool a_Rescue, Vec3d& a_View)
 {
     const Vec3d hero = m_Hero->GetDopHeroPosition();
     const float centre = m_Hero->GetDopHeroHeading() + c_Pi;
     const Vec3d apart = Sub(hero, m_TargetPosition);
     const float r = Length(apart);
     const float step = a_StepDegrees * c_Pi / 180.0f;
+    const Vec3d near = Carried();
+    const auto at = [&](float a_Angle) {
+        return Vec3d{hero.x + std::cos(a_Angle) * r, m_TargetPosition.y, hero.z - std::sin(a_Angle) * r};
+    };
     for (int32_t i = 1; i <= 100; ++i)
     {
         const float o = static_cast<float>(i) * step;
-        for (const float angle : {NormalizeAngle(centre + o), NormalizeAngle(centre - o)})
-        {
-            const Vec3d point{hero.x + std::cos(angle) * r, m_TargetPosition.y, hero.z - std::sin(angle) * r};
-            if (!Blocked(hero, point, true, false, nullptr))
+        Vec3d points[2] = {at(NormalizeAngle(centre + o)), at(NormalizeAngle(centre - o))};
+        // A rescue tries the side nearer the camera first, and sweeps the
+        // wall test's box, so that the wall test lets the view stand.
+        if (a_Rescue && Length(Sub(points[1], near)) < Length(Sub(points[0], near)))
+            std::swap(points[0], points[1]);
+        for (const Vec3d& point : points)
+            if (!Blocked(hero, point, true, a_Rescue, nullptr))
             {
-                m_HoldingView = true;
-                m_TargetPosition = m_HeldPosition = point;
+                a_View = point;
                 return true;
             }
-        }
         if (o >= c_HalfPi - 1.0e-4f)
             break;
     }

@@ -2,9 +2,11 @@
 // camera stands and where it looks. By default it trails the hero at a
 // height and distance chosen by what the hero does, turns smoothly after its
 // heading, approaches its new place at a speed that grows with the distance
-// and keeps walls from hiding the hero. Camera triggers and the hero's
-// targeting switch it to given offsets, fixed views, a view that keeps a
-// target in sight or a path of up to ten points.
+// and keeps walls from hiding the hero or pressing it against him (it then
+// rises behind him, looks from beside him or keeps its last good place).
+// Camera triggers and the hero's targeting switch it to given offsets,
+// fixed views, a view that keeps a target in sight or a path of up to ten
+// points.
 //
 // It is made inactive: the hero calls its frame, after its own.
 #pragma once
@@ -110,7 +112,24 @@ private:
     void MoveTowardTarget(int32_t a_Step, bool a_FixedSpeed);
     void PullInFrontOfWalls();
     void AvoidBlockedView();
-    bool FindFreeView(float a_StepDegrees);
+    // The first point around the hero at the target's distance that sees
+    // him, into a_View. A rescue search tries the side nearer the camera
+    // first and sweeps the wall test's box.
+    bool FindFreeView(float a_StepDegrees, bool a_Rescue, Vec3d& a_View);
+    // After the wall test: a place the walls pressed against the hero or
+    // hid him behind gives way to a view around him, or to the last place
+    // that showed him; with a_Jump the camera goes there at once.
+    void KeepHeroInView(Vec3d& a_Euler, int32_t a_Step, bool a_Jump);
+    // A point above the placement's own, behind the hero at its distance,
+    // that the wall test lets stand.
+    bool FindRaisedView(Vec3d& a_View);
+    // Far enough from the hero and no wall between.
+    bool ShowsHero(const Vec3d& a_Point);
+    // Where the camera stood, carried along with the hero since.
+    Vec3d Carried();
+    // Nearer the hero than walls may press the camera.
+    bool TooNear(const Vec3d& a_Point);
+    bool InSolid(const Vec3d& a_Point);
     // A segment test against the world (and its models); with a_Actors the
     // actors count too, with a_Box the large box is swept. a_Impact gets the
     // hit moved back 0.01 along the segment.
@@ -139,6 +158,11 @@ private:
     bool m_PulledIn = false;
     bool m_HoldingView = false;
     Vec3d m_HeldPosition{0.0f, 0.0f, 0.0f};
+    // The placement's own point this frame, before walls moved it.
+    Vec3d m_Wanted{0.0f, 0.0f, 0.0f};
+    // The last place that showed the hero.
+    Vec3d m_LastGoodPosition{0.0f, 0.0f, 0.0f};
+    bool m_HasLastGood = false;
     int32_t m_Mode = MODE_FOLLOW;
     int32_t m_PreviousMode = MODE_FOLLOW;
     bool m_ModeChanged = true;

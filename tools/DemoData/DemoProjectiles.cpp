@@ -87,7 +87,11 @@ struct Kind
 
 bool WritePictures(const std::filesystem::path& a_Bitmaps)
 {
-    const Kind kinds[] = {{"Spark_%02d.bmp", "Spark_a_%02d.bmp", 4, 0xFFD040},
+    // The spark frames' alpha maps go under the name the game registers for
+    // its sparks ("Spark_A_01.bmp"), which the shots ask for in another case:
+    // a second file that differs only in case would leave the registered
+    // grey placeholder as the shots' alpha, a half-transparent square.
+    const Kind kinds[] = {{"Spark_%02d.bmp", "Spark_A_%02d.bmp", 4, 0xFFD040},
                           {"bn%d.bmp", "bn%da.bmp", 4, 0xE0E0C0},
                           {"snot%d.bmp", "snot%d_a.bmp", 6, 0x40C020},
                           {"jb%d.bmp", "jb%da.bmp", 4, 0xC040C0},

@@ -55,7 +55,15 @@ bool PreloadSettings(const std::string& a_ActorName, CKovoActorPreloadSettings& 
     a_Settings.m_Preload = true;
     a_Settings.m_ActorDefName = name == "ghost" ? "missing.act" : name + ".act";
     if (name == "walker")
+    {
         a_Settings.m_ParticleTypeActorDefNames = {"box.act", "nothere.act"};
+        // As the actor's own particle types do: each finds its definition
+        // by its own name.
+        a_Settings.m_ResolveParticleType = [](size_t a_Index) {
+            const char* const names[] = {"box.act", "nothere.act"};
+            dynamic_cast<CKovoActorDefMgr*>(CKovoEngine::Instance().GetActorDefMgr())->FindActorDef(names[a_Index]);
+        };
+    }
     return true;
 }
 
@@ -180,6 +188,9 @@ TEST_F(KovoSubLevelEngine, ALevelLoadsOntoTheEngineRendersAndLeavesNothingBehind
                                                                                            {"preloaded-walker.ACT", 1}}));
                                        EXPECT_TRUE(start.HasError("SubLevel 'SubLevel1_1': error: PreLoadActorByFileName( missing.act ) fails (specified by INI file ghost.INI, section ActorDefName)"));
                                        EXPECT_TRUE(start.HasError("PreLoadActorByFileName( nothere.act ) fails (specified by INI for actor walker.ACT, section ParticleType2)"));
+                                       // The walker's particles find box.act loaded under the name they
+                                       // ask for, not only as the preloaded "box.ACT".
+                                       EXPECT_TRUE(dynamic_cast<CKovoActorDefMgr*>(engine.GetActorDefMgr())->HasActorDef("box.act"));
                                        EXPECT_TRUE(start.HasError("No files matched '*.nothing'"));
                                        ASSERT_EQ(start.m_Application.m_Warnings.size(), 2u);
                                        EXPECT_NE(start.m_Application.m_Warnings[1].find("file 'plain' specifies NO preloading"), std::string::npos);

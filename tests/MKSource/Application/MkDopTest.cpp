@@ -7,6 +7,7 @@
 
 #include "KovoCamera.h"
 #include "KovoClock.h"
+#include "KovoCollision.h"
 #include "KovoEngine.h"
 
 #include "RealEngineTestSupport.h"
@@ -52,6 +53,8 @@ public:
     int32_t m_AnimState = 1;
 };
 constexpr float c_H = 56.0f;
+// The nearest walls may press the camera to the hero's eye.
+constexpr float c_Nearest = 1.5f * c_H;
 
 const char* const c_Room = "room 0 0 0 512 192 512\n"
                            "start 256 0 256 0\n";
@@ -69,7 +72,8 @@ protected:
 // The camera in the room's sub-level, with its first frame placed.
 struct CameraInRoom
 {
-    explicit CameraInRoom(CFakeHero& a_Hero) : m_Level("Dop.bsp", c_Room, [](CRecordingGame&) {}), m_Hero(a_Hero)
+    explicit CameraInRoom(CFakeHero& a_Hero, const char* a_Description = c_Room)
+        : m_Level("Dop.bsp", a_Description, [](CRecordingGame&) {}), m_Hero(a_Hero)
     {
         if (!m_Level.m_Ready)
             return;
@@ -85,6 +89,18 @@ struct CameraInRoom
         }
     }
     Vec3d CameraPosition() const { return CKovoEngine::Instance().GetLevelCamera()->GetPosition(); }
+    // Whether a wall of the level stands between the camera and the hero.
+    bool WallHidesHero() const
+    {
+        CKovoCollision query(m_Level.m_SubLevel);
+        return query.IsInSolid(CameraPosition()) || query.Check(CameraPosition(), m_Hero.m_Position);
+    }
+    float HeroDistance() const
+    {
+        const Vec3d camera = CameraPosition();
+        const Vec3d d{camera.x - m_Hero.m_Position.x, camera.y - m_Hero.m_Position.y, camera.z - m_Hero.m_Position.z};
+        return std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+    }
     Vec3d CameraRotation() const { return CKovoEngine::Instance().GetLevelCamera()->GetRotation(); }
 
     CRealEngineLevel m_Level;
@@ -311,5 +327,85 @@ TEST_F(MkDopEngine, TimedAndTrackingModesEndByThemselves)
             room.Frames(1);
             EXPECT_EQ(dop.GetMode(), 5) << count;
         }
+    }), 0);
+}
+
+TEST_F(MkDopEngine, WallsNeverPressTheCameraAgainstTheHeroNorHideHim)
+{
+    // A hero by the room's west wall (x = 0) facing east, so that the place
+    // behind him lies in the wall: side-stepping along it, standing with
+    // his back to it, walking backwards into it. Side-stepping, the room is
+    // high enough for the camera to rise behind him; walking backwards it
+    // stands further off, too far for the ceiling, and looks at him from
+    // beside, as it does from the free view a standing hero's search finds.
+    struct Case
+    {
+        const char* Name;
+        Vec3d Start;
+        Vec3d Step; // per frame
+        bool KeyHeld;
+        Vec3d Movement;
+        bool Rises;
+    };
+    const Case cases[] = {{"side-step along the wall", {40, 40, 120}, {0, 0, 4}, true, {1, 0, 0}, true},
+                          {"standing with the back to it", {30, 40, 400}, {0, 0, 0}, false, {0, 0, 0}, false},
+                          {"walking backwards into it", {220, 40, 256}, {-4, 0, 0}, true, {0, 0, 1}, false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(kovotest::RunInChild(m_Folder, [&c] {
+            CFakeHero hero;
+            hero.m_Position = c.Start;
+            hero.m_Heading = 0.0f;
+            CameraInRoom room(hero);
+            ASSERT_TRUE(room.m_Level.m_Ready);
+            hero.m_KeyHeld = c.KeyHeld;
+            hero.m_Movement = c.Movement;
+            for (int frame = 1; frame <= 60; ++frame)
+            {
+                room.Frames(1);
+                // From the first frame on: the level camera starts at the
+                // origin, in the wall's corner.
+                ASSERT_GE(room.HeroDistance(), c_Nearest - 0.01f) << c.Name << ", frame " << frame;
+                ASSERT_FALSE(room.WallHidesHero()) << c.Name << ", frame " << frame;
+                // Risen behind him it keeps his heading, and so the
+                // player's directions.
+                if (c.Rises)
+                {
+                    ASSERT_NEAR(NormalizeAngle(room.CameraRotation().y + c_Pi * 0.5f), hero.m_Heading, 0.001f)
+                        << c.Name << ", frame " << frame;
+                }
+                hero.m_Position = Vec3d{std::max(hero.m_Position.x + c.Step.x, 30.0f), hero.m_Position.y,
+                                        hero.m_Position.z + c.Step.z};
+            }
+        }), 0) << c.Name;
+}
+
+TEST_F(MkDopEngine, WithoutAFreeViewTheCameraKeepsTheLastPlaceThatShowedTheHero)
+{
+    ASSERT_EQ(kovotest::RunInChild(m_Folder, [] {
+        // A low dead end 40 wide off the room; the hero near its end faces
+        // it, the camera behind him in the corridor. Then he turns round:
+        // behind him the end wall, beside him the corridor's walls, above
+        // him its roof: no free view.
+        CFakeHero hero;
+        hero.m_Position = Vec3d{680.0f, 40.0f, 256.0f};
+        hero.m_Heading = 0.0f;
+        CameraInRoom room(hero, "room 0 0 0 512 192 512\n"
+                                "corridor 512 0 236 712 110 276\n"
+                                "start 256 0 256 0\n");
+        ASSERT_TRUE(room.m_Level.m_Ready);
+        room.Frames(1);
+        ExpectNear(room.CameraPosition(), Vec3d{680.0f - 1.7f * c_H, 1.5f * c_H, 256.0f});
+
+        hero.m_Heading = c_Pi;
+        room.Frames(100);
+        const Vec3d kept = room.CameraPosition();
+        room.Frames(50);
+        ExpectNear(room.CameraPosition(), kept);
+        EXPECT_LT(kept.x, 680.0f - c_Nearest) << "still behind the way he came";
+        EXPECT_GE(room.HeroDistance(), c_Nearest);
+        EXPECT_FALSE(room.WallHidesHero());
+        // And it looks at him.
+        EXPECT_NEAR(NormalizeAngle(room.CameraRotation().y + c_Pi * 0.5f - HeadingFromTo(kept, hero.m_Position)),
+                    0.0f, 0.01f);
     }), 0);
 }

@@ -3,7 +3,9 @@
 # played twice with a fixed clock step, the first sub-level pointed at
 # Levels/CrateStage.bsp: the crate is the hero's target, his one shot hits it
 # and bursts, and the pictures taken at the burst show its yellow frames on
-# the crate, above the hero's head. Both runs give the same pictures.
+# the crate, above the hero's head; in flight it is a round yellow spot,
+# without the dark square its picture's corners made when their alpha map
+# was lost. Both runs give the same pictures.
 #   CrateShotTest.sh KOVO_DEMODATA KOVO DATA_FOLDER KEYS
 set -uo pipefail
 demodata=$1 kovo=$2 data=$3 keys=$4
@@ -19,9 +21,11 @@ keep_settings
 # The shot is fired at frame 40 and bursts at frame 58; a picture before it
 # and three during the burst.
 frames="50 58 62 66"
+# And two of the shot in flight by the hero's head.
+flight="52 54"
 run() { # NAME: one run from the settings as written; its log NAME.log, pictures NAME-F.bmp
   local shots=() frame
-  for frame in $frames; do shots+=(--shot "$frame" "$work/$1-$frame.bmp"); done
+  for frame in $frames $flight; do shots+=(--shot "$frame" "$work/$1-$frame.bmp"); done
   fresh_settings
   demo_play "$1" "$keys" "${shots[@]}"
 }
@@ -63,6 +67,14 @@ for frame in $frames; do
   cmp -s "$work/first-$frame.bmp" "$work/second-$frame.bmp" || fail "the pictures of the two runs differ at frame $frame"
 done
 [ "$(grep -c '^Projectile collides' "$log")" = 1 ] || fail "not exactly one hit traced"
+# In flight the shot is a round yellow spot: the corners of its picture are
+# transparent (its alpha map), no dark square about it.
+pictures shotcorners $(for frame in $flight; do echo "$work/first-$frame.bmp"; done) >"$work/corners" ||
+  fail "cannot read the pictures of the shot in flight"
+while read -r picture dark; do
+  [ "$dark" = 0 ] || fail "the shot in flight in the picture $picture: $dark dark pixels about it (-1: no shot seen)"
+done <"$work/corners"
+keep_pictures "$work"/first-*.bmp
 
 if [ "$failures" != 0 ]; then
   tail -40 "$log"

@@ -4,14 +4,24 @@
 # (kovo_episode_runs): the items and the key taken, the camera triggers, the
 # button, the cut scene, every named effect of the level started, the
 # route's end asking for the next sub-level and its load; both runs alike,
-# trace and picture.
-#   DemoLevelPlayTest.sh (EPISODE_SHARED: the episode's runs)
+# trace and picture. In the pictures: the follow camera never pressed
+# against the hero in the fight, rain only under the opening in the west
+# hall's roof; and in a short run of its own the hero from the first frames
+# and a cleared border around the view shrunk with Minus. The checked
+# pictures are kept as PNG files in the test's folder of the build.
+#   DemoLevelPlayTest.sh KOVO_DEMODATA KOVO DATA_FOLDER (EPISODE_SHARED: the episode's runs)
 set -uo pipefail
+demodata=$1 kovo=$2 data=$3
 . "$(dirname "${BASH_SOURCE[0]}")/DemoRunSetup.sh"
 demo_work kovo-demolevel-test
 
 episode_part Demo.bsp
 log=$work/first.log
+# The episode's pictures of this play (EpisodeTest.sh's level_shots): in the
+# west hall under the opening in its roof (40), in the brick passage (100 to
+# 130), through the fight by the fight yard's passage every 10 frames (160 to
+# 470), on the ledge and in its cut scene (960 to 1080).
+west=40 passage="100 110 120 130" fight=$(seq 160 10 470) ledgeroom="960 1000 1040 1080"
 
 # Both runs alike: positions, motions, triggers, starts, the end.
 trace() { grep -E "^Frame [0-9]+ of play: |^Sub-level $sublevel ends |starts at [0-9]+ ms$|^Trigger " "$work/$1.log"; }
@@ -35,7 +45,7 @@ done
 grep -q "body plays death" "$log" && fail "the hero died"
 # The door opened for the key, the lift carried the hero up: he was on the
 # ledge before the route's end.
-ledge=$(grep '^Frame 1025 of play: the player is at ' "$log" | awk '{print $8, $9}')
+ledge=$(grep '^Frame 1025 of play: the player is at ' "$log" | awk '{print $9, $10}')
 awk -v x="${ledge% *}" -v y="${ledge#* }" 'BEGIN { exit !(x > 1380 && y > 230) }' || fail "not on the ledge at frame 1025: $ledge"
 # The camera triggers played, the button switched on, the cut scene ran.
 # Camera triggers trace their script name, then (on commands) their object
@@ -55,6 +65,52 @@ dark_row() { # PICTURE Y: the dark pixels of row Y of a 640 x 480 picture
 for row in 10 470; do
   [ "$(dark_row "$work/first-1040.bmp" $row)" = 640 ] || fail "no cut scene bar at row $row after frame 1040"
 done
+# The follow camera keeps its distance through the fight by the fight yard's
+# passage, where walls stand close behind the hero: he never covers more
+# than a third of the picture (pressed against him, the camera showed
+# nothing but his body).
+pictures hero $(for frame in $fight; do echo "$work/first-$frame.bmp"; done) >"$work/hero" ||
+  fail "cannot read the fight's pictures"
+while read -r picture share; do
+  awk -v s="$share" 'BEGIN { exit !(s <= 0.333) }' || fail "the hero covers $share of the picture $picture"
+done <"$work/hero"
+# Rain falls through the opening in the west hall's roof and nowhere
+# indoors: no streaks in the passage, the east hall, the fight yard or the
+# ledge room (the light-blue sparks of the level's effects give a few dozen
+# streak pixels at most).
+rain=$(pictures rain "$work/first-$west.bmp" | awk '{print $2}')
+[ "${rain:-0}" -ge 500 ] || fail "no rain under the opening in the west hall's roof after frame $west ($rain)"
+pictures rain $(for frame in $passage $fight $ledgeroom; do echo "$work/first-$frame.bmp"; done) >"$work/rain" ||
+  fail "cannot read the indoor pictures"
+while read -r picture streaks; do
+  [ "$streaks" -lt 100 ] || fail "rain falls indoors in the picture $picture ($streaks streak pixels)"
+done <"$work/rain"
+keep_pictures "$work"/first-*.bmp
+
+# A third run, without the fade into play: the hero shows from the first
+# frames (the camera no longer starts inside the west wall, from where he
+# is not drawn), and the view shrunk with Minus leaves a black border, not
+# the pictures of the frames before.
+demo_tree "$work/view"
+sed -i '/^\[GS_GAME\]/,/^\[/ s/^FadeInTime=[^\r]*/FadeInTime=0.0/' "$work/view/DAREVED.INI"
+printf 'game 6 Up 80\ngame 30 Minus\ngame 70 F12\n' >"$work/view.keys"
+early="2 4 8 12 16" shrunk="32 60"
+"$kovo" --data "$work/view" --keys "$work/view.keys" --step 20 \
+  $(for frame in $early $shrunk; do echo --shot "$frame" "$work/view-$frame.bmp"; done) -game >"$work/view.out" 2>&1 ||
+  fail "view: kovo exited $?"
+pictures hero $(for frame in $early; do echo "$work/view-$frame.bmp"; done) >"$work/early" ||
+  fail "view: cannot read the first frames' pictures"
+while read -r picture share; do
+  awk -v s="$share" 'BEGIN { exit !(s >= 0.02) }' || fail "the hero does not show in the picture $picture ($share)"
+done <"$work/early"
+# 90 percent of 640 x 480: the view from (31, 23) to (608, 456); the
+# heads-up display draws in the border's top rows.
+pictures border 31 23 608 456 $(for frame in $shrunk; do echo "$work/view-$frame.bmp"; done) >"$work/border" ||
+  fail "view: cannot read the shrunk view's pictures"
+while read -r picture lit; do
+  [ "$lit" = 0 ] || fail "the border around the shrunk view is not cleared in the picture $picture ($lit pixels)"
+done <"$work/border"
+keep_pictures "$work"/view-*.bmp
 # Every named effect of the level started.
 for effect in LampGlow:CKovoEffectCorona Lamp:CKovoLight Hum:CKovoEffectSound muziek:CKovoEffectMusic \
   Rain:CKovoEffectWeather Wire:CKovoEffectSpark Stain:CKovoDecal Zap:CKovoEffectBolt Mist:CKovoEffectFog \

@@ -8,9 +8,23 @@
 KOVO_PYTHON=${KOVO_PYTHON:-$(python3 -c 'import sys; print(sys.executable)' 2>/dev/null)}
 if [ -x "$KOVO_PYTHON" ]; then python3() { "$KOVO_PYTHON" "$@"; }; fi
 
+# pictures MEASURE PICTURE...: DemoPictures.py's measures of kovo's
+# pictures (the hero's share, rain streaks, a cleared border, the shot's
+# corners), one line a picture.
+demo_pictures_py="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/DemoPictures.py"
+pictures() { python3 "$demo_pictures_py" "$@"; }
+
 # fail MESSAGE: says it and counts it in $failures.
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# keep_pictures PICTURE...: PNG copies of the pictures a test checked, in
+# its folder of the build ($KOVO_TEST_PICTURES, which the test command sets)
+# for a look at what it saw; without that folder nothing is kept.
+keep_pictures() {
+  [ -n "${KOVO_TEST_PICTURES:-}" ] || return 0
+  pictures png "$KOVO_TEST_PICTURES" "$@" || fail "cannot keep the pictures in $KOVO_TEST_PICTURES"
+}
 
 # demo_work TAG: $work, a new temporary folder, removed at exit.
 demo_work() {

@@ -69,7 +69,7 @@ expected_lives=${EPISODE_LIVES:-} expected_health=${EPISODE_HEALTH:-} expected_s
 # plays Levels/LEVEL, as its play script counts them), each named
 # LEVEL-FRAME (without .bsp).
 level_shots=(
-  "Demo.bsp 1040"
+  "Demo.bsp 40 100 110 120 130 $(seq -s ' ' 160 10 470) 960 1000 1040 1080"
   "ArenaStatues.bsp $(seq -s ' ' 20 20 300)"
   "ArenaSpiders.bsp 120 500"
   "ArenaGhosts.bsp 200"
@@ -223,6 +223,9 @@ fi
 checked first
 grep -q "Can't find script file" "$work/first.errors" && fail "a sub-level without its level script: $(grep "Can't find script file" "$work/first.errors" | head -1)"
 grep -q 'invalid eventname' "$work/first.errors" && fail "an event no level script answers: $(grep 'invalid eventname' "$work/first.errors" | head -1)"
+# Every particle an actor throws was preloaded with its sub-level (the
+# gargoyle's stone chips in the statues' arena among them).
+grep -q "wasn't preloaded" "$work/first.errors" && fail "a particle not preloaded: $(grep "wasn't preloaded" "$work/first.errors" | head -1)"
 # The census of each sub-level's first frame: "K CLASS COUNT" a line.
 awk '/^Frame [0-9]+ of play: in sub-level / { sub(/.*in sub-level /, ""); sub(/ at clock.*/, ""); s = $0; c = 0; next }
      /^The sub-level holds [0-9]+ game objects?$/ { if (!(s in seen)) { c = 1; seen[s] = 1 } else c = 0; next }

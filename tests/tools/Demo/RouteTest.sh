@@ -192,10 +192,11 @@ if [ "$mode" != second ]; then
   [ "$(count_row "$work/first-50.bmp" 240 rain)" -gt 0 ] || fail "no rain in view after frame 50"
   [ "$(count_row "$work/first-50.bmp" 330 brick)" -gt 20 ] || fail "no brick passage in view after frame 50"
   [ "$(count_row "$work/first-50.bmp" 330 hero 220 420)" -gt 40 ] || fail "no hero low in the middle after frame 50"
-  # The body's round shadow lies dark under the hero at the start, and the
-  # coins taken from frame 20 on burst into the pick-up sparkle's green rays
-  # about its feet, gone again by frame 50.
-  [ "$(count_row "$work/first-12.bmp" 430 dark 200 440)" -gt 20 ] || fail "no shadow under the hero after frame 12"
+  # The body's round shadow lies dark under the hero at the start (low in
+  # the picture: the camera behind him stands in the hall, not in its west
+  # wall), and the coins taken from frame 20 on burst into the pick-up
+  # sparkle's green rays about its feet, gone again by frame 50.
+  [ "$(count_row "$work/first-12.bmp" 465 dark 200 440)" -gt 20 ] || fail "no shadow under the hero after frame 12"
   [ "$(count_row "$work/first-28.bmp" 420 spark 200 440)" -gt 20 ] || fail "no coin sparkle after frame 28"
   [ "$(count_row "$work/first-50.bmp" 420 spark 200 440)" = 0 ] || fail "the coin sparkle still shows after frame 50"
   # The heads-up display: the lives icon (green) and the health bar (red) at
