@@ -78,7 +78,9 @@ def hero_share(path):
 
 
 def is_rain_colour(r, g, b):
-    return b >= r + 20 and b >= g + 10 and r >= 60 and g >= 70
+    # Pale blue, green at least as strong as red: the dark blue of shaded
+    # walls and the violet glow around enemies are no rain.
+    return b >= r + 20 and b >= g + 10 and r >= 96 and g >= r - 8
 
 
 def rain_streaks(path):
