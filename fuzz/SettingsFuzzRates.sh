@@ -35,7 +35,7 @@ actor_settings fuzz_kovo_actor_settings KovoSource/Actors seeds/settings
 actor_preload fuzz_kovo_actor_preload KovoSource/Game seeds/preload
 level_structure fuzz_kovo_level_structure KovoSource/Game seeds/levelstructure
 screen_layouts fuzz_mk_screen_layouts MKSource/Application seeds/screens
-player_profile fuzz_mk_player_profile MKSource/Player seeds/profile
+player_profile fuzz_mk_player_profile MKSource/PlayView seeds/profile
 language_file fuzz_kovo_language_file KovoSource/InputSoundText seeds/language
 comm_hud fuzz_kovo_comm_hud KovoSource/InputSoundText seeds/hud"
 

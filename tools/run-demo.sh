@@ -57,17 +57,17 @@ build/tools/DemoData/kovo_demodata "$out" >/dev/null
 status=0
 if [ -n "${KOVO_DEMO_FRAMES:-}" ]; then
   printf '# Quit (F12) after some frames of play.\ngame %d F12\n' "$KOVO_DEMO_FRAMES" >"$out/quit.keys"
-  echo "== running: build/tools/demo/kovo --data $out --keys $out/quit.keys -game"
-  build/tools/demo/kovo --data "$out" --keys "$out/quit.keys" -game || status=$?
+  echo "== running: build/kovo --data $out --keys $out/quit.keys -game"
+  build/kovo --data "$out" --keys "$out/quit.keys" -game || status=$?
 elif [ "${KOVO_DEMO:-episode}" = route ]; then
   shots=()
   for frame in 50 150 650 730 799 845; do shots+=(--shot "$frame" "$out/route-$frame.bmp"); done
   shots+=(--shot-pass 918 "$out/route-results.bmp" --shot-pass 956 "$out/route-loading.bmp")
-  echo "== running: build/tools/demo/kovo --data $out --keys tools/demo/DemoRoute.keys --step 20 ${shots[*]} -game"
-  build/tools/demo/kovo --data "$out" --keys tools/demo/DemoRoute.keys --step 20 "${shots[@]}" -game || status=$?
+  echo "== running: build/kovo --data $out --keys tools/demo/DemoRoute.keys --step 20 ${shots[*]} -game"
+  build/kovo --data "$out" --keys tools/demo/DemoRoute.keys --step 20 "${shots[@]}" -game || status=$?
 else
-  echo "== running: build/tools/demo/kovo --data $out --keys tools/demo/Episode.keys --step 20 -game"
-  build/tools/demo/kovo --data "$out" --keys tools/demo/Episode.keys --step 20 -game || status=$?
+  echo "== running: build/kovo --data $out --keys tools/demo/Episode.keys --step 20 -game"
+  build/kovo --data "$out" --keys tools/demo/Episode.keys --step 20 -game || status=$?
 fi
 
 number=$(tr -d '\r' <"$out/DAREVED.INI" | sed -n 's/^DebugFileNumber=//p')

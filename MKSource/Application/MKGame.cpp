@@ -1,18 +1,21 @@
 // The game's own game: hero values, preload list, states and settings.
 #include "MKGame.h"
 
-#include "MKPlayer.h"
 #include "MkGStateGAME.h"
 #include "MkGStateINTRO.h"
 #include "MkGStateLOADING.h"
 #include "MkGStateMENU.h"
 #include "MkGStateRESTART.h"
 #include "MkGStateRESULTS.h"
-#include "MkSubLevelSettings.h"
-
-#include "MkRangedSettings.h"
+#include "MkGameForHero.h"
 
 #include "MKTargetList.h"
+
+#include "MKPlayer.h"
+
+#include "MkRangedSettings.h"
+#include "MkSubLevelSettings.h"
+
 #include "MkProjectileExplosionSeam.h"
 
 #include "KovoApplication.h"
@@ -43,7 +46,7 @@ CMKGame::CMKGame()
       m_SJumpMinTapTime(ReadHeroValue("SJumpMinTapTime", 0.0f, 100000.0f)),
       m_SJumpMaxTapTime(ReadHeroValue("SJumpMaxTapTime", 0.0f, 100000.0f)),
       m_SJumpHeightFactor(ReadHeroValue("SJumpHeightFactor", 0.0f, 1000.0f)),
-      m_TargetList(std::make_unique<CMkTargetList>())
+      m_TargetList(std::make_unique<CMkTargetList>()), m_ForHero(std::make_unique<CMkGameForHero>(*this))
 {
     // The difficulty picks the per-difficulty settings files (easy, normal,
     // hard): a level outside them is reported and the nearest one used.
@@ -60,17 +63,23 @@ CMKGame::CMKGame()
     // The enemies, buttons and decoration actors register in it, the hero
     // aims by it and the script's FreezeEnemies reaches it.
     m_PreviousTargetList = IMkTargetList::Install(m_TargetList.get());
+    // The hero reads his values and the input through it.
+    m_PreviousHeroGame = IMkHeroGame::Install(m_ForHero.get());
 }
 
 CMKGame::~CMKGame()
 {
+    if (IMkHeroGame::Instance() == m_ForHero.get())
+        IMkHeroGame::Install(m_PreviousHeroGame);
     if (IMkTargetList::Instance() == m_TargetList.get())
         IMkTargetList::Install(m_PreviousTargetList);
 }
 
+
 std::vector<CKovoGame::Install> CMKGame::GetInstalls() const
 {
     return {{"target list", IMkTargetList::Instance() == m_TargetList.get() ? 1 : 0},
+            {"hero's game", IMkHeroGame::Instance() == m_ForHero.get() ? 1 : 0},
             {"entity factories", GetNrGOFactories()},
             {"projectile explosion maker", MkProjectileExplosionSeam::IsInstalled() ? 1 : 0}};
 }

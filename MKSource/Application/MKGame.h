@@ -9,7 +9,7 @@
 // (the framework's).
 //
 // The game makes the one target list of the hero's aims and installs it for
-// as long as it lives.
+// as long as it lives, as it does its link for the hero (IMkHeroGame).
 #pragma once
 
 #include "KovoGame.h"
@@ -19,7 +19,9 @@
 #include <string>
 #include <vector>
 
+class CMkGameForHero;
 class CMkTargetList;
+class IMkHeroGame;
 class IMkTargetList;
 
 class CMKGame : public CKovoGame
@@ -45,9 +47,9 @@ public:
 
     CMkTargetList& GetTargetList() const { return *m_TargetList; }
 
-    // For the start-up census: the target list (installed when the game is
-    // made), the entity factories and the projectiles' explosion maker
-    // (installed in Init).
+    // For the start-up census: the target list and the hero's game
+    // (installed when the game is made), the entity factories and the
+    // projectiles' explosion maker (installed in Init).
     std::vector<Install> GetInstalls() const override;
 
     // The nine actor files, green, yellow and red spider, bat and ghost.
@@ -93,6 +95,8 @@ private:
     CMkStateCommunicator m_StateCommunicator;
     std::unique_ptr<CMkTargetList> m_TargetList;
     IMkTargetList* m_PreviousTargetList = nullptr;
+    std::unique_ptr<CMkGameForHero> m_ForHero;
+    IMkHeroGame* m_PreviousHeroGame = nullptr;
 };
 
 // The application's game as the game's own; the first call asks the

@@ -2,15 +2,14 @@
 #include "MKPlayer.h"
 
 #include "CharAnimActor.h"
+#include "IMkHeroGame.h"
+#include "MkPlayerInput.h"
+
 #include "MkDop.h"
 #include "MkHUD.h"
-#include "MkPlayerInput.h"
+#include "MkInput.h"
 #include "MkPlayerProperties.h"
 #include "MkRangedSettings.h"
-
-#include "MKApplication.h"
-#include "MKGame.h"
-#include "MkInput.h"
 #include "MkResourceFolders.h"
 
 #include "MkTargetEffect.h"
@@ -18,7 +17,6 @@
 #include "Kovo3DSpriteX.h"
 #include "KovoApplicationLink.h"
 #include "KovoBitmapWithAlpha.h"
-#include "KovoGame.h"
 #include "KovoLight.h"
 #include "KovoLifeTime.h"
 #include "KovoSubLevel.h"
@@ -45,13 +43,11 @@ bool IsLowEndPC()
     return CKovoApplicationLink::Get().IsLowEndPC();
 }
 
-// The application's game input; null outside the game's application.
+// The game's input; null without the game.
 CMkInput* FindGameInput()
 {
-    if (!CKovoApplication::InstanceExists())
-        return nullptr;
-    auto* application = dynamic_cast<CMKApplication*>(&CKovoApplication::Instance());
-    return application != nullptr ? &application->GetMKInput() : nullptr;
+    IMkHeroGame* game = IMkHeroGame::Instance();
+    return game != nullptr ? game->GetGameInput() : nullptr;
 }
 
 // A light that follows nothing, casts no shadow and lives until destroyed.
@@ -72,9 +68,7 @@ CKovoLight* MakeLight(const std::string& a_Name, float a_Radius, const geRGBA& a
 
 CMKPlayer::CMKPlayer() : m_SoundWrapper(GetVoicesFolder()), m_CutScene(this)
 {
-    // The game itself, not its link for objects: that is a separate object
-    // and never the game's own kind.
-    if (auto* game = dynamic_cast<CMKGame*>(CKovoGame::Find()))
+    if (const IMkHeroGame* game = IMkHeroGame::Instance())
     {
         m_DetectionRange = game->GetDetectionRange();
         m_SJumpMinTapTime = game->GetSJumpMinTapTime();

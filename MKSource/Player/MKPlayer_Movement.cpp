@@ -7,9 +7,6 @@
 #include "MkPlayerInput.h"
 #include "MkPlayerProperties.h"
 
-#include "MKApplication.h"
-#include "MkInput.h"
-
 #include "IKovoModel.h"
 #include "KovoClock.h"
 #include "KovoEngine.h"

@@ -1,7 +1,8 @@
 // The hero's input record.
 #include "MkPlayerInput.h"
 
-#include "MKApplication.h"
+#include "IMkHeroGame.h"
+
 #include "MkInput.h"
 
 #include "KovoInput.h"
@@ -25,13 +26,11 @@ void CMkPlayerInput::Reset()
 
 void CMkPlayerInput::Update()
 {
-    if (!CKovoApplication::InstanceExists())
+    IMkHeroGame* game = IMkHeroGame::Instance();
+    CMkInput* input = game != nullptr ? game->GetGameInput() : nullptr;
+    if (input == nullptr)
         return;
-    auto* application = dynamic_cast<CMKApplication*>(&CKovoApplication::Instance());
-    if (application == nullptr)
-        return;
-    CMkInput& input = application->GetMKInput();
-    ReadFrom(input, input.GetSideStep());
+    ReadFrom(*input, input->GetSideStep());
 }
 
 void CMkPlayerInput::ReadFrom(CKovoInput& a_Input, bool a_SideStep)

@@ -5,7 +5,7 @@
 #   DemoTest.sh KOVO_DEMODATA KOVO_DEMO DATA_FOLDER
 set -uo pipefail
 demodata=$1 demo=$2 data=$3
-. "$(dirname "${BASH_SOURCE[0]}")/DemoRunSetup.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/../../Program/DemoRunSetup.sh"
 demo_work kovo-demo-test
 
 cp -R "$data/." "$work/"

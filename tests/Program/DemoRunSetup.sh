@@ -1,5 +1,6 @@
-# The set-up the demo program's run tests share. A test sources it once it
-# has read its arguments ($demodata, $data):
+# The set-up the run tests of the program kovo (and of the demo tool
+# kovo_demo) share. A test sources it once it has read its arguments
+# ($demodata, $data):
 #   . "$(dirname "${BASH_SOURCE[0]}")/DemoRunSetup.sh"
 
 # python3 is the interpreter itself (KOVO_PYTHON, else asked once): a

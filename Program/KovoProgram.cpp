@@ -125,7 +125,7 @@ int RunKovoProgram(int a_Argc, char** a_Argv, const std::vector<IKovoProgramHook
     CKovoRunReportHook report(static_cast<uint32_t>(CKovoClock::GetSystemTime()));
     CKovoKeyScriptHook keyScript;
     KovoProgramOptions options;
-    options.m_Drivers = KOVO_DEMO_DRIVERS;
+    options.m_Drivers = KOVO_DEFAULT_DRIVERS;
     if (const int status = ReadKovoProgramOptions(a_Argc, a_Argv, options); status >= 0)
         return status;
     CKovoKeyScriptHook::CatchStopSignals();
