@@ -3,7 +3,7 @@
 # copy of Data/ in out/demo/ with kovo_demodata, and runs the program there:
 # `kovo -game` plays the demo's episode: the key script tools/demo/Episode.keys
 # (each sub-level's own play script in turn, Fire on each results page) with a
-# fixed clock step of 20 ms goes from the intro through the eight sub-levels
+# fixed clock step of 20 ms goes through the eight sub-levels
 # of the level structure (the demo level, the quiet room, the path yard and
 # the five arenas), each with its loading page, its play to its exit trigger
 # and its results page, to the last results page, where the game ends by
@@ -21,6 +21,10 @@
 # progress and problems, a screenful; the full build output and logs stay in
 # their files, which are named.
 set -euo pipefail
+if [ "${1:-}" = --help ] || [ "${1:-}" = -h ]; then
+  sed -n '2,/^set -euo/{/^set -euo/d;s/^# \{0,1\}//;p}' "$0"
+  exit 0
+fi
 cd "$(dirname "$0")/.."
 
 bash tools/install-deps.sh run

@@ -1,7 +1,14 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything with AddressSanitizer and UBSan,
 # and runs every test, fuzz target (bounded) and benchmark smoke run.
+# Arguments go to ctest: "tools/test-all.sh -L docs" runs one label.
+# KOVO_BUILD_DIR names the build folder (default build-test), KOVO_FUZZ_SECONDS
+# how long each fuzz target runs (default 10).
 set -euo pipefail
+if [ "${1:-}" = --help ] || [ "${1:-}" = -h ]; then
+  sed -n '2,/^set -euo/{/^set -euo/d;s/^# \{0,1\}//;p}' "$0"
+  exit 0
+fi
 cd "$(dirname "$0")/.."
 
 bash tools/install-deps.sh test
