@@ -1,5 +1,6 @@
 #include "EnemyTestSupport.h"
 
+#include "HeroPlacement.h"
 #include "KovoBitMapResource.h"
 
 #include "MkAnyActor.h"
@@ -28,8 +29,6 @@ public:
     void RequestRestart() override {}
 };
 CHeroGame g_HeroGame;
-
-CNaloRCPointer<IKovoEngineSubLevel> g_SubLevel;
 
 void EnemyFactories(gametest::CRecordingGame& a_Game)
 {
@@ -191,16 +190,9 @@ EnemyLevel::EnemyLevel(const std::string& a_Entities, const std::string& a_Norma
     m_Start.Look(128.0f, 60.0f, 240.0f, 0.0f);
     if (!a_WithHero)
         return;
-    // The hero's text printer finds its pictures in the current sub-level.
-    g_SubLevel = CNaloRCPointer<IKovoEngineSubLevel>(m_Start.m_SubLevel.Get());
-    CKovoBitMapResource::SetCurrentSubLevelFunc([] { return g_SubLevel; });
-    CKovoPlayerGameLink::Install(&g_HeroGame);
-    CKovoPlayerMechanismsLink::Install(&m_Mechanisms);
-    CKovoGO* player = m_Mechanisms.CreatePlayer(m_Start.m_SubLevel);
+    CKovoGO* player = playertest::PlaceHero(m_Start.m_SubLevel, &g_HeroGame, &m_Mechanisms);
     if (player == nullptr)
         return;
-    m_Start.m_SubLevel->AddGameObject(player);
-    m_Start.m_SubLevel->SetPlayer(player);
     m_Hero = dynamic_cast<CMKPlayer*>(player);
 }
 
@@ -209,10 +201,7 @@ EnemyLevel::~EnemyLevel()
     if (m_Start.m_SubLevel.IsNotNull())
         m_Start.m_SubLevel->Exit();
     m_Start.m_SubLevel.Release();
-    CKovoPlayerMechanismsLink::Uninstall();
-    CKovoPlayerGameLink::Install(nullptr);
-    CKovoBitMapResource::SetCurrentSubLevelFunc(nullptr);
-    g_SubLevel.Release();
+    playertest::RemoveHeroLinks();
     CKovoGameLink::Install(&m_Start.m_Game);
     m_Game.reset();
     CKovoGameLink::Install(&m_Start.m_Game);

@@ -17,6 +17,7 @@
 #include "KovoPlayerGameLink.h"
 #include "KovoPlayerMechanismsLink.h"
 
+#include "HeroPlacement.h"
 #include "RealEngineTestSupport.h"
 
 #include "NaloException.h"
@@ -73,8 +74,6 @@ public:
 inline const char* const c_Room = "room 0 0 0 1024 256 1024\n"
                            "start 512 0 512 0\n";
 
-inline CNaloRCPointer<IKovoEngineSubLevel> g_SubLevel;
-
 // Half a second of voice at the null sink's rate.
 constexpr DWORD c_VoiceFrames = PLATFORM_SOUND_NULL_RATE / 2;
 
@@ -114,15 +113,9 @@ struct CutSceneLevel
         m_Level = std::make_unique<CRealEngineLevel>("Cut.bsp", c_Room, [](CRecordingGame&) {});
         if (!m_Level->m_Ready)
             return;
-        g_SubLevel = CNaloRCPointer<IKovoEngineSubLevel>(m_Level->m_SubLevel.Get());
-        CKovoBitMapResource::SetCurrentSubLevelFunc([] { return g_SubLevel; });
-        CKovoPlayerGameLink::Install(&m_Game);
-        CKovoPlayerMechanismsLink::Install(&m_Mechanisms);
-        CKovoGO* player = m_Mechanisms.CreatePlayer(m_Level->m_SubLevel);
+        CKovoGO* player = playertest::PlaceHero(m_Level->m_SubLevel, &m_Game, &m_Mechanisms);
         if (player == nullptr)
             return;
-        m_Level->m_SubLevel->AddGameObject(player);
-        m_Level->m_SubLevel->SetPlayer(player);
         m_Hero = dynamic_cast<CMKPlayer*>(player);
         m_White = CKovoEngine::Instance().GetBitmapMgr()->GetOrCreateBitmapFromFileName(g_White);
         if (m_White.IsNotNull() && !m_Level->m_SubLevel->GetBitmapHasBeenAdded(m_White))
@@ -134,10 +127,7 @@ struct CutSceneLevel
     {
         m_White.Release();
         m_Level.reset();
-        CKovoPlayerMechanismsLink::Uninstall();
-        CKovoPlayerGameLink::Install(nullptr);
-        CKovoBitMapResource::SetCurrentSubLevelFunc(nullptr);
-        g_SubLevel.Release();
+        playertest::RemoveHeroLinks();
         RemoveTraceSink(CollectTrace);
         SetNaloReportErrorAtHook(nullptr);
     }

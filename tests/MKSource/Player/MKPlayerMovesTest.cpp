@@ -15,6 +15,7 @@
 #include "KovoPlayerMechanismsLink.h"
 #include "KovoSoundFileName.h"
 
+#include "HeroPlacement.h"
 #include "RealEngineTestSupport.h"
 
 #include "NaloGeometry.h"
@@ -95,8 +96,6 @@ protected:
     }
 };
 
-CNaloRCPointer<IKovoEngineSubLevel> g_SubLevel;
-
 // The same floor with a pool of water (contents 0x10000) 64 units deep
 // around the start, which the hero leaves walking 128 units forward.
 const char* const c_Pool = "room 0 0 512 1024 512 1024\n"
@@ -110,24 +109,15 @@ struct MovesLevel
         m_Level = std::make_unique<CRealEngineLevel>("Steps.bsp", a_Description, [](CRecordingGame&) {});
         if (!m_Level->m_Ready)
             return;
-        g_SubLevel = CNaloRCPointer<IKovoEngineSubLevel>(m_Level->m_SubLevel.Get());
-        CKovoBitMapResource::SetCurrentSubLevelFunc([] { return g_SubLevel; });
-        CKovoPlayerGameLink::Install(&m_Game);
-        CKovoPlayerMechanismsLink::Install(&m_Mechanisms);
-        CKovoGO* player = m_Mechanisms.CreatePlayer(m_Level->m_SubLevel);
+        CKovoGO* player = playertest::PlaceHero(m_Level->m_SubLevel, &m_Game, &m_Mechanisms);
         if (player == nullptr)
             return;
-        m_Level->m_SubLevel->AddGameObject(player);
-        m_Level->m_SubLevel->SetPlayer(player);
         m_Hero = dynamic_cast<CListeningHero*>(player);
     }
     ~MovesLevel()
     {
         m_Level.reset();
-        CKovoPlayerMechanismsLink::Uninstall();
-        CKovoPlayerGameLink::Install(nullptr);
-        CKovoBitMapResource::SetCurrentSubLevelFunc(nullptr);
-        g_SubLevel.Release();
+        playertest::RemoveHeroLinks();
     }
     // One frame with the keys held.
     void Step(std::initializer_list<const char*> a_Keys = {}, bool a_SideStep = false)

@@ -31,6 +31,7 @@
 #include "KovoSoundFileName.h"
 #include "KovoSubLevelSettings.h"
 
+#include "HeroPlacement.h"
 #include "RealEngineTestSupport.h"
 
 #include "NaloGeometry.h"
@@ -164,8 +165,6 @@ protected:
     }
 };
 
-CNaloRCPointer<IKovoEngineSubLevel> g_SubLevel;
-
 struct ShootLevel
 {
     // a_GameLayer: the game layer's own game, which holds the hero's values
@@ -184,16 +183,10 @@ struct ShootLevel
             m_DifficultyGame = std::make_unique<CDifficultyGame>();
         m_DifficultyGame->SetDifficultyLevel(1);
         CKovoGameLink::Install(&m_Level->m_Game);
-        g_SubLevel = CNaloRCPointer<IKovoEngineSubLevel>(m_Level->m_SubLevel.Get());
-        CKovoBitMapResource::SetCurrentSubLevelFunc([] { return g_SubLevel; });
-        CKovoPlayerGameLink::Install(&m_Game);
-        CKovoPlayerMechanismsLink::Install(&m_Mechanisms);
         IMkTargetList::Install(&m_Targets);
-        CKovoGO* player = m_Mechanisms.CreatePlayer(m_Level->m_SubLevel);
+        CKovoGO* player = playertest::PlaceHero(m_Level->m_SubLevel, &m_Game, &m_Mechanisms);
         if (player == nullptr)
             return;
-        m_Level->m_SubLevel->AddGameObject(player);
-        m_Level->m_SubLevel->SetPlayer(player);
         m_Hero = dynamic_cast<CListeningHero*>(player);
         // The sub-level answers its shot counts once it is completed.
         m_Level->m_SubLevel->GetSubLevelSettings().SetCompleted(true);
@@ -207,10 +200,7 @@ struct ShootLevel
         CKovoGameLink::Install(&m_Level->m_Game);
         m_DifficultyGame.reset();
         m_Level.reset();
-        CKovoPlayerMechanismsLink::Uninstall();
-        CKovoPlayerGameLink::Install(nullptr);
-        CKovoBitMapResource::SetCurrentSubLevelFunc(nullptr);
-        g_SubLevel.Release();
+        playertest::RemoveHeroLinks();
     }
     void Step(bool a_Fire = false, std::initializer_list<const char*> a_Keys = {})
     {

@@ -18,6 +18,7 @@
 #include "KovoPlayerGameLink.h"
 #include "KovoPlayerMechanismsLink.h"
 
+#include "HeroPlacement.h"
 #include "RealEngineTestSupport.h"
 
 #include "NaloGeometry.h"
@@ -79,8 +80,6 @@ protected:
     }
 };
 
-CNaloRCPointer<IKovoEngineSubLevel> g_SubLevel;
-
 // The level, then the hero made from its start as the sub-level's loading
 // makes its player; the game gives the communicator's text its sub-level.
 struct HeroLevel
@@ -90,24 +89,15 @@ struct HeroLevel
         m_Level = std::make_unique<CRealEngineLevel>("Hero.bsp", c_Room, [](CRecordingGame&) {});
         if (!m_Level->m_Ready)
             return;
-        g_SubLevel = CNaloRCPointer<IKovoEngineSubLevel>(m_Level->m_SubLevel.Get());
-        CKovoBitMapResource::SetCurrentSubLevelFunc([] { return g_SubLevel; });
-        CKovoPlayerGameLink::Install(&m_Game);
-        CKovoPlayerMechanismsLink::Install(&m_Mechanisms);
-        CKovoGO* player = m_Mechanisms.CreatePlayer(m_Level->m_SubLevel);
+        CKovoGO* player = playertest::PlaceHero(m_Level->m_SubLevel, &m_Game, &m_Mechanisms);
         if (player == nullptr)
             return;
-        m_Level->m_SubLevel->AddGameObject(player);
-        m_Level->m_SubLevel->SetPlayer(player);
         m_Hero = dynamic_cast<CMKPlayer*>(player);
     }
     ~HeroLevel()
     {
         m_Level.reset();
-        CKovoPlayerMechanismsLink::Uninstall();
-        CKovoPlayerGameLink::Install(nullptr);
-        CKovoBitMapResource::SetCurrentSubLevelFunc(nullptr);
-        g_SubLevel.Release();
+        playertest::RemoveHeroLinks();
     }
     int Errors(const std::string& a_Part) const
     {

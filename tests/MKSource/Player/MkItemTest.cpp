@@ -19,6 +19,7 @@
 #include "KovoPlayerGameLink.h"
 #include "KovoPlayerMechanismsLink.h"
 
+#include "HeroPlacement.h"
 #include "LevelObjectsTestSupport.h"
 
 #include "NaloIniFileSystem.h"
@@ -89,8 +90,6 @@ const char* const c_Items = "entity ItemCoin NaloName=CoinS Origin=\"100 20 60\"
                             "entity ItemMirror NaloName=Mirror Origin=\"160 20 60\" Secret=1\n"
                             "entity ItemPotion NaloName=Potion Origin=\"170 20 60\"\n";
 
-CNaloRCPointer<IKovoEngineSubLevel> g_SubLevel;
-
 // The level with the items and the hero made from its start as the
 // sub-level's loading makes its player.
 struct ItemLevel
@@ -104,24 +103,14 @@ struct ItemLevel
         LoadEventScript(m_Start, m_Script);
         if (!a_WithHero)
             return;
-        // The hero's text printer finds its pictures in the current sub-level.
-        g_SubLevel = CNaloRCPointer<IKovoEngineSubLevel>(m_Start.m_SubLevel.Get());
-        CKovoBitMapResource::SetCurrentSubLevelFunc([] { return g_SubLevel; });
-        CKovoPlayerGameLink::Install(&m_Game);
-        CKovoPlayerMechanismsLink::Install(&m_Mechanisms);
-        CKovoGO* player = m_Mechanisms.CreatePlayer(m_Start.m_SubLevel);
+        CKovoGO* player = playertest::PlaceHero(m_Start.m_SubLevel, &m_Game, &m_Mechanisms);
         if (player == nullptr)
             return;
-        m_Start.m_SubLevel->AddGameObject(player);
-        m_Start.m_SubLevel->SetPlayer(player);
         m_Hero = dynamic_cast<CMKPlayer*>(player);
     }
     ~ItemLevel()
     {
-        CKovoPlayerMechanismsLink::Uninstall();
-        CKovoPlayerGameLink::Install(nullptr);
-        CKovoBitMapResource::SetCurrentSubLevelFunc(nullptr);
-        g_SubLevel.Release();
+        playertest::RemoveHeroLinks();
     }
 
     template <class T>
