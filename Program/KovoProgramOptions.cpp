@@ -9,8 +9,8 @@
 #include <filesystem>
 
 const char* const KOVO_PROGRAM_USAGE =
-    "usage: kovo [--data FOLDER] [--drivers FOLDER] [--keys FILE] [--step MS] [--shot N FILE]\n"
-    "            [--shot-pass N FILE] [--shot-load K FILE] [OPTION...]\n"
+    "usage: kovo [--help] [--data FOLDER] [--drivers FOLDER] [--keys FILE] [--step MS]\n"
+    "            [--shot N FILE] [--shot-pass N FILE] [--shot-load K FILE] [OPTION...]\n"
     "  Runs the program in the data folder (default: the working folder), which\n"
     "  kovo_demodata writes. Its own options follow, each after '-' or '/':\n"
     "    -game           play the levels of Settings\\GAME.INI (without it the\n"
@@ -19,10 +19,11 @@ const char* const KOVO_PROGRAM_USAGE =
     "    -file PATH      view the level file PATH\n"
     "    -gamma NUMBER   the gamma correction\n"
     "    -?, -h          print this usage (also into the debug log)\n"
-    "  --drivers names the folder of the render driver SoftDrv (default: the\n"
-    "  folder it was built in). --keys plays a key script: one key press a line,\n"
-    "  \"pass N KEY\" (at the Nth pass of message processing) or \"game N KEY\"\n"
-    "  (at the Nth frame of play), KEY a key name such as F12 (Quit) or Escape.\n"
+    "  --help prints this usage and nothing else. --drivers names the folder of\n"
+    "  the render driver SoftDrv (default: the folder it was built in). --keys\n"
+    "  plays a key script: one key press a line, \"pass N KEY\" (at the Nth pass\n"
+    "  of message processing) or \"game N KEY\" (at the Nth frame of play), KEY a\n"
+    "  key name such as F12 (Quit) or Escape.\n"
     "  A key may be held: \"game N KEY FRAMES\"; \"mouse N DX\" moves the mouse DX\n"
     "  pixels sideways at the Nth frame of play, turning the player.\n"
     "  --step MS makes the game clock advance MS milliseconds at every pass of\n"
