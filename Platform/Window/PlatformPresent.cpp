@@ -42,6 +42,34 @@ SDL_Renderer* CreateRenderer(SDL_Window* a_Window)
     return SDL_CreateRenderer(a_Window, -1, 0);
 }
 
+// True when the renderer draws on the processor as well: SDL's own software
+// renderer, or an OpenGL that is a software rasterizer (a virtual X display,
+// a machine without a graphics driver). Its texture upload and drawing then
+// cost more than the whole frame's copy to the window's surface, and it may
+// name a vertical sync it does not keep.
+bool DrawsOnProcessor(SDL_Renderer* a_Renderer)
+{
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(a_Renderer, &info) != 0)
+        return false;
+    if ((info.flags & SDL_RENDERER_SOFTWARE) != 0)
+        return true;
+    if (info.name == nullptr || std::strncmp(info.name, "opengl", 6) != 0)
+        return false;
+    // The renderer's context is the current one right after it was made.
+    using GetString = const unsigned char* (*)(unsigned int);
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned int c_GlRenderer = 0x1F01;
+    const unsigned char* name = getString != nullptr ? getString(c_GlRenderer) : nullptr;
+    if (name == nullptr)
+        return false;
+    const char* text = reinterpret_cast<const char*>(name);
+    for (const char* rasterizer : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"})
+        if (std::strstr(text, rasterizer) != nullptr)
+            return true;
+    return false;
+}
+
 // The least time from one frame shown to the next, in seconds. With a
 // vertical sync that works the present itself waits; the sleep then keeps a
 // tenth of a refresh in hand, so it never makes the present miss its turn.
@@ -75,8 +103,70 @@ void WaitForTurn(Window& a_Window)
     a_Window.m_LastShown = now;
 }
 
+// The frame on the window's own surface (shared memory with the X server):
+// as it is when the sizes agree, else scaled keeping its proportions and
+// centred on black, as a renderer's logical size shows it. False when the
+// window has no surface.
+bool ShowOnSurface(Window& a_Window)
+{
+    // Without this SDL makes the surface a texture of an OpenGL renderer.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_Surface* surface = SDL_GetWindowSurface(a_Window.m_Sdl);
+    if (surface == nullptr || SDL_LockSurface(surface) != 0)
+        return false;
+    const int width = a_Window.m_FrameWidth, height = a_Window.m_FrameHeight;
+    bool drawn = false;
+    if (surface->w == width && surface->h == height)
+        drawn = SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGB888, a_Window.m_Frame.data(), width * 4,
+                                  surface->format->format, surface->pixels, surface->pitch) == 0;
+    SDL_UnlockSurface(surface);
+    if (!drawn && surface->w > 0 && surface->h > 0)
+    {
+        SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormatFrom(a_Window.m_Frame.data(), width, height, 32,
+                                                                width * 4, SDL_PIXELFORMAT_RGB888);
+        if (frame == nullptr)
+            return false;
+        SDL_Rect to{0, 0, surface->w, surface->h};
+        if (static_cast<double>(width) * surface->h > static_cast<double>(height) * surface->w)
+        {
+            to.h = static_cast<int>(static_cast<double>(height) * surface->w / width);
+            to.y = (surface->h - to.h) / 2;
+        }
+        else
+        {
+            to.w = static_cast<int>(static_cast<double>(width) * surface->h / height);
+            to.x = (surface->w - to.w) / 2;
+        }
+        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+        drawn = SDL_BlitScaled(frame, nullptr, surface, &to) == 0;
+        SDL_FreeSurface(frame);
+    }
+    if (!drawn)
+        return false;
+    WaitForTurn(a_Window);
+    return SDL_UpdateWindowSurface(a_Window.m_Sdl) == 0;
+}
+
 void ShowOnScreen(Window& a_Window)
 {
+    if (a_Window.m_OnSurface)
+    {
+        if (ShowOnSurface(a_Window))
+            return;
+        a_Window.m_OnSurface = false; // the renderer after all, whatever it costs
+    }
+    else if (a_Window.m_Renderer == nullptr)
+    {
+        a_Window.m_Renderer = CreateRenderer(a_Window.m_Sdl);
+        if (a_Window.m_Renderer != nullptr && !a_Window.m_SurfaceTried && DrawsOnProcessor(a_Window.m_Renderer))
+        {
+            a_Window.m_SurfaceTried = true;
+            ReleasePresentation(a_Window);
+            a_Window.m_OnSurface = true;
+            ShowOnScreen(a_Window);
+            return;
+        }
+    }
     if (a_Window.m_Renderer == nullptr)
         a_Window.m_Renderer = CreateRenderer(a_Window.m_Sdl);
     if (a_Window.m_Renderer == nullptr)

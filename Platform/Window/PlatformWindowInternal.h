@@ -47,6 +47,10 @@ struct Window
     SDL_Texture* m_Texture = nullptr;
     int m_TextureWidth = 0;
     int m_TextureHeight = 0;
+    // Shown through the window's own surface instead of a renderer: chosen
+    // when the renderer would draw on the processor too (see ShowOnScreen).
+    bool m_OnSurface = false;
+    bool m_SurfaceTried = false; // (once: a surface that failed leaves the renderer)
     // The performance counter when the last frame was shown (0: none yet).
     Uint64 m_LastShown = 0;
 };

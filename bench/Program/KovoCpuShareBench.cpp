@@ -3,6 +3,18 @@
 // menu and paused, 5 seconds each, the keys tapped through the X server as a
 // player's. The counter cpu_share is the program's processor time (all its
 // threads) over the wall time measured: 1 is one whole core.
+//
+// Figures of a Release build on a shared 8-processor machine (the run to run
+// spread is wide there): standing 0.23-0.28 (0.49-0.63 when frames went
+// through an OpenGL renderer that is itself a software rasterizer, and band
+// helpers spun 100 us after every frame's one run); menu and paused 0-0.002.
+// Standing, the frame changes every time (rain falls at the start), so every
+// frame is drawn: 640x480 at 60 a second. What is left is that drawing: the
+// textured, lit and coloured spans about two thirds, the game's own frame
+// (the world's walk, lights, models) about a sixth, the clear of colour and
+// depth and the frame's two copies (kept for screen shots, and to the
+// window) about a tenth; drawing on one thread alone takes about a tenth less
+// processor time than on eight.
 #include "KovoBenchRun.h"
 
 #include <benchmark/benchmark.h>

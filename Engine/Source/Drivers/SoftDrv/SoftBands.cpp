@@ -88,12 +88,17 @@ void SoftBands::Helper(uint32_t a_Seen, int32_t a_Home)
         uint32_t run = m_Run.load(std::memory_order_acquire);
         if (run == seen)
         {
+            // (Read after the run that set it: a run's start publishes it.)
+            const bool watch = m_Watch.load(std::memory_order_relaxed);
             const auto until = std::chrono::steady_clock::now() + WATCH;
             for (int32_t spin = 1; run == seen; ++spin)
             {
-                SOFT_BANDS_RELAX();
-                run = m_Run.load(std::memory_order_acquire);
-                if (run == seen && spin % LOOKS == 0 && std::chrono::steady_clock::now() >= until)
+                if (watch)
+                {
+                    SOFT_BANDS_RELAX();
+                    run = m_Run.load(std::memory_order_acquire);
+                }
+                if (run == seen && (!watch || (spin % LOOKS == 0 && std::chrono::steady_clock::now() >= until)))
                 {
                     // Counted first, so that the next run, published before
                     // the count is read, wakes this thread.
@@ -189,6 +194,11 @@ void SoftBands::Run(int32_t a_Height, const Work& a_Work)
     m_UnitRows = unitRows;
     m_Units = units;
     m_Finished.store(0, std::memory_order_relaxed);
+    // Watching for the next run pays only when runs come closer together
+    // than the watch lasts, as several in one frame; with one a frame the
+    // helpers would spin their watch away each time for nothing.
+    const auto start = std::chrono::steady_clock::now();
+    m_Watch.store(start - m_LastEnd < WATCH, std::memory_order_relaxed);
     // The parts' claims publish the run's work.
     for (int32_t i = 0; i < m_Threads; ++i)
     {
@@ -222,4 +232,5 @@ void SoftBands::Run(int32_t a_Height, const Work& a_Work)
         finished = m_Finished.load(std::memory_order_acquire);
     }
     m_Work = nullptr;
+    m_LastEnd = std::chrono::steady_clock::now();
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -58,6 +59,10 @@ private:
     std::atomic<int32_t> m_Sleepers{0}; // helpers asleep or about to be, waiting for a run
     alignas(64) std::atomic<int32_t> m_Finished{0}; // units drawn in this run
     std::atomic<bool> m_RunnerSleeps{false};        // the calling thread waits for it asleep
+    // Whether helpers watch for the next run before they sleep, from the gap
+    // before this run (the end of the last one: only the calling thread's).
+    std::atomic<bool> m_Watch{true};
+    std::chrono::steady_clock::time_point m_LastEnd{};
     // The run's work and rows, read only by a thread that holds units of the
     // run, so they stay until it is finished.
     alignas(64) const Work* m_Work = nullptr;

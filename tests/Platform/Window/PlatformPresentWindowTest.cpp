@@ -1,0 +1,123 @@
+// Frames shown in a window on an X display, read back from the screen: the
+// frame as it is where the window's size is the frame's, else scaled keeping
+// its proportions and centred between black bars. Without a display the
+// tests are skipped (the test command runs them on a virtual one).
+#include "Window/PlatformPresent.h"
+#include "Window/PlatformWindow.h"
+#include "XwdCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+constexpr int c_FrameWidth = 64, c_FrameHeight = 48;
+constexpr uint32_t c_Red = 0xFF0000, c_Green = 0x00FF00, c_Blue = 0x0000FF, c_White = 0xFFFFFF;
+
+// Four quadrants of plain colours.
+std::vector<uint32_t> Quadrants()
+{
+    std::vector<uint32_t> frame(c_FrameWidth * c_FrameHeight);
+    for (int y = 0; y < c_FrameHeight; ++y)
+        for (int x = 0; x < c_FrameWidth; ++x)
+            frame[y * c_FrameWidth + x] = y < c_FrameHeight / 2 ? (x < c_FrameWidth / 2 ? c_Red : c_Green)
+                                                                : (x < c_FrameWidth / 2 ? c_Blue : c_White);
+    return frame;
+}
+
+struct Spot
+{
+    int X, Y; // in the window's client area
+    uint32_t Colour;
+};
+
+class PlatformPresentWindow : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (PlatformIsHeadless() || std::getenv("KOVO_XWD") == nullptr)
+            GTEST_SKIP() << "needs a display and xwd";
+        WNDCLASSA windowClass{};
+        windowClass.lpfnWndProc = DefWindowProcA;
+        windowClass.lpszClassName = "PresentWindowTest";
+        RegisterClassA(&windowClass);
+    }
+    void TearDown() override { PlatformWindowShutdown(); }
+
+    // Shows the frame in a window of the size given and looks at the screen
+    // until the spots show (the display maps the window in its own time);
+    // empty when they did, else what was seen.
+    static std::string ShowAndLook(int a_Width, int a_Height, const std::vector<Spot>& a_Spots)
+    {
+        HWND window = CreateWindowExA(0, "PresentWindowTest", "Present", WS_POPUP | WS_VISIBLE, 30, 20, a_Width,
+                                      a_Height, nullptr, nullptr, nullptr, nullptr);
+        if (window == nullptr)
+            return "no window";
+        const std::vector<uint32_t> frame = Quadrants();
+        const std::string dump = "platform_present_window.xwd";
+        std::string seen = "no capture";
+        for (int attempt = 0; attempt < 20 && !seen.empty(); ++attempt)
+        {
+            MSG msg;
+            while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+                DispatchMessageA(&msg);
+            if (!PlatformPresentFrame(window, frame.data(), c_FrameWidth, c_FrameHeight, c_FrameWidth))
+                return "the frame was refused";
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            const std::string command = std::string("\"") + std::getenv("KOVO_XWD") + "\" -root -silent -out " + dump;
+            XwdCapture capture;
+            if (std::system(command.c_str()) != 0 || !ReadXwd(dump, &capture, &seen))
+                continue;
+            POINT origin{0, 0};
+            ClientToScreen(window, &origin);
+            seen.clear();
+            for (const Spot& s : a_Spots)
+            {
+                const int x = origin.x + s.X, y = origin.y + s.Y;
+                const uint32_t got = x >= 0 && y >= 0 && x < capture.Width && y < capture.Height
+                                         ? capture.Pixels[y * capture.Width + x] & 0xFFFFFF
+                                         : 0xFFFFFFFF;
+                if (got != s.Colour)
+                {
+                    char line[96];
+                    std::snprintf(line, sizeof line, "at %d,%d %06X, not %06X\n", s.X, s.Y, got, s.Colour);
+                    seen += line;
+                }
+            }
+        }
+        std::remove(dump.c_str());
+        DestroyWindow(window);
+        return seen;
+    }
+};
+} // namespace
+
+TEST_F(PlatformPresentWindow, WithADisplayAFrameOfTheWindowsSizeShowsAsItIs)
+{
+    // The quadrants' corners and the pixels either side of their borders.
+    EXPECT_EQ(ShowAndLook(c_FrameWidth, c_FrameHeight,
+                          {{0, 0, c_Red}, {31, 23, c_Red}, {32, 23, c_Green}, {63, 0, c_Green}, {31, 24, c_Blue},
+                           {0, 47, c_Blue}, {32, 24, c_White}, {63, 47, c_White}}),
+              "");
+}
+
+TEST_F(PlatformPresentWindow, WithADisplayAFrameIsScaledKeepingItsProportions)
+{
+    // A window wider than the frame: 64x48 fills the height, 200 by 150
+    // scaled, at 50..249 of 300, with black bars either side.
+    EXPECT_EQ(ShowAndLook(300, 150,
+                          {{0, 75, 0}, {49, 75, 0}, {50, 0, c_Red}, {148, 73, c_Red}, {151, 0, c_Green},
+                           {249, 73, c_Green}, {50, 149, c_Blue}, {249, 149, c_White}, {250, 75, 0}, {299, 75, 0}}),
+              "");
+    // A taller one: 100 by 75 at 37..111 of 150.
+    EXPECT_EQ(ShowAndLook(100, 150, {{50, 36, 0}, {10, 38, c_Red}, {90, 38, c_Green}, {10, 110, c_Blue},
+                                     {90, 110, c_White}, {50, 112, 0}}),
+              "");
+}
