@@ -233,6 +233,9 @@ int RunKovoProgram(int a_Argc, char** a_Argv, const std::vector<IKovoProgramHook
         std::string cause = CauseFromErrorLog(OneLine(GetKovoRunFailure()));
         if (OneLine(GetKovoRunFailure()).find(cause) != std::string::npos)
             cause.clear();
+        // A window that could not be made says why in the video driver's words.
+        if (!PlatformWindowFailure().empty())
+            cause += (cause.empty() ? "" : ": ") + PlatformWindowFailure();
         std::fprintf(stderr, "kovo: the run failed: %s%s%s\n", cause.c_str(), cause.empty() ? "" : " (",
                      (OneLine(CNaloTrace::SummarizeAssertionReport(GetKovoRunFailure())) +
                       (cause.empty() ? "" : ")"))

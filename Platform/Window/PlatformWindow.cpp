@@ -261,6 +261,16 @@ bool PlatformIsHeadless()
     return !EnsureVideo() || IsHeadlessDriver();
 }
 
+namespace
+{
+std::string g_WindowFailure;
+} // namespace
+
+const std::string& PlatformWindowFailure()
+{
+    return g_WindowFailure;
+}
+
 bool PlatformIsTopLevelWindow(HWND a_Window)
 {
     Window* window = FindWindow(a_Window);
@@ -333,8 +343,13 @@ HWND CreateWindowExA(DWORD a_ExStyle, LPCSTR a_ClassName, LPCSTR a_WindowName, D
         return nullptr;
     }
     const bool child = (a_Style & WS_CHILD) != 0;
+    if (!child)
+        g_WindowFailure.clear();
     if (!child && !EnsureVideo())
     {
+        const char* driver = std::getenv("SDL_VIDEODRIVER");
+        g_WindowFailure = std::string("the video driver") + (driver != nullptr ? std::string(" '") + driver + "'" : "") +
+                          " does not start (" + SDL_GetError() + ")";
         SetLastError(ERROR_INVALID_HANDLE);
         return nullptr;
     }
@@ -364,6 +379,7 @@ HWND CreateWindowExA(DWORD a_ExStyle, LPCSTR a_ClassName, LPCSTR a_WindowName, D
                                          std::max(1, width), std::max(1, height), flags);
         if (window->m_Sdl == nullptr)
         {
+            g_WindowFailure = std::string("no window can be made (") + SDL_GetError() + ")";
             SetLastError(ERROR_NOT_ENOUGH_MEMORY);
             return nullptr;
         }

@@ -383,6 +383,10 @@ HCURSOR SetCursor(HCURSOR a_Cursor);
 // True when SDL runs without a display (offscreen or dummy video).
 bool PlatformIsHeadless();
 
+// Why the last top-level window could not be made, in the video driver's own
+// words ("" when it was made): CreateWindowEx answers only with an error code.
+const std::string& PlatformWindowFailure();
+
 // The keys pressed since they were last asked for (the bit GetAsyncKeyState
 // answers in its lowest bit), all at once: each pressed key's byte of
 // a_Pressed becomes 1 (the others keep theirs) and its bit is cleared. A key

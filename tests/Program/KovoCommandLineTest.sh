@@ -112,6 +112,10 @@ command_case() { # NAME STATUS PATTERN WORDS: one run of kovo with the WORDS
   fi
 }
 each_case command_case "${cases[@]}"
+# A video driver that cannot start is named, with the driver's own reason.
+SDL_VIDEODRIVER=nosuch "$kovo" --data "$game" --keys "$work/quit.keys" -game >"$work/no-video.out" 2>"$work/no-video.err"
+expect_end no-video 1 $? "^kovo: the run failed: CreateWindowEx\\(\\) fails: the video driver 'nosuch' does not start \\(nosuch not available\\)" \
+  "$work/no-video.err"
 # A failed start says why on one line besides the message box, and where the
 # full logs are.
 grep -q '^\[MessageBox\] : Er is een onverwachte fout opgetreden in Mirkel Wolkenslot\.' "$work/failed-factory.err" ||
