@@ -29,6 +29,22 @@ bool TraceLoading()
 {
     return GET_GLOBAL_SETTING_DebugLoading().GetInt() != 0;
 }
+
+// The screen update runs the loading screen's message loop, which throws when
+// a quit was asked for. Where that throw may not pass, it is kept here: the
+// quit stays asked for, and an outer step or the next message loop throws it.
+void UpdateLoadingScreenKeepingThrow()
+{
+    try
+    {
+        UpdateLoadingScreen();
+    }
+    catch (...)
+    {
+        if (TraceLoading())
+            NaloTrace("CKovoLoadUpdater: the loading screen's update ended by a throw; passed on later");
+    }
+}
 } // namespace
 
 void SetKovoUpdateLoadingScreenHook(KovoUpdateLoadingScreenFunc a_Func)
@@ -40,7 +56,23 @@ CKovoLoadUpdater::CKovoLoadUpdater(const std::string& a_Description)
     : m_StartTime(static_cast<int>(CKovoClock::GetSystemTime()))
 {
     Descriptions().push_back(a_Description);
-    UpdateLoadingScreen();
+    // Only the outermost step lets a quit's throw out. A nested step runs
+    // inside the making of something (an object not yet in its sub-level, a
+    // bitmap not yet owned) that the throw would leave behind.
+    if (Descriptions().size() > 1)
+        UpdateLoadingScreenKeepingThrow();
+    else
+    {
+        try
+        {
+            UpdateLoadingScreen();
+        }
+        catch (...)
+        {
+            Descriptions().pop_back(); // no destructor runs for this step
+            throw;
+        }
+    }
     if (TraceLoading())
         NaloTrace("CKovoLoadUpdater >> %s", GetCurrentDescription().c_str());
 }
@@ -55,22 +87,10 @@ CKovoLoadUpdater::~CKovoLoadUpdater()
     }
     if (!Descriptions().empty())
         Descriptions().pop_back();
-    // The screen update runs the loading screen's message loop, which throws
-    // when a quit was asked for. A destructor must not let that out (and must
-    // not start it while a throw unwinds): the quit stays asked for, and the
-    // next message loop outside throws it again.
+    // A destructor must not let a quit's throw out, nor start the screen's
+    // loop while a throw unwinds.
     if (std::uncaught_exceptions() == 0)
-    {
-        try
-        {
-            UpdateLoadingScreen();
-        }
-        catch (...)
-        {
-            if (TraceLoading())
-                NaloTrace("CKovoLoadUpdater: the loading screen's update ended by a throw; passed on later");
-        }
-    }
+        UpdateLoadingScreenKeepingThrow();
     if (TraceLoading())
         NaloTrace("CKovoLoadUpdater << %s", GetCurrentDescription().c_str());
 }

@@ -152,9 +152,10 @@ TEST_F(KovoActorDefMgr, LoadStepsNestAndKeepTheLoadingScreenMoving)
 }
 
 // The loading screen's update throws when a quit was asked for: the end of a
-// load step keeps that inside (a destructor cannot pass it on), and a step
-// that ends while a throw unwinds does not start the screen's loop again.
-TEST_F(KovoActorDefMgr, TheEndOfALoadStepKeepsAQuitFromTheScreenInside)
+// load step keeps that inside (a destructor cannot pass it on), a step that
+// ends while a throw unwinds does not start the screen's loop again, and only
+// the outermost step's start passes the quit on.
+TEST_F(KovoActorDefMgr, OnlyTheOutermostLoadStepsStartPassesOnAQuitFromTheScreen)
 {
     g_ScreenUpdates = 0;
     static bool s_Quit = false;
@@ -180,5 +181,29 @@ TEST_F(KovoActorDefMgr, TheEndOfALoadStepKeepsAQuitFromTheScreenInside)
         },
         std::runtime_error);
     EXPECT_EQ(g_ScreenUpdates, 1);
+    EXPECT_EQ(CKovoLoadUpdater::GetDepth(), 0);
+
+    // The start of a nested step keeps it inside too: it runs inside the
+    // making of something the throw would leave half made. The outermost
+    // step's start passes it on, its step taken back.
+    s_Quit = true;
+    g_ScreenUpdates = 0;
+    EXPECT_THROW(
+        {
+            CKovoLoadUpdater outer("outer");
+            ADD_FAILURE() << "the outermost step's start passed on no quit";
+        },
+        std::runtime_error);
+    EXPECT_EQ(CKovoLoadUpdater::GetDepth(), 0);
+    s_Quit = false;
+    {
+        CKovoLoadUpdater outer("outer");
+        s_Quit = true;
+        EXPECT_NO_THROW({
+            CKovoLoadUpdater nested("nested");
+            EXPECT_EQ(CKovoLoadUpdater::GetDepth(), 2);
+        });
+        EXPECT_EQ(CKovoLoadUpdater::GetDepth(), 1);
+    }
     EXPECT_EQ(CKovoLoadUpdater::GetDepth(), 0);
 }
