@@ -67,23 +67,8 @@ cmp -s "$work/first-200.bmp" "$work/second-200.bmp" || fail "the pictures of the
 # (no shot's orange) or the boss's red, at least 50 pixels. Left out are the
 # HUD's rows above and below and the middle columns, where the hero stands
 # with his red cap.
-colours=$(python3 - "$work/first-200.bmp" <<'PY'
-import struct, sys
-d = open(sys.argv[1], 'rb').read()
-off = struct.unpack_from('<I', d, 10)[0]
-w, h = struct.unpack_from('<ii', d, 18)
-stride = (w * 3 + 3) & ~3
-n = 0
-for y in range(60, min(430, abs(h))):
-    row = off + (abs(h) - 1 - y if h > 0 else y) * stride
-    for x in [*range(0, 230), *range(410, w)]:
-        b, g, r = d[row + 3 * x:row + 3 * x + 3]
-        yellow = r > 60 and g > 0.7 * r and b < 0.4 * g
-        red = r > 45 and r > 3 * g and r > 3 * b
-        n += yellow or red
-print(n)
-PY
-)
+boss='(r > 60 and g > 0.7 * r and b < 0.4 * g) or (r > 45 and r > 3 * g and r > 3 * b)'
+colours=$(( $(bmp_count "$work/first-200.bmp" 0 230 60 430 "$boss") + $(bmp_count "$work/first-200.bmp" 410 640 60 430 "$boss") ))
 [ "${colours:-0}" -ge 50 ] 2>/dev/null || fail "the picture shows neither boss: ${colours:-none} pixels"
 
 if [ "$failures" != 0 ]; then

@@ -114,21 +114,7 @@ done
 
 # The picture at frame 120: the green spider half-way down, its thread a
 # column of unlit dark grey (10 10 10) pixels.
-thread=$(python3 - "$work/first-120.bmp" <<'PY'
-import struct, sys
-d = open(sys.argv[1], 'rb').read()
-off = struct.unpack_from('<I', d, 10)[0]
-w, h = struct.unpack_from('<ii', d, 18)
-stride = (w * 3 + 3) & ~3
-n = 0
-for y in range(abs(h)):
-    row = off + (abs(h) - 1 - y if h > 0 else y) * stride
-    for x in range(w):
-        b, g, r = d[row + 3 * x:row + 3 * x + 3]
-        n += r == g == b and 0 < r < 30
-print(n)
-PY
-)
+thread=$(bmp_count "$work/first-120.bmp" 0 640 0 480 'r == g == b and 0 < r < 30')
 [ "${thread:-0}" -ge 100 ] 2>/dev/null || fail "the picture shows no thread: ${thread:-none} pixels"
 
 if [ "$failures" != 0 ]; then

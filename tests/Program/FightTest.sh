@@ -64,23 +64,7 @@ grep -q "Invalid soundfilename" "$work/first.log" && fail "a music or sound file
 
 # Pixels below the display's icons (from row 60, down to row Y1) whose green
 # stands MARGIN_RED above red and MARGIN_BLUE above blue.
-greens() { # PICTURE Y1 [MARGIN_RED MARGIN_BLUE]
-python3 - "$1" "$2" "${3:-30}" "${4:-30}" <<'PY'
-import struct, sys
-d = open(sys.argv[1], 'rb').read()
-off = struct.unpack_from('<I', d, 10)[0]
-w, h = struct.unpack_from('<ii', d, 18)
-stride = (w * 3 + 3) & ~3
-mr, mb = int(sys.argv[3]), int(sys.argv[4])
-n = 0
-for y in range(60, min(abs(h), int(sys.argv[2]))):
-    row = off + (abs(h) - 1 - y if h > 0 else y) * stride
-    for x in range(w):
-        b, g, r = d[row + 3 * x:row + 3 * x + 3]
-        n += g > r + mr and g > b + mb
-print(n)
-PY
-}
+greens() { bmp_count "$1" 0 640 60 "$2" "g > r + ${3:-30} and g > b + ${4:-30}"; } # PICTURE Y1 [MARGIN_RED MARGIN_BLUE]
 # The picture at frame 290, the dead zombie's body gone from the line between the
 # hero and the plant, shows the standing plant's green (60 160 40, dimmed by
 # the yard's lamp and the mist) in the fight yard: at least 100 pixels.
