@@ -109,8 +109,6 @@ void WaitForTurn(Window& a_Window)
 // window has no surface.
 bool ShowOnSurface(Window& a_Window)
 {
-    // Without this SDL makes the surface a texture of an OpenGL renderer.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_Surface* surface = SDL_GetWindowSurface(a_Window.m_Sdl);
     if (surface == nullptr || SDL_LockSurface(surface) != 0)
         return false;
@@ -162,6 +160,8 @@ void ShowOnScreen(Window& a_Window)
         {
             a_Window.m_SurfaceTried = true;
             ReleasePresentation(a_Window);
+            // Without this SDL makes the surface a texture of an OpenGL renderer.
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
             a_Window.m_OnSurface = true;
             ShowOnScreen(a_Window);
             return;
