@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds a plain Release build in build/, writes the demo data into a fresh
-# copy of Data/ in out/demo/ with kovo_demodata, and runs the program there:
-# `kovo -game` plays the demo's episode: the key script tools/demo/Episode.keys
+# copy of Data/ in out/demo/ with kovo_demodata, and runs the program on a
+# copy of it in out/demo-run/, so that out/demo/ keeps a new player's profile
+# for a game by hand: `kovo -game` plays the demo's episode: the key script tools/demo/Episode.keys
 # (each sub-level's own play script in turn, Fire on each results page) with a
 # fixed clock step of 20 ms goes through the eight sub-levels
 # of the level structure (the demo level, the quiet room, the path yard and
@@ -13,11 +14,12 @@
 # the demo level's objects, items, key, door, lift and the route's end with
 # the results page, the loading page and the next sub-level; F12 at frame 850
 # of play), with pictures after frames 50, 150, 650, 730, 799 and 845 in
-# out/demo/route-N.bmp, of the results and the loading page in
+# out/demo-run/route-N.bmp, of the results and the loading page in
 # route-results.bmp and route-loading.bmp. KOVO_DEMO_FRAMES=N instead just
 # stands at the start and quits after N frames of play, on the real clock.
-# The repository's Data/ is never written; out/demo/ stays for a look and is
-# replaced by the next run. The terminal gets the build's and the run's
+# The repository's Data/ is never written; out/demo/ and out/demo-run/ (the
+# scripted run's settings, profile, pictures and logs) stay for a look and
+# are replaced by the next run. The terminal gets the build's and the run's
 # progress and problems, a screenful; the full build output and logs stay in
 # their files, which are named.
 set -euo pipefail
@@ -51,13 +53,17 @@ if ! { cmake -S . -B build -G Ninja "${options[@]}" && cmake --build build -j4 -
   exit 1
 fi
 
-out=out/demo
-rm -rf "$out"
-mkdir -p "$out"
-cp -R Data/. "$out/"
+data=out/demo
+rm -rf "$data" out/demo-run
+mkdir -p "$data"
+cp -R Data/. "$data/"
 
-echo "== writing the demo data: build/tools/DemoData/kovo_demodata $out"
-build/tools/DemoData/kovo_demodata "$out" >/dev/null
+echo "== writing the demo data: build/tools/DemoData/kovo_demodata $data"
+build/tools/DemoData/kovo_demodata "$data" >/dev/null
+# The scripted run plays on a copy: its profile (score, lives) and logs stay
+# there, and a first game by hand on out/demo/ starts as a new player's does.
+out=out/demo-run
+cp -R "$data" "$out"
 status=0
 if [ -n "${KOVO_DEMO_FRAMES:-}" ]; then
   printf '# Quit (F12) after some frames of play.\ngame %d F12\n' "$KOVO_DEMO_FRAMES" >"$out/quit.keys"
@@ -80,5 +86,6 @@ debug=$out/KovoDebug0$number.log
 # itself has named the error log's reports, if any).
 echo "== the run, from its debug log $debug:"
 tr -d '\r' <"$debug" | grep -E '^(First frame of play|Sub-level .* ends after|The game ends after|The player ends at|The run ends with|Shot after frame|Signal )' || true
-echo "== the data tree, settings, pictures and logs of the run are in $out/ (exit status $status)"
+echo "== the settings, profile, pictures and logs of the run are in $out/ (exit status $status);" \
+  "$data/ is the fresh demo data for a game by hand: build/kovo --data $data -game"
 exit "$status"
