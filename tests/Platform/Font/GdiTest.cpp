@@ -109,8 +109,10 @@ TEST_F(GdiTest, WindowsFacesResolveToInstalledFaces)
     EXPECT_EQ(Face(), "Liberation Serif");
     Use("arial", 20);
     EXPECT_EQ(Face(), "Liberation Sans");
+    // A serif face: a machine with the URW fonts has a Bookman of its own.
     Use("Bookman Old Style", 20);
-    EXPECT_NE(Face().find("Serif"), std::string::npos) << Face();
+    EXPECT_TRUE(Face().find("Serif") != std::string::npos || Face().find("Bookman") != std::string::npos)
+        << Face();
     for (const char* name : {"Comic Sans MS", "MS Sans Serif", "Attic"}) {
         Use(name, 20);
         EXPECT_FALSE(Face().empty()) << name;
