@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
 # SIGTERM, SIGINT and both at once at random moments of a run's ordered end
-# by itself (its key script's quit): from the quit key to the exit, half of
-# them in the last 50 ms. Whenever a signal lands, the run ends in one of two
-# ways and no other: exit 0 with the normal closing line (the signal came
-# after the run's end was told), or 128 + the signal's number with "ended in
-# order after a signal" and the signal in the debug log (it came before).
-# Never killed, never a closing line that disagrees with the exit status, and
-# a signal sent after the closing line was out must change nothing. Every
-# settings file is whole afterwards and no write is left half done. The
-# moments are random; every outcome the test accepts is correct for any
-# moment, so its verdict does not depend on timing. Last, a further signal
-# ends the program at once when its ordered end hangs.
+# by itself (its key script's quit): in the last 50 ms before the exit, in
+# the 50 ms before the closing line, or anywhere from the quit key to the
+# exit. Whenever a signal lands, the run ends in one of two ways and no
+# other: exit 0 with the normal closing line (the signal came after the
+# run's end was told), or 128 + the signal's number with "ended in order
+# after a signal" and the signal in the debug log (it came before). Never
+# killed, never a closing line that disagrees with the exit status; a signal
+# that had come before the shut-down logged "End run" must count, and one
+# sent after the closing line was out must change nothing. Every settings
+# file is whole afterwards and no write is left half done. The moments are
+# random; every outcome the test accepts is correct for the moment it saw,
+# so its verdict does not depend on timing. Last, a further signal ends the
+# program at once when its ordered end hangs (stopped for 10.5 s).
 #   SignalAtEndTest.sh KOVO_DEMODATA KOVO DATA_FOLDER [RUNS]
 set -uo pipefail
 demodata=$1 kovo=$2 data=$3 runs=${4:-12}
