@@ -260,7 +260,9 @@ TEST_F(KovoStartUp, ALevelTheSettingsNameLiesInTheDataFolders)
                                            "' of section SubLevel1_2 in .\\Settings\\GAME.INI lies outside the data folder"
                                      : std::string());
         if (!c.m_Outside)
+        {
             EXPECT_EQ(SubLevelsOf(0)[1], "SubLevel1_2 " + c.m_LevelFile);
+        }
     }
 }
 
