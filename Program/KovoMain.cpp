@@ -12,8 +12,9 @@ int main(int argc, char** argv)
 {
     // One settings burst for the whole program, ended by the flush at exit:
     // what the program writes before the run (a fresh GAME.INI's key names)
-    // joins the run's first flush, and what the run's end and the exit write
-    // reaches the disk together, in one wait for the disk instead of two.
+    // joins the run's first flush. What the run's end wrote is flushed
+    // before the program tells how the run ended; the flush at exit takes
+    // what the exit itself writes.
     PlatformProfileBeginBurst();
     return RunKovoProgram(argc, argv);
 }

@@ -9,6 +9,7 @@
 #include "KovoKeyScriptHook.h"
 #include "KovoProgramOptions.h"
 #include "KovoRunReportHook.h"
+#include "KovoStopSignals.h"
 #include "MKApplication.h"
 #include "KovoClock.h"
 #include "KovoEngine.h"
@@ -23,6 +24,7 @@
 #include "Window/PlatformWindow.h"
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -128,7 +130,7 @@ int RunKovoProgram(int a_Argc, char** a_Argv, const std::vector<IKovoProgramHook
     options.m_Drivers = KOVO_DEFAULT_DRIVERS;
     if (const int status = ReadKovoProgramOptions(a_Argc, a_Argv, options); status >= 0)
         return status;
-    CKovoKeyScriptHook::CatchStopSignals();
+    KovoCatchStopSignals();
     // In a window the frames follow the display; a fixed clock step plays
     // at its own speed there (a 20 ms step, 50 frames a second), so that a
     // watched run can be followed. Headless runs are never held back.
@@ -193,8 +195,8 @@ int RunKovoProgram(int a_Argc, char** a_Argv, const std::vector<IKovoProgramHook
         }
     }
     // A signal before the start ends the program before anything was written.
-    if (CKovoKeyScriptHook::GetStopSignal() != 0)
-        return 128 + CKovoKeyScriptHook::GetStopSignal();
+    if (KovoStopSignal() != 0)
+        return 128 + KovoStopSignal();
     CKovoEngine::SetDriverFolder(drivers);
     SetKovoCreateApplication(a_CreateApplication != nullptr ? a_CreateApplication : CreateApplication);
     keyScript.SetHeadlessNotice(keys.empty() ? c_HeadlessNotice : c_HeadlessScriptNotice);
@@ -220,6 +222,15 @@ int RunKovoProgram(int a_Argc, char** a_Argv, const std::vector<IKovoProgramHook
     KovoRemoveProgramHook(&cursors);
     KovoRemoveProgramHook(&report);
     KovoRemoveProgramHook(&keyScript);
+    // The settings the run's end wrote reach the disk before the terminal is
+    // told that the run ended; a stop signal meanwhile waits for the writes.
+    PlatformProfileFlush();
+    // From here on the run's end is told: a stop signal taken before now
+    // gives 128 + its number and says so; a later one is ignored.
+    const int stopSignal = KovoCloseStopSignals();
+    if (stopSignal != 0)
+        NaloTrace("Signal %d (%s) came before the run's end was told", stopSignal,
+                  stopSignal == SIGINT ? "SIGINT" : "SIGTERM");
     // The full logs stay in their files; the terminal gets where they are.
     // Without logs (a folder that takes no files) only the failure itself is
     // told: log files there are an earlier run's.
@@ -245,15 +256,18 @@ int RunKovoProgram(int a_Argc, char** a_Argv, const std::vector<IKovoProgramHook
     if (const int reports = check.m_LogsSaved ? CountErrorReports(first) : 0; status == 0 && reports > 0)
         std::printf("kovo: the error log holds %s; the first: %s\n", KovoCount(reports, "report", "reports").c_str(),
                     OneLine(first).c_str());
-    const char* const end = status != 0                                ? "ended after a failure"
-                            : CKovoKeyScriptHook::GetStopSignal() != 0 ? "ended in order after a signal"
-                                                                       : "ended in order";
+    const char* const end = status != 0       ? "ended after a failure"
+                            : stopSignal != 0 ? "ended in order after a signal"
+                                              : "ended in order";
     if (check.m_LogsSaved)
         std::printf("kovo: %s; logs: %s/KovoDebug%s.log, %s/KovoError%s.log\n", end, folder.c_str(),
                     number.c_str(), folder.c_str(), number.c_str());
     else
         std::printf("kovo: %s; no logs (the data folder cannot be written)\n", end);
-    if (status == 0 && CKovoKeyScriptHook::GetStopSignal() != 0)
-        return 128 + CKovoKeyScriptHook::GetStopSignal();
+    // The closing lines are out before the exit's own work (static objects,
+    // the sanitizers' leak check), so that a kill then cannot lose them.
+    std::fflush(stdout);
+    if (status == 0 && stopSignal != 0)
+        return 128 + stopSignal;
     return status;
 }

@@ -35,14 +35,13 @@ std::string MakeSubLevelName(int a_LevelNr, int a_SubLevelNr, int a_SubSubLevelN
 
 std::string MakeWorldFileName(int a_Level, int a_SubLevel, int a_SubSubLevel)
 {
-    // The same ranges as the sub-level's name: a world file name the scheme
-    // cannot give back ("Level0_1.bsp", "Level-3_1.bsp") is never made.
-    NALO_ASSERT(a_Level >= MIN_LEVEL_NR && a_Level <= MAX_LEVEL_NR);
-    NALO_ASSERT(a_SubLevel >= MIN_SUB_LEVEL_NR && a_SubLevel <= MAX_SUB_LEVEL_NR);
-    NALO_ASSERT(a_SubSubLevel >= MIN_SUB_SUB_LEVEL_NR && a_SubSubLevel <= MAX_SUB_SUB_LEVEL_NR);
+    // No range is checked and no table is read: any number gives a name.
+    // The letter's code wraps as a byte does (unsigned, so a number near
+    // the integer's end does not overflow).
     if (a_SubSubLevel == 1)
         return NaloFormat("Level%d_%d.bsp", a_Level, a_SubLevel);
-    return NaloFormat("Level%d_%d%c.bsp", a_Level, a_SubLevel, SubSubLevelLetter(a_SubSubLevel));
+    const char subSubLevelChar = static_cast<char>(96u + static_cast<unsigned>(a_SubSubLevel));
+    return NaloFormat("Level%d_%d%c.bsp", a_Level, a_SubLevel, subSubLevelChar);
 }
 
 bool DecodeLevelName(const std::string& a_LevelName, int& a_Level)

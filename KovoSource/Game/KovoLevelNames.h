@@ -18,8 +18,8 @@ std::string MakeLevelName(int a_Level);
 // "SubLevel%d_%d" for sub-sub-level 1, else "SubLevel%d_%d%c"; asserts the
 // three ranges.
 std::string MakeSubLevelName(int a_Level, int a_SubLevel, int a_SubSubLevel);
-// "Level%d_%d.bsp" for sub-sub-level 1, else "Level%d_%d%c.bsp"; asserts
-// the three ranges.
+// "Level%d_%d.bsp" for sub-sub-level 1, else "Level%d_%d%c.bsp" with the
+// character of code 96 + the sub-sub-level; no range is checked.
 std::string MakeWorldFileName(int a_Level, int a_SubLevel, int a_SubSubLevel);
 
 // "Level%d" (text after the number ignored, no range checked): the number,

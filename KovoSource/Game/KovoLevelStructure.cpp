@@ -45,16 +45,15 @@ public:
 
     // The start settings of section Run name no sub-level of the structure:
     // the first of the three that is out of reach, with what it is measured
-    // against.
+    // against. The level and sub-level are named only once they are known
+    // to be in the structure (any number may stand in the file).
     std::string NoStartSubLevel()
     {
         const int level = m_StartLevel.GetInt();
         const int subLevel = m_StartSubLevel.GetInt();
         const CNaloSetting* setting = &m_StartSubSubLevel;
         std::string what = "part of the sub-level";
-        std::string reach = NaloFormat("%s has %d (NrSubSubLevels of section [%s])",
-                                       MakeSubLevelName(level, subLevel, 1).c_str(), m_StartSubLevelParts,
-                                       MakeSubLevelName(level, subLevel, 1).c_str());
+        std::string reach;
         if (level < 1 || level > m_Levels)
         {
             setting = &m_StartLevel;
@@ -68,6 +67,10 @@ public:
             reach = NaloFormat("%s has %d (NrSubLevels of section [%s])", MakeLevelName(level).c_str(),
                                m_StartLevelSubLevels, MakeLevelName(level).c_str());
         }
+        else
+            reach = NaloFormat("%s has %d (NrSubSubLevels of section [%s])",
+                               MakeSubLevelName(level, subLevel, 1).c_str(), m_StartSubLevelParts,
+                               MakeSubLevelName(level, subLevel, 1).c_str());
         return "Setting " + setting->GetName() + "=" + setting->GetValue() + " of section [Run] in " +
                NaloIniFullPath(GetGameIniFileName()) + " names no " + what + " to start in: " + reach;
     }

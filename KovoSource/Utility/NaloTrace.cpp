@@ -8,6 +8,7 @@
 #include "NaloText.h"
 
 #include "File/PlatformPath.h"
+#include "Runtime/PlatformDebugOutput.h"
 #include "Runtime/PlatformMessageBox.h"
 
 #include <cerrno>
@@ -179,6 +180,11 @@ void NaloCannotWriteSaidBefore()
 void PrintToStdout(const char* a_Text)
 {
     std::printf("%s", a_Text ? a_Text : "");
+}
+
+void OutputToDebugger(const char* a_Text)
+{
+    OutputDebugStringA(a_Text ? a_Text : "");
 }
 
 int GetDebugFileNumber()

@@ -29,14 +29,17 @@ void NaloError(const char* a_File, int a_Line, const std::string& a_Message);
 void AppendToDebugLog(const char* a_Text);
 // The text and a newline into this run's error log.
 void AppendToErrorLog(const char* a_Text);
-// A sink that is offered but not installed: the text on standard output.
 // Says once a run, on the terminal and in the error log (where it can), that
 // a_File cannot be written and the run goes on without saving.
 void NaloSayCannotWrite(const std::string& a_File, const std::string& a_Reason);
 // The program said so itself before the run (naming what cannot be written
 // and what is not saved): NaloSayCannotWrite says nothing more.
 void NaloCannotWriteSaidBefore();
+
+// Two sinks that are offered but that the program never adds: the text on
+// standard output, and the text to the debugger's output (OutputDebugStringA).
 void PrintToStdout(const char* a_Text);
+void OutputToDebugger(const char* a_Text);
 
 // The setting DebugFileNumber of section Debug, which numbers the log files.
 int GetDebugFileNumber();

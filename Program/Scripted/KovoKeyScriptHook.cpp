@@ -2,6 +2,7 @@
 #include "KovoKeyScriptHook.h"
 
 #include "KovoDemoShots.h"
+#include "KovoStopSignals.h"
 
 #include "KovoClock.h"
 #include "KovoGame.h"
@@ -21,16 +22,10 @@ namespace
 {
 int g_FixedStep = 0;
 DWORD g_FixedTime = 1000;
-volatile std::sig_atomic_t g_StopSignal = 0;
 
 DWORD FixedTime()
 {
     return g_FixedTime;
-}
-
-extern "C" void OnStopSignal(int a_Signal)
-{
-    g_StopSignal = a_Signal;
 }
 } // namespace
 
@@ -100,23 +95,6 @@ void CKovoKeyScriptHook::OnSubLevelLoad(const std::string& a_Name, int a_Loads)
     }
     PlatformSRand(m_FirstLoadRandState);
     NaloTrace("Key script: random draws start over for sub-level %s (load %d)", a_Name.c_str(), a_Loads);
-}
-
-void CKovoKeyScriptHook::CatchStopSignals()
-{
-    struct sigaction action = {};
-    action.sa_handler = OnStopSignal;
-    sigemptyset(&action.sa_mask);
-    // The first signal asks for the ordered end; a second one, while that
-    // hangs, ends the program as the signal does by default.
-    action.sa_flags = SA_RESETHAND;
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
-}
-
-int CKovoKeyScriptHook::GetStopSignal()
-{
-    return g_StopSignal;
 }
 
 void CKovoKeyScriptHook::WatchPages()
@@ -258,7 +236,7 @@ bool CKovoKeyScriptHook::OnMessagePass()
     PlayScript();
     WatchStatesOverPlay();
     KovoDemoTakePassShots(m_Passes);
-    if (const int signal = g_StopSignal; signal != 0)
+    if (const int signal = KovoStopSignal(); signal != 0)
     {
         if (!m_StopTraced)
             NaloTrace("Signal %d (%s): quitting", signal, signal == SIGINT ? "SIGINT" : "SIGTERM");

@@ -1,8 +1,9 @@
 // The program's hook that plays a key script: at each pass of message
 // processing the script's keys go down and up through the main window's
 // input, as a player's would; the hook also steps a fixed game clock, turns
-// SIGINT and SIGTERM into an ordered quit, says once how a run without a
-// display ends, and logs when the menu and the pause begin and end.
+// SIGINT and SIGTERM into an ordered quit (KovoStopSignals.h), says once how
+// a run without a display ends, and logs when the menu and the pause begin
+// and end.
 #pragma once
 
 #include "IKovoProgramHook.h"
@@ -18,7 +19,9 @@ public:
     ~CKovoKeyScriptHook() override;
 
     const char* GetHookName() const override { return "key script, clock step and stop signals"; }
-    // Plays the script, steps the fixed clock; true after a stop signal.
+    // Plays the script, steps the fixed clock; true after a stop signal:
+    // the run ends in order (the shut-down writes the settings and "End
+    // run"), also while loading.
     bool OnMessagePass() override;
     // With a fixed clock step the random draws start over at each sub-level's
     // load, so a sub-level plays the same whatever came before it in the run.
@@ -33,12 +36,6 @@ public:
     // every pass of message processing, so a run with the same key script
     // plays the same frames; 0 gives the clock back to the system time.
     static void SetFixedStep(int a_Step);
-    // Catches SIGINT and SIGTERM: the next pass of message processing sees
-    // the quit, so the run ends in order (the shut-down writes the settings
-    // and "End run"), also while loading. A second signal is not caught.
-    static void CatchStopSignals();
-    // The signal that ended the run; 0 when none came.
-    static int GetStopSignal();
     // Printed on stdout at the first pass of message processing when the
     // program runs without a display, so that a person knows how it ends;
     // null (the default) prints nothing.

@@ -1,14 +1,15 @@
 // The level structure comes from ".\Settings\GAME.INI": whatever the file
 // says (counts, start numbers, world file names, clock speeds), building
-// the levels must end in a structure or a failed check, never a crash or a
-// start that builds without end.
+// the levels must end in a structure or a data error that names the
+// setting; a failed check (an escaping exception) counts as a crash, as
+// does a start that builds without end.
 #include "KovoClock.h"
 #include "KovoGameLink.h"
 #include "KovoLevelStructure.h"
 
 #include "FuzzQuietLinks.h"
 
-#include "NaloException.h"
+#include "NaloDataError.h"
 #include "NaloIniFileSystem.h"
 #include "NaloTrace.h"
 
@@ -67,7 +68,7 @@ void RunInput(const uint8_t* a_Data, size_t a_Size)
     {
         CKovoLevelStructure::Build(std::string(), level, subLevel);
     }
-    catch (const CNaloException&)
+    catch (const CNaloDataError&)
     {
         // Start numbers outside the structure and the like.
     }

@@ -6,6 +6,8 @@
 
 #include "KovoLevelNames.h"
 
+#include <climits>
+
 using namespace gameclasstest;
 
 namespace
@@ -57,30 +59,27 @@ protected:
 };
 } // namespace
 
-TEST_F(KovoGameLevels, NamesStayInTheirRangesAndDecode)
+TEST_F(KovoGameLevels, NamesStayInTheirRangesWorldFilesAreNamedForAnyNumbersAndNamesDecode)
 {
     // Numbers outside the ranges have no name.
     EXPECT_CHECK(MakeLevelName(101), "a_LevelNr >= MIN_LEVEL_NR && a_LevelNr <= MAX_LEVEL_NR");
     EXPECT_CHECK(MakeSubLevelName(1, 0, 1), "a_SubLevelNr >= MIN_SUB_LEVEL_NR && a_SubLevelNr <= MAX_SUB_LEVEL_NR");
     EXPECT_CHECK(MakeSubLevelName(1, 1, 27),
                      "a_SubSubLevelNr >= MIN_SUB_SUB_LEVEL_NR && a_SubSubLevelNr <= MAX_SUB_SUB_LEVEL_NR");
+    // A world file name is made for any numbers: the letter is the
+    // character of code 96 + the sub-sub-level, wrapping as a byte.
     const struct
     {
         int m_Level, m_SubLevel, m_SubSubLevel;
-        const char* m_Check;
+        const char* m_Name;
     } c_WorldFiles[] = {
-        {0, 1, 1, "a_Level >= MIN_LEVEL_NR && a_Level <= MAX_LEVEL_NR"},
-        {-3, 1, 2, "a_Level >= MIN_LEVEL_NR && a_Level <= MAX_LEVEL_NR"},
-        {101, 1, 1, "a_Level >= MIN_LEVEL_NR && a_Level <= MAX_LEVEL_NR"},
-        {1, 0, 1, "a_SubLevel >= MIN_SUB_LEVEL_NR && a_SubLevel <= MAX_SUB_LEVEL_NR"},
-        {1, 101, 1, "a_SubLevel >= MIN_SUB_LEVEL_NR && a_SubLevel <= MAX_SUB_LEVEL_NR"},
-        {1, 1, 0, "a_SubSubLevel >= MIN_SUB_SUB_LEVEL_NR && a_SubSubLevel <= MAX_SUB_SUB_LEVEL_NR"},
-        {1, 1, 27, "a_SubSubLevel >= MIN_SUB_SUB_LEVEL_NR && a_SubSubLevel <= MAX_SUB_SUB_LEVEL_NR"},
+        {3, 2, 2, "Level3_2b.bsp"},     {100, 100, 26, "Level100_100z.bsp"}, {1, 1, 27, "Level1_1{.bsp"},
+        {1, 1, 0, "Level1_1`.bsp"},     {0, 0, 1, "Level0_0.bsp"},           {-3, 101, 1, "Level-3_101.bsp"},
+        {1, 1, INT_MIN, "Level1_1`.bsp"}, {1, 1, INT_MAX, "Level1_1_.bsp"},
     };
     for (const auto& c : c_WorldFiles)
-        EXPECT_CHECK(MakeWorldFileName(c.m_Level, c.m_SubLevel, c.m_SubSubLevel), c.m_Check)
+        EXPECT_EQ(MakeWorldFileName(c.m_Level, c.m_SubLevel, c.m_SubSubLevel), c.m_Name)
             << c.m_Level << " " << c.m_SubLevel << " " << c.m_SubSubLevel;
-    EXPECT_EQ(MakeWorldFileName(100, 100, 26), "Level100_100z.bsp");
 
     const struct
     {

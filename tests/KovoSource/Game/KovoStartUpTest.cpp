@@ -159,6 +159,18 @@ TEST_F(KovoStartUp, StartNumbersOutsideTheStructureFailUnlessALevelFileIsGiven)
                                   "Level1 has 4 (NrSubLevels of section [Level1])"},
         {"StartSubSubLevelNumber=0", "StartSubSubLevelNumber=0 of section [Run] in @ names no part of the sub-level "
                                      "to start in: SubLevel1_1 has 1 (NrSubSubLevels of section [SubLevel1_1])"},
+        // Numbers no name can be made of.
+        {"StartLevelNumber=0", "StartLevelNumber=0 of section [Run] in @ names no level to start in: the game has 5 "
+                               "(NrLevels of section [General])"},
+        {"StartLevelNumber=101", "StartLevelNumber=101 of section [Run] in @ names no level to start in: the game "
+                                 "has 5 (NrLevels of section [General])"},
+        {"StartSubLevelNumber=-2147483648", "StartSubLevelNumber=-2147483648 of section [Run] in @ names no "
+                                            "sub-level to start in: Level1 has 4 (NrSubLevels of section [Level1])"},
+        {"StartSubLevelNumber=2147483647", "StartSubLevelNumber=2147483647 of section [Run] in @ names no sub-level "
+                                           "to start in: Level1 has 4 (NrSubLevels of section [Level1])"},
+        {"StartSubSubLevelNumber=-2147483648", "StartSubSubLevelNumber=-2147483648 of section [Run] in @ names no "
+                                               "part of the sub-level to start in: SubLevel1_1 has 1 "
+                                               "(NrSubSubLevels of section [SubLevel1_1])"},
     };
     for (const auto& c : cases)
     {
@@ -248,7 +260,9 @@ TEST_F(KovoStartUp, ALevelTheSettingsNameLiesInTheDataFolders)
                                            "' of section SubLevel1_2 in .\\Settings\\GAME.INI lies outside the data folder"
                                      : std::string());
         if (!c.m_Outside)
+        {
             EXPECT_EQ(SubLevelsOf(0)[1], "SubLevel1_2 " + c.m_LevelFile);
+        }
     }
 }
 

@@ -85,6 +85,24 @@ TEST_F(Trace, TraceLinesEndInOneNewlineAndSinksAreTen)
     EXPECT_EQ(g_Lines, (std::vector<std::string>{"outer\n"}));
 }
 
+TEST_F(Trace, OfferedSinksWriteTheLineToStdoutAndToTheDebuggerWhileAdded)
+{
+    // The debugger's output is stderr here.
+    ASSERT_TRUE(AddTraceSink(PrintToStdout));
+    ASSERT_TRUE(AddTraceSink(OutputToDebugger));
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    NaloTrace("line %d", 1);
+    NaloTraceString("100%s");
+    EXPECT_TRUE(RemoveTraceSink(OutputToDebugger));
+    NaloTrace("line 2");
+    EXPECT_TRUE(RemoveTraceSink(PrintToStdout));
+    NaloTrace("line 3");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "line 1\n100%s\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "line 1\n100%s\nline 2\n");
+    EXPECT_FALSE(RemoveTraceSink(OutputToDebugger));
+}
+
 TEST_F(Trace, LogNumberCyclesOneToFive)
 {
     // The stored number and the number the next run uses.
