@@ -11,7 +11,7 @@
 # sub-levels' own tests read. EPISODE_MODE=play plays it twice headless at
 # once and keeps both runs in EPISODE_SHARED for the tests that read them;
 # it fails only when a run does not end in order. With EPISODE_XVFB (the
-# xvfb-run program), XWD and KOVO_WINDOW_CHECK it plays a third run at the
+# script tools/with-xvfb.sh), XWD and KOVO_WINDOW_CHECK it plays a third run at the
 # same time in a real window on a virtual X display, captured with xwd
 # during play, and keeps it too. EPISODE_MODE=check checks the kept runs:
 # the first run's play (each sub-level played, its enemies killed and its
@@ -154,7 +154,7 @@ fi
 
 if [ "$mode" = window ]; then
   if [ ! -f "$work/window.play.out" ]; then
-    echo "SKIPPED: no run in a window (xvfb-run or xwd was not found when the build was configured)"
+    echo "SKIPPED: no run in a window (Xvfb or xwd was not found when the build was configured)"
     exit 77
   fi
   grep '^FAIL: ' "$work/window.play.out" && failures=$((failures + 1))
@@ -192,7 +192,7 @@ if [ "$mode" = play ]; then
   run first &
   run second &
   if [ -n "${EPISODE_XVFB:-}" ] && [ -n "$check" ]; then
-    EPISODE_MODE=window-run ASAN_OPTIONS=detect_leaks=0 "$EPISODE_XVFB" -a -s "-screen 0 1024x768x24" \
+    EPISODE_MODE=window-run ASAN_OPTIONS=detect_leaks=0 bash "$EPISODE_XVFB" \
       bash "$0" "$demodata" "$kovo" "$data" "$keys" "$xwd" "$check" >"$work/window.play.out" 2>&1 &
   fi
   wait
