@@ -23,6 +23,10 @@ set(KOVO_WITH_XVFB "")
 if(KOVO_XVFB)
   set(KOVO_WITH_XVFB bash ${CMAKE_SOURCE_DIR}/tools/with-xvfb.sh)
 endif()
+# The fonts every test sees: those of the project's own font packages only
+# (tests/support/fonts.conf), so that the pictures of text the tests check do
+# not change with the other fonts a machine has installed.
+set(KOVO_TEST_FONTS FONTCONFIG_FILE=${CMAKE_SOURCE_DIR}/tests/support/fonts.conf)
 
 # kovo_library(NAME SOURCES... [PUBLIC_DEPS ...] [PRIVATE_DEPS ...])
 # The folder that declares a library is its public include root.
@@ -92,7 +96,7 @@ function(kovo_test name)
   if(NOT A_TIMEOUT)
     set(A_TIMEOUT 300)
   endif()
-  set(_environment "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;KOVO_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+  set(_environment "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;KOVO_SOURCE_DIR=${CMAKE_SOURCE_DIR};${KOVO_TEST_FONTS}")
   if(NOT A_SHARDS OR A_SHARDS LESS 2)
     add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
     set_tests_properties(${name} PROPERTIES LABELS "${A_LABEL}" TIMEOUT ${A_TIMEOUT} ENVIRONMENT "${_environment}")
@@ -139,7 +143,8 @@ function(kovo_fuzzer name)
   # each land on a fresh page (page faults were most of their time).
   set(_asan "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:quarantine_size_mb=16")
   set_tests_properties(${name} PROPERTIES LABELS "fuzz;${A_LABEL}"
-    TIMEOUT 600 ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;KOVO_SOURCE_DIR=${CMAKE_SOURCE_DIR};${_asan}")
+    TIMEOUT 600 ENVIRONMENT
+    "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;KOVO_SOURCE_DIR=${CMAKE_SOURCE_DIR};${_asan};${KOVO_TEST_FONTS}")
 endfunction()
 
 # kovo_benchmark(NAME LABEL label SOURCES... DEPS ...)
@@ -154,5 +159,5 @@ function(kovo_benchmark name)
   add_test(NAME ${name} COMMAND ${name} --benchmark_min_time=0.001
            WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   set_tests_properties(${name} PROPERTIES LABELS "bench;${A_LABEL}" TIMEOUT 300
-    ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;KOVO_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+    ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;KOVO_SOURCE_DIR=${CMAKE_SOURCE_DIR};${KOVO_TEST_FONTS}")
 endfunction()
