@@ -1,6 +1,29 @@
 # Helpers that every folder uses to declare its libraries, tests, fuzz
 # targets and benchmarks, so flags and labels stay the same everywhere.
 
+# The programs the tests start, found once for every folder.
+# The Python interpreter itself for the test scripts: a version manager's
+# wrapper first in the PATH (as pyenv's shims) costs seconds at every start.
+# Without one found, a test that needs it fails naming python3.
+find_program(KOVO_PYTHON3 python3)
+set(KOVO_TEST_PYTHON python3)
+if(KOVO_PYTHON3)
+  set(KOVO_TEST_PYTHON ${KOVO_PYTHON3})
+  execute_process(COMMAND ${KOVO_PYTHON3} -c "import sys; print(sys.executable)"
+    OUTPUT_VARIABLE _kovo_python OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+  if(_kovo_python)
+    set(KOVO_TEST_PYTHON ${_kovo_python})
+  endif()
+endif()
+# KOVO_WITH_XVFB: the words that run a test's command on a virtual X display
+# of its own (tools/with-xvfb.sh: the server picks a free display and is
+# waited for); empty when the build found no Xvfb.
+find_program(KOVO_XVFB Xvfb)
+set(KOVO_WITH_XVFB "")
+if(KOVO_XVFB)
+  set(KOVO_WITH_XVFB bash ${CMAKE_SOURCE_DIR}/tools/with-xvfb.sh)
+endif()
+
 # kovo_library(NAME SOURCES... [PUBLIC_DEPS ...] [PRIVATE_DEPS ...])
 # The folder that declares a library is its public include root.
 function(kovo_library name)

@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -43,11 +44,27 @@ inline std::filesystem::path FuzzTempRoot()
     return std::filesystem::temp_directory_path();
 }
 
-// "<temp>/kovo_<a_Tag>_fuzz_<pid>", made now and removed at exit.
+// The folder of this process's files, "<temp>/kovo_fuzz_<pid>_XXXXXX", made
+// on the first call and removed at exit. Made by mkdtemp: a new folder even
+// when another build's run of the same target starts at the same moment, or
+// a killed run of a process with the same number left its folder behind.
+inline const std::filesystem::path& FuzzProcessFolder()
+{
+    static const std::filesystem::path s_Folder = [] {
+        std::string pattern = (FuzzTempRoot() / ("kovo_fuzz_" + std::to_string(::getpid()) + "_XXXXXX")).string();
+        if (::mkdtemp(pattern.data()) == nullptr)
+            throw std::filesystem::filesystem_error("the fuzz target's temporary folder cannot be made", pattern,
+                                                    std::error_code(errno, std::generic_category()));
+        RemoveAtExit(pattern);
+        return std::filesystem::path(pattern);
+    }();
+    return s_Folder;
+}
+
+// "<process folder>/kovo_<a_Tag>_fuzz", made now and removed at exit.
 inline std::filesystem::path FuzzTempFolder(const std::string& a_Tag)
 {
-    const std::filesystem::path folder = FuzzTempRoot() / ("kovo_" + a_Tag + "_fuzz_" + std::to_string(::getpid()));
+    const std::filesystem::path folder = FuzzProcessFolder() / ("kovo_" + a_Tag + "_fuzz");
     std::filesystem::create_directories(folder);
-    RemoveAtExit(folder.string());
     return folder;
 }

@@ -4,8 +4,10 @@
 # that the first build is cached and a later one with the test set is not
 # redone); "test" adds the test tools (clang with its sanitizers and
 # libFuzzer, the lld linker, GoogleTest, Google Benchmark, Lua 5.4 for the
-# script benchmarks' twins, Xvfb and xdotool for the window tests, and the
-# EGL/GLES headers and Mesa's llvmpipe the fill-rate comparison uses).
+# script benchmarks' twins, Xvfb, xwd and xdotool for the window tests, the
+# EGL/GLES headers and Mesa's llvmpipe the fill-rate comparison uses) and
+# every program the test scripts start (python3 with its standard library
+# only, awk, and the base system's timeout, cmp, setpriv and the like).
 #
 # Nothing already installed is upgraded where that can be helped: a new
 # development package is taken at the version of the library that is
@@ -19,8 +21,9 @@ set -euo pipefail
 RUN_PKGS=(cmake ninja-build g++ pkg-config ccache libsdl2-dev libfreetype-dev libfontconfig-dev
           fonts-liberation fonts-dejavu-core)
 TEST_PKGS=(clang libclang-rt-14-dev lld googletest libgtest-dev libgmock-dev
-           libbenchmark-dev liblua5.4-dev lua5.4 xvfb xauth x11-apps xdotool
-           libegl-dev libgles-dev libgl1-mesa-dri)
+           libbenchmark-dev liblua5.4-dev lua5.4 xvfb x11-apps xdotool
+           libegl-dev libgles-dev libgl1-mesa-dri
+           python3 mawk coreutils diffutils util-linux findutils grep sed)
 
 PKGS=("${RUN_PKGS[@]}")
 what="the program's build needs"

@@ -3,6 +3,7 @@
 // console.
 #include "KovoApplication.h"
 
+#include "KovoClock.h"
 #include "KovoConsole.h"
 #include "KovoDebugCommands.h"
 #include "KovoDebugSwitches.h"
@@ -14,8 +15,6 @@
 #include "NaloFormat.h"
 #include "NaloMainWindow.h"
 #include "NaloTrace.h"
-
-#include "Runtime/PlatformTime.h"
 
 namespace
 {
@@ -117,7 +116,9 @@ void CKovoApplication::InitializeDebugKeys()
 bool CKovoApplication::HandleDebugKeys(const MSG* a_Message, std::string& a_Text)
 {
     bool result = false;
-    const DWORD now = timeGetTime();
+    // The clock's millisecond source: a held key repeats on the fixed step of
+    // a scripted run as it does on the wall clock.
+    const DWORD now = CKovoClock::GetSystemTime();
     for (CKovoDebugKey& key : m_DebugKeys)
     {
         bool fires = false;

@@ -10,8 +10,8 @@
 # its loading page, and the pictures of sub-levels' play that those
 # sub-levels' own tests read. EPISODE_MODE=play plays it twice headless at
 # once and keeps both runs in EPISODE_SHARED for the tests that read them;
-# it fails only when a run does not end in order. With EPISODE_XVFB (the
-# xvfb-run program), XWD and KOVO_WINDOW_CHECK it plays a third run at the
+# it fails only when a run does not end in order. With EPISODE_XVFB
+# (tools/with-xvfb.sh), XWD and KOVO_WINDOW_CHECK it plays a third run at the
 # same time in a real window on a virtual X display, captured with xwd
 # during play, and keeps it too. EPISODE_MODE=check checks the kept runs:
 # the first run's play (each sub-level played, its enemies killed and its
@@ -113,8 +113,9 @@ run() { # NAME [x11]: one run of the episode with the shots in $work/shots, in a
     SDL_VIDEODRIVER=x11 "$kovo" --data "$dir" --keys "$work/keys/$(basename "$keys")" --step 20 "${args[@]}" -game \
       >"$work/$name.out" 2>&1 &
     local pid=$!
-    # Captured once the last sub-level's picture of play is taken.
-    for _ in $(seq 1 6000); do
+    # Captured once the last sub-level's picture of play is taken (waited
+    # for as long as the run goes on, up to the test's own time).
+    for _ in $(seq 1 16000); do
       [ -s "$work/$name-${sublevels[-1]}-play.bmp" ] && break
       kill -0 "$pid" 2>/dev/null || break
       sleep 0.1
@@ -154,7 +155,7 @@ fi
 
 if [ "$mode" = window ]; then
   if [ ! -f "$work/window.play.out" ]; then
-    echo "SKIPPED: no run in a window (xvfb-run or xwd was not found when the build was configured)"
+    echo "SKIPPED: no run in a window (Xvfb or xwd was not found when the build was configured)"
     exit 77
   fi
   grep '^FAIL: ' "$work/window.play.out" && failures=$((failures + 1))
@@ -192,7 +193,7 @@ if [ "$mode" = play ]; then
   run first &
   run second &
   if [ -n "${EPISODE_XVFB:-}" ] && [ -n "$check" ]; then
-    EPISODE_MODE=window-run ASAN_OPTIONS=detect_leaks=0 "$EPISODE_XVFB" -a -s "-screen 0 1024x768x24" \
+    EPISODE_MODE=window-run ASAN_OPTIONS=detect_leaks=0 bash "$EPISODE_XVFB" \
       bash "$0" "$demodata" "$kovo" "$data" "$keys" "$xwd" "$check" >"$work/window.play.out" 2>&1 &
   fi
   wait

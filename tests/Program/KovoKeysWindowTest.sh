@@ -55,6 +55,27 @@ expect_picture() {
   "$check" "$@" >"$work/check.out" 2>&1 || fail "$run: kovo_window_check $*: $(tr '\n' ' ' <"$work/check.out")"
 }
 
+# The window as kovo_window_check sees it: the menu, the pause, or a frame
+# of play with no menu over it.
+is_menu() { "$check" menu "$1"; }
+is_pause() { "$check" pause "$1"; }
+is_play() { "$check" "$1" 640 480 && ! "$check" menu "$1" >/dev/null; }
+
+# shot_showing NAME IS: captures the window into OUT_FOLDER/NAME.xwd until
+# the function IS agrees: a frame drawn after a log line reaches the screen
+# in its own time, later on a busy machine (half a minute at most).
+shot_showing() {
+  local name=$1 is=$2
+  for _ in $(seq 1 150); do
+    "$xwd" -silent -name Mirkel -out "$out/$name.xwd" 2>/dev/null && "$is" "$out/$name.xwd" >"$work/check.out" 2>&1 &&
+      return 0
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.2
+  done
+  fail "$run: the window never showed what $is looks for in $name: $(tr '\n' ' ' <"$work/check.out")"
+  return 1
+}
+
 # finish STATUS: waits for the run's end (a minute at most) and checks the
 # exit status, the ordered end in the log, and no quit through an exception.
 finish() {
@@ -77,15 +98,10 @@ finish() {
 #    another opens it again, and a tapped F12 quits from it.
 printf 'game 30 Escape\n' >"$work/menu.keys"
 if start menu "$work/menu.keys" && wait_log 'The menu opens' 1; then
-  sleep 0.5
-  shot menu-open
-  expect_picture menu "$out/menu-open.xwd"
+  shot_showing menu-open is_menu
   tap Escape
   if wait_log 'The menu closes' 1; then
-    sleep 0.5
-    shot menu-closed
-    expect_picture "$out/menu-closed.xwd" 640 480
-    "$check" menu "$out/menu-closed.xwd" >/dev/null && fail "menu: the menu still shows after Escape"
+    shot_showing menu-closed is_play
   fi
   tap Escape
   wait_log 'The menu opens' 2 && tap F12
@@ -98,11 +114,10 @@ finish 0
 #    tapped F12 quits from it.
 printf 'game 30 P\n' >"$work/pause.keys"
 if start pause "$work/pause.keys" && wait_log 'The pause begins' 1; then
-  sleep 0.5
-  shot pause-1
+  shot_showing pause-1 is_pause
+  # A second later the picture has not moved.
   sleep 1
   shot pause-2
-  expect_picture pause "$out/pause-1.xwd"
   expect_picture same "$out/pause-1.xwd" "$out/pause-2.xwd"
   tap F12
 fi
@@ -111,12 +126,9 @@ grep -q '^The pause ends' "$work/pause.log" && fail "pause: the pause ended befo
 
 # 3. A tapped P pauses; SIGINT then ends the run in order: 128 + 2.
 if start sigint; then
-  sleep 0.5
   tap p
   if wait_log 'The pause begins' 1; then
-    sleep 0.5
-    shot pause-sigint
-    expect_picture pause "$out/pause-sigint.xwd"
+    shot_showing pause-sigint is_pause
     kill -INT "$pid"
   fi
 fi

@@ -19,11 +19,14 @@ printf 'game 800 F12\n' >"$work/quit.keys"
 "$kovo" --data "$work" --keys "$work/quit.keys" -game >"$work/kovo.out" 2>&1 &
 pid=$!
 wait_for_line "$log" 'First frame of play' "$pid"
-# The play state fades in first (0.2 s in the demo settings).
+# The play state fades in first (0.2 s in the demo settings), and a frame
+# reaches the screen in its own time: captured again until it shows a frame
+# of play, while the run lasts (a minute at most).
 captured=1
 checked=1
-for _ in 1 2 3 4 5; do
-  sleep 1
+for _ in $(seq 1 120); do
+  sleep 0.5
+  kill -0 "$pid" 2>/dev/null || break
   "$xwd" -silent -name Mirkel -out "$work/window.xwd" || continue
   captured=0
   "$check" "$work/window.xwd" 640 480 >"$work/check.out" 2>&1 && { checked=0; break; }

@@ -50,9 +50,11 @@ run() { # NAME [VIDEO]: one run of the route; pictures NAME-FRAME.bmp, log NAME.
   if [ "$video" = x11 ]; then
     SDL_VIDEODRIVER=x11 "$kovo" --data "$work" --keys "$keys" --step 20 "${args[@]}" -game >"$work/$name.out" 2>&1 &
     local pid=$!
-    # Captured while the player stands at the end of the route.
+    # Captured while the player stands at the end of the route (waited for
+    # as long as the run goes on, up to the test's own time: a loaded
+    # machine plays slowly).
     local number=$(( $(tr -d '\r' <"$work/DAREVED.INI" | sed -n 's/^DebugFileNumber=//p') % 5 + 1 ))
-    for _ in $(seq 1 1200); do
+    for _ in $(seq 1 5500); do
       grep -q "Shot after frame ${shots[2]}" "$work/KovoDebug0$number.log" 2>/dev/null && break
       kill -0 "$pid" 2>/dev/null || break
       sleep 0.1

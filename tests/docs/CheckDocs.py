@@ -47,6 +47,9 @@ WRAPPERS = {
 }
 # A wrapper's positional words before the command (chrt's priority).
 WRAPPER_POSITIONALS = {"chrt": 1}
+# The project's own scripts that run the command after them: each is checked
+# as a script (it exists, its --help runs), then the command it runs.
+SCRIPT_WRAPPERS = {"tools/with-xvfb.sh"}
 # ctest's options with a value.
 CTEST_VALUES = {"--test-dir", "-L", "-R", "-E", "-LE", "-j", "--timeout", "-C", "--repeat"}
 
@@ -169,8 +172,13 @@ class Checker:
     def check_simple(self, where, words):
         while words and re.match(r"^[A-Za-z_][A-Za-z0-9_]*=", words[0]):
             words = words[1:]
-        while words and words[0] in WRAPPERS:
+        while words and (words[0] in WRAPPERS or words[0] in SCRIPT_WRAPPERS):
             name, words = words[0], words[1:]
+            if name in SCRIPT_WRAPPERS:
+                if not self.check_path(where, name):
+                    return
+                self.help(os.path.join(self.source, name), where)
+                continue
             while words and words[0].startswith("-"):
                 words = words[2:] if words[0] in WRAPPERS[name] else words[1:]
             words = words[WRAPPER_POSITIONALS.get(name, 0):]

@@ -21,7 +21,7 @@ public:
     bool IsLowEndPC() override { return false; }
 };
 
-// Makes "<temp>/kovo_<a_Tag>_fuzz_<pid>/<a_SubFolder>" (removed at exit),
+// Makes "<process folder>/kovo_<a_Tag>_fuzz/<a_SubFolder>" (removed at exit),
 // enters the first folder, installs a quiet application and silences the
 // error reports.
 inline void EnterQuietFuzzFolder(const std::string& a_Tag, const std::string& a_SubFolder)

@@ -13,13 +13,10 @@
 #include <string>
 
 // A file name of this process for a_Tag ("ini", ...) and a_Extension
-// (".ini"); what is made under it is removed at exit.
+// (".ini"), in its folder: what is made under it is removed at exit.
 inline std::string FuzzInputFileName(const char* a_Tag, const char* a_Extension)
 {
-    std::string name =
-        (FuzzTempRoot() / ("kovo_" + std::string(a_Tag) + "_fuzz_" + std::to_string(::getpid()) + a_Extension)).string();
-    RemoveAtExit(name);
-    return name;
+    return (FuzzProcessFolder() / ("kovo_" + std::string(a_Tag) + "_fuzz" + a_Extension)).string();
 }
 
 // Writes the input as the whole file; false when the file cannot be made.

@@ -4,18 +4,16 @@
 #include "DevToolsTestSupport.h"
 
 #include "KovoCamera.h"
+#include "KovoClock.h"
 #include "KovoDebugCommands.h"
 #include "KovoDebugKey.h"
 
 #include "NaloException.h"
 #include "NaloFormat.h"
 
-#include "Runtime/PlatformTime.h"
-
 #include <cmath>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 using namespace devtoolstest;
 
@@ -147,36 +145,33 @@ TEST_F(DevToolsTest, ModifiersPickOneRecordOfAKey)
     });
 }
 
-TEST_F(DevToolsTest, ZHeldForOneSecondFiresAboutTenTimesAndAToggleOnlyOnce)
+TEST_F(DevToolsTest, ZHeldForOneSecondFiresTenTimesAndAToggleOnlyOnce)
 {
     WithApplication([](CTestApplication& a_Application) {
+        // The test drives the clock: a pass every 2 ms whatever the load.
+        static DWORD s_Now = 50000;
+        const KovoTimeSourceFunc old = CKovoClock::SetTimeSource([] { return s_Now; });
         const float before = ZScale();
         std::string text;
         Key('Z', true);
-        const DWORD start = timeGetTime();
-        while (timeGetTime() - start < 1000)
-        {
+        // Fires at once, then every 100 ms: at 0, 100, ... 900 of the second.
+        for (const DWORD start = s_Now; s_Now - start < 1000; s_Now += 2)
             Pass(a_Application, text);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
         Key('Z', false);
         Pass(a_Application, text);
         const double fired = std::log(static_cast<double>(ZScale()) / before) / std::log(1.1);
-        EXPECT_GE(std::lround(fired), 9);
-        EXPECT_LE(std::lround(fired), 11);
+        EXPECT_EQ(std::lround(fired), 10);
 
         // L does not repeat: a second held does one flip.
         CNaloSetting& lowEnd = a_Application.GetIsLowEndPCSetting();
         const int was = lowEnd.GetInt();
         Key('L', true);
-        for (int i = 0; i < 30; ++i)
-        {
+        for (int i = 0; i < 100; ++i, s_Now += 10)
             Pass(a_Application, text);
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
         Key('L', false);
         Pass(a_Application, text);
         EXPECT_EQ(lowEnd.GetInt(), was == 0 ? 1 : 0);
+        CKovoClock::SetTimeSource(old);
     });
 }
 

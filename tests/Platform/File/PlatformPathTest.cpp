@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -14,7 +15,7 @@ protected:
     {
         m_Old = fs::current_path();
         m_Root = fs::temp_directory_path() /
-                 ("kovo_path_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                 ("kovo_path_" + std::to_string(::getpid()) +
                   "_" + std::to_string(reinterpret_cast<uintptr_t>(this)));
         fs::create_directories(m_Root / "Levels" / "Sub");
         std::ofstream(m_Root / "Levels" / "Level1_1.bsp") << "x";

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+#include <unistd.h>
 
 namespace
 {
@@ -17,7 +18,7 @@ protected:
     void SetUp() override
     {
         m_Folder = std::filesystem::temp_directory_path() /
-                   ("kovo_read_file_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+                   ("kovo_read_file_" + std::to_string(::getpid()) + "_" +
                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(m_Folder / "Folder");
     }

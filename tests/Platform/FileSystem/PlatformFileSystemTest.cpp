@@ -7,6 +7,7 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -16,7 +17,8 @@ protected:
     void SetUp() override
     {
         m_Root = fs::temp_directory_path() /
-                 ("kovo_pfs_" + std::to_string(reinterpret_cast<uintptr_t>(this)) + "_" +
+                 ("kovo_pfs_" + std::to_string(::getpid()) + "_" +
+                  std::to_string(reinterpret_cast<uintptr_t>(this)) + "_" +
                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(m_Root / "Sub");
         std::ofstream(m_Root / "Alpha.TXT") << "hello";

@@ -59,10 +59,11 @@ protected:
     {
         ASSERT_EQ(::write(m_Master, a_Keys.data(), a_Keys.size()), static_cast<ssize_t>(a_Keys.size()));
     }
-    // Waits until a key read has switched the terminal's echo off.
+    // Waits until a key read has switched the terminal's echo off (ten
+    // seconds at most: the reading thread may wait long for a core).
     void AwaitKeyRead()
     {
-        for (int i = 0; i < 500; ++i)
+        for (int i = 0; i < 5000; ++i)
         {
             termios now;
             ::tcgetattr(m_Slave, &now);

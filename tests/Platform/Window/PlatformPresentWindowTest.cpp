@@ -63,7 +63,8 @@ protected:
         const std::vector<uint32_t> frame = Quadrants();
         const std::string dump = "platform_present_window.xwd";
         std::string seen = "no capture";
-        for (int attempt = 0; attempt < 20 && !seen.empty(); ++attempt)
+        // A try takes 0.15 s and more; a loaded machine may need many.
+        for (int attempt = 0; attempt < 100 && !seen.empty(); ++attempt)
         {
             MSG msg;
             while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <string>
 #include <vector>
+#include <unistd.h>
 
 namespace
 {
@@ -19,7 +20,7 @@ protected:
     {
         m_Previous = std::filesystem::current_path();
         m_Folder = std::filesystem::temp_directory_path() /
-                   ("kovo-key-script-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                   ("kovo-key-script-" + std::to_string(::getpid()) + "-" +
                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(m_Folder);
         std::filesystem::current_path(m_Folder);

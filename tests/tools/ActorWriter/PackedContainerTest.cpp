@@ -5,6 +5,7 @@
 #include "TestPacked.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace ActorWriter;
 using namespace TestPacked;
@@ -121,7 +122,7 @@ TEST(ActorWriterPacked, DemoActorsParseDownToTheirEntries)
 
 TEST(ActorWriterPacked, WriteToPathStoresTheSameBytes)
 {
-    const std::string path = ::testing::TempDir() + "kovo_actorwriter_test.act";
+    const std::string path = ::testing::TempDir() + "kovo_actorwriter_test_" + std::to_string(::getpid()) + ".act";
     BuildWalkerActor().WriteToPath(path);
     FILE* f = std::fopen(path.c_str(), "rb");
     ASSERT_NE(f, nullptr);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <unistd.h>
 
 namespace
 {
@@ -28,7 +29,8 @@ CNSVnt Open(NSHandle, const CNSArgList&)
 
 TEST(UnitBuilderCommandTest, WritesExamplesThatLoadAndLink)
 {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "kovo_unitbuilder_command_test";
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("kovo_unitbuilder_command_test_" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     const std::string command = std::string(KOVO_UNITBUILDER_CMD) + " " + folder.string() + " > /dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);

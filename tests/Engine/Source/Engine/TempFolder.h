@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <unistd.h>
 
 class TempFolderTest : public ::testing::Test
 {
@@ -16,7 +17,7 @@ protected:
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         m_Root = std::filesystem::temp_directory_path() /
                  (std::string("kovo_vf_") + info->test_suite_name() + "_" + info->name() + "_" +
-                  std::to_string(reinterpret_cast<uintptr_t>(this)));
+                  std::to_string(::getpid()) + "_" + std::to_string(reinterpret_cast<uintptr_t>(this)));
         std::filesystem::remove_all(m_Root);
         std::filesystem::create_directories(m_Root);
     }

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 
 class ScriptLogTest : public ::testing::Test
 {
@@ -16,8 +17,10 @@ protected:
     void SetUp() override
     {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_Path = std::filesystem::temp_directory_path() /
-                 (std::string("naloscript_") + info->test_suite_name() + "_" + info->name() + ".log");
+        // The process in the name: another build's run of the same test may
+        // write its log at the same time.
+        m_Path = std::filesystem::temp_directory_path() / (std::string("naloscript_") + info->test_suite_name() +
+                                                           "_" + info->name() + "_" + std::to_string(::getpid()) + ".log");
         ASSERT_TRUE(NSOpenLog(m_Path.string()));
     }
 

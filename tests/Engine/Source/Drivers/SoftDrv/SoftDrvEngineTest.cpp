@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <string>
 #include <vector>
+#include <unistd.h>
 
 namespace
 {
@@ -88,7 +89,7 @@ TEST_F(SoftDrvEngine, ScreenShotReadsBackThroughTheBitmapReader)
     std::string error;
     ASSERT_TRUE(m_Scene.RenderFrame(&error)) << error;
     const std::vector<uint32_t> frame = Framebuffer();
-    const std::string path = ::testing::TempDir() + "softdrv_engine_shot.bmp";
+    const std::string path = ::testing::TempDir() + "softdrv_engine_shot_" + std::to_string(::getpid()) + ".bmp";
     ASSERT_TRUE(geEngine_ScreenShot(m_Scene.Engine(), path.c_str()));
     geBitmap* shot = geBitmap_CreateFromFileName(nullptr, path.c_str());
     ASSERT_NE(shot, nullptr);

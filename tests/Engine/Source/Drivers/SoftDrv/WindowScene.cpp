@@ -75,8 +75,9 @@ int main(int a_Argc, char** a_Argv)
         const std::string dump = "softdrv_window_scene.xwd";
         std::string last = "no capture";
         // The display maps the window in its own time: draw and look again
-        // until the scene shows (a few seconds at most).
-        for (int attempt = 0; attempt < 20 && result != 0; ++attempt)
+        // until the scene shows (a try takes 0.15 s and more; a loaded
+        // machine may need many).
+        for (int attempt = 0; attempt < 100 && result != 0; ++attempt)
         {
             Pump();
             if (!scene.RenderFrame(&error))
