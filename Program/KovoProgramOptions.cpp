@@ -1,6 +1,8 @@
 // The program's command line.
 #include "KovoProgramOptions.h"
 
+#include "KovoDemoShots.h"
+
 #include "ToolArgs/ToolArgs.h"
 
 #include <cmath>
@@ -29,7 +31,7 @@ const char* const KOVO_PROGRAM_USAGE =
     "  --step MS makes the game clock advance MS milliseconds at every pass of\n"
     "  message processing (1 to 1000), so that a run is repeatable.\n"
     "  --shot N FILE writes the picture shown after N frames of play into FILE\n"
-    "  (a 24-bit BMP, N from 0 to 1000000); up to 100 pictures in all. N may be\n"
+    "  (a 24-bit BMP, N from 0 to 1000000); up to 200 pictures in all. N may be\n"
     "  K:N, the frames counted from the run's Kth sub-level load (K from 1 to\n"
     "  100) as a key script's sub-level script counts them. --shot-pass N FILE\n"
     "  writes the picture shown at the Nth pass of message processing (a page\n"
@@ -197,8 +199,8 @@ int ReadKovoProgramOptions(int a_Argc, char** a_Argv, KovoProgramOptions& a_Opti
             if (!std::filesystem::is_directory(folder, ec))
                 return Fail(arg + " " + std::string(a_Argv[i + 1]) + " '" + file + "': the folder '" + folder +
                             "' does not exist");
-            if (a_Options.m_Shots.size() >= 100)
-                return Fail(arg + ": at most 100 pictures");
+            if (a_Options.m_Shots.size() >= static_cast<size_t>(KOVO_DEMO_SHOTS))
+                return Fail(arg + ": at most " + std::to_string(KOVO_DEMO_SHOTS) + " pictures");
             a_Options.m_Shots.push_back(
                 {kind, static_cast<int>(of), static_cast<int>(count), std::filesystem::absolute(file, ec).string()});
             i += 2;

@@ -118,6 +118,7 @@ void CMkDop::Reset()
     m_LastActorPosition = m_Hero->GetDopActorPosition();
     m_ViewPreset = 0;
     m_HasLastGood = false;
+    m_InRescueView = false;
 }
 
 void CMkDop::SetViewPreset(int32_t a_Row)
@@ -687,6 +688,13 @@ void CMkDop::KeepHeroInView(Vec3d& a_Euler, int32_t a_Step, bool a_Jump)
     {
         m_LastGoodPosition = m_TargetPosition;
         m_HasLastGood = true;
+        // Where the walls put it the camera stays while the hero stands,
+        // and there it goes on looking at him: the placement's pitch is
+        // meant for the placement's own height, not for a view raised high
+        // above him, from which it would let him sink out of the picture.
+        m_InRescueView = m_InRescueView && Same(m_TargetPosition, m_RescueView);
+        if (m_InRescueView)
+            LookAtHero(a_Euler, m_RescueRaised);
         return;
     }
     // Walls pressed the camera against the hero or hid him. At its distance
@@ -711,6 +719,7 @@ void CMkDop::KeepHeroInView(Vec3d& a_Euler, int32_t a_Step, bool a_Jump)
             !ShowsHero(m_LastGoodPosition))
         {
             m_TargetPosition = placed;
+            m_InRescueView = false;
             return;
         }
         view = m_LastGoodPosition;
@@ -725,10 +734,20 @@ void CMkDop::KeepHeroInView(Vec3d& a_Euler, int32_t a_Step, bool a_Jump)
         if (!ShowsHero(m_TargetPosition))
             m_TargetPosition = view;
     }
-    // And it looks at him: raised, down along its heading.
+    m_RescueView = m_TargetPosition;
+    m_RescueRaised = raised;
+    m_InRescueView = true;
+    LookAtHero(a_Euler, raised);
+}
+
+void CMkDop::LookAtHero(Vec3d& a_Euler, bool a_Raised)
+{
+    // Raised, it looks down along its heading, which keeps the player's
+    // directions.
+    const Vec3d hero = m_Hero->GetDopHeroPosition();
     m_TargetAngles.x = NormalizeAngle(ElevationAngle(m_TargetPosition, hero));
     a_Euler.x = m_TargetAngles.x;
-    if (raised)
+    if (a_Raised)
         return;
     const float yaw = HeadingFromTo(m_TargetPosition, hero);
     m_TargetAngles.y = NormalizeAngle(yaw - c_HalfPi);

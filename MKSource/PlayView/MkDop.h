@@ -3,7 +3,8 @@
 // height and distance chosen by what the hero does, turns smoothly after its
 // heading, approaches its new place at a speed that grows with the distance
 // and keeps walls from hiding the hero or pressing it against him (it then
-// rises behind him, looks from beside him or keeps its last good place).
+// rises behind him, looks from beside him or keeps its last good place, and
+// looks at him from there for as long as it stays).
 // Camera triggers and the hero's targeting switch it to given offsets,
 // fixed views, a view that keeps a target in sight or a path of up to ten
 // points.
@@ -120,6 +121,8 @@ private:
     // hid him behind gives way to a view around him, or to the last place
     // that showed him; with a_Jump the camera goes there at once.
     void KeepHeroInView(Vec3d& a_Euler, int32_t a_Step, bool a_Jump);
+    // Turns the camera to the hero: pitch, and unless a_Raised yaw too.
+    void LookAtHero(Vec3d& a_Euler, bool a_Raised);
     // A point above the placement's own, behind the hero at its distance,
     // that the wall test lets stand.
     bool FindRaisedView(Vec3d& a_View);
@@ -163,6 +166,10 @@ private:
     // The last place that showed the hero.
     Vec3d m_LastGoodPosition{0.0f, 0.0f, 0.0f};
     bool m_HasLastGood = false;
+    // The place the last rescue put the camera, while it stands there.
+    Vec3d m_RescueView{0.0f, 0.0f, 0.0f};
+    bool m_RescueRaised = false;
+    bool m_InRescueView = false;
     int32_t m_Mode = MODE_FOLLOW;
     int32_t m_PreviousMode = MODE_FOLLOW;
     bool m_ModeChanged = true;

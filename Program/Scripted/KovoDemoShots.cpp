@@ -26,7 +26,6 @@ std::vector<Shot> g_Shots;
 // of each results page.
 std::vector<int> g_LoadFrames;
 std::vector<int> g_ResultsPasses;
-constexpr int MAX_SHOTS = 100;
 constexpr int MAX_COUNT = 1000000;
 constexpr int MAX_OF = 100;
 
@@ -97,7 +96,7 @@ void TakeShots(KovoShotKind a_Kind, int a_Count)
 bool KovoDemoAddShot(KovoShotKind a_Kind, int a_Of, int a_At, const std::string& a_Path)
 {
     if (a_At < 0 || a_At > MAX_COUNT || a_Of < (a_Kind == KovoShotKind::LOAD ? 1 : 0) || a_Of > MAX_OF ||
-        g_Shots.size() >= MAX_SHOTS)
+        g_Shots.size() >= static_cast<size_t>(KOVO_DEMO_SHOTS))
         return false;
     g_Shots.push_back({a_Kind, a_Of, a_At, a_Path});
     return true;

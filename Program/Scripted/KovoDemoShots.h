@@ -17,7 +17,8 @@ enum class KovoShotKind
 // the passes from the first pass of the run's Kth results page (as the key
 // script notes them), and a LOAD shot is taken as the Kth load begins. False
 // for a count outside 0..1000000, a K outside 0..100 (1..100 for LOAD) or
-// more than 100 shots.
+// more than KOVO_DEMO_SHOTS shots.
+constexpr int KOVO_DEMO_SHOTS = 200;
 bool KovoDemoAddShot(KovoShotKind a_Kind, int a_Of, int a_At, const std::string& a_Path);
 // Called as the run's a_Load-th sub-level load begins, with the frames of
 // play done so far; writes its LOAD shots.

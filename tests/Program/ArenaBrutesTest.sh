@@ -7,7 +7,9 @@
 # medikits, kills all three without dying (hurt, but alive), walks into the
 # exit gate and the next sub-level loads. Both runs give the same fight, the
 # same end and the same picture, which shows the mushroom brute standing
-# before the fight.
+# before the fight. The pictures every 10 frames for two seconds after the
+# bone brute's fall, while the hero stands by the south wall and the camera
+# looks at him from where the walls let it stand, show him.
 #   ArenaBrutesTest.sh (EPISODE_SHARED: the episode's runs)
 set -uo pipefail
 . "$(dirname "${BASH_SOURCE[0]}")/DemoRunSetup.sh"
@@ -95,6 +97,16 @@ PY
 read -r brown tall <<<"${brute:-0 0}"
 [ "${brown:-0}" -ge 1000 ] 2>/dev/null || fail "the picture shows no mushroom brute: ${brown:-none} pixels"
 [ "${tall:-0}" -ge 30 ] 2>/dev/null || fail "the mushroom brute does not stand: ${tall:-?} rows"
+
+# The bone brute, the hero's target, falls just before the pictures from
+# frame 670 on (frames counted from the arena's load): the camera follows
+# him again, from above by the wall, and keeps him in the picture.
+fall=$(awk -v start="$start" '/^Frame [0-9]+ of play: the hero.s kills reach 2$/ { print $2 - start + 1; exit }' "$log")
+[ -n "$fall" ] && [ "$fall" -ge 640 ] && [ "$fall" -lt 670 ] 2>/dev/null ||
+  fail "the bone brute does not fall just before frame 670 of the arena: ${fall:-never}"
+standing=$(for frame in $(seq 670 10 760); do echo "$work/first-$frame.bmp"; done)
+hero_shown $standing
+keep_pictures $standing
 
 if [ "$failures" != 0 ]; then
   tail -40 "$log"

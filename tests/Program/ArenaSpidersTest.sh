@@ -10,7 +10,8 @@
 # its own brings the hero in worn and with a score, the arena the first
 # sub-level: its play goes as the episode's, whose arena is a later
 # sub-level (its random draws started over). The picture at frame 120 shows
-# the thread.
+# the thread; those every 10 frames from 110 to 390, while the camera looks
+# up at the hero's targets on the ceiling and on their threads, show him.
 #   ArenaSpidersTest.sh KOVO_DEMODATA KOVO DATA_FOLDER PLAY_KEYS (EPISODE_SHARED: the episode's runs)
 set -uo pipefail
 demodata=$1 kovo=$2 data=$3 play=$4
@@ -56,7 +57,7 @@ python3 "$work/setkey.py" "$worn/Settings/GAME.INI" SubLevel1_1 LevelFileName Ar
   "$worn/DAREVED.INI" Application TraceEnemyStates 1 "$worn/Settings/Player1.ini" Player MaxHealth 12.000000 \
   "$worn/Settings/Player1.ini" Player Health 3.000000 "$worn/Settings/Player1.ini" Player Score 500 ||
   { echo "FAIL: cannot set the worn hero's run up"; exit 1; }
-{ cat "$play"; echo 'game 640 F12'; } >"$work/play.keys"
+{ cat "$play"; echo 'game 700 F12'; } >"$work/play.keys"
 "$kovo" --data "$worn" --keys "$work/play.keys" --step 20 -game >"$work/worn.out" 2>&1
 status=$?
 tr -d '\r' <"$worn/KovoDebug0$(tr -d '\r' <"$worn/DAREVED.INI" | sed -n 's/^DebugFileNumber=//p').log" >"$work/worn.log"
@@ -86,7 +87,7 @@ hurt=$(arena first | grep -E "the player's body plays (hit|death|re-spawn)$")
 
 # The kinds on their way: the green spider drops; the skeleton rests,
 # rises and throws.
-grep -qx 'GreenSpider drops on its thread from 299.9' "$log" || fail "the green spider did not drop"
+grep -qx 'GreenSpider drops on its thread from 139.9' "$log" || fail "the green spider did not drop"
 for state in 'Skeleton rests' 'Skeleton has risen and fights' 'Skeleton threw a salvo of [1-3]'; do
   grep -qx "$state" "$log" || fail "the skeleton never: $state"
 done
@@ -116,6 +117,12 @@ done
 # column of unlit dark grey (10 10 10) pixels.
 thread=$(bmp_count "$work/first-120.bmp" 0 640 0 480 'r == g == b and 0 < r < 30')
 [ "${thread:-0}" -ge 100 ] 2>/dev/null || fail "the picture shows no thread: ${thread:-none} pixels"
+# The hero stays in the picture while he aims at the spiders: the camera
+# that keeps his target in view looks up at them, under the hall's low
+# ceiling not so steeply that he leaves the bottom edge.
+aiming=$(for frame in $(seq 110 10 390); do echo "$work/first-$frame.bmp"; done)
+hero_shown $aiming
+keep_pictures $aiming
 
 if [ "$failures" != 0 ]; then
   tail -40 "$log"

@@ -4,9 +4,9 @@
 # (kovo_episode_runs): the items and the key taken, the camera triggers, the
 # button, the cut scene, every named effect of the level started, the
 # route's end asking for the next sub-level and its load; both runs alike,
-# trace and picture. In the pictures: the follow camera never pressed
-# against the hero in the fight, rain only under the opening in the west
-# hall's roof; and in a short run of its own the hero from the first frames
+# trace and picture. In the pictures: the hero under the passage's door,
+# the follow camera never pressed against him in the fight, rain only under
+# the opening in the west hall's roof; and in a short run of its own the hero from the first frames
 # and a cleared border around the view shrunk with Minus. The checked
 # pictures are kept as PNG files in the test's folder of the build.
 #   DemoLevelPlayTest.sh KOVO_DEMODATA KOVO DATA_FOLDER (EPISODE_SHARED: the episode's runs)
@@ -19,9 +19,10 @@ episode_part Demo.bsp
 log=$work/first.log
 # The episode's pictures of this play (EpisodeTest.sh's level_shots): in the
 # west hall under the opening in its roof (40), in the brick passage (100 to
-# 130), through the fight by the fight yard's passage every 10 frames (160 to
-# 470), on the ledge and in its cut scene (960 to 1080).
-west=40 passage="100 110 120 130" fight=$(seq 160 10 470) ledgeroom="960 1000 1040 1080"
+# 130, every frame from 120 on, as the hero walks on under its still rising
+# door), through the fight by the fight yard's passage every 10 frames (160
+# to 470), on the ledge and in its cut scene (960 to 1080).
+west=40 passage="100 110 120 130" door=$(seq 120 130) fight=$(seq 160 10 470) ledgeroom="960 1000 1040 1080"
 
 # Both runs alike: positions, motions, triggers, starts, the end.
 trace() { grep -E "^Frame [0-9]+ of play: |^Sub-level $sublevel ends |starts at [0-9]+ ms$|^Trigger " "$work/$1.log"; }
@@ -74,6 +75,10 @@ pictures hero $(for frame in $fight; do echo "$work/first-$frame.bmp"; done) >"$
 while read -r picture share; do
   awk -v s="$share" 'BEGIN { exit !(s <= 0.333) }' || fail "the hero covers $share of the picture $picture"
 done <"$work/hero"
+# The hero in the picture all the way under the passage's door: the higher
+# view the level script opened follows him there, and its camera stays
+# below the rising door's lower edge.
+hero_shown $(for frame in $door; do echo "$work/first-$frame.bmp"; done)
 # Rain falls through the opening in the west hall's roof and nowhere
 # indoors: no streaks in the passage, the east hall, the fight yard or the
 # ledge room (the light-blue sparks of the level's effects give a few dozen

@@ -188,16 +188,33 @@ PY
 pixel() {
   od -An -tu1 -j $((54 + (479 - $3) * 1920 + $2 * 3)) -N3 "$1" | awk '{print $3, $2, $1}'
 }
-# Pixels of row y (from x0 up to x1, the whole row by default) whose colour
-# passes the awk test on r, g and b.
-count_row() {
-  od -An -tu1 -v -j $((54 + (479 - $2) * 1920)) -N1920 "$1" |
-    awk -v test="$3" -v x0="${4:-0}" -v x1="${5:-640}" 'BEGIN { n = 0 } { for (i = 1; i <= NF; i++) v[c++] = $i }
-      END { for (p = x0; p < x1; p++) { b = v[3*p]; g = v[3*p+1]; r = v[3*p+2];
-            if ((test == "rain" && b > r + 40) || (test == "brick" && r > b + 30) ||
-                (test == "wood" && r > g && g > b) || (test == "hero" && b > r + 40 && b > g + 40 && r < 60 && g < 60) ||
-                (test == "spark" && g > r + 60 && g > b + 30) || (test == "dark" && r < 24 && g < 24 && b < 24) ||
-                (test == "green" && g >= 200 && r < 60 && b < 60) || (test == "red" && r >= 200 && g < 60 && b < 60) ||
-                (test == "white" && r >= 200 && g >= 200 && b >= 200) ||
-                (test == "logo" && r == 224 && g == 48 && b == 48) || (test == "bar" && r == 255 && g == 128 && b == 0)) n++ } print n }'
+# Pixels of the rows y0 up to y1 (from the top of a 640 x 480 picture;
+# from x0 up to x1, the whole rows by default) whose colour passes the awk
+# test on r, g and b.
+count_rows() {
+  od -An -tu1 -v -j $((54 + (480 - $3) * 1920)) -N$((($3 - $2) * 1920)) "$1" |
+    awk -v test="$4" -v x0="${5:-0}" -v x1="${6:-640}" 'BEGIN { n = 0 }
+      { for (i = 1; i <= NF; i++) { v[k = c++ % 3] = $i; if (k < 2) continue; x = (c / 3 - 1) % 640
+          if (x < x0 || x >= x1) continue; b = v[0]; g = v[1]; r = v[2]
+          if ((test == "rain" && b > r + 40) || (test == "brick" && r > b + 30) ||
+              (test == "wood" && r > g && g > b) || (test == "hero" && b > r + 40 && b > g + 40 && r < 60 && g < 60) ||
+              (test == "spark" && g > r + 60 && g > b + 30) || (test == "dark" && r < 24 && g < 24 && b < 24) ||
+              (test == "green" && g >= 200 && r < 60 && b < 60) || (test == "red" && r >= 200 && g < 60 && b < 60) ||
+              (test == "white" && r >= 200 && g >= 200 && b >= 200) ||
+              (test == "logo" && r == 224 && g == 48 && b == 48) || (test == "bar" && r == 255 && g == 128 && b == 0)) n++ } }
+      END { print n }'
+}
+# The same for row y alone.
+count_row() { count_rows "$1" "$2" "$(($2 + 1))" "$3" "${4:-0}" "${5:-640}"; }
+
+# hero_shown PICTURE...: each picture shows the hero: at least 1000 pixels
+# of his blue cloth (count_rows' hero test) below the heads-up display; a
+# picture without him (a few dozen at most) counts as failed.
+hero_shown() {
+  local picture cloth
+  for picture in "$@"; do
+    cloth=$(count_rows "$picture" 60 480 hero)
+    [ "${cloth:-0}" -ge 1000 ] 2>/dev/null ||
+      fail "the hero is not in the picture ${picture##*/} (${cloth:-no} pixels of his cloth)"
+  done
 }

@@ -71,6 +71,7 @@ cases=(
   "shot-pass-word|2|^kovo: --shot-pass: the pass must be a whole number .* not '-3'|--data @GAME --shot-pass -3 @WORK/a.bmp -game"
   "shot-pass-no-file|2|^kovo: --shot-pass must be followed by a pass number and a file|--data @GAME --shot-pass 10"
   "shot-folder|2|^kovo: --shot 10 '.*/missing/a.bmp': the folder '.*/missing' does not exist|--data @GAME --shot 10 @WORK/missing/a.bmp -game"
+  "shot-too-many|2|^kovo: --shot: at most 200 pictures |--data @GAME $(for n in $(seq 0 200); do echo -n "--shot $n @WORK/a.bmp "; done)-game"
   "gamma-word|2|^kovo: '-gamma' must be followed by a number .* not 'abc'|--data @GAME -gamma abc -game"
   "gamma-last|2|^kovo: '-gamma' must be followed by a number|--data @GAME -game -gamma"
   "map-last|2|^kovo: '-map' must be followed by a level name|--data @GAME -map"

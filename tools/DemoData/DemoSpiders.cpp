@@ -60,17 +60,20 @@ bool WriteKind(const std::filesystem::path& a_Settings, const char* a_Kind, cons
     return true;
 }
 
-// A long tall hall the hero crosses from west to east: a large medikit by
-// his start, the green spider hanging over his way, the yellow and the red
-// ones further on to either side of it, the skeleton at the east end with
-// room behind it, and the way out behind the skeleton's ground.
+// A long hall the hero crosses from west to east: a large medikit by his
+// start, the green spider hanging over his way, the yellow and the red ones
+// further on to either side of it, the skeleton at the east end with room
+// behind it, and the way out behind the skeleton's ground. The spiders hang
+// at its ceiling, and the camera that keeps the hero's target in view looks
+// up at one still up there: the hall is low (160) so that it does not look
+// so steeply up that the hero, in front of it, leaves the picture.
 const char* const c_Arena =
     "texture stone checker 140 140 135 115 115 110\n"
     "ambient 60 60 64\n"
-    "room 0 0 0 1024 320 512 stone\n"
-    "light 256 260 256 255 245 230 700\n"
-    "light 512 260 256 255 245 230 700\n"
-    "light 800 260 256 255 245 230 700\n"
+    "room 0 0 0 1024 160 512 stone\n"
+    "light 256 110 256 255 245 230 700\n"
+    "light 512 110 256 255 245 230 700\n"
+    "light 800 110 256 255 245 230 700\n"
     "start 96 40 256 3\n"
     "class GrobberPathPoint Origin:point Name:string SubSystem:int Kind:int Neighbour1:GrobberPathPoint "
     "Neighbour2:GrobberPathPoint Neighbour3:GrobberPathPoint Neighbour4:GrobberPathPoint Door:model\n"

@@ -55,6 +55,9 @@ public:
 constexpr float c_H = 56.0f;
 // The nearest walls may press the camera to the hero's eye.
 constexpr float c_Nearest = 1.5f * c_H;
+// Further above or below the camera's pitch than this, the hero's eye is
+// out of the picture (whose half height is 27 degrees) or at its edge.
+constexpr float c_InPicture = 20.0f * c_Pi / 180.0f;
 
 const char* const c_Room = "room 0 0 0 512 192 512\n"
                            "start 256 0 256 0\n";
@@ -338,18 +341,24 @@ TEST_F(MkDopEngine, WallsNeverPressTheCameraAgainstTheHeroNorHideHim)
     // high enough for the camera to rise behind him; walking backwards it
     // stands further off, too far for the ceiling, and looks at him from
     // beside, as it does from the free view a standing hero's search finds.
+    // When he stops after side-stepping, the camera keeps its raised place
+    // and goes on looking down at him: with the standing view's pitch he
+    // would sink out of the picture's bottom edge.
     struct Case
     {
         const char* Name;
         Vec3d Start;
-        Vec3d Step; // per frame
+        Vec3d Step; // per frame, while a key is held
         bool KeyHeld;
         Vec3d Movement;
         bool Rises;
+        int StandsFrom; // the frame from which no key is held (0: never)
     };
-    const Case cases[] = {{"side-step along the wall", {40, 40, 120}, {0, 0, 4}, true, {1, 0, 0}, true},
-                          {"standing with the back to it", {30, 40, 400}, {0, 0, 0}, false, {0, 0, 0}, false},
-                          {"walking backwards into it", {220, 40, 256}, {-4, 0, 0}, true, {0, 0, 1}, false}};
+    const Case cases[] = {{"side-step along the wall", {40, 40, 120}, {0, 0, 4}, true, {1, 0, 0}, true, 0},
+                          {"standing with the back to it", {30, 40, 400}, {0, 0, 0}, false, {0, 0, 0}, false, 0},
+                          {"walking backwards into it", {220, 40, 256}, {-4, 0, 0}, true, {0, 0, 1}, false, 0},
+                          {"side-step along the wall, then standing", {40, 40, 120}, {0, 0, 4}, true, {1, 0, 0},
+                           true, 30}};
     for (const Case& c : cases)
         EXPECT_EQ(kovotest::RunInChild(m_Folder, [&c] {
             CFakeHero hero;
@@ -357,15 +366,19 @@ TEST_F(MkDopEngine, WallsNeverPressTheCameraAgainstTheHeroNorHideHim)
             hero.m_Heading = 0.0f;
             CameraInRoom room(hero);
             ASSERT_TRUE(room.m_Level.m_Ready);
-            hero.m_KeyHeld = c.KeyHeld;
-            hero.m_Movement = c.Movement;
             for (int frame = 1; frame <= 60; ++frame)
             {
+                const bool keyHeld = c.KeyHeld && (c.StandsFrom == 0 || frame < c.StandsFrom);
+                hero.m_KeyHeld = keyHeld;
+                hero.m_Movement = keyHeld ? c.Movement : Vec3d{0.0f, 0.0f, 0.0f};
                 room.Frames(1);
                 // From the first frame on: the level camera starts at the
                 // origin, in the wall's corner.
                 ASSERT_GE(room.HeroDistance(), c_Nearest - 0.01f) << c.Name << ", frame " << frame;
                 ASSERT_FALSE(room.WallHidesHero()) << c.Name << ", frame " << frame;
+                const float elevation = CMkDop::ElevationAngle(room.CameraPosition(), hero.m_Position);
+                ASSERT_LT(std::fabs(NormalizeAngle(room.CameraRotation().x - elevation)), c_InPicture)
+                    << c.Name << ", frame " << frame;
                 // Risen behind him it keeps his heading, and so the
                 // player's directions.
                 if (c.Rises)
@@ -373,8 +386,9 @@ TEST_F(MkDopEngine, WallsNeverPressTheCameraAgainstTheHeroNorHideHim)
                     ASSERT_NEAR(NormalizeAngle(room.CameraRotation().y + c_Pi * 0.5f), hero.m_Heading, 0.001f)
                         << c.Name << ", frame " << frame;
                 }
-                hero.m_Position = Vec3d{std::max(hero.m_Position.x + c.Step.x, 30.0f), hero.m_Position.y,
-                                        hero.m_Position.z + c.Step.z};
+                if (keyHeld)
+                    hero.m_Position = Vec3d{std::max(hero.m_Position.x + c.Step.x, 30.0f), hero.m_Position.y,
+                                            hero.m_Position.z + c.Step.z};
             }
         }), 0) << c.Name;
 }
