@@ -408,6 +408,10 @@ void PlatformPumpEvents()
         case SDL_WINDOWEVENT:
             ConvertWindowEvent(event.window, closeSeen);
             break;
+        case SDL_SYSWMEVENT:
+            if (event.syswm.msg != nullptr)
+                OnSystemEvent(*event.syswm.msg);
+            break;
         case SDL_QUIT:
             // A quit request from outside (a signal, the desktop) closes the main window.
             if (!closeSeen)
@@ -422,6 +426,7 @@ void PlatformPumpEvents()
             break;
         }
     }
+    TakeGoneWindows();
 }
 
 const uint8_t* PlatformRawKeyboard()

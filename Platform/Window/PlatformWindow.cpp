@@ -87,6 +87,7 @@ bool EnsureVideo()
     // With a display, message boxes are shown; headless they are only logged.
     if (!IsHeadlessDriver())
         PlatformSetMessageBoxPresenter(&PresentMessageBox);
+    WatchForGoneWindows();
     return true;
 }
 
@@ -384,6 +385,7 @@ HWND CreateWindowExA(DWORD a_ExStyle, LPCSTR a_ClassName, LPCSTR a_WindowName, D
             return nullptr;
         }
         state.m_BySdlId[SDL_GetWindowID(window->m_Sdl)] = handle;
+        NoteSdlWindow(*window);
     }
     state.m_Windows[reinterpret_cast<uintptr_t>(handle)] = std::move(window);
 

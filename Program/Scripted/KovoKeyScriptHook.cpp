@@ -14,6 +14,7 @@
 #include "Window/PlatformWindow.h"
 #include "Window/PlatformWindowTesting.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 
@@ -242,6 +243,11 @@ void CKovoKeyScriptHook::PlayScript()
             key.m_Done = true;
         }
     }
+}
+
+bool CKovoKeyScriptHook::HasInputToCome() const
+{
+    return std::any_of(m_Keys.begin(), m_Keys.end(), [](const KovoScriptedKey& a_Key) { return !a_Key.m_Done; });
 }
 
 bool CKovoKeyScriptHook::OnMessagePass()

@@ -20,6 +20,9 @@ public:
     const char* GetHookName() const override { return "key script, clock step and stop signals"; }
     // Plays the script, steps the fixed clock; true after a stop signal.
     bool OnMessagePass() override;
+    // While keys are still to be pressed or let go: they come only at
+    // passes, so no state waits for the window's messages meanwhile.
+    bool HasInputToCome() const override;
     // With a fixed clock step the random draws start over at each sub-level's
     // load, so a sub-level plays the same whatever came before it in the run.
     // Also where the frames of a sub-level script start counting.
