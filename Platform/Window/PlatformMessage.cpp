@@ -383,6 +383,7 @@ void PlatformPumpEvents()
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0)
         return;
     bool closeSeen = false;
+    NoteXWindows();
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0)
     {

@@ -32,6 +32,9 @@ std::vector<unsigned long> g_GoneIds;
 // taken at the next pump of events.
 std::vector<unsigned long> g_PendingIds;
 bool g_ConnectionLost = false;
+// A request about some window failed: X does not always name the window
+// (SDL's own requests may name another), so each of ours is looked at.
+bool g_WindowFailed = false;
 
 bool IsGoneId(unsigned long a_Id)
 {
@@ -65,6 +68,7 @@ constexpr const char* c_Destroyed = "destroyed by another program";
 constexpr const char* c_ServerGone = "the connection to the X server was lost";
 
 XErrorHandler g_PreviousErrorHandler = nullptr;
+Display* g_Display = nullptr;
 
 int OnXError(Display* a_Display, XErrorEvent* a_Error)
 {
@@ -72,10 +76,12 @@ int OnXError(Display* a_Display, XErrorEvent* a_Error)
     // because a window of ours is no more tells that it is gone.
     if (IsGoneId(a_Error->resourceid))
         return 0;
-    const bool aboutWindow = a_Error->error_code == BadWindow || a_Error->error_code == BadDrawable;
-    if (aboutWindow && IsOurWindowId(a_Error->resourceid))
+    if (a_Error->error_code == BadWindow || a_Error->error_code == BadDrawable)
     {
-        g_PendingIds.push_back(a_Error->resourceid);
+        if (IsOurWindowId(a_Error->resourceid))
+            g_PendingIds.push_back(a_Error->resourceid);
+        else
+            g_WindowFailed = true;
         return 0;
     }
     return g_PreviousErrorHandler != nullptr ? g_PreviousErrorHandler(a_Display, a_Error) : 0;
@@ -135,12 +141,30 @@ void NoteSdlWindow(Window& a_Window)
     if (SDL_GetWindowWMInfo(a_Window.m_Sdl, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11)
     {
         a_Window.m_XWindow = info.info.x11.window;
+        g_Display = info.info.x11.display;
         const auto setExitHandler = reinterpret_cast<SetExitHandler>(dlsym(RTLD_DEFAULT, "XSetIOErrorExitHandler"));
         if (setExitHandler != nullptr)
             setExitHandler(info.info.x11.display, OnXIOErrorExit, nullptr);
     }
 #else
     (void)a_Window;
+#endif
+}
+
+void NoteXWindows()
+{
+#if defined(SDL_VIDEO_DRIVER_X11)
+    // SDL makes a window anew (another X window) when a renderer needs
+    // another kind: the X window it destroyed then is not one of ours.
+    for (auto& [handle, window] : GetState().m_Windows)
+    {
+        if (window->m_Sdl == nullptr || window->m_Gone || window->m_XWindow == 0)
+            continue;
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        if (SDL_GetWindowWMInfo(window->m_Sdl, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11)
+            window->m_XWindow = info.info.x11.window;
+    }
 #endif
 }
 
@@ -166,19 +190,39 @@ bool DisplayLost()
 void TakeGoneWindows()
 {
 #if defined(SDL_VIDEO_DRIVER_X11)
-    if (g_PendingIds.empty() && !g_ConnectionLost)
+    if (g_PendingIds.empty() && !g_ConnectionLost && !g_WindowFailed)
         return;
+    const bool look = g_WindowFailed && !g_ConnectionLost && g_Display != nullptr;
+    g_WindowFailed = false;
     std::vector<unsigned long> ids;
     ids.swap(g_PendingIds);
     for (auto& [handle, window] : GetState().m_Windows)
     {
-        if (window->m_Destroying || window->m_Sdl == nullptr)
+        if (window->m_Destroying || window->m_Sdl == nullptr || window->m_Gone)
             continue;
+        XWindowAttributes attributes;
         if (g_ConnectionLost)
             MarkGone(*window, c_ServerGone);
-        else if (std::find(ids.begin(), ids.end(), window->m_XWindow) != ids.end())
+        else if (std::find(ids.begin(), ids.end(), window->m_XWindow) != ids.end() ||
+                 (look && window->m_XWindow != 0 && XGetWindowAttributes(g_Display, window->m_XWindow, &attributes) == 0))
             MarkGone(*window, c_Destroyed);
     }
+    g_PendingIds.clear(); // the looks' own errors
+#endif
+}
+void ForgetGoneWindow(Window& a_Window)
+{
+#if defined(SDL_VIDEO_DRIVER_X11)
+    if (g_Display == nullptr || a_Window.m_XWindow == 0)
+        return;
+    XEvent event{};
+    event.xunmap.type = UnmapNotify;
+    event.xunmap.display = g_Display;
+    event.xunmap.event = a_Window.m_XWindow;
+    event.xunmap.window = a_Window.m_XWindow;
+    XPutBackEvent(g_Display, &event);
+#else
+    (void)a_Window;
 #endif
 }
 } // namespace PlatformWindowDetail

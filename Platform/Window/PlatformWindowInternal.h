@@ -119,13 +119,20 @@ int PresentMessageBox(HWND a_Owner, LPCSTR a_Text, LPCSTR a_Caption, UINT a_Type
 
 // Windows that go from under the program (PlatformWindowGone.cpp):
 // installs the X error handlers and asks SDL for the X events once video
-// runs on X; notes an SDL window's X window; takes an X event SDL passed on;
-// and, at each pump of events, marks the windows the handlers found gone,
-// each sending itself the close (WM_SYSCOMMAND SC_CLOSE) once.
+// runs on X; notes an SDL window's X window when it is made, and every
+// window's again before each pump of events (SDL may make it anew); takes
+// an X event SDL passed on; and, at each pump of events, marks the windows
+// the handlers found gone, each sending itself the close (WM_SYSCOMMAND
+// SC_CLOSE) once.
 void WatchForGoneWindows();
 void NoteSdlWindow(Window& a_Window);
+void NoteXWindows();
 void OnSystemEvent(const SDL_SysWMmsg& a_Message);
 void TakeGoneWindows();
+// Right before SDL destroys a gone window: SDL hides it first and waits for
+// X to say it is unmapped, which X no longer can; the event is put in front
+// of SDL's queue for it.
+void ForgetGoneWindow(Window& a_Window);
 // True once the connection to the X server was lost: nothing may be asked
 // of SDL's video any more.
 bool DisplayLost();

@@ -112,8 +112,11 @@ int Display(std::string& a_Error)
             ::dup2(null, 1);
             ::dup2(null, 2);
             const std::string fd = std::to_string(fds[1]);
+            // -noreset: a server that resets whenever its last client leaves
+            // (one run of kovo ends, the check of DisplayAnswers) turns the
+            // next client away while it does: "x11 not available".
             ::execl(KOVO_XVFB, "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-                    static_cast<char*>(nullptr));
+                    "-noreset", static_cast<char*>(nullptr));
             ::_exit(127);
         }
         else
@@ -345,7 +348,9 @@ void CpuShareIn(benchmark::State& a_State, const CpuShareCase& a_Case)
                 a_State.SkipWithError((std::string("the log never said: ") + a_Case.m_Line).c_str());
                 return;
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            // What a state makes once (the retry question's pictures and
+            // fonts, its first frame) is made by then.
+            std::this_thread::sleep_for(std::chrono::seconds(1));
         }
         const double seconds = MeasureSeconds();
         const double share = run.CpuShare(seconds);
@@ -391,7 +396,7 @@ void BM_KovoCpuShareRetryQuestion(benchmark::State& a_State)
     const std::string folder = DataFolder(error);
     if (!folder.empty())
     {
-        std::ofstream(folder + "/pit.keys") << "game 6 Right 150\n";
+        std::ofstream(folder + "/pit.keys") << "game 6 Right 150\ngame 170 Right 20\ngame 280 Right 60\n";
         SetNoLifeToSpare(folder + "/Settings/Player1.ini");
     }
     CpuShareIn(a_State, {{"--step", "20", "--keys", folder + "/pit.keys"}, nullptr, "Key script: retry question 1 begins"});

@@ -1,9 +1,12 @@
 // Sends a window the close a window manager sends when its title bar's close
 // button is clicked: a WM_PROTOCOLS client message naming WM_DELETE_WINDOW.
 //   kovo_send_close NAME [COUNT]
+//   kovo_send_close --kill NAME
 // Every window named NAME on the display (DISPLAY) gets COUNT such messages
-// (1 to 9, default 1), all sent at once. Exit status 0 when at least one
-// window got them, 1 with a line on stderr otherwise.
+// (1 to 9, default 1), all sent at once. With --kill the X server closes
+// the connection of the program that made the window instead (as xkill
+// does): for that program it is as if the server had ended. Exit status 0
+// when at least one window was found, 1 with a line on stderr otherwise.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
@@ -40,10 +43,12 @@ void FindNamed(Display* a_Display, Window a_Window, const char* a_Name, std::vec
 
 int main(int a_Argc, char** a_Argv)
 {
-    const int count = a_Argc == 3 ? std::atoi(a_Argv[2]) : 1;
+    const bool kill = a_Argc == 3 && std::strcmp(a_Argv[1], "--kill") == 0;
+    const char* const name = kill ? a_Argv[2] : a_Argv[1];
+    const int count = a_Argc == 3 && !kill ? std::atoi(a_Argv[2]) : 1;
     if ((a_Argc != 2 && a_Argc != 3) || count < 1 || count > 9)
     {
-        std::fprintf(stderr, "usage: kovo_send_close NAME [COUNT]\n");
+        std::fprintf(stderr, "usage: kovo_send_close NAME [COUNT] | --kill NAME\n");
         return 2;
     }
     Display* display = XOpenDisplay(nullptr);
@@ -53,10 +58,13 @@ int main(int a_Argc, char** a_Argv)
         return 1;
     }
     std::vector<Window> windows;
-    FindNamed(display, DefaultRootWindow(display), a_Argv[1], windows);
+    FindNamed(display, DefaultRootWindow(display), name, windows);
     const Atom protocols = XInternAtom(display, "WM_PROTOCOLS", False);
     const Atom deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
     for (Window window : windows)
+        if (kill)
+            XKillClient(display, window);
+    for (Window window : kill ? std::vector<Window>() : windows)
         for (int i = 0; i < count; ++i)
         {
             XEvent event{};
@@ -72,7 +80,7 @@ int main(int a_Argc, char** a_Argv)
     XCloseDisplay(display);
     if (windows.empty())
     {
-        std::fprintf(stderr, "kovo_send_close: no window named '%s'\n", a_Argv[1]);
+        std::fprintf(stderr, "kovo_send_close: no window named '%s'\n", name);
         return 1;
     }
     return 0;

@@ -5,13 +5,14 @@
 # play, the menu, the pause, the retry question and while the first
 # sub-level loads; sent twice, and together with F12; and the window
 # destroyed by another program (xdotool windowclose) in play and in the
-# pause. Each run must end at once and in order: exit status 0, "End run"
-# in the log, the terminal's closing line, the settings written; a window
-# destroyed from outside is named in one line on the terminal. Last, the X
-# server of a run is ended under it: one line says so, and the run ends.
-#   KovoWindowCloseTest.sh KOVO_DEMODATA KOVO DATA_FOLDER XDOTOOL KOVO_SEND_CLOSE XVFB
+# pause; and the program's connection closed by the X server (as xkill does,
+# and as when the server ends) in play and in the menu. Each run must end at
+# once and in order: exit status 0, "End run" in the log, the terminal's
+# closing line, the settings written; a window gone from outside is named in
+# one line on the terminal.
+#   KovoWindowCloseTest.sh KOVO_DEMODATA KOVO DATA_FOLDER XDOTOOL KOVO_SEND_CLOSE
 set -uo pipefail
-demodata=$1 kovo=$2 data=$3 xdotool=$4 closer=$5 xvfb=$6
+demodata=$1 kovo=$2 data=$3 xdotool=$4 closer=$5
 . "$(dirname "${BASH_SOURCE[0]}")/DemoRunSetup.sh"
 demo_work kovo-window-close
 
@@ -24,10 +25,14 @@ keep_settings
 printf 'game 30 Escape\n' >"$work/menu.keys"
 printf 'game 30 P\n' >"$work/pause.keys"
 # Into the pit from the start, as tools/demo/DemoMoves.keys goes.
-printf 'game 6 Right 150\n' >"$work/pit.keys"
+printf 'game 6 Right 150\ngame 170 Right 20\ngame 280 Right 60\n' >"$work/pit.keys"
+# A key at a frame of play well after the play state's fade-in.
+printf 'game 100 Up 1\n' >"$work/play.keys"
 
 # send HOW: the window's close (close), twice at once (close2), the close
-# and F12 at once (close-f12), or the window destroyed (destroy).
+# and F12 at once (close-f12), the window destroyed (destroy), or the
+# program's connection closed by the X server (disconnect: as xkill does, and
+# as when the server ends).
 send() {
   case $1 in
     close) "$closer" Mirkel ;;
@@ -36,6 +41,7 @@ send() {
       "$xdotool" search --name '^Mirkel$' windowfocus >/dev/null 2>&1
       "$closer" Mirkel && "$xdotool" key F12 ;;
     destroy) "$xdotool" search --name '^Mirkel$' windowclose ;;
+    disconnect) "$closer" --kill Mirkel ;;
   esac
 }
 
@@ -89,9 +95,11 @@ close_case() {
   send "$how" || fail "$name: could not send $how"
   finish "$name"
   case $how in
-    destroy)
-      grep -q '^kovo: the window is gone (destroyed by another program); the run ends as when it is closed$' \
-        "$work/$name.out" || fail "$name: the terminal does not say the window is gone: $(tr '\n' ' ' <"$work/$name.out")"
+    destroy | disconnect)
+      local why="destroyed by another program"
+      [ "$how" = disconnect ] && why="the connection to the X server was lost"
+      grep -qF "kovo: the window is gone ($why); the run ends as when it is closed" "$work/$name.out" ||
+        fail "$name: the terminal does not say the window is gone: $(tr '\n' ' ' <"$work/$name.out")"
       ;;
     *)
       grep -q '^CNaloMainWindow::WindowProc( WM_CLOSE )$' "$work/$name.log" || fail "$name: the close never came"
@@ -105,36 +113,19 @@ close_case() {
 
 each_case close_case \
   "loading|||close|no" \
-  "play||First frame of play|close|yes" \
+  "play|play.keys|Key script: Up down|close|yes" \
   "menu|menu.keys|The menu opens|close2|yes" \
   "pause|pause.keys|The pause begins|close-f12|yes" \
   "retry|pit.keys|Key script: retry question 1 begins|close|no" \
-  "destroyed-in-play||First frame of play|destroy|yes" \
-  "destroyed-in-pause|pause.keys|The pause begins|destroy|yes"
+  "destroyed-in-play|play.keys|Key script: Up down|destroy|yes" \
+  "destroyed-in-pause|pause.keys|The pause begins|destroy|yes" \
+  "disconnected-in-play|play.keys|Key script: Up down|disconnect|yes" \
+  "disconnected-in-menu|menu.keys|The menu opens|disconnect|yes"
 grep -q '^The retry question is answered 0 (end the game)$' "$work/retry.log" ||
   fail "retry: the question did not end the game"
 
-# The X server ended under a run in play: one line says the window is gone,
-# and the run ends.
-fresh_settings
-exec {fds}<> <(:)
-"$xvfb" -displayfd "$fds" -screen 0 640x480x24 -nolisten tcp >"$work/xvfb.out" 2>&1 &
-server=$!
-read -r -t 60 -u "$fds" number || fail "server-gone: Xvfb gave no display number"
-if [ -n "${number:-}" ]; then
-  DISPLAY=:$number "$kovo" --data "$work" -game >"$work/server-gone.out" 2>&1 &
-  pid=$!
-  wait_for_line "$work/KovoDebug0$(($(demo_log_number) % 5 + 1)).log" '^First frame of play' "$pid" ||
-    fail "server-gone: no play on the display of its own"
-  kill -TERM "$server"
-  wait "$server"
-  finish server-gone
-  grep -q '^kovo: the window is gone (the connection to the X server was lost); the run ends as when it is closed$' \
-    "$work/server-gone.out" || fail "server-gone: the terminal does not say the window is gone: $(tr '\n' ' ' <"$work/server-gone.out")"
-fi
-
 if [ "$failures" != 0 ]; then
-  for name in loading play menu pause retry destroyed-in-play destroyed-in-pause server-gone; do
+  for name in loading play menu pause retry destroyed-in-play destroyed-in-pause disconnected-in-play disconnected-in-menu; do
     echo "----- $name -----"
     [ -e "$work/$name.out" ] && tail -5 "$work/$name.out"
     [ -e "$work/$name.log" ] && tail -15 "$work/$name.log"
@@ -142,4 +133,4 @@ if [ "$failures" != 0 ]; then
   exit 1
 fi
 echo "kovo in a window: the window's close ends the run in order in play, while loading, in the menu, the" \
-  "pause and the retry question (twice, and with F12); a window destroyed or an X server ended under it is named"
+  "pause and the retry question (twice, and with F12); a window destroyed or a connection closed under it is named"
