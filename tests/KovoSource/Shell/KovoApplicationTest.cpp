@@ -295,6 +295,8 @@ TEST_F(ApplicationTest, TheWindowsCloseEndsAPassOfAStateOverTheGameThoughAKeyWai
         // Sent again (a second click on the title bar's button), it changes nothing.
         PlatformInjectClose(window);
         EXPECT_TRUE(application->TakeModalPass());
+        // A fade or a loading page takes the messages itself: the quit throws.
+        EXPECT_THROW(application->ProcessMessages(false), CKovoQuitException);
         CKovoApplication::FreeInstance(*application);
     });
 }
