@@ -252,6 +252,11 @@ int RunKovoProgram(int a_Argc, char** a_Argv, const std::vector<IKovoProgramHook
                       (cause.empty() ? "" : ")"))
                          .c_str());
     }
+    // A window closed from outside ends the run as its close button does;
+    // the terminal says which.
+    if (!PlatformWindowGone().empty())
+        std::fprintf(stderr, "kovo: the window is gone (%s); the run ends as when it is closed\n",
+                     PlatformWindowGone().c_str());
     std::string first;
     if (const int reports = check.m_LogsSaved ? CountErrorReports(first) : 0; status == 0 && reports > 0)
         std::printf("kovo: the error log holds %s; the first: %s\n", KovoCount(reports, "report", "reports").c_str(),

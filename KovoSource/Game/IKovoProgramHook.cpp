@@ -35,6 +35,11 @@ bool KovoProgramHooksMessagePass()
     return quit;
 }
 
+bool KovoProgramHooksInputToCome()
+{
+    return std::any_of(g_Hooks.begin(), g_Hooks.end(), [](const IKovoProgramHook* a_Hook) { return a_Hook->HasInputToCome(); });
+}
+
 void KovoProgramHooksCreateGame()
 {
     g_PlayFrames = 0;

@@ -19,6 +19,11 @@ public:
     // Each pass of message processing, before the input is asked for a
     // quit: true quits the run as the quit action does.
     virtual bool OnMessagePass() { return false; }
+    // True while the hook has input to give at passes still to come (a key
+    // script with keys left): a state that waits for the window's messages
+    // then goes on pass after pass instead, since those keys come only
+    // through the passes.
+    virtual bool HasInputToCome() const { return false; }
     // Right before the application makes its game; a throw fails the
     // start-up as a failing game factory does.
     virtual void OnCreateGame() {}
@@ -41,6 +46,8 @@ const std::vector<IKovoProgramHook*>& KovoGetProgramHooks();
 
 // The framework's calls into every installed hook, in order.
 bool KovoProgramHooksMessagePass();
+// Whether any hook has input to come (HasInputToCome).
+bool KovoProgramHooksInputToCome();
 void KovoProgramHooksCreateGame();
 void KovoProgramHooksPlayFrameBegin();
 void KovoProgramHooksPlayFrameEnd();

@@ -27,16 +27,23 @@ void CKovoGameState_GS_RESTART::DoHandle(bool a_FirstFrame)
         CreateImages();
     }
     DoUpdate();
-    // A quit (F12, a stop signal) ends the game as the answer No does; the
-    // program's hooks see each frame of the question as a pass, so a key
-    // script answers it too.
-    if (CKovoStatesApplicationLink::Get().TakeModalPass())
+    CKovoStatesApplicationLink& application = CKovoStatesApplicationLink::Get();
+    // The question stands still: after the first frame each frame waits for
+    // a key, and draws nothing new when the choice stayed.
+    const bool idle = !a_FirstFrame && !application.WaitForMessage();
+    const int32_t shown = m_ModalCode;
+    // A quit (F12, a stop signal, the window's close) ends the game as the
+    // answer No does; the program's hooks see each frame of the question as
+    // a pass, so a key script answers it too.
+    if (application.TakeModalPass())
     {
         m_ModalCode = 0;
         m_Cancelled = true;
     }
     else
         PollInput();
+    if (idle && (m_Cancelled || m_ModalCode == shown))
+        return;
     BeginFrameOver(m_UnderlyingState);
     CKovoEngine& engine = CKovoEngine::Instance();
     DoDraw();

@@ -42,17 +42,18 @@ public:
 
     // One pass of a state shown over the frozen game that takes the window's
     // messages itself (menu, pause, restart): the mouse and keys are read,
-    // the program's hooks see it as a pass of message processing, and when
-    // a hook or the quit action asks to quit, the application's quit flag
-    // is set and the answer is true: the state then ends, so that the run
-    // loop ends the run in order.
+    // the program's hooks see it as a pass of message processing, the
+    // messages sent to the window (its close) are delivered, and when a
+    // hook, the quit action or the window's close asks to quit, the
+    // application's quit flag is set and the answer is true: the state then
+    // ends, so that the run loop ends the run in order.
     virtual bool TakeModalPass() { return false; }
-    // In a window whose frames are paced to the display, sleeps until a
-    // message waits, a fifth of a second at most (so that a stop signal is
-    // seen soon): false when that time ran out without one, so a picture
-    // that only a key changes need not be drawn again. True at once
-    // otherwise (headless, or frames on a fixed period), so such runs go on
-    // pass after pass as fast as they can.
+    // In a window, sleeps until a message waits, a fifth of a second at most
+    // (so that a stop signal is seen soon): false when that time ran out
+    // without one, so a picture that only a key changes need not be drawn
+    // again. True at once headless, while a program hook has input to come
+    // (a key script's keys arrive at the passes, not as messages) and once
+    // a quit was asked for, so such runs go on pass after pass as before.
     virtual bool WaitForMessage() { return true; }
 
     // The installed application, or the default above. Install returns the

@@ -161,7 +161,11 @@ bool CKovoApplication::TakeModalPass()
 {
     m_MainWindow->UpdateMouse();
     // As a pass of message processing does: the hooks first, each of them.
-    if (KovoProgramHooksMessagePass() || GetInput().IsQuitPressed())
+    const bool hookQuit = KovoProgramHooksMessagePass();
+    // The window's close is a sent message: delivered here, whatever keys
+    // wait before it, it sets the quit flag as in the run loop.
+    const bool quitPosted = m_MainWindow->DeliverSentMessages();
+    if (hookQuit || quitPosted || m_Quit || GetInput().IsQuitPressed())
     {
         SetQuit(true);
         return true;
@@ -171,6 +175,10 @@ bool CKovoApplication::TakeModalPass()
 
 bool CKovoApplication::WaitForMessage()
 {
+    // A quit already asked for, or a key script's keys still to come (they
+    // arrive at the passes, not as the window's messages): no waiting.
+    if (m_Quit || KovoProgramHooksInputToCome())
+        return true;
     return m_MainWindow->WaitForMessage(IDLE_WAIT_MS);
 }
 

@@ -12,8 +12,6 @@
 #include "NaloSetting.h"
 #include "NaloTrace.h"
 
-#include "Window/PlatformPresent.h"
-
 #include <algorithm>
 
 CNaloMainWindow* CNaloMainWindow::m_Instance = nullptr;
@@ -412,9 +410,17 @@ bool CNaloMainWindow::TakeKeyPress(int a_VirtualKey, const CNaloInputHandle* a_H
 
 bool CNaloMainWindow::WaitForMessage(int a_MaxMs)
 {
-    if (a_MaxMs <= 0 || !PlatformPacedToDisplay())
+    if (a_MaxMs <= 0 || PlatformIsHeadless())
         return true;
     return MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(a_MaxMs), QS_ALLINPUT) != WAIT_TIMEOUT;
+}
+
+bool CNaloMainWindow::DeliverSentMessages()
+{
+    // Sent messages are delivered on the way through the queue; the filter
+    // matches no posted message but the quit.
+    MSG message{};
+    return PeekMessageA(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) != FALSE;
 }
 
 void CNaloMainWindow::UpdateMouse()

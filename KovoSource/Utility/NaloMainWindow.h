@@ -49,11 +49,14 @@ public:
     // Reads the DirectInput keyboard and mouse (while active), gathers the
     // key presses and updates the joystick.
     void UpdateMouse();
-    // In a window whose frames are paced to the display, sleeps until a
-    // message waits or a_MaxMs pass: false when the time ran out without
-    // one. Returns true at once otherwise (headless, or frames on a fixed
-    // period), so such runs go on pass after pass as fast as before.
+    // With a display, sleeps until a message waits or a_MaxMs pass: false
+    // when the time ran out without one. Headless (no messages come) it
+    // returns true at once, so such runs go on pass after pass.
     bool WaitForMessage(int a_MaxMs);
+    // Delivers the messages sent to the window (its close, activation)
+    // without taking any posted one; true when a quit was posted (taken
+    // then). A loop that takes no messages itself still sees the close.
+    bool DeliverSentMessages();
     void GetMouseMovement(int& a_Dx, int& a_Dy, const CNaloInputHandle* a_Handle);
     void ClearMouseMovements();
     void SetMouseCenter(int a_X, int a_Y);

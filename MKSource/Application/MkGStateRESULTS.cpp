@@ -133,10 +133,17 @@ void CMkGStateRESULTS::DoHandle(bool a_FirstFrame)
         HandleOneFrame(a_FirstFrame);
     }
     AddBitmapsToWorld();
+    CKovoStatesApplicationLink& application = CKovoStatesApplicationLink::Get();
+    // Once the page stands (the bonus shown, faded in) it waits for Fire or
+    // Jump, 90 s at most: each frame then waits for a key, and one that got
+    // none and did not end the wait draws nothing new.
+    const bool idle = !a_FirstFrame && m_Phase == 3 && IsFadedIn() && !application.WaitForMessage();
     // Keys reach the input through the window's messages: the waiting page
     // takes them each frame, as the loading page does.
-    CKovoStatesApplicationLink::Get().ProcessMessages(false);
+    application.ProcessMessages(false);
     Update(a_FirstFrame);
+    if (idle && m_Phase == 3)
+        return;
     CKovoEngine& engine = CKovoEngine::Instance();
     engine.BeginFrame();
     DrawProgressBar(0);

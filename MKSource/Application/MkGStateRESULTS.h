@@ -2,7 +2,7 @@
 // money bags, enemies and secrets what the hero found against what the
 // sub-level holds and a bonus of found x ScoreMultiplier each, the bonus
 // sum, the total score before and after, then it waits for Fire or Jump
-// (90 s at most). In game type 0 this run's score and the bonus go into the
+// (90 s at most), sleeping in a window until a key comes. In game type 0 this run's score and the bonus go into the
 // player's total. Placed by "Debriefing.ini"; it runs its own frame on the
 // framework loading state's members.
 //

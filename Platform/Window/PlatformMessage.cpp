@@ -383,6 +383,7 @@ void PlatformPumpEvents()
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0)
         return;
     bool closeSeen = false;
+    NoteXWindows();
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0)
     {
@@ -408,6 +409,10 @@ void PlatformPumpEvents()
         case SDL_WINDOWEVENT:
             ConvertWindowEvent(event.window, closeSeen);
             break;
+        case SDL_SYSWMEVENT:
+            if (event.syswm.msg != nullptr)
+                OnSystemEvent(*event.syswm.msg);
+            break;
         case SDL_QUIT:
             // A quit request from outside (a signal, the desktop) closes the main window.
             if (!closeSeen)
@@ -422,6 +427,7 @@ void PlatformPumpEvents()
             break;
         }
     }
+    TakeGoneWindows();
 }
 
 const uint8_t* PlatformRawKeyboard()

@@ -224,8 +224,11 @@ bool PlatformPresentFrame(HWND a_Window, const uint32_t* a_Pixels, int a_Width, 
                     static_cast<size_t>(a_Width) * sizeof(uint32_t));
     window->m_FrameWidth = a_Width;
     window->m_FrameHeight = a_Height;
-    if (window->m_Sdl != nullptr && window->m_Visible && !PlatformIsHeadless())
+    if (window->m_Sdl != nullptr && window->m_Visible && !window->m_Gone && !PlatformIsHeadless())
+    {
         ShowOnScreen(*window);
+        NoteXWindows(); // a renderer made may have made the window anew
+    }
     return true;
 }
 

@@ -87,6 +87,7 @@ bool EnsureVideo()
     // With a display, message boxes are shown; headless they are only logged.
     if (!IsHeadlessDriver())
         PlatformSetMessageBoxPresenter(&PresentMessageBox);
+    WatchForGoneWindows();
     return true;
 }
 
@@ -111,7 +112,9 @@ bool HasFrame(DWORD a_Style)
 // Brings the SDL window in line with the window's style, rectangle and visibility.
 void ApplyToSdl(Window& a_Window)
 {
-    if (a_Window.m_Sdl == nullptr)
+    // A window gone from under the program has nothing left to change (SDL
+    // would wait for X events about it that never come).
+    if (a_Window.m_Sdl == nullptr || a_Window.m_Gone)
         return;
     const RECT screen = ScreenRect();
     const RECT& r = a_Window.m_Rect;
@@ -384,6 +387,7 @@ HWND CreateWindowExA(DWORD a_ExStyle, LPCSTR a_ClassName, LPCSTR a_WindowName, D
             return nullptr;
         }
         state.m_BySdlId[SDL_GetWindowID(window->m_Sdl)] = handle;
+        NoteSdlWindow(*window);
     }
     state.m_Windows[reinterpret_cast<uintptr_t>(handle)] = std::move(window);
 
@@ -430,7 +434,7 @@ BOOL DestroyWindow(HWND a_Window)
     if (window->m_Visible)
     {
         window->m_Visible = false;
-        if (window->m_Sdl != nullptr)
+        if (window->m_Sdl != nullptr && !window->m_Gone)
             SDL_HideWindow(window->m_Sdl);
     }
     CallProc(a_Window, WM_DESTROY, 0, 0);
@@ -443,6 +447,8 @@ BOOL DestroyWindow(HWND a_Window)
         if (window->m_Sdl != nullptr)
         {
             state.m_BySdlId.erase(SDL_GetWindowID(window->m_Sdl));
+            if (window->m_Gone)
+                ForgetGoneWindow(*window);
             SDL_DestroyWindow(window->m_Sdl);
         }
         state.m_Windows.erase(reinterpret_cast<uintptr_t>(a_Window));
@@ -486,7 +492,7 @@ BOOL ShowWindow(HWND a_Window, int a_Command)
                           a_Command != SW_SHOWMINNOACTIVE && a_Command != SW_MINIMIZE && IsTopLevel(*window);
     if (activate)
     {
-        if (window->m_Sdl != nullptr)
+        if (window->m_Sdl != nullptr && !window->m_Gone)
             SDL_RaiseWindow(window->m_Sdl);
         Activate(a_Window, true);
     }
@@ -816,7 +822,7 @@ BOOL SetForegroundWindow(HWND a_Window)
     Window* window = FindWindow(a_Window);
     if (window == nullptr || !IsTopLevel(*window))
         return FALSE;
-    if (window->m_Sdl != nullptr)
+    if (window->m_Sdl != nullptr && !window->m_Gone)
         SDL_RaiseWindow(window->m_Sdl);
     Activate(a_Window, true);
     return TRUE;

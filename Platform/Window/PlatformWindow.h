@@ -386,6 +386,10 @@ bool PlatformIsHeadless();
 // Why the last top-level window could not be made, in the video driver's own
 // words ("" when it was made): CreateWindowEx answers only with an error code.
 const std::string& PlatformWindowFailure();
+// Why a window went from under the program ("" while none did): "destroyed
+// by another program", or "the connection to the X server was lost". Such a
+// window is closed as by its close button, so the run ends in order.
+const std::string& PlatformWindowGone();
 
 // The keys pressed since they were last asked for (the bit GetAsyncKeyState
 // answers in its lowest bit), all at once: each pressed key's byte of

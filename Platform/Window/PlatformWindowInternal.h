@@ -53,6 +53,11 @@ struct Window
     bool m_SurfaceTried = false; // (once: a surface that failed leaves the renderer)
     // The performance counter when the last frame was shown (0: none yet).
     Uint64 m_LastShown = 0;
+    // The SDL window's X window (0: not on X), and whether it went from
+    // under the program (destroyed from outside, the X server gone): no
+    // frame is shown in it then.
+    unsigned long m_XWindow = 0;
+    bool m_Gone = false;
 };
 
 // Frees a window's renderer and texture (before its SDL window goes).
@@ -111,6 +116,26 @@ bool EnsureVideo();
 
 // Shows a message box through SDL; 0 when it cannot be shown.
 int PresentMessageBox(HWND a_Owner, LPCSTR a_Text, LPCSTR a_Caption, UINT a_Type);
+
+// Windows that go from under the program (PlatformWindowGone.cpp):
+// installs the X error handlers and asks SDL for the X events once video
+// runs on X; notes an SDL window's X window when it is made, and every
+// window's again before each pump of events (SDL may make it anew); takes
+// an X event SDL passed on; and, at each pump of events, marks the windows
+// the handlers found gone, each sending itself the close (WM_SYSCOMMAND
+// SC_CLOSE) once.
+void WatchForGoneWindows();
+void NoteSdlWindow(Window& a_Window);
+void NoteXWindows();
+void OnSystemEvent(const SDL_SysWMmsg& a_Message);
+void TakeGoneWindows();
+// Right before SDL destroys a gone window: SDL hides it first and waits for
+// X to say it is unmapped, which X no longer can; the event is put in front
+// of SDL's queue for it.
+void ForgetGoneWindow(Window& a_Window);
+// True once the connection to the X server was lost: nothing may be asked
+// of SDL's video any more.
+bool DisplayLost();
 
 Window* FindWindow(HWND a_Window);
 HWND DesktopHandle();

@@ -15,6 +15,7 @@
 #include "Window/PlatformWindow.h"
 #include "Window/PlatformWindowTesting.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 
@@ -220,6 +221,11 @@ void CKovoKeyScriptHook::PlayScript()
             key.m_Done = true;
         }
     }
+}
+
+bool CKovoKeyScriptHook::HasInputToCome() const
+{
+    return std::any_of(m_Keys.begin(), m_Keys.end(), [](const KovoScriptedKey& a_Key) { return !a_Key.m_Done; });
 }
 
 bool CKovoKeyScriptHook::OnMessagePass()

@@ -23,6 +23,9 @@ public:
     // the run ends in order (the shut-down writes the settings and "End
     // run"), also while loading.
     bool OnMessagePass() override;
+    // While keys are still to be pressed or let go: they come only at
+    // passes, so no state waits for the window's messages meanwhile.
+    bool HasInputToCome() const override;
     // With a fixed clock step the random draws start over at each sub-level's
     // load, so a sub-level plays the same whatever came before it in the run.
     // Also where the frames of a sub-level script start counting.

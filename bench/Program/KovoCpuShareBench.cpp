@@ -20,10 +20,12 @@
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -31,6 +33,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -42,13 +45,58 @@ double MeasureSeconds()
     return std::getenv("KOVO_BENCH_SMOKE") != nullptr ? 1.0 : 5.0;
 }
 
-// A virtual X display for the whole process, ended at exit: its number, or
-// -1 with the reason.
+// The display number Xvfb writes on a_Fd once it listens, read to its end
+// of line; -1 when none came within a minute or Xvfb ended first.
+int ReadDisplayNumber(int a_Fd)
+{
+    std::string text;
+    const Clock::time_point until = Clock::now() + std::chrono::seconds(60);
+    while (Clock::now() < until)
+    {
+        pollfd wait{a_Fd, POLLIN, 0};
+        const int ready = ::poll(&wait, 1, 1000);
+        if (ready < 0 && errno != EINTR)
+            return -1;
+        if (ready <= 0)
+            continue;
+        char c = 0;
+        const ssize_t got = ::read(a_Fd, &c, 1);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        if (c == '\n')
+            break;
+        text += c;
+    }
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos ? std::atoi(text.c_str()) : -1;
+}
+
+// Whether a client can open the display (xdotool asks it for its size),
+// tried until a_Seconds pass: a server that named its number may still be
+// slow to take clients on a loaded machine.
+bool DisplayAnswers(int a_Display, int a_Seconds)
+{
+    const std::string ask =
+        "DISPLAY=:" + std::to_string(a_Display) + " " + KOVO_XDOTOOL + " getdisplaygeometry >/dev/null 2>&1";
+    const Clock::time_point until = Clock::now() + std::chrono::seconds(a_Seconds);
+    do
+    {
+        if (std::system(ask.c_str()) == 0)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    } while (Clock::now() < until);
+    return false;
+}
+
+// A virtual X display for the whole process, ended at exit: its number once
+// a client can open it, or -1 with the reason.
 int Display(std::string& a_Error)
 {
     static int display = -2;
     static pid_t server = -1;
     static std::string error;
+    constexpr int c_AnswerSeconds = 60;
     if (display == -2)
     {
         display = -1;
@@ -64,20 +112,25 @@ int Display(std::string& a_Error)
             ::dup2(null, 1);
             ::dup2(null, 2);
             const std::string fd = std::to_string(fds[1]);
+            // -noreset: a server that resets whenever its last client leaves
+            // (one run of kovo ends, the check of DisplayAnswers) turns the
+            // next client away while it does: "x11 not available".
             ::execl(KOVO_XVFB, "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-                    static_cast<char*>(nullptr));
+                    "-noreset", static_cast<char*>(nullptr));
             ::_exit(127);
         }
         else
         {
             ::close(fds[1]);
-            char text[16] = {};
-            const ssize_t got = server > 0 ? ::read(fds[0], text, sizeof(text) - 1) : -1;
+            const int number = server > 0 ? ReadDisplayNumber(fds[0]) : -1;
             ::close(fds[0]);
-            if (got > 0)
-                display = std::atoi(text);
+            if (number < 0)
+                error = "Xvfb did not start (it named no display within a minute)";
+            else if (!DisplayAnswers(number, c_AnswerSeconds))
+                error = "Xvfb named the display :" + std::to_string(number) + " but it did not answer within " +
+                        std::to_string(c_AnswerSeconds) + " s";
             else
-                error = "Xvfb did not start";
+                display = number;
             std::atexit([] {
                 if (server > 0)
                 {
@@ -97,6 +150,30 @@ std::string DataFolder(std::string& a_Error)
     static const std::string folder = DemoBenchDataCopy("kovo-cpu-share", error);
     a_Error = error;
     return folder;
+}
+
+// The profile a_Ini with Life=0 in its [Player] section: the first death is
+// the last.
+void SetNoLifeToSpare(const std::string& a_Ini)
+{
+    std::ifstream in(a_Ini, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    std::string out;
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line))
+    {
+        std::string bare = line;
+        if (!bare.empty() && bare.back() == '\r')
+            bare.pop_back();
+        if (bare.rfind("Life=", 0) == 0)
+            continue;
+        out += line + "\n";
+        if (bare == "[Player]")
+            out += "Life=0\n";
+    }
+    std::ofstream(a_Ini, std::ios::binary | std::ios::trunc) << out;
 }
 
 // The processor time of a process so far, in clock ticks (user + system, all
@@ -124,7 +201,9 @@ long CpuTicks(pid_t a_Pid)
 class CWindowRun
 {
 public:
-    CWindowRun(const std::string& a_Folder, int a_Display) : m_Folder(a_Folder), m_Display(a_Display)
+    // a_Options come before -game (a clock step, a key script).
+    CWindowRun(const std::string& a_Folder, int a_Display, const std::vector<std::string>& a_Options)
+        : m_Folder(a_Folder), m_Display(a_Display)
     {
         std::ifstream ini(a_Folder + "/DAREVED.INI");
         std::string line;
@@ -146,7 +225,12 @@ public:
             ::setenv("SDL_AUDIODRIVER", "dummy", 1);
             // The X libraries SDL loads leave allocations a leak check cannot place.
             ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
-            ::execl(KOVO_PROGRAM, "kovo", "--data", m_Folder.c_str(), "-game", static_cast<char*>(nullptr));
+            std::vector<const char*> argv{"kovo", "--data", m_Folder.c_str()};
+            for (const std::string& option : a_Options)
+                argv.push_back(option.c_str());
+            argv.push_back("-game");
+            argv.push_back(nullptr);
+            ::execv(KOVO_PROGRAM, const_cast<char* const*>(argv.data()));
             ::_exit(127);
         }
     }
@@ -224,9 +308,18 @@ private:
     pid_t m_Pid = -1;
 };
 
-// The share in play after a_Key (none: standing) brought the situation that
-// the debug log names a_Line.
-void CpuShareIn(benchmark::State& a_State, const char* a_Key, const char* a_Line)
+// What a measure does: kovo's options (a clock step, a key script), the key
+// tapped once play began (none: standing) and the line of the debug log
+// that says the situation came.
+struct CpuShareCase
+{
+    std::vector<std::string> m_Options;
+    const char* m_Key = nullptr;
+    const char* m_Line = nullptr;
+};
+
+// The share in the situation a_Case brings, measured once play began.
+void CpuShareIn(benchmark::State& a_State, const CpuShareCase& a_Case)
 {
     std::string error;
     const int display = Display(error);
@@ -238,7 +331,7 @@ void CpuShareIn(benchmark::State& a_State, const char* a_Key, const char* a_Line
     }
     for (auto _ : a_State)
     {
-        CWindowRun run(folder, display);
+        CWindowRun run(folder, display, a_Case.m_Options);
         if (!run.WaitForLog("First frame of play"))
         {
             a_State.SkipWithError(("kovo did not begin to play in the window; it said: " + run.Said()).c_str());
@@ -246,15 +339,18 @@ void CpuShareIn(benchmark::State& a_State, const char* a_Key, const char* a_Line
         }
         // The play state's fade-in is over by then.
         std::this_thread::sleep_for(std::chrono::seconds(1));
-        if (a_Key != nullptr)
+        if (a_Case.m_Key != nullptr)
+            run.Tap(a_Case.m_Key);
+        if (a_Case.m_Line != nullptr)
         {
-            run.Tap(a_Key);
-            if (!run.WaitForLog(a_Line))
+            if (!run.WaitForLog(a_Case.m_Line))
             {
-                a_State.SkipWithError((std::string("the log never said: ") + a_Line).c_str());
+                a_State.SkipWithError((std::string("the log never said: ") + a_Case.m_Line).c_str());
                 return;
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            // What a state makes once (the retry question's pictures and
+            // fonts, its first frame) is made by then.
+            std::this_thread::sleep_for(std::chrono::seconds(1));
         }
         const double seconds = MeasureSeconds();
         const double share = run.CpuShare(seconds);
@@ -268,20 +364,48 @@ void CpuShareIn(benchmark::State& a_State, const char* a_Key, const char* a_Line
     }
 }
 
+// A fixed clock step of 20 ms, as a watched key script plays.
+const std::vector<std::string> c_Step{"--step", "20"};
+
 void BM_KovoCpuShareStanding(benchmark::State& a_State)
 {
-    CpuShareIn(a_State, nullptr, nullptr);
+    CpuShareIn(a_State, {});
 }
 void BM_KovoCpuShareMenu(benchmark::State& a_State)
 {
-    CpuShareIn(a_State, "Escape", "The menu opens");
+    CpuShareIn(a_State, {{}, "Escape", "The menu opens"});
 }
 void BM_KovoCpuSharePaused(benchmark::State& a_State)
 {
-    CpuShareIn(a_State, "p", "The pause begins");
+    CpuShareIn(a_State, {{}, "p", "The pause begins"});
+}
+void BM_KovoCpuShareMenuStep20(benchmark::State& a_State)
+{
+    CpuShareIn(a_State, {c_Step, "Escape", "The menu opens"});
+}
+void BM_KovoCpuSharePausedStep20(benchmark::State& a_State)
+{
+    CpuShareIn(a_State, {c_Step, "p", "The pause begins"});
+}
+// The retry question ("Out of lives"): a hero with no life to spare walks
+// into the pit by a key script (its last key let go before he dies), and the
+// question waits for its answer.
+void BM_KovoCpuShareRetryQuestion(benchmark::State& a_State)
+{
+    std::string error;
+    const std::string folder = DataFolder(error);
+    if (!folder.empty())
+    {
+        std::ofstream(folder + "/pit.keys") << "game 6 Right 150\ngame 170 Right 20\ngame 280 Right 60\n";
+        SetNoLifeToSpare(folder + "/Settings/Player1.ini");
+    }
+    CpuShareIn(a_State, {{"--step", "20", "--keys", folder + "/pit.keys"}, nullptr, "Key script: retry question 1 begins"});
 }
 } // namespace
 
 BENCHMARK(BM_KovoCpuShareStanding)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_KovoCpuShareMenu)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_KovoCpuSharePaused)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_KovoCpuShareMenuStep20)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_KovoCpuSharePausedStep20)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_KovoCpuShareRetryQuestion)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);

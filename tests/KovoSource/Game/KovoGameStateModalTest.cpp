@@ -202,17 +202,15 @@ TEST_F(ModalStates, EachStateOverTheGameTakesAPassAFrameWaitsWhereItStandsStillA
         pause.SetUnderlyingState(frozen.m_Play);
         restart.SetUnderlyingState(frozen.m_Play);
         menu.SetUnderlyingState(frozen.m_Play);
-        // The pause and the menu stand still: after their first frame each
-        // frame waits for a key, and one that got none draws nothing. The
-        // restart question's screen may move; it never waits. A quit at the
-        // fifth pass ends each at its fifth frame (the menu's, closing every
-        // menu, draws nothing more).
+        // The pause, the menu and the restart question stand still: after
+        // their first frame each frame waits for a key, and one that got
+        // none draws nothing. A quit at the fifth pass ends each at its
+        // fifth frame (the menu's, closing every menu, draws nothing more).
         const struct
         {
             CKovoGameState* m_State;
-            bool m_Waits;
             int m_Draws;
-        } cases[] = {{&pause, true, 5}, {&menu, true, 4}, {&restart, false, 5}};
+        } cases[] = {{&pause, 5}, {&menu, 4}, {&restart, 5}};
         for (const auto& c : cases)
             for (const bool noInput : {false, true})
             {
@@ -225,8 +223,8 @@ TEST_F(ModalStates, EachStateOverTheGameTakesAPassAFrameWaitsWhereItStandsStillA
                 const int renders = frozen.m_Object->m_Renders;
                 EXPECT_EQ(game.RunModally(*c.m_State, 20), 5);
                 EXPECT_EQ(application.m_ModalPasses, 5);
-                EXPECT_EQ(application.m_Waits, c.m_Waits ? 4 : 0);
-                EXPECT_EQ(frozen.m_Object->m_Renders - renders, c.m_Waits && noInput ? 1 : c.m_Draws);
+                EXPECT_EQ(application.m_Waits, 4);
+                EXPECT_EQ(frozen.m_Object->m_Renders - renders, noInput ? 1 : c.m_Draws);
             }
         // The quit took the frames of the restart question's input; the
         // game beneath never ran.

@@ -10,12 +10,14 @@
 #include "KovoWinMain.h"
 
 #include "NaloAssert.h"
+#include "NaloMainWindow.h"
 #include "NaloReportError.h"
 #include "NaloSetting.h"
 #include "NaloTrace.h"
 
 #include "Runtime/PlatformMessageBox.h"
 #include "Window/PlatformDialog.h"
+#include "Window/PlatformWindowTesting.h"
 
 #include "AssertTestSupport.h"
 #include "UtilityTestSupport.h"
@@ -70,6 +72,7 @@ public:
             throw CNaloException("no application today");
     }
     using CKovoApplication::Initialize;
+    using CKovoApplication::InitializeWindow;
     CTestInput& Input() { return static_cast<CTestInput&>(GetInput()); }
 
 protected:
@@ -266,6 +269,33 @@ TEST_F(ApplicationTest, AQuitSeenWithoutKeyHandlingThrowsTheQuitException)
         EXPECT_EQ(text, "Quitting...");
         EXPECT_TRUE(application->GetQuit());
         // As the game states, fades and loading screens call it.
+        EXPECT_THROW(application->ProcessMessages(false), CKovoQuitException);
+        CKovoApplication::FreeInstance(*application);
+    });
+}
+
+TEST_F(ApplicationTest, TheWindowsCloseEndsAPassOfAStateOverTheGameThoughAKeyWaitsBeforeIt)
+{
+    InChild([&] {
+        CTestApplication* application = new CTestApplication;
+        application->Initialize();
+        application->InitializeWindow();
+        const HWND window = CNaloMainWindow::Instance()->GetWindowHandle();
+        EXPECT_FALSE(application->TakeModalPass());
+        // A menu or a pause takes the window's messages only after its pass:
+        // the close behind a key must end this pass all the same.
+        PlatformInjectKey(window, VK_DOWN, true);
+        PlatformInjectClose(window);
+        EXPECT_TRUE(application->TakeModalPass());
+        EXPECT_TRUE(application->GetQuit());
+        EXPECT_TRUE(application->WaitForMessage());
+        MSG message{};
+        ASSERT_TRUE(application->ProcessMessage(message));
+        EXPECT_EQ(message.message, static_cast<UINT>(WM_KEYDOWN));
+        // Sent again (a second click on the title bar's button), it changes nothing.
+        PlatformInjectClose(window);
+        EXPECT_TRUE(application->TakeModalPass());
+        // A fade or a loading page takes the messages itself: the quit throws.
         EXPECT_THROW(application->ProcessMessages(false), CKovoQuitException);
         CKovoApplication::FreeInstance(*application);
     });

@@ -306,6 +306,11 @@ TEST_F(MkScreensTest, TheResultsPageWaitsItsDelayAndAtMostNinetySeconds)
             EXPECT_EQ(results.GetPhase(), 2);
             RunTo(results, 3, 1);
             ASSERT_EQ(results.GetPhase(), 3);
+            // The delay and the count never wait for a key; the standing page
+            // waits at each frame, and its time ends it though none came.
+            CTestApplication& application = a_Stage.m_Application;
+            EXPECT_EQ(application.m_Waits, 0);
+            application.m_NoInput = true;
             // No key: the page ends 90 s after the bonus appeared.
             Advance(CMkGStateRESULTS::WAIT_TIME - 10);
             results.Handle();
@@ -314,6 +319,7 @@ TEST_F(MkScreensTest, TheResultsPageWaitsItsDelayAndAtMostNinetySeconds)
             results.Handle();
             EXPECT_EQ(results.GetPhase(), 4);
             EXPECT_TRUE(results.IsFinished());
+            EXPECT_EQ(application.m_Waits, 2);
             results.Leave();
         });
     }

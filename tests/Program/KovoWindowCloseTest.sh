@@ -1,0 +1,136 @@
+#!/usr/bin/env bash
+# The window's close in every state that waits, in kovo in a real window (on
+# the virtual X display this runs under): the close a window manager sends
+# (a WM_DELETE_WINDOW client message, as kovo_send_close sends it) in
+# play, the menu, the pause, the retry question and while the first
+# sub-level loads; sent twice, and together with F12; and the window
+# destroyed by another program (xdotool windowclose) in play and in the
+# pause; and the program's connection closed by the X server (as xkill does,
+# and as when the server ends) in play and in the menu. Each run must end at
+# once and in order: exit status 0, "End run" in the log, the terminal's
+# closing line, the settings written; a window gone from outside is named in
+# one line on the terminal.
+#   KovoWindowCloseTest.sh KOVO_DEMODATA KOVO DATA_FOLDER XDOTOOL KOVO_SEND_CLOSE
+set -uo pipefail
+demodata=$1 kovo=$2 data=$3 xdotool=$4 closer=$5
+. "$(dirname "${BASH_SOURCE[0]}")/DemoRunSetup.sh"
+demo_work kovo-window-close
+
+demo_data
+# The retry question comes at the first death: no life to spare.
+cp "$work/Settings/Player1.ini" "$work/player.ini"
+sed -i 's/^\[Player\]\r\?$/&\nLife=0/' "$work/Settings/Player1.ini"
+grep -q '^Life=0' "$work/Settings/Player1.ini" || fail "the profile holds no Life=0"
+keep_settings
+printf 'game 30 Escape\n' >"$work/menu.keys"
+printf 'game 30 P\n' >"$work/pause.keys"
+# Into the pit from the start, as tools/demo/DemoMoves.keys goes.
+printf 'game 6 Right 150\ngame 170 Right 20\ngame 280 Right 60\n' >"$work/pit.keys"
+# A key at a frame of play well after the play state's fade-in.
+printf 'game 100 Up 1\n' >"$work/play.keys"
+
+# send HOW: the window's close (close), twice at once (close2), the close
+# and F12 at once (close-f12), the window destroyed (destroy), or the
+# program's connection closed by the X server (disconnect: as xkill does, and
+# as when the server ends).
+send() {
+  case $1 in
+    close) "$closer" Mirkel ;;
+    close2) "$closer" Mirkel 2 ;;
+    close-f12)
+      "$xdotool" search --name '^Mirkel$' windowfocus >/dev/null 2>&1
+      "$closer" Mirkel && "$xdotool" key F12 ;;
+    destroy) "$xdotool" search --name '^Mirkel$' windowclose ;;
+    disconnect) "$closer" --kill Mirkel ;;
+  esac
+}
+
+# wait_window: true once the program's window exists (two minutes at most).
+wait_window() {
+  for _ in $(seq 1 1200); do
+    "$xdotool" search --name '^Mirkel$' >/dev/null 2>&1 && return 0
+    kill -0 "$pid" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
+}
+
+# finish NAME: waits for the run's end (a minute at most), its exit status
+# 0 and the ordered end: "End run" in the log, the terminal's closing line.
+finish() {
+  local name=$1 status
+  for _ in $(seq 1 600); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  if kill -0 "$pid" 2>/dev/null; then
+    fail "$name: kovo did not end within a minute of the close"
+    kill -9 "$pid"
+  fi
+  wait "$pid"
+  status=$?
+  logof >"$work/$name.log"
+  [ "$status" = 0 ] || fail "$name: kovo exited $status: $(tail -3 "$work/$name.out" | tr '\n' ' ')"
+  grep -q '^End run ' "$work/$name.log" || fail "$name: no 'End run' in the log"
+  grep -q '^kovo: ended in order; logs: ' "$work/$name.out" || fail "$name: no closing line on the terminal"
+  grep -qE 'Assertion fails| caught ' "$work/$name.log" && fail "$name: $(grep -m1 -E 'Assertion fails| caught ' "$work/$name.log")"
+}
+
+# close_case NAME KEYS LINE HOW BY-LOOP: kovo -game in the window (with the
+# key script KEYS, at a 20 ms clock step), the close sent (HOW) once the log
+# holds LINE (none: once the window exists); BY-LOOP yes when the run loop
+# itself must end the run (no quit thrown out of a state's own loop).
+close_case() {
+  local name=$1 keys=$2 line=$3 how=$4 byloop=$5
+  fresh_settings
+  if [ -n "$keys" ]; then
+    "$kovo" --data "$work" --keys "$work/$keys" --step 20 -game >"$work/$name.out" 2>&1 &
+  else
+    "$kovo" --data "$work" -game >"$work/$name.out" 2>&1 &
+  fi
+  pid=$!
+  if [ -n "$line" ]; then
+    wait_for_line "$work/KovoDebug0$(($(demo_log_number) % 5 + 1)).log" "^$line" "$pid" ||
+      fail "$name: the log never said '$line'"
+  else
+    wait_window || fail "$name: no window"
+  fi
+  send "$how" || fail "$name: could not send $how"
+  finish "$name"
+  case $how in
+    destroy | disconnect)
+      local why="destroyed by another program"
+      [ "$how" = disconnect ] && why="the connection to the X server was lost"
+      grep -qF "kovo: the window is gone ($why); the run ends as when it is closed" "$work/$name.out" ||
+        fail "$name: the terminal does not say the window is gone: $(tr '\n' ' ' <"$work/$name.out")"
+      ;;
+    *)
+      grep -q '^CNaloMainWindow::WindowProc( WM_CLOSE )$' "$work/$name.log" || fail "$name: the close never came"
+      ;;
+  esac
+  [ "$byloop" = yes ] && grep -q '^Caught CKovoQuitException' "$work/$name.log" &&
+    fail "$name: ended by a quit thrown out of a state's loop, not by the run loop"
+  # The run's settings are written, the menu's and the pause's too.
+  grep -q '^DebugFileNumber=' "$work/DAREVED.INI" || fail "$name: DAREVED.INI not written"
+}
+
+each_case close_case \
+  "loading|||close|no" \
+  "play|play.keys|Key script: Up down|close|yes" \
+  "menu|menu.keys|The menu opens|close2|yes" \
+  "pause|pause.keys|The pause begins|close-f12|yes" \
+  "retry|pit.keys|Key script: retry question 1 begins|close|no" \
+  "destroyed-in-play|play.keys|Key script: Up down|destroy|yes" \
+  "destroyed-in-pause|pause.keys|The pause begins|destroy|yes" \
+  "disconnected-in-play|play.keys|Key script: Up down|disconnect|yes" \
+  "disconnected-in-menu|menu.keys|The menu opens|disconnect|yes"
+grep -q '^The retry question is answered 0 (end the game)$' "$work/retry.log" ||
+  fail "retry: the question did not end the game"
+
+if [ "$failures" != 0 ]; then
+  for name in loading play menu pause retry destroyed-in-play destroyed-in-pause disconnected-in-play disconnected-in-menu; do
+    echo "----- $name -----"
+    [ -e "$work/$name.out" ] && tail -5 "$work/$name.out"
+    [ -e "$work/$name.log" ] && tail -15 "$work/$name.log"
+  done
+  exit 1
+fi
+echo "kovo in a window: the window's close ends the run in order in play, while loading, in the menu, the" \
+  "pause and the retry question (twice, and with F12); a window destroyed or a connection closed under it is named"
