@@ -80,8 +80,8 @@ int ReadDisplayNumber(int a_Fd)
 // slow to take clients on a loaded machine.
 bool DisplayAnswers(int a_Display, int a_Seconds)
 {
-    const std::string ask =
-        "DISPLAY=:" + std::to_string(a_Display) + " " + KOVO_XDOTOOL + " getdisplaygeometry >/dev/null 2>&1";
+    const std::string ask = std::string("DISPLAY=:") + std::to_string(a_Display) + " " + KOVO_XDOTOOL +
+                            " getdisplaygeometry >/dev/null 2>&1";
     const Clock::time_point until = Clock::now() + std::chrono::seconds(a_Seconds);
     do
     {
@@ -130,8 +130,8 @@ int Display(std::string& a_Error)
             if (number < 0)
                 error = "Xvfb did not start (it named no display within a minute)";
             else if (!DisplayAnswers(number, c_AnswerSeconds))
-                error = "Xvfb named the display :" + std::to_string(number) + " but it did not answer within " +
-                        std::to_string(c_AnswerSeconds) + " s";
+                error = std::string("Xvfb named the display :") + std::to_string(number) +
+                        " but it did not answer within " + std::to_string(c_AnswerSeconds) + " s";
             else
                 display = number;
             std::atexit([] {
@@ -222,7 +222,8 @@ public:
             const int out = ::open((a_Folder + "/kovo.out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             ::dup2(out, 1);
             ::dup2(out, 2);
-            const std::string display = ":" + std::to_string(m_Display);
+            std::string display = ":";
+            display += std::to_string(m_Display);
             ::setenv("DISPLAY", display.c_str(), 1);
             ::setenv("SDL_VIDEODRIVER", "x11", 1);
             ::setenv("SDL_AUDIODRIVER", "dummy", 1);
