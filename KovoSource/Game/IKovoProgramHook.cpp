@@ -37,7 +37,8 @@ bool KovoProgramHooksMessagePass()
 
 bool KovoProgramHooksInputToCome()
 {
-    return std::any_of(g_Hooks.begin(), g_Hooks.end(), [](const IKovoProgramHook* a_Hook) { return a_Hook->HasInputToCome(); });
+    return std::any_of(g_Hooks.begin(), g_Hooks.end(),
+                       [](const IKovoProgramHook* a_Hook) { return a_Hook->HasInputToCome(); });
 }
 
 void KovoProgramHooksCreateGame()

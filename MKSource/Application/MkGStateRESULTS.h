@@ -2,9 +2,10 @@
 // money bags, enemies and secrets what the hero found against what the
 // sub-level holds and a bonus of found x ScoreMultiplier each, the bonus
 // sum, the total score before and after, then it waits for Fire or Jump
-// (90 s at most), sleeping in a window until a key comes. In game type 0 this run's score and the bonus go into the
-// player's total. Placed by "Debriefing.ini"; it runs its own frame on the
-// framework loading state's members.
+// (90 s at most), sleeping in a window until a key comes. In game type 0
+// this run's score and the bonus go into the player's total. Placed by
+// "Debriefing.ini"; it runs its own frame on the framework loading state's
+// members.
 //
 // Phases: 0 start delay, 2 reset, 1 compute and book, 3 wait, 4 finished;
 // one phase change per frame, every entry starts at 0. The times run on the

@@ -201,10 +201,11 @@ void TakeGoneWindows()
         if (window->m_Destroying || window->m_Sdl == nullptr || window->m_Gone)
             continue;
         XWindowAttributes attributes;
+        const bool named = std::find(ids.begin(), ids.end(), window->m_XWindow) != ids.end();
         if (g_ConnectionLost)
             MarkGone(*window, c_ServerGone);
-        else if (std::find(ids.begin(), ids.end(), window->m_XWindow) != ids.end() ||
-                 (look && window->m_XWindow != 0 && XGetWindowAttributes(g_Display, window->m_XWindow, &attributes) == 0))
+        else if (named || (look && window->m_XWindow != 0 &&
+                           XGetWindowAttributes(g_Display, window->m_XWindow, &attributes) == 0))
             MarkGone(*window, c_Destroyed);
     }
     g_PendingIds.clear(); // the looks' own errors

@@ -1,13 +1,16 @@
 // The program's share of a processor while nothing moves: kovo -game in a
 // real window (on a virtual X display of its own), standing in play, in the
-// menu and paused, 5 seconds each, the keys tapped through the X server as a
+// menu and paused, the menu and the pause at a 20 ms clock step, and at the
+// retry question, 5 seconds each, the keys tapped through the X server as a
 // player's. The counter cpu_share is the program's processor time (all its
 // threads) over the wall time measured: 1 is one whole core.
 //
 // Figures of a Release build on a shared 8-processor machine (the run to run
-// spread is wide there): standing 0.23-0.28 (0.49-0.63 when frames went
+// spread is wide there): standing 0.23-0.36 (0.49-0.63 when frames went
 // through an OpenGL renderer that is itself a software rasterizer, and band
-// helpers spun 100 us after every frame's one run); menu and paused 0-0.002.
+// helpers spun 100 us after every frame's one run); menu and paused 0-0.002;
+// at the 20 ms step menu and paused 0-0.002 (0.41 and 0.25 while they drew
+// every pass); the retry question 0.004 (0.15 while it drew every frame).
 // Standing, the frame changes every time (rain falls at the start), so every
 // frame is drawn: 640x480 at 60 a second. What is left is that drawing: the
 // textured, lit and coloured spans about two thirds, the game's own frame
@@ -77,8 +80,8 @@ int ReadDisplayNumber(int a_Fd)
 // slow to take clients on a loaded machine.
 bool DisplayAnswers(int a_Display, int a_Seconds)
 {
-    const std::string ask =
-        "DISPLAY=:" + std::to_string(a_Display) + " " + KOVO_XDOTOOL + " getdisplaygeometry >/dev/null 2>&1";
+    const std::string ask = std::string("DISPLAY=:") + std::to_string(a_Display) + " " + KOVO_XDOTOOL +
+                            " getdisplaygeometry >/dev/null 2>&1";
     const Clock::time_point until = Clock::now() + std::chrono::seconds(a_Seconds);
     do
     {
@@ -127,8 +130,8 @@ int Display(std::string& a_Error)
             if (number < 0)
                 error = "Xvfb did not start (it named no display within a minute)";
             else if (!DisplayAnswers(number, c_AnswerSeconds))
-                error = "Xvfb named the display :" + std::to_string(number) + " but it did not answer within " +
-                        std::to_string(c_AnswerSeconds) + " s";
+                error = std::string("Xvfb named the display :") + std::to_string(number) +
+                        " but it did not answer within " + std::to_string(c_AnswerSeconds) + " s";
             else
                 display = number;
             std::atexit([] {
@@ -219,7 +222,8 @@ public:
             const int out = ::open((a_Folder + "/kovo.out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             ::dup2(out, 1);
             ::dup2(out, 2);
-            const std::string display = ":" + std::to_string(m_Display);
+            std::string display = ":";
+            display += std::to_string(m_Display);
             ::setenv("DISPLAY", display.c_str(), 1);
             ::setenv("SDL_VIDEODRIVER", "x11", 1);
             ::setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -399,7 +403,8 @@ void BM_KovoCpuShareRetryQuestion(benchmark::State& a_State)
         std::ofstream(folder + "/pit.keys") << "game 6 Right 150\ngame 170 Right 20\ngame 280 Right 60\n";
         SetNoLifeToSpare(folder + "/Settings/Player1.ini");
     }
-    CpuShareIn(a_State, {{"--step", "20", "--keys", folder + "/pit.keys"}, nullptr, "Key script: retry question 1 begins"});
+    CpuShareIn(a_State,
+               {{"--step", "20", "--keys", folder + "/pit.keys"}, nullptr, "Key script: retry question 1 begins"});
 }
 } // namespace
 

@@ -1,5 +1,7 @@
-// The program's key script (held keys, mouse movement, their faults).
+// The program's key script (held keys, mouse movement, their faults) and
+// the hook that plays it.
 #include "KovoKeyScript.h"
+#include "KovoKeyScriptHook.h"
 
 #include <gtest/gtest.h>
 
@@ -204,3 +206,19 @@ TEST_F(KovoKeyScript, CountsEventsPerFileAndForTheWholeRun)
 }
 
 } // namespace
+
+TEST_F(KovoKeyScript, TheHookHasInputToComeUntilItsLastKeyIsLetGo)
+{
+    EXPECT_FALSE(CKovoKeyScriptHook().HasInputToCome());
+    std::vector<KovoScriptedKey> keys;
+    std::string error;
+    ASSERT_TRUE(ReadKeyScript("pass 2 Escape\n", keys, error)) << error;
+    CKovoKeyScriptHook hook(std::move(keys));
+    // Pressed at the second pass and let go at the third: until then no
+    // state may wait for the window's messages (the key comes at a pass).
+    for (const bool toCome : {true, true, true, false})
+    {
+        EXPECT_EQ(hook.HasInputToCome(), toCome);
+        hook.OnMessagePass();
+    }
+}
