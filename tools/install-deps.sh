@@ -18,10 +18,10 @@
 # when something fails.
 set -euo pipefail
 
-RUN_PKGS=(cmake ninja-build g++ pkg-config ccache libsdl2-dev libfreetype-dev libfontconfig-dev
+RUN_PKGS=(cmake ninja-build g++ pkg-config ccache libsdl2-dev libx11-dev libfreetype-dev libfontconfig-dev
           fonts-liberation fonts-dejavu-core)
 TEST_PKGS=(clang libclang-rt-14-dev lld googletest libgtest-dev libgmock-dev
-           libbenchmark-dev liblua5.4-dev lua5.4 xvfb x11-apps xdotool libx11-dev
+           libbenchmark-dev liblua5.4-dev lua5.4 xvfb x11-apps xdotool
            libegl-dev libgles-dev libgl1-mesa-dri
            python3 mawk coreutils diffutils util-linux findutils grep sed)
 
