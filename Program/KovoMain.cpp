@@ -5,8 +5,23 @@
 // failing game factory, stop signals) goes in through the framework's program
 // hooks (KovoProgram.h).
 #include "KovoProgram.h"
+#include "KovoStopSignals.h"
 
 #include "Runtime/PlatformProfile.h"
+
+namespace
+{
+// SIGINT and SIGTERM wait for the program from its first instruction on:
+// the loader runs the executable's pre-initialisers before the shared
+// libraries' start-up and every static object, so no moment of the program
+// is left to the signals' default action, which would end it with no word.
+void HoldStopSignalsAtStart(int, char**, char**)
+{
+    KovoHoldStopSignals();
+}
+[[gnu::section(".preinit_array"), gnu::used]] void (*g_HoldStopSignalsAtStart)(int, char**, char**) =
+    HoldStopSignalsAtStart;
+} // namespace
 
 int main(int argc, char** argv)
 {

@@ -119,18 +119,35 @@ const char* const c_HeadlessScriptNotice =
 const char* const c_HeadlessViewerNotice =
     "kovo: no display: the level viewer's open-file dialog answers cancel, so there is no level to view "
     "(-map NAME or -file PATH names one, -game plays the game)\n";
+
+// A stop signal that came before the run started ends the program there, in
+// order and before it wrote anything: 128 + the signal's number, and the
+// closing line says so. Called once KovoStopSignal() saw one; when two
+// wait together SIGINT is taken first, as at any moment of the run.
+int EndBeforeTheRun()
+{
+    const int signal = KovoCloseStopSignals();
+    std::printf("kovo: ended in order after a signal before the run started; nothing was written\n");
+    std::fflush(stdout);
+    return 128 + signal;
+}
 } // namespace
 
 int RunKovoProgram(int a_Argc, char** a_Argv, const std::vector<IKovoProgramHook*>& a_Hooks,
                    KovoCreateApplicationFunc a_CreateApplication)
 {
+    // First of all: a stop signal from here on ends the program in order
+    // (the program's own start holds them from its first instruction; a
+    // benchmark's run from here). A fault of the start (a wrong command
+    // line, a data folder that cannot serve) is told with its own status
+    // even when a signal came too: a signal never hides a failure.
+    KovoCatchStopSignals();
     CKovoRunReportHook report(static_cast<uint32_t>(CKovoClock::GetSystemTime()));
     CKovoKeyScriptHook keyScript;
     KovoProgramOptions options;
     options.m_Drivers = KOVO_DEFAULT_DRIVERS;
     if (const int status = ReadKovoProgramOptions(a_Argc, a_Argv, options); status >= 0)
-        return status;
-    KovoCatchStopSignals();
+        return status == 0 && KovoStopSignal() != 0 ? EndBeforeTheRun() : status;
     // In a window the frames follow the display; a fixed clock step plays
     // at its own speed there (a 20 ms step, 50 frames a second), so that a
     // watched run can be followed. Headless runs are never held back.
@@ -185,6 +202,12 @@ int RunKovoProgram(int a_Argc, char** a_Argv, const std::vector<IKovoProgramHook
         std::fprintf(stderr, "kovo: %s (data folder '%s')\n", check.m_Notice.c_str(), folder.c_str());
         NaloCannotWriteSaidBefore();
     }
+    // The last moment before anything is written: the key script's key
+    // names are looked up in the data folder's key table, which may write
+    // the rows a GAME.INI lacks, and a signal after this ends the run itself
+    // in order, at its first pass.
+    if (KovoStopSignal() != 0)
+        return EndBeforeTheRun();
     if (!keys.empty())
     {
         std::string error;
@@ -194,9 +217,6 @@ int RunKovoProgram(int a_Argc, char** a_Argv, const std::vector<IKovoProgramHook
             return 2;
         }
     }
-    // A signal before the start ends the program before anything was written.
-    if (KovoStopSignal() != 0)
-        return 128 + KovoStopSignal();
     CKovoEngine::SetDriverFolder(drivers);
     SetKovoCreateApplication(a_CreateApplication != nullptr ? a_CreateApplication : CreateApplication);
     keyScript.SetHeadlessNotice(keys.empty() ? c_HeadlessNotice : c_HeadlessScriptNotice);

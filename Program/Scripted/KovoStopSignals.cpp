@@ -1,5 +1,6 @@
-// The stop signals: blocked and taken at the program's passes, with a
-// handler for those that reach a thread where they are not blocked.
+// The stop signals: blocked from the program's start and taken at its
+// passes, with a handler for those that reach a thread where they are not
+// blocked.
 #include "KovoStopSignals.h"
 
 #include "Runtime/PlatformTime.h"
@@ -92,6 +93,12 @@ void TakeWaiting()
 }
 } // namespace
 
+void KovoHoldStopSignals()
+{
+    const sigset_t set = StopSignals();
+    pthread_sigmask(SIG_BLOCK, &set, nullptr);
+}
+
 void KovoCatchStopSignals()
 {
     // A run of its own (a benchmark runs the program again and again): no
@@ -108,8 +115,7 @@ void KovoCatchStopSignals()
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
     // Threads inherit the mask: none made from here on takes them.
-    const sigset_t set = StopSignals();
-    pthread_sigmask(SIG_BLOCK, &set, nullptr);
+    KovoHoldStopSignals();
 }
 
 int KovoStopSignal()

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# SIGTERM, SIGINT and both at once at random moments of a run's ordered end
-# by itself (its key script's quit): in the last 50 ms before the exit, in
-# the 50 ms before the closing line, or anywhere from the quit key to the
-# exit. Whenever a signal lands, the run ends in one of two ways and no
-# other: exit 0 with the normal closing line (the signal came after the
-# run's end was told), or 128 + the signal's number with "ended in order
-# after a signal" and the signal in the debug log (it came before). Never
+# SIGTERM, SIGINT and both at once (in either order) at random moments of a
+# run's ordered end by itself (its key script's quit): in the last 50 ms
+# before the exit, in the 50 ms before the closing line, or anywhere from the
+# quit key to the exit. Whenever a signal lands, the run ends in one of two
+# ways and no other: exit 0 with the normal closing line (the signal came
+# after the run's end was told), or 128 + the signal's number with "ended in
+# order after a signal" and the signal in the debug log (it came before); of
+# two, the first sent, or SIGINT when both waited together. Never
 # killed, never a closing line that disagrees with the exit status; a signal
 # that had come before the shut-down logged "End run" must count, and one
 # sent after the closing line was out must change nothing. Every settings
@@ -107,7 +108,9 @@ def check(name, signals, sent, told, early, status, text, logtext):
             fail(f'{name}: exit 0, but the signal came before the shut-down logged "End run"')
         if closing != ['kovo: ended in order;'] or taken:
             fail(f'{name}: exit 0, but the closing lines {closing} and the log {taken} tell a signal')
-    elif sent and status - 128 in [int(s) for s in signals]:
+    # The first signal sent counts; of two that waited together the program
+    # takes SIGINT first, whichever was sent first.
+    elif sent and status - 128 in {int(signals[0])} | ({int(signal.SIGINT)} if len(signals) > 1 else set()):
         if told:
             fail(f'{name}: exit {status}, but the signal was sent after the closing line was out')
         if closing != ['kovo: ended in order after a signal;']:
@@ -140,14 +143,14 @@ for i in range(2):
     closings.append(closing)
 
 random.seed(91)
-kinds = [[signal.SIGTERM], [signal.SIGINT], [signal.SIGINT, signal.SIGTERM]]
+kinds = [[signal.SIGTERM], [signal.SIGINT], [signal.SIGINT, signal.SIGTERM], [signal.SIGTERM, signal.SIGINT]]
 outcomes = {}
 for i in range(runs):
-    signals = kinds[i % 3]
+    signals = kinds[i % len(kinds)]
     end, told_at = statistics.median(lengths), statistics.median(closings)
     # The moments: in the last 50 ms before the exit, in the 50 ms before
     # the closing line, or anywhere from the quit key to the exit.
-    where = (i // 3) % 3
+    where = (i // len(kinds)) % 3
     delay = random.uniform(*[(end - 0.05, end), (told_at - 0.05, told_at), (0, end)][where])
     delay = max(delay, 0)
     status, text, logtext, length, closing, sent, told, early = run(signals, delay)
