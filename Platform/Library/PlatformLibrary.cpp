@@ -8,6 +8,9 @@
 #include <sys/stat.h>
 #include <time.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include <map>
 #include <memory>
 #include <string_view>
@@ -121,19 +124,32 @@ HMODULE LoadLibraryA(LPCSTR a_FileName)
         return AddUse("builtin:" + builtinName, nullptr, builtin->second);
     }
 
+    // Every failure's text starts with the path it tried and gives the
+    // system's reason: a folder that cannot be entered is not "no such file".
     const std::string path = PlatformLibraryHostPath(a_FileName);
     struct stat st;
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+    if (::stat(path.c_str(), &st) != 0)
     {
-        t_ErrorText = path + ": no such library";
+        t_ErrorText = path + ": " + std::strerror(errno);
+        SetLastError(ERROR_MOD_NOT_FOUND);
+        return nullptr;
+    }
+    if (!S_ISREG(st.st_mode))
+    {
+        t_ErrorText = path + ": not a file";
         SetLastError(ERROR_MOD_NOT_FOUND);
         return nullptr;
     }
     void* dl = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (dl == nullptr)
     {
+        // dlerror names the file it failed on, which may be a library the
+        // driver needs: the driver's path comes first all the same.
         const char* text = ::dlerror();
-        t_ErrorText = text != nullptr ? text : path + ": cannot load";
+        std::string reason = text != nullptr ? text : "cannot load";
+        if (reason.rfind(path + ": ", 0) == 0)
+            reason.erase(0, path.size() + 2);
+        t_ErrorText = path + ": " + reason;
         SetLastError(ERROR_BAD_EXE_FORMAT);
         return nullptr;
     }
@@ -212,6 +228,12 @@ void PlatformUnregisterBuiltinLibrary(const char* a_FileName)
 std::string PlatformLibraryErrorText()
 {
     return t_ErrorText;
+}
+
+std::string PlatformLibraryPath(HMODULE a_Module)
+{
+    const Module* module = Find(a_Module);
+    return module == nullptr || module->m_Dl == nullptr ? std::string() : module->m_Name;
 }
 
 namespace
