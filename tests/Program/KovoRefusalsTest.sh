@@ -32,7 +32,7 @@ mkdir -p "$work/ro" "$work/rs" && cp -R "$work/fresh/." "$work/ro/" && cp -R "$w
 # no driver; a driver file and a driver folder the user cannot read.
 softdrv=${KOVO_SOFTDRV:-$(dirname "$kovo")/Engine/Source/Drivers/SoftDrv/SoftDrv.so}
 mkdir -p "$work/drv-text" "$work/drv-short" "$work/drv-none" "$work/drv-closed-file" "$work/drv-closed"
-echo "not a shared library" >"$work/drv-text/SoftDrv.so"
+printf 'not a shared library, only a line of text long enough for a header\n' >"$work/drv-text/SoftDrv.so"
 head -c 3000 "$softdrv" >"$work/drv-short/SoftDrv.so"
 cp "$softdrv" "$work/drv-closed-file/SoftDrv.so" && cp "$softdrv" "$work/drv-closed/SoftDrv.so"
 chmod -R a+rX "$work"/drv-*
@@ -60,8 +60,8 @@ cases=(
   "key script is binary|$work/fresh|$work/binary.keys|2|key script '$work/binary.keys', line 2: holds a zero byte|no|"
   "read-only data folder|$work/ro|$work/quit.keys|0|^kovo: the data folder cannot be written \(Permission denied\): the game plays, but its settings and logs are not saved|no|"
   "read-only settings folder|$work/rs|$work/quit.keys|0|^kovo: Settings cannot be written \(Permission denied\): the game plays, but its changed settings are not saved|yes|"
-  "driver is text|$work/fresh|$work/quit.keys|1|$failed $work/drv-text/SoftDrv.so: (invalid ELF header|file too short) \(.*Cannot initialize engine.*\)$|no|$work/drv-text"
-  "driver is truncated|$work/fresh|$work/quit.keys|1|$failed $work/drv-short/SoftDrv.so: .* \(.*Cannot initialize engine.*\)$|no|$work/drv-short"
+  "driver is text|$work/fresh|$work/quit.keys|1|$failed $work/drv-text/SoftDrv.so: invalid ELF header \(.*Cannot initialize engine.*\)$|no|$work/drv-text"
+  "driver is truncated|$work/fresh|$work/quit.keys|1|$failed $work/drv-short/SoftDrv.so: file too short \(cut off\?\): 3000 bytes, its contents need [0-9]+ \(.*Cannot initialize engine.*\)$|no|$work/drv-short"
   "driver folder missing|$work/fresh|$work/quit.keys|1|$failed $work/nowhere/SoftDrv.so: No such file or directory \(|no|$work/nowhere"
   "driver folder holds none|$work/fresh|$work/quit.keys|1|$failed $work/drv-none/SoftDrv.so: No such file or directory \(|no|$work/drv-none"
   "user: driver file unreadable|$work/own|$work/quit.keys|1|$failed $work/drv-closed-file/SoftDrv.so: .*Permission denied \(|no|$work/drv-closed-file"

@@ -81,6 +81,24 @@ TEST(PlatformLibrary, MissingAndBrokenLibrariesFailCleanly)
     EXPECT_EQ(text.find("D3DDrvRGB", 10), std::string::npos) << text;
     EXPECT_GT(text.size(), std::string("Broken/D3DDrvRGB.so: ").size()) << text;
 
+    // A library cut short after its headers is refused before the loader
+    // maps it past its end (the loader's write there would kill the process).
+    for (const size_t keep : {size_t{100}, size_t{3000}})
+    {
+        std::filesystem::create_directories("Short");
+        std::ifstream whole("Drivers/TestDrv.so", std::ios::binary);
+        std::string bytes(keep, '\0');
+        ASSERT_TRUE(whole.read(bytes.data(), static_cast<std::streamsize>(keep)));
+        std::ofstream("Short/TestDrv.so", std::ios::binary | std::ios::trunc) << bytes;
+        EXPECT_EQ(LoadLibraryA("Short\\TestDrv.dll"), nullptr);
+        EXPECT_EQ(GetLastError(), ERROR_BAD_EXE_FORMAT);
+        EXPECT_EQ(PlatformLibraryErrorText().rfind("Short/TestDrv.so: file too short (cut off?): " + std::to_string(keep) +
+                                                       " bytes",
+                                                   0),
+                  0u)
+            << PlatformLibraryErrorText();
+    }
+
     // A folder that cannot be entered is named as such, not as a missing
     // file (root enters any folder).
     if (::geteuid() != 0)
