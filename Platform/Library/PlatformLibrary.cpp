@@ -11,11 +11,10 @@
 #include <time.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
-
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string_view>
@@ -94,21 +93,19 @@ HMODULE AddUse(const std::string& a_Name, void* a_Dl, PlatformBuiltinLookup a_Bu
     Modules()[id] = Module{a_Dl, a_Builtin, a_Name, 1};
     return ToHandle(id);
 }
-// What keeps the file at a_Path of a_Size bytes from being mapped, before
+
+// What keeps the open file a_Fd of a_Size bytes from being mapped, before
 // dlopen maps it: a file cut short after its program headers is mapped past
 // its end, and the loader's first write there kills the process (SIGBUS).
 // Empty when the file may go to dlopen, which judges everything else (a
 // header that is no ELF header, another machine's library).
-std::string MappingProblem(const std::string& a_Path, uint64_t a_Size)
+std::string MappingProblem(int a_Fd, uint64_t a_Size)
 {
-    const int fd = ::open(a_Path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return std::strerror(errno);
     constexpr unsigned char c_NativeClass = __ELF_NATIVE_CLASS == 64 ? ELFCLASS64 : ELFCLASS32;
     constexpr uint64_t c_Beyond = UINT64_MAX; // past any file's end
     uint64_t needed = 0; // the bytes the program headers and the loaded segments reach
     ElfW(Ehdr) header;
-    if (a_Size >= sizeof header && ::pread(fd, &header, sizeof header, 0) == static_cast<ssize_t>(sizeof header) &&
+    if (a_Size >= sizeof header && ::pread(a_Fd, &header, sizeof header, 0) == static_cast<ssize_t>(sizeof header) &&
         std::memcmp(header.e_ident, ELFMAG, SELFMAG) == 0 && header.e_ident[EI_CLASS] == c_NativeClass &&
         header.e_phentsize == sizeof(ElfW(Phdr)))
     {
@@ -117,7 +114,7 @@ std::string MappingProblem(const std::string& a_Path, uint64_t a_Size)
         {
             ElfW(Phdr) segment;
             const off_t at = static_cast<off_t>(header.e_phoff + i * sizeof segment);
-            if (::pread(fd, &segment, sizeof segment, at) != static_cast<ssize_t>(sizeof segment))
+            if (::pread(a_Fd, &segment, sizeof segment, at) != static_cast<ssize_t>(sizeof segment))
                 needed = c_Beyond;
             else if (segment.p_type == PT_LOAD)
                 needed = std::max<uint64_t>(needed, segment.p_offset > c_Beyond - segment.p_filesz
@@ -125,7 +122,6 @@ std::string MappingProblem(const std::string& a_Path, uint64_t a_Size)
                                                         : uint64_t{segment.p_offset} + segment.p_filesz);
         }
     }
-    ::close(fd);
     if (needed <= a_Size)
         return std::string();
     return "file too short (cut off?): " + std::to_string(a_Size) + " bytes" +
@@ -182,7 +178,16 @@ HMODULE LoadLibraryA(LPCSTR a_FileName)
         SetLastError(ERROR_MOD_NOT_FOUND);
         return nullptr;
     }
-    if (const std::string problem = MappingProblem(path, static_cast<uint64_t>(st.st_size)); !problem.empty())
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+    {
+        t_ErrorText = path + ": " + std::strerror(errno);
+        SetLastError(ERROR_MOD_NOT_FOUND);
+        return nullptr;
+    }
+    const std::string problem = MappingProblem(fd, static_cast<uint64_t>(st.st_size));
+    ::close(fd);
+    if (!problem.empty())
     {
         t_ErrorText = path + ": " + problem;
         SetLastError(ERROR_BAD_EXE_FORMAT);

@@ -92,11 +92,8 @@ TEST(PlatformLibrary, MissingAndBrokenLibrariesFailCleanly)
         std::ofstream("Short/TestDrv.so", std::ios::binary | std::ios::trunc) << bytes;
         EXPECT_EQ(LoadLibraryA("Short\\TestDrv.dll"), nullptr);
         EXPECT_EQ(GetLastError(), ERROR_BAD_EXE_FORMAT);
-        EXPECT_EQ(PlatformLibraryErrorText().rfind("Short/TestDrv.so: file too short (cut off?): " + std::to_string(keep) +
-                                                       " bytes",
-                                                   0),
-                  0u)
-            << PlatformLibraryErrorText();
+        const std::string said = "Short/TestDrv.so: file too short (cut off?): " + std::to_string(keep) + " bytes";
+        EXPECT_EQ(PlatformLibraryErrorText().rfind(said, 0), 0u) << PlatformLibraryErrorText();
     }
 
     // A folder that cannot be entered is named as such, not as a missing
