@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # kovo on the inputs that used to crash, hang or fail silently: each case is
-# a data folder, a key script and what the run must show.
+# a data folder, a key script, a render driver and what the run must show.
 #   KovoRefusalsTest.sh KOVO_DEMODATA KOVO DATA_FOLDER
 set -uo pipefail
 demodata=$1 kovo=$2 data=$3
@@ -30,7 +30,7 @@ mkdir -p "$work/ro" "$work/rs" && cp -R "$work/fresh/." "$work/ro/" && cp -R "$w
 # Render drivers that cannot be loaded: a text file and a truncated copy of
 # the driver in its place, a folder that does not exist and one that holds
 # no driver; a driver file and a driver folder the user cannot read.
-softdrv=${KOVO_SOFTDRV:-$(dirname "$kovo")/Engine/Source/Drivers/SoftDrv/SoftDrv.so}
+softdrv=$(kovo_softdrv)
 mkdir -p "$work/drv-text" "$work/drv-short" "$work/drv-none" "$work/drv-closed-file" "$work/drv-closed"
 printf 'not a shared library, only a line of text long enough for a header\n' >"$work/drv-text/SoftDrv.so"
 head -c 3000 "$softdrv" >"$work/drv-short/SoftDrv.so"
@@ -64,7 +64,7 @@ cases=(
   "driver is truncated|$work/fresh|$work/quit.keys|1|$failed $work/drv-short/SoftDrv.so: file too short \(cut off\?\): 3000 bytes, its contents need [0-9]+ \(.*Cannot initialize engine.*\)$|no|$work/drv-short"
   "driver folder missing|$work/fresh|$work/quit.keys|1|$failed $work/nowhere/SoftDrv.so: No such file or directory \(|no|$work/nowhere"
   "driver folder holds none|$work/fresh|$work/quit.keys|1|$failed $work/drv-none/SoftDrv.so: No such file or directory \(|no|$work/drv-none"
-  "user: driver file unreadable|$work/own|$work/quit.keys|1|$failed $work/drv-closed-file/SoftDrv.so: .*Permission denied \(|no|$work/drv-closed-file"
+  "user: driver file unreadable|$work/own|$work/quit.keys|1|$failed $work/drv-closed-file/SoftDrv.so: Permission denied \(|no|$work/drv-closed-file"
   "user: driver folder unreadable, read-only data folder|$work/ro|$work/quit.keys|1|$failed $work/drv-closed/SoftDrv.so: Permission denied \(.*Cannot initialize engine.*\)$|no|$work/drv-closed"
 )
 for row in "${cases[@]}"; do
