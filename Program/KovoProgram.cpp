@@ -256,7 +256,13 @@ int RunKovoProgram(int a_Argc, char** a_Argv, const std::vector<IKovoProgramHook
     // told: log files there are an earlier run's.
     const std::string number = GetDebugLogFileName().substr(9, 2);
     if (status != 0 && !check.m_LogsSaved)
-        std::fprintf(stderr, "kovo: the run failed: %s\n", OneLine(GetKovoRunFailure()).c_str());
+    {
+        // Without logs the cause known in memory: a render driver that could
+        // not be loaded.
+        const std::string& driver = CKovoEngine::GetDriverLoadFailure();
+        std::fprintf(stderr, "kovo: the run failed: %s%s%s\n", driver.c_str(), driver.empty() ? "" : " (",
+                     (OneLine(GetKovoRunFailure()) + (driver.empty() ? "" : ")")).c_str());
+    }
     else if (status != 0)
     {
         // A failure that is its own report (bad data) gives the report before

@@ -33,6 +33,7 @@ namespace
 {
 IKovoEngineParts* g_Parts = nullptr;
 std::string g_DriverFolder = ".";
+std::string g_DriverLoadFailure;
 
 struct RenderSwitch
 {
@@ -97,6 +98,11 @@ void CKovoEngine::SetDriverFolder(const std::string& a_Folder)
 const std::string& CKovoEngine::GetDriverFolder()
 {
     return g_DriverFolder;
+}
+
+const std::string& CKovoEngine::GetDriverLoadFailure()
+{
+    return g_DriverLoadFailure;
 }
 
 CKovoEngine::CKovoEngine()
@@ -241,6 +247,7 @@ bool CKovoEngine::Init(HINSTANCE a_Instance, CNaloMainWindow& a_MainWindow, bool
     NALO_ASSERT(!m_Initialized);
     m_hInstance = a_Instance;
     m_hWnd = a_MainWindow.GetWindowHandle();
+    g_DriverLoadFailure.clear();
 
     PreselectDrivers();
     if (TraceDriver())
@@ -267,6 +274,14 @@ bool CKovoEngine::Init(HINSTANCE a_Instance, CNaloMainWindow& a_MainWindow, bool
         {
             GET_GLOBAL_SETTING_DisplayMessage().SetValue(GetDriverWarningText(KOVO_DRIVER_SOFTWARE));
             ReportError(__FILE__, __LINE__, "SelectDevice() fails");
+            // The software driver's failed probe says why there was none to
+            // choose: its file and the system's reason, the last report
+            // before the failed start and so the cause the terminal names.
+            if (const std::string failure = DriverSystem_GetProbeFailure(KOVO_DRIVER_SOFTWARE); !failure.empty())
+            {
+                g_DriverLoadFailure = "cannot load the render driver " + failure;
+                ReportError(__FILE__, __LINE__, g_DriverLoadFailure);
+            }
         }
         return false;
     }

@@ -68,6 +68,11 @@ public:
     // The folder of the render-driver libraries, "." (the program's folder) unless set.
     static void SetDriverFolder(const std::string& a_Folder);
     static const std::string& GetDriverFolder();
+    // Why the last Init found no driver to start: "cannot load the render
+    // driver PATH: REASON" for the software driver, the one the program
+    // ships; empty otherwise. Kept in memory for a terminal whose data folder
+    // takes no logs.
+    static const std::string& GetDriverLoadFailure();
 
     // --- life cycle ---
     bool Init(HINSTANCE a_Instance, CNaloMainWindow& a_MainWindow, bool& a_UserAbort);

@@ -5,9 +5,16 @@
 #include "File/PlatformPath.h"
 
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <link.h>
 #include <sys/stat.h>
 #include <time.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string_view>
@@ -86,6 +93,40 @@ HMODULE AddUse(const std::string& a_Name, void* a_Dl, PlatformBuiltinLookup a_Bu
     Modules()[id] = Module{a_Dl, a_Builtin, a_Name, 1};
     return ToHandle(id);
 }
+
+// What keeps the open file a_Fd of a_Size bytes from being mapped, before
+// dlopen maps it: a file cut short after its program headers is mapped past
+// its end, and the loader's first write there kills the process (SIGBUS).
+// Empty when the file may go to dlopen, which judges everything else (a
+// header that is no ELF header, another machine's library).
+std::string MappingProblem(int a_Fd, uint64_t a_Size)
+{
+    constexpr unsigned char c_NativeClass = __ELF_NATIVE_CLASS == 64 ? ELFCLASS64 : ELFCLASS32;
+    constexpr uint64_t c_Beyond = UINT64_MAX; // past any file's end
+    uint64_t needed = 0; // the bytes the program headers and the loaded segments reach
+    ElfW(Ehdr) header;
+    if (a_Size >= sizeof header && ::pread(a_Fd, &header, sizeof header, 0) == static_cast<ssize_t>(sizeof header) &&
+        std::memcmp(header.e_ident, ELFMAG, SELFMAG) == 0 && header.e_ident[EI_CLASS] == c_NativeClass &&
+        header.e_phentsize == sizeof(ElfW(Phdr)))
+    {
+        needed = header.e_phoff > a_Size ? c_Beyond : header.e_phoff + uint64_t{header.e_phnum} * sizeof(ElfW(Phdr));
+        for (unsigned i = 0; i < header.e_phnum && needed <= a_Size; ++i)
+        {
+            ElfW(Phdr) segment;
+            const off_t at = static_cast<off_t>(header.e_phoff + i * sizeof segment);
+            if (::pread(a_Fd, &segment, sizeof segment, at) != static_cast<ssize_t>(sizeof segment))
+                needed = c_Beyond;
+            else if (segment.p_type == PT_LOAD)
+                needed = std::max<uint64_t>(needed, segment.p_offset > c_Beyond - segment.p_filesz
+                                                        ? c_Beyond
+                                                        : uint64_t{segment.p_offset} + segment.p_filesz);
+        }
+    }
+    if (needed <= a_Size)
+        return std::string();
+    return "file too short (cut off?): " + std::to_string(a_Size) + " bytes" +
+           (needed == c_Beyond ? std::string() : ", its contents need " + std::to_string(needed));
+}
 } // namespace
 
 std::string PlatformLibraryHostPath(LPCSTR a_FileName)
@@ -121,19 +162,47 @@ HMODULE LoadLibraryA(LPCSTR a_FileName)
         return AddUse("builtin:" + builtinName, nullptr, builtin->second);
     }
 
+    // Every failure's text starts with the path it tried and gives the
+    // system's reason: a folder that cannot be entered is not "no such file".
     const std::string path = PlatformLibraryHostPath(a_FileName);
     struct stat st;
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+    if (::stat(path.c_str(), &st) != 0)
     {
-        t_ErrorText = path + ": no such library";
+        t_ErrorText = path + ": " + std::strerror(errno);
         SetLastError(ERROR_MOD_NOT_FOUND);
+        return nullptr;
+    }
+    if (!S_ISREG(st.st_mode))
+    {
+        t_ErrorText = path + ": not a file";
+        SetLastError(ERROR_MOD_NOT_FOUND);
+        return nullptr;
+    }
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+    {
+        t_ErrorText = path + ": " + std::strerror(errno);
+        SetLastError(ERROR_MOD_NOT_FOUND);
+        return nullptr;
+    }
+    const std::string problem = MappingProblem(fd, static_cast<uint64_t>(st.st_size));
+    ::close(fd);
+    if (!problem.empty())
+    {
+        t_ErrorText = path + ": " + problem;
+        SetLastError(ERROR_BAD_EXE_FORMAT);
         return nullptr;
     }
     void* dl = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (dl == nullptr)
     {
+        // dlerror names the file it failed on, which may be a library the
+        // driver needs: the driver's path comes first all the same.
         const char* text = ::dlerror();
-        t_ErrorText = text != nullptr ? text : path + ": cannot load";
+        std::string reason = text != nullptr ? text : "cannot load";
+        if (reason.rfind(path + ": ", 0) == 0)
+            reason.erase(0, path.size() + 2);
+        t_ErrorText = path + ": " + reason;
         SetLastError(ERROR_BAD_EXE_FORMAT);
         return nullptr;
     }
@@ -212,6 +281,12 @@ void PlatformUnregisterBuiltinLibrary(const char* a_FileName)
 std::string PlatformLibraryErrorText()
 {
     return t_ErrorText;
+}
+
+std::string PlatformLibraryPath(HMODULE a_Module)
+{
+    const Module* module = Find(a_Module);
+    return module == nullptr || module->m_Dl == nullptr ? std::string() : module->m_Name;
 }
 
 namespace

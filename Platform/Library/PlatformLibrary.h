@@ -10,8 +10,9 @@
 // library "X.so" from that folder (a name without extension gets ".so" too),
 // each path part matched without regard to case. Loading the same file again
 // returns the same handle with one more use. Failure: null, and
-// GetLastError() gives ERROR_MOD_NOT_FOUND (no such file) or
-// ERROR_BAD_EXE_FORMAT (the file is no loadable library).
+// GetLastError() gives ERROR_MOD_NOT_FOUND (no such file, or none that can
+// be reached) or ERROR_BAD_EXE_FORMAT (the file is no loadable library);
+// PlatformLibraryErrorText says which file and why.
 HMODULE LoadLibraryA(LPCSTR a_FileName);
 
 // The exported function or variable named a_ProcName; null with
@@ -39,8 +40,13 @@ bool PlatformRegisterBuiltinLibrary(const char* a_FileName, PlatformBuiltinLooku
 void PlatformUnregisterBuiltinLibrary(const char* a_FileName);
 
 // The loader's text for the last failed LoadLibraryA of this thread (for
-// error logs); empty after a success.
+// error logs and the terminal): "HOST PATH: REASON", the reason in the
+// system's words (strerror's, dlopen's); empty after a success.
 std::string PlatformLibraryErrorText();
+
+// The host path a loaded library was opened from; empty for a built-in
+// library or a handle that is not loaded.
+std::string PlatformLibraryPath(HMODULE a_Module);
 
 // The host path that LoadLibraryA would open for a Windows library name.
 std::string PlatformLibraryHostPath(LPCSTR a_FileName);

@@ -33,6 +33,42 @@ demo_work() {
   trap 'rm -rf "$work"' EXIT
 }
 
+# kovo_softdrv: the render driver the build's kovo loads (the test command
+# names it; by hand, the build's layout finds it).
+kovo_softdrv() { echo "${KOVO_SOFTDRV:-$(dirname "$kovo")/Engine/Source/Drivers/SoftDrv/SoftDrv.so}"; }
+
+# user_work TAG: $work, a new temporary folder that every user can enter,
+# removed at exit, and $user_kovo, the words that start kovo as a user
+# whom a file's mode binds: the test's own user, or for root (whom no mode
+# stops) the unprivileged user nobody (uid 65534, through setpriv). That
+# user reaches nothing inside a private folder, and the clone with the
+# build's kovo and its render driver may lie in one of mode 0700 (a root's
+# home, what mktemp -d makes), as may TMPDIR. So as root $work lies in a
+# folder the user nobody can enter, and $user_kovo starts a copy of kovo and
+# its render driver in $work/program; the test gives its own files for that
+# user modes that let it in. Root without setpriv gets an empty $user_kovo:
+# the test skips those runs.
+user_work() {
+  local base=${TMPDIR:-/tmp} softdrv as_user=()
+  if [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null; then
+    as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+    "${as_user[@]}" test -x "$base" || base=/tmp
+  fi
+  work=$(mktemp -d "$base/$1.XXXXXX") || { echo "FAIL: cannot make a work folder in $base"; exit 1; }
+  trap 'chmod -R u+rwX "$work" 2>/dev/null; rm -rf "$work"' EXIT
+  user_kovo=("$kovo")
+  [ "$(id -u)" = 0 ] || return 0
+  user_kovo=()
+  [ ${#as_user[@]} -gt 0 ] || return 0
+  softdrv=$(kovo_softdrv)
+  mkdir "$work/program" && cp "$kovo" "$work/program/kovo" && cp "$softdrv" "$work/program/SoftDrv.so" ||
+    { echo "FAIL: cannot copy kovo and $softdrv for the user nobody"; exit 1; }
+  chmod a+rx "$work" "$work/program" "$work/program/kovo" "$work/program/SoftDrv.so"
+  "${as_user[@]}" test -x "$work/program/kovo" ||
+    { echo "FAIL: the user nobody cannot reach $work/program/kovo"; exit 1; }
+  user_kovo=("${as_user[@]}" "$work/program/kovo" --drivers "$work/program")
+}
+
 # demo_tree FOLDER: FOLDER (made when missing) holds a copy of $data with
 # the demo data written into it. The test command writes that tree once
 # (kovo_demodata_tree, into $DEMO_TREE) and the tests copy it; a test run

@@ -5,9 +5,8 @@
 #   KovoCommandLineTest.sh KOVO_DEMODATA KOVO DATA_FOLDER
 set -uo pipefail
 demodata=$1 kovo=$2 data=$3
-work=$(mktemp -d "${TMPDIR:-/tmp}/kovo-cmdline-test.XXXXXX")
-trap 'chmod -R u+w "$work" 2>/dev/null; rm -rf "$work"' EXIT
 . "$(dirname "${BASH_SOURCE[0]}")/DemoRunSetup.sh"
+user_work kovo-cmdline-test
 
 # The demo data in a folder whose path holds spaces.
 game="$work/data with spaces"
@@ -181,11 +180,9 @@ mkdir -p "$work/shots"
 chmod -R a+rX "$work"
 chmod a+rwx "$work/shots"
 chmod -R a-w "$readonly_folder"
-as_user=()
-[ "$(id -u)" = 0 ] && as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
 before=$(snapshot "$readonly_folder")
-if [ "$(id -u)" != 0 ] || command -v setpriv >/dev/null; then
-  "${as_user[@]}" "$kovo" --data "$readonly_folder" --keys "$work/quit.keys" --shot 3 "$work/shots/readonly.bmp" \
+if [ ${#user_kovo[@]} -gt 0 ]; then
+  "${user_kovo[@]}" --data "$readonly_folder" --keys "$work/quit.keys" --shot 3 "$work/shots/readonly.bmp" \
     -game >"$work/readonly.out" 2>&1
   got=$?
   [ "$got" = 0 ] || fail "readonly: exit status $got, not 0"

@@ -1,12 +1,11 @@
 #!/usr/bin/env bash
 # kovo on the inputs that used to crash, hang or fail silently: each case is
-# a data folder, a key script and what the run must show.
+# a data folder, a key script, a render driver and what the run must show.
 #   KovoRefusalsTest.sh KOVO_DEMODATA KOVO DATA_FOLDER
 set -uo pipefail
 demodata=$1 kovo=$2 data=$3
-work=$(mktemp -d "${TMPDIR:-/tmp}/kovo-refusals.XXXXXX")
-trap 'chmod -R u+w "$work" 2>/dev/null; rm -rf "$work"' EXIT
 . "$(dirname "${BASH_SOURCE[0]}")/DemoRunSetup.sh"
+user_work kovo-refusals
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 demo_tree "$work/fresh"
@@ -28,46 +27,70 @@ mkdir -p "$deep" && (cd "$deep" && mkdir -p "$relative" && cd "$relative" && mkd
 mkdir -p "$work/ro" "$work/rs" && cp -R "$work/fresh/." "$work/ro/" && cp -R "$work/fresh/." "$work/rs/"
 "$kovo" --data "$work/ro" --keys "$work/quit.keys" --step 20 -game >/dev/null 2>&1
 "$kovo" --data "$work/rs" --keys "$work/quit.keys" --step 20 -game >/dev/null 2>&1
+# Render drivers that cannot be loaded: a text file and a truncated copy of
+# the driver in its place, a folder that does not exist and one that holds
+# no driver; a driver file and a driver folder the user cannot read.
+softdrv=$(kovo_softdrv)
+mkdir -p "$work/drv-text" "$work/drv-short" "$work/drv-none" "$work/drv-closed-file" "$work/drv-closed"
+printf 'not a shared library, only a line of text long enough for a header\n' >"$work/drv-text/SoftDrv.so"
+head -c 3000 "$softdrv" >"$work/drv-short/SoftDrv.so"
+cp "$softdrv" "$work/drv-closed-file/SoftDrv.so" && cp "$softdrv" "$work/drv-closed/SoftDrv.so"
+chmod -R a+rX "$work"/drv-*
+chmod a-r "$work/drv-closed-file/SoftDrv.so"
+chmod a-rx "$work/drv-closed"
+# A game its user may write (the logs name the cause there).
+mkdir -p "$work/own" && cp -R "$work/fresh/." "$work/own/"
 # Root writes read-only folders: the run drops to an unprivileged user there.
-as_user=()
 if [ "$(id -u)" = 0 ]; then
-  chmod a+rx "$work" "$work/quit.keys"
-  chown -R 65534:65534 "$work/rs"
-  if command -v setpriv >/dev/null; then as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups); fi
+  chmod a+rx "$work/quit.keys"
+  chown -R 65534:65534 "$work/rs" "$work/own"
 fi
 chmod -R a+rX,a-w "$work/ro" "$work/rs/Settings"
 snapshot() { (cd "$1" && find . -type f -exec md5sum {} + | sort); }
 ro_before=$(snapshot "$work/ro")
 rs_before=$(snapshot "$work/rs/Settings")
 
+failed='^kovo: the run failed: cannot load the render driver'
 # name | data folder (from the folder before the | ) | key script | exit status | pattern the terminal output
-# holds once ('' none) | the run ends normally with its logs
+# holds once ('' none) | the run ends normally with its logs | the driver folder ('' the build's)
 cases=(
-  "long data path|$long|$work/quit.keys|0||yes"
-  "data path too long|$deep/$relative$relative|$work/quit.keys|1|^kovo: the data folder's path is too long for the system: DAREVED.INI in it needs a full path of [0-9]+ characters|no"
-  "key script is a folder|$work/fresh|$work|2|key script '$work', is a folder, not a file|no"
-  "key script is binary|$work/fresh|$work/binary.keys|2|key script '$work/binary.keys', line 2: holds a zero byte|no"
-  "read-only data folder|$work/ro|$work/quit.keys|0|^kovo: the data folder cannot be written \(Permission denied\): the game plays, but its settings and logs are not saved|no"
-  "read-only settings folder|$work/rs|$work/quit.keys|0|^kovo: Settings cannot be written \(Permission denied\): the game plays, but its changed settings are not saved|yes"
+  "long data path|$long|$work/quit.keys|0||yes|"
+  "data path too long|$deep/$relative$relative|$work/quit.keys|1|^kovo: the data folder's path is too long for the system: DAREVED.INI in it needs a full path of [0-9]+ characters|no|"
+  "key script is a folder|$work/fresh|$work|2|key script '$work', is a folder, not a file|no|"
+  "key script is binary|$work/fresh|$work/binary.keys|2|key script '$work/binary.keys', line 2: holds a zero byte|no|"
+  "read-only data folder|$work/ro|$work/quit.keys|0|^kovo: the data folder cannot be written \(Permission denied\): the game plays, but its settings and logs are not saved|no|"
+  "read-only settings folder|$work/rs|$work/quit.keys|0|^kovo: Settings cannot be written \(Permission denied\): the game plays, but its changed settings are not saved|yes|"
+  "driver is text|$work/fresh|$work/quit.keys|1|$failed $work/drv-text/SoftDrv.so: invalid ELF header \(.*Cannot initialize engine.*\)$|no|$work/drv-text"
+  "driver is truncated|$work/fresh|$work/quit.keys|1|$failed $work/drv-short/SoftDrv.so: file too short \(cut off\?\): 3000 bytes, its contents need [0-9]+ \(.*Cannot initialize engine.*\)$|no|$work/drv-short"
+  "driver folder missing|$work/fresh|$work/quit.keys|1|$failed $work/nowhere/SoftDrv.so: No such file or directory \(|no|$work/nowhere"
+  "driver folder holds none|$work/fresh|$work/quit.keys|1|$failed $work/drv-none/SoftDrv.so: No such file or directory \(|no|$work/drv-none"
+  "user: driver file unreadable|$work/own|$work/quit.keys|1|$failed $work/drv-closed-file/SoftDrv.so: Permission denied \(|no|$work/drv-closed-file"
+  "user: driver folder unreadable, read-only data folder|$work/ro|$work/quit.keys|1|$failed $work/drv-closed/SoftDrv.so: Permission denied \(.*Cannot initialize engine.*\)$|no|$work/drv-closed"
 )
 for row in "${cases[@]}"; do
-  IFS='|' read -r name folder keys status pattern normal <<<"$row"
-  runner=() data=$folder from=.
+  IFS='|' read -r name folder keys status pattern normal drivers <<<"$row"
+  runner=("$kovo") data=$folder from=.
   case $name in
-  read-only*)
-    runner=("${as_user[@]}")
-    if [ "$(id -u)" = 0 ] && [ ${#runner[@]} = 0 ]; then
+  read-only* | user:*)
+    runner=("${user_kovo[@]}")
+    if [ ${#runner[@]} = 0 ]; then
       echo "skipped: $name (root without setpriv)"
       continue
     fi
     ;;
   "data path too long") from=$deep/$relative data=$relative ;;
   esac
-  (cd "$from" && timeout 120 "${runner[@]}" "$kovo" --data "$data" --keys "$keys" --step 20 -game) >"$work/out" 2>&1
+  [ -z "$drivers" ] || runner+=(--drivers "$drivers")
+  (cd "$from" && timeout 120 "${runner[@]}" --data "$data" --keys "$keys" --step 20 -game) >"$work/out" 2>&1
   got=$?
   [ "$got" = "$status" ] || fail "$name: exit $got, not $status: $(head -c 300 "$work/out")"
   if [ -n "$pattern" ]; then
     [ "$(grep -cE -- "$pattern" "$work/out")" = 1 ] || fail "$name: the terminal does not say once: $pattern; it said: $(head -c 300 "$work/out")"
+  fi
+  if [ -n "$drivers" ]; then
+    # One line names the failure; the run still ends in order.
+    [ "$(grep -c '^kovo: the run failed' "$work/out")" = 1 ] || fail "$name: not one line of the failure: $(head -c 600 "$work/out")"
+    grep -q '^kovo: ended after a failure; ' "$work/out" || fail "$name: the end is not told: $(tail -c 300 "$work/out")"
   fi
   if [ "$normal" = yes ]; then
     number=$(tr -d '\r' <"$folder/DAREVED.INI" | sed -n 's/^DebugFileNumber=//p')

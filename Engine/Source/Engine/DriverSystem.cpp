@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <strings.h>
 
 namespace
@@ -19,6 +20,7 @@ const char* const c_DriverTable[DRIVERSYSTEM_TABLE_SIZE + 1] = {"GlideDrv.dll", 
 constexpr int c_GlideIndex = 0;
 
 int g_Disabled[DRIVERSYSTEM_TABLE_SIZE];
+std::string g_ProbeFailures[DRIVERSYSTEM_TABLE_SIZE];
 DriverSystem_QueryCallback g_QueryCallback = nullptr;
 
 constexpr int c_ErrLoad = 20;
@@ -43,31 +45,46 @@ bool ValidIndex(int a_Index)
     return a_Index >= 0 && a_Index < DRIVERSYSTEM_TABLE_SIZE;
 }
 
+// The probe's failure: its log entry, which carries the reason when there
+// is room, and the reason kept for DriverSystem_GetProbeFailure.
+void ProbeFailed(int a_Number, int a_Line, int a_Index, const char* a_Name, const std::string& a_Reason)
+{
+    LogWithName(a_Number, a_Line, a_Name);
+    ErrorLog_AppendToLast((": " + a_Reason).c_str());
+    g_ProbeFailures[a_Index] = a_Reason;
+}
+
 // Loads, checks and lists one library; false on any failure.
 bool Probe(geEngine* a_Engine, int a_Index, const char* a_Name)
 {
     HMODULE library = Engine_LoadDriverLibrary(a_Engine, a_Name);
     if (library == nullptr)
     {
-        LogWithName(c_ErrLoad, __LINE__, a_Name);
+        ProbeFailed(c_ErrLoad, __LINE__, a_Index, a_Name, PlatformLibraryErrorText());
         return false;
     }
+    const std::string path = PlatformLibraryPath(library);
     bool ok = false;
     auto hook = reinterpret_cast<DRV_HookFunc>(GetProcAddress(library, "DriverHook"));
     DriverInterface* driver = nullptr;
-    if (hook == nullptr || !hook(&driver) || driver == nullptr)
-        LogWithName(c_ErrHook, __LINE__, a_Name);
+    if (hook == nullptr)
+        ProbeFailed(c_ErrHook, __LINE__, a_Index, a_Name, path + ": no function DriverHook (not a render driver)");
+    else if (!hook(&driver) || driver == nullptr)
+        ProbeFailed(c_ErrHook, __LINE__, a_Index, a_Name, path + ": its DriverHook gives no driver");
     else if (driver->VersionMajor != DRV_VERSION_MAJOR || driver->VersionMinor != DRV_VERSION_MINOR)
-        LogWithName(c_ErrVersion, __LINE__, a_Name);
+        ProbeFailed(c_ErrVersion, __LINE__, a_Index, a_Name,
+                    path + ": driver version " + std::to_string(driver->VersionMajor) + "." +
+                        std::to_string(driver->VersionMinor) + ", not " + std::to_string(DRV_VERSION_MAJOR) + "." +
+                        std::to_string(DRV_VERSION_MINOR));
     else if (driver->EnumDevices == nullptr)
-        LogWithName(c_ErrDevices, __LINE__, a_Name);
+        ProbeFailed(c_ErrDevices, __LINE__, a_Index, a_Name, path + ": the driver cannot list its devices");
     else
     {
         a_Engine->DriverInfo = driver;
         a_Engine->ProbeIndex = a_Index;
         ok = driver->EnumDevices(DriverSystem_AddDevice, a_Engine) != 0;
         if (!ok)
-            LogWithName(c_ErrDevices, __LINE__, a_Name);
+            ProbeFailed(c_ErrDevices, __LINE__, a_Index, a_Name, path + ": the driver lists no usable device");
     }
     a_Engine->DriverInfo = nullptr;
     a_Engine->ProbeDriver = nullptr;
@@ -100,10 +117,17 @@ const char* DriverSystem_GetTableName(int Index)
     return ValidIndex(Index) ? c_DriverTable[Index] : nullptr;
 }
 
+const char* DriverSystem_GetProbeFailure(int Index)
+{
+    return ValidIndex(Index) ? g_ProbeFailures[Index].c_str() : "";
+}
+
 int DriverSystem_EnumDrivers(geEngine* Engine, const char* DriverDirectory)
 {
     (void)DriverDirectory; // the engine keeps its copy; Engine_LoadDriverLibrary uses it
     Engine->NumDrivers = 0;
+    for (std::string& failure : g_ProbeFailures)
+        failure.clear();
     bool glideLoaded = false;
     for (int i = 0; c_DriverTable[i][0] != '\0'; ++i)
     {

@@ -24,6 +24,11 @@ int DriverSystem_EnableDriver(int Index, int Enable);
 int DriverSystem_IsDriverEnabled(int Index);
 // The library file name of a table entry ("GlideDrv.dll", ...), or null.
 const char* DriverSystem_GetTableName(int Index);
+// Why the table entry's library failed its probe at the last engine
+// creation, as "HOST PATH: REASON" (the reason in the loader's words when
+// the library could not be loaded); empty when it passed, was not probed,
+// or for a bad index.
+const char* DriverSystem_GetProbeFailure(int Index);
 
 Driver* DriverSystem_GetNextDriver(geEngine* System, Driver* Previous);
 DriverMode* Driver_GetNextMode(Driver* Drv, DriverMode* Previous);

@@ -103,6 +103,11 @@ TEST_F(KovoEngine, ForcedWindowedTakesTheSoftwareWindowAndTheClientArea)
                              EXPECT_TRUE(start.Reported("SelectDevice() fails"));
                              EXPECT_EQ(GET_GLOBAL_SETTING_DisplayMessage().GetValue(),
                                        GetDriverWarningText(KOVO_DRIVER_SOFTWARE));
+                             // The software driver's file and why it was not loaded.
+                             const std::string why =
+                                 "cannot load the render driver ./SoftDrv.so: No such file or directory";
+                             EXPECT_TRUE(start.Reported(why));
+                             EXPECT_EQ(CKovoEngine::GetDriverLoadFailure(), why);
                              start.End();
                          }),
               0);
@@ -150,6 +155,7 @@ TEST_F(KovoEngine, TheDialogStartsAtTheLastChoiceAndReturnsWhatTheUserChose)
                                  EXPECT_FALSE(start.Init());
                                  EXPECT_TRUE(start.m_UserAbort);
                                  EXPECT_TRUE(start.Reported("SelectDevice() fails (User Abort)"));
+                                 EXPECT_EQ(CKovoEngine::GetDriverLoadFailure(), "");
                                  // Why the dialog was not shown is in the log.
                                  EXPECT_EQ(Traced("RunDriverDialog(): dialog 101 cannot be shown (no display); "
                                                   "answering cancel"),

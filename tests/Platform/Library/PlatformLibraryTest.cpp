@@ -8,6 +8,8 @@
 #include <fstream>
 #include <thread>
 
+#include <unistd.h>
+
 namespace
 {
 struct Record
@@ -38,31 +40,72 @@ TEST(PlatformLibrary, LoadsTheSharedLibraryOfADllNameWithoutRegardToCase)
     EXPECT_EQ(GetLastError(), ERROR_PROC_NOT_FOUND);
     EXPECT_EQ(GetProcAddress(module, MAKEINTRESOURCEA(1)), nullptr);
 
+    EXPECT_EQ(PlatformLibraryPath(module), "Drivers/TestDrv.so");
+    EXPECT_EQ(PlatformLibraryErrorText(), "");
+
     EXPECT_EQ(FreeLibrary(again), TRUE);
     EXPECT_NE(GetProcAddress(module, "DriverHook"), nullptr); // still loaded once
     EXPECT_EQ(FreeLibrary(module), TRUE);
     EXPECT_EQ(FreeLibrary(module), FALSE);
     EXPECT_EQ(GetProcAddress(module, "DriverHook"), nullptr);
+    EXPECT_EQ(PlatformLibraryPath(module), "");
     EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
 }
 
 TEST(PlatformLibrary, MissingAndBrokenLibrariesFailCleanly)
 {
+    // Each failure names the host path it tried and the system's reason.
     EXPECT_EQ(LoadLibraryA(".\\Drivers\\GlideDrv.dll"), nullptr);
     EXPECT_EQ(GetLastError(), ERROR_MOD_NOT_FOUND);
-    EXPECT_FALSE(PlatformLibraryErrorText().empty());
+    EXPECT_EQ(PlatformLibraryErrorText(), "Drivers/GlideDrv.so: No such file or directory");
     EXPECT_EQ(LoadLibraryA("NoFolder\\D3DDrv.dll"), nullptr);
+    EXPECT_EQ(PlatformLibraryErrorText(), "NoFolder/D3DDrv.so: No such file or directory");
     EXPECT_EQ(LoadLibraryA(""), nullptr);
     EXPECT_EQ(LoadLibraryA(nullptr), nullptr);
     // A folder of that name is no library either.
     std::filesystem::create_directories("Folder.so");
     EXPECT_EQ(LoadLibraryA("Folder.dll"), nullptr);
+    EXPECT_EQ(PlatformLibraryErrorText(), "./Folder.so: not a file");
+    // A file in place of a folder on the way.
+    std::ofstream("Plain") << "x";
+    EXPECT_EQ(LoadLibraryA("Plain\\SoftDrv.dll"), nullptr);
+    EXPECT_EQ(PlatformLibraryErrorText(), "Plain/SoftDrv.so: Not a directory");
 
     std::filesystem::create_directories("Broken");
     std::ofstream("Broken/D3DDrvRGB.so") << "not a shared library";
     EXPECT_EQ(LoadLibraryA("Broken\\D3DDrvRGB.dll"), nullptr);
     EXPECT_EQ(GetLastError(), ERROR_BAD_EXE_FORMAT);
-    EXPECT_FALSE(PlatformLibraryErrorText().empty());
+    // The loader's reason after the path, which is said once.
+    const std::string text = PlatformLibraryErrorText();
+    EXPECT_EQ(text.rfind("Broken/D3DDrvRGB.so: ", 0), 0u) << text;
+    EXPECT_EQ(text.find("D3DDrvRGB", 10), std::string::npos) << text;
+    EXPECT_GT(text.size(), std::string("Broken/D3DDrvRGB.so: ").size()) << text;
+
+    // A library cut short after its headers is refused before the loader
+    // maps it past its end (the loader's write there would kill the process).
+    for (const size_t keep : {size_t{100}, size_t{3000}})
+    {
+        std::filesystem::create_directories("Short");
+        std::ifstream whole("Drivers/TestDrv.so", std::ios::binary);
+        std::string bytes(keep, '\0');
+        ASSERT_TRUE(whole.read(bytes.data(), static_cast<std::streamsize>(keep)));
+        std::ofstream("Short/TestDrv.so", std::ios::binary | std::ios::trunc) << bytes;
+        EXPECT_EQ(LoadLibraryA("Short\\TestDrv.dll"), nullptr);
+        EXPECT_EQ(GetLastError(), ERROR_BAD_EXE_FORMAT);
+        const std::string said = "Short/TestDrv.so: file too short (cut off?): " + std::to_string(keep) + " bytes";
+        EXPECT_EQ(PlatformLibraryErrorText().rfind(said, 0), 0u) << PlatformLibraryErrorText();
+    }
+
+    // A folder that cannot be entered is named as such, not as a missing
+    // file (root enters any folder).
+    if (::geteuid() != 0)
+    {
+        std::filesystem::create_directories("Closed");
+        std::filesystem::permissions("Closed", std::filesystem::perms::none);
+        EXPECT_EQ(LoadLibraryA("Closed\\SoftDrv.dll"), nullptr);
+        EXPECT_EQ(PlatformLibraryErrorText(), "Closed/SoftDrv.so: Permission denied");
+        std::filesystem::permissions("Closed", std::filesystem::perms::owner_all);
+    }
 
     EXPECT_EQ(FreeLibrary(nullptr), FALSE);
     EXPECT_EQ(FreeLibrary(reinterpret_cast<HMODULE>(0x1234)), FALSE);

@@ -32,6 +32,26 @@ TEST(EngineModules, ProbesTheLibrariesOfTheDriverFolder)
         const std::vector<std::array<int, 3>> expected{{1, 0, 99}, {0, 0, 0}, {1, 1, 99}, {0, 1, 0},
                                                        {1, 2, 99}, {0, 2, 1}, {1, 3, 99}, {0, 3, 0}};
         EXPECT_EQ(g_Probes, expected) << folder;
+        // Each failed probe says which file and why, the loader's reason
+        // for a file that is missing.
+        const std::string dir = ENGINE_TEST_DRIVER_DIR;
+        EXPECT_EQ(std::string(DriverSystem_GetProbeFailure(0)),
+                  dir + "/GlideDrv.so: no function DriverHook (not a render driver)");
+        EXPECT_EQ(std::string(DriverSystem_GetProbeFailure(1)), dir + "/SoftDrv.so: No such file or directory");
+        EXPECT_STREQ(DriverSystem_GetProbeFailure(2), "");
+        EXPECT_EQ(std::string(DriverSystem_GetProbeFailure(3)), dir + "/D3DDrvRGB.so: No such file or directory");
+        EXPECT_STREQ(DriverSystem_GetProbeFailure(4), "");
+        EXPECT_STREQ(DriverSystem_GetProbeFailure(-1), "");
+        // The engine's own log keeps the reason with the entry.
+        bool logged = false;
+        for (int i = 0; i < ErrorLog_Count(); ++i)
+        {
+            int32_t number = 0;
+            const char* text = nullptr;
+            if (ErrorLog_Report(i, &number, &text) && std::string(text).find(" SoftDrv.dll: /") != std::string::npos)
+                logged = true;
+        }
+        EXPECT_TRUE(logged);
         Driver* d = DriverSystem_GetNextDriver(engine, nullptr);
         ASSERT_NE(d, nullptr);
         EXPECT_EQ(DriverSystem_GetNextDriver(engine, d), nullptr);
