@@ -49,7 +49,8 @@ SDL_Window* MakeSdlWindow(const char* a_Title, int a_X, int a_Y, int a_Width, in
         // first is lost. So the window is made for OpenGL from the start
         // where OpenGL loads, before anyone can see or close it.
         if (OpenGlRendererIndex() >= 0)
-            if (SDL_Window* window = SDL_CreateWindow(a_Title, a_X, a_Y, a_Width, a_Height, a_Flags | SDL_WINDOW_OPENGL))
+            if (SDL_Window* window =
+                    SDL_CreateWindow(a_Title, a_X, a_Y, a_Width, a_Height, a_Flags | SDL_WINDOW_OPENGL))
                 return window;
     }
     return SDL_CreateWindow(a_Title, a_X, a_Y, a_Width, a_Height, a_Flags);

@@ -164,7 +164,8 @@ grep -q '^The retry question is answered 0 (end the game)$' "$work/retry.log" ||
   fail "retry: the question did not end the game"
 
 if [ "$failures" != 0 ]; then
-  for name in loading named named-twice shown-twice play menu pause retry destroyed-in-play destroyed-in-pause disconnected-in-play disconnected-in-menu; do
+  for name in loading named named-twice shown-twice play menu pause retry destroyed-in-play destroyed-in-pause \
+    disconnected-in-play disconnected-in-menu; do
     echo "----- $name -----"
     [ -e "$work/$name.out" ] && tail -5 "$work/$name.out"
     [ -e "$work/$name.log" ] && tail -15 "$work/$name.log"
