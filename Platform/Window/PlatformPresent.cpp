@@ -1,7 +1,10 @@
-// Frame presentation through an SDL renderer, with a memory copy of each frame.
+// Frame presentation through SDL's OpenGL renderer or the window's own
+// surface, with a memory copy of each frame. The X window SDL makes is the
+// one shown from start to end: nothing here makes SDL make it anew.
 #include "Window/PlatformPresent.h"
 
 #include "Window/PlatformWindowInternal.h"
+#include "Window/PlatformWindowTesting.h"
 
 #include <chrono>
 #include <cstring>
@@ -27,19 +30,66 @@ using namespace PlatformWindowDetail;
 
 namespace
 {
+int OpenGlRendererIndex();
+bool g_KeepProcessorRenderer = false; // tests only: see PlatformKeepProcessorRenderer
+} // namespace
+
+namespace PlatformWindowDetail
+{
+SDL_Window* MakeSdlWindow(const char* a_Title, int a_X, int a_Y, int a_Width, int a_Height, Uint32 a_Flags)
+{
+    if (!PlatformIsHeadless())
+    {
+        // The window's surface is shown as it is: SDL would otherwise make it
+        // a texture of a renderer of its choice, which may make the window anew.
+        SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
+        // SDL makes a window anew (destroys the X window, makes another) when
+        // an OpenGL renderer is made for a window not made for OpenGL: the
+        // window a player saw blinks out and back, and a close sent to the
+        // first is lost. So the window is made for OpenGL from the start
+        // where OpenGL loads, before anyone can see or close it.
+        if (OpenGlRendererIndex() >= 0)
+            if (SDL_Window* window =
+                    SDL_CreateWindow(a_Title, a_X, a_Y, a_Width, a_Height, a_Flags | SDL_WINDOW_OPENGL))
+                return window;
+    }
+    return SDL_CreateWindow(a_Title, a_X, a_Y, a_Width, a_Height, a_Flags);
+}
+} // namespace PlatformWindowDetail
+
+namespace
+{
 constexpr int c_MaxSide = 16384;
 constexpr int c_DefaultRefresh = 60;
 
 // 0: paced to the display; above 0: the fixed period in ms.
 int g_FramePeriod = 0;
 
+// The index of SDL's OpenGL renderer; -1 when this SDL has none.
+int OpenGlRendererIndex()
+{
+    for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i)
+    {
+        SDL_RendererInfo info{};
+        if (SDL_GetRenderDriverInfo(i, &info) == 0 && info.name != nullptr && std::strcmp(info.name, "opengl") == 0)
+            return i;
+    }
+    return -1;
+}
+
 // The renderer: with vertical sync when paced to the display and SDL can.
+// Only the OpenGL renderer of a window made for it: SDL makes the window
+// anew for any renderer of another kind (see MakeSdlWindow), and its
+// software renderer draws on the window's surface, as ShowOnSurface does.
 SDL_Renderer* CreateRenderer(SDL_Window* a_Window)
 {
+    const int index = OpenGlRendererIndex();
+    if (index < 0 || (SDL_GetWindowFlags(a_Window) & SDL_WINDOW_OPENGL) == 0)
+        return nullptr;
     if (g_FramePeriod == 0)
-        if (SDL_Renderer* renderer = SDL_CreateRenderer(a_Window, -1, SDL_RENDERER_PRESENTVSYNC))
+        if (SDL_Renderer* renderer = SDL_CreateRenderer(a_Window, index, SDL_RENDERER_PRESENTVSYNC))
             return renderer;
-    return SDL_CreateRenderer(a_Window, -1, 0);
+    return SDL_CreateRenderer(a_Window, index, 0);
 }
 
 // True when the renderer draws on the processor as well: SDL's own software
@@ -145,32 +195,40 @@ bool ShowOnSurface(Window& a_Window)
     return SDL_UpdateWindowSurface(a_Window.m_Sdl) == 0;
 }
 
+// The way frames reach the screen is chosen at the first frame shown, once:
+// the renderer, or the window's surface when there is no renderer or it
+// would draw on the processor too.
+void ChoosePath(Window& a_Window)
+{
+    a_Window.m_PathChosen = true;
+    a_Window.m_Renderer = CreateRenderer(a_Window.m_Sdl);
+    if (a_Window.m_Renderer != nullptr && (g_KeepProcessorRenderer || !DrawsOnProcessor(a_Window.m_Renderer)))
+        return;
+    ReleasePresentation(a_Window);
+    a_Window.m_OnSurface = true;
+}
+
 void ShowOnScreen(Window& a_Window)
 {
+    if (!a_Window.m_PathChosen)
+        ChoosePath(a_Window);
+    if (!a_Window.m_OnSurface && a_Window.m_Renderer == nullptr)
+    {
+        // Released for another pacing: made again, else the surface.
+        a_Window.m_Renderer = CreateRenderer(a_Window.m_Sdl);
+        a_Window.m_OnSurface = a_Window.m_Renderer == nullptr;
+    }
     if (a_Window.m_OnSurface)
     {
         if (ShowOnSurface(a_Window))
             return;
-        a_Window.m_OnSurface = false; // the renderer after all, whatever it costs
-    }
-    else if (a_Window.m_Renderer == nullptr)
-    {
+        // The renderer after all, whatever it costs; without one this frame
+        // stays in memory only and the surface is tried again at the next.
         a_Window.m_Renderer = CreateRenderer(a_Window.m_Sdl);
-        if (a_Window.m_Renderer != nullptr && !a_Window.m_SurfaceTried && DrawsOnProcessor(a_Window.m_Renderer))
-        {
-            a_Window.m_SurfaceTried = true;
-            ReleasePresentation(a_Window);
-            // Without this SDL makes the surface a texture of an OpenGL renderer.
-            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-            a_Window.m_OnSurface = true;
-            ShowOnScreen(a_Window);
+        if (a_Window.m_Renderer == nullptr)
             return;
-        }
+        a_Window.m_OnSurface = false;
     }
-    if (a_Window.m_Renderer == nullptr)
-        a_Window.m_Renderer = CreateRenderer(a_Window.m_Sdl);
-    if (a_Window.m_Renderer == nullptr)
-        return; // no renderer: the memory copy is all there is
     if (a_Window.m_Texture == nullptr || a_Window.m_TextureWidth != a_Window.m_FrameWidth ||
         a_Window.m_TextureHeight != a_Window.m_FrameHeight)
     {
@@ -227,7 +285,7 @@ bool PlatformPresentFrame(HWND a_Window, const uint32_t* a_Pixels, int a_Width, 
     if (window->m_Sdl != nullptr && window->m_Visible && !window->m_Gone && !PlatformIsHeadless())
     {
         ShowOnScreen(*window);
-        NoteXWindows(); // a renderer made may have made the window anew
+        NoteXWindows(); // (should SDL have made the window anew after all)
     }
     return true;
 }
@@ -241,4 +299,23 @@ bool PlatformGetPresentedFrame(HWND a_Window, std::vector<uint32_t>& a_Pixels, i
     a_Width = window->m_FrameWidth;
     a_Height = window->m_FrameHeight;
     return true;
+}
+
+unsigned long PlatformGetXWindow(HWND a_Window)
+{
+    Window* window = FindWindow(a_Window);
+    return window != nullptr ? XWindowOf(*window) : 0;
+}
+
+const char* PlatformGetPresentPath(HWND a_Window)
+{
+    Window* window = FindWindow(a_Window);
+    if (window == nullptr || !window->m_PathChosen)
+        return "none";
+    return window->m_OnSurface ? "surface" : "renderer";
+}
+
+void PlatformKeepProcessorRenderer(bool a_Keep)
+{
+    g_KeepProcessorRenderer = a_Keep;
 }

@@ -378,8 +378,8 @@ HWND CreateWindowExA(DWORD a_ExStyle, LPCSTR a_ClassName, LPCSTR a_WindowName, D
         Uint32 flags = SDL_WINDOW_HIDDEN;
         if (!HasFrame(a_Style))
             flags |= SDL_WINDOW_BORDERLESS;
-        window->m_Sdl = SDL_CreateWindow(PlatformCp1252ToUtf8(window->m_Title).c_str(), x, y,
-                                         std::max(1, width), std::max(1, height), flags);
+        window->m_Sdl = MakeSdlWindow(PlatformCp1252ToUtf8(window->m_Title).c_str(), x, y, std::max(1, width),
+                                      std::max(1, height), flags);
         if (window->m_Sdl == nullptr)
         {
             g_WindowFailure = std::string("no window can be made (") + SDL_GetError() + ")";

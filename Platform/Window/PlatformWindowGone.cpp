@@ -151,21 +151,31 @@ void NoteSdlWindow(Window& a_Window)
 #endif
 }
 
-void NoteXWindows()
+unsigned long XWindowOf(Window& a_Window)
 {
 #if defined(SDL_VIDEO_DRIVER_X11)
-    // SDL makes a window anew (another X window) when a renderer needs
-    // another kind: the X window it destroyed then is not one of ours.
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (a_Window.m_Sdl != nullptr && SDL_GetWindowWMInfo(a_Window.m_Sdl, &info) == SDL_TRUE &&
+        info.subsystem == SDL_SYSWM_X11)
+        return info.info.x11.window;
+#else
+    (void)a_Window;
+#endif
+    return 0;
+}
+
+void NoteXWindows()
+{
+    // Should SDL ever make a window anew (another X window; the window layer
+    // gives it no cause), the X window it destroyed is not taken for ours.
     for (auto& [handle, window] : GetState().m_Windows)
     {
         if (window->m_Sdl == nullptr || window->m_Gone || window->m_XWindow == 0)
             continue;
-        SDL_SysWMinfo info;
-        SDL_VERSION(&info.version);
-        if (SDL_GetWindowWMInfo(window->m_Sdl, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11)
-            window->m_XWindow = info.info.x11.window;
+        if (const unsigned long id = XWindowOf(*window); id != 0)
+            window->m_XWindow = id;
     }
-#endif
 }
 
 void OnSystemEvent(const SDL_SysWMmsg& a_Message)

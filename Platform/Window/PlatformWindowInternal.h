@@ -48,9 +48,10 @@ struct Window
     int m_TextureWidth = 0;
     int m_TextureHeight = 0;
     // Shown through the window's own surface instead of a renderer: chosen
-    // when the renderer would draw on the processor too (see ShowOnScreen).
+    // at the first frame shown (m_PathChosen) when there is no renderer or
+    // it would draw on the processor too (see ChoosePath).
     bool m_OnSurface = false;
-    bool m_SurfaceTried = false; // (once: a surface that failed leaves the renderer)
+    bool m_PathChosen = false;
     // The performance counter when the last frame was shown (0: none yet).
     Uint64 m_LastShown = 0;
     // The SDL window's X window (0: not on X), and whether it went from
@@ -62,6 +63,10 @@ struct Window
 
 // Frees a window's renderer and texture (before its SDL window goes).
 void ReleasePresentation(Window& a_Window);
+// SDL_CreateWindow for a top-level window, made (with a display) for the
+// only renderer frames are ever shown with, so that SDL never makes the
+// window anew: the first X window is the one that plays.
+SDL_Window* MakeSdlWindow(const char* a_Title, int a_X, int a_Y, int a_Width, int a_Height, Uint32 a_Flags);
 
 struct QueuedMessage
 {
@@ -126,6 +131,8 @@ int PresentMessageBox(HWND a_Owner, LPCSTR a_Text, LPCSTR a_Caption, UINT a_Type
 // SC_CLOSE) once.
 void WatchForGoneWindows();
 void NoteSdlWindow(Window& a_Window);
+// The X window SDL shows a window in now (0: none, or not on X).
+unsigned long XWindowOf(Window& a_Window);
 void NoteXWindows();
 void OnSystemEvent(const SDL_SysWMmsg& a_Message);
 void TakeGoneWindows();

@@ -40,3 +40,15 @@ void PlatformInjectMouseWheel(HWND a_Window, int a_Notches);
 // The desktop gives or takes the keyboard focus, or the user closes the window.
 void PlatformInjectFocus(HWND a_Window, bool a_Gained);
 void PlatformInjectClose(HWND a_Window);
+
+// The X window a top-level window is shown in (0: none, or not on X): one
+// and the same from the window's creation to its end.
+unsigned long PlatformGetXWindow(HWND a_Window);
+// How the window's frames reach the screen: "renderer", "surface", or
+// "none" before the first frame shown (and headless).
+const char* PlatformGetPresentPath(HWND a_Window);
+// Keeps a renderer that draws on the processor (an OpenGL software
+// rasterizer, as on a virtual display) instead of the window's surface:
+// the path a machine with a graphics driver takes. Windows whose path is
+// chosen from then on take it.
+void PlatformKeepProcessorRenderer(bool a_Keep);

@@ -3,16 +3,20 @@
 # the virtual X display this runs under): the close a window manager sends
 # (a WM_DELETE_WINDOW client message, as kovo_send_close sends it) in
 # play, the menu, the pause, the retry question and while the first
-# sub-level loads; sent twice, and together with F12; and the window
+# sub-level loads; sent twice, and together with F12; sent the moment the
+# window is named (its first milliseconds, before it is shown), once and
+# twice at once, and twice the moment it is first shown; and the window
 # destroyed by another program (xdotool windowclose) in play and in the
 # pause; and the program's connection closed by the X server (as xkill does,
 # and as when the server ends) in play and in the menu. Each run must end at
 # once and in order: exit status 0, "End run" in the log, the terminal's
 # closing line, the settings written; a window gone from outside is named in
-# one line on the terminal.
-#   KovoWindowCloseTest.sh KOVO_DEMODATA KOVO DATA_FOLDER XDOTOOL KOVO_SEND_CLOSE
+# one line on the terminal. Every run is watched from its start
+# (kovo_window_watch): one window titled Mirkel from start to end, shown
+# once, never made anew, so a close finds it whenever it is sent.
+#   KovoWindowCloseTest.sh KOVO_DEMODATA KOVO DATA_FOLDER XDOTOOL KOVO_SEND_CLOSE KOVO_WINDOW_WATCH
 set -uo pipefail
-demodata=$1 kovo=$2 data=$3 xdotool=$4 closer=$5
+demodata=$1 kovo=$2 data=$3 xdotool=$4 closer=$5 watcher=$6
 . "$(dirname "${BASH_SOURCE[0]}")/DemoRunSetup.sh"
 demo_work kovo-window-close
 
@@ -73,27 +77,59 @@ finish() {
   grep -qE 'Assertion fails| caught ' "$work/$name.log" && fail "$name: $(grep -m1 -E 'Assertion fails| caught ' "$work/$name.log")"
 }
 
+# one_window NAME: the watcher's report NAME.windows shows one window titled
+# Mirkel from the run's start to its end: never a second one (SDL making it
+# anew: the player sees it blink, a close sent to the first is lost), shown
+# at most once, never shown again once hidden, destroyed once.
+one_window() {
+  local name=$1 said
+  [ -f "$work/$name.windows" ] || { fail "$name: the watcher wrote no report"; return; }
+  said=$(awk '
+    $1 == "named" { named++ }
+    $1 == "mapped" { shown++; if (hidden) again = 1 }
+    $1 == "unmapped" { hidden = 1 }
+    $1 == "destroyed" { destroyed++ }
+    END {
+      if (named != 1) print named + 0 " windows titled Mirkel"
+      else if (shown > 1 || again) print "the window was shown " shown " times"
+      else if (destroyed != 1) print "the window was destroyed " destroyed + 0 " times"
+    }' "$work/$name.windows")
+  [ -z "$said" ] || fail "$name: $said: $(tr '\n' ' ' <"$work/$name.windows")"
+}
+
 # close_case NAME KEYS LINE HOW BY-LOOP: kovo -game in the window (with the
-# key script KEYS, at a 20 ms clock step), the close sent (HOW) once the log
-# holds LINE (none: once the window exists); BY-LOOP yes when the run loop
-# itself must end the run (no quit thrown out of a state's own loop).
+# key script KEYS, at a 20 ms clock step), watched from its start, the close
+# sent (HOW) once the log holds LINE (none: once the window exists; @named,
+# @mapped: by the watcher, the moment the window is named or first shown);
+# BY-LOOP yes when the run loop itself must end the run (no quit thrown out
+# of a state's own loop).
 close_case() {
   local name=$1 keys=$2 line=$3 how=$4 byloop=$5
+  local watch=("$watcher" Mirkel "$work/$name.windows") run=("$kovo" --data "$work")
   fresh_settings
-  if [ -n "$keys" ]; then
-    "$kovo" --data "$work" --keys "$work/$keys" --step 20 -game >"$work/$name.out" 2>&1 &
-  else
-    "$kovo" --data "$work" -game >"$work/$name.out" 2>&1 &
-  fi
+  case $line in
+    @*) watch+=(--close "${line#@}" "$([ "$how" = close2 ] && echo 2 || echo 1)") ;;
+  esac
+  [ -n "$keys" ] && run+=(--keys "$work/$keys" --step 20)
+  "${watch[@]}" -- "${run[@]}" -game >"$work/$name.out" 2>&1 &
   pid=$!
-  if [ -n "$line" ]; then
-    wait_for_line "$work/KovoDebug0$(($(demo_log_number) % 5 + 1)).log" "^$line" "$pid" ||
-      fail "$name: the log never said '$line'"
-  else
-    wait_window || fail "$name: no window"
-  fi
-  send "$how" || fail "$name: could not send $how"
+  case $line in
+    @*) ;;
+    "")
+      wait_window || fail "$name: no window"
+      send "$how" || fail "$name: could not send $how"
+      ;;
+    *)
+      wait_for_line "$work/KovoDebug0$(($(demo_log_number) % 5 + 1)).log" "^$line" "$pid" ||
+        fail "$name: the log never said '$line'"
+      send "$how" || fail "$name: could not send $how"
+      ;;
+  esac
   finish "$name"
+  one_window "$name"
+  case $line in
+    @*) grep -q '^closed ' "$work/$name.windows" || fail "$name: the watcher sent no close" ;;
+  esac
   case $how in
     destroy | disconnect)
       local why="destroyed by another program"
@@ -113,6 +149,9 @@ close_case() {
 
 each_case close_case \
   "loading|||close|no" \
+  "named||@named|close|no" \
+  "named-twice||@named|close2|no" \
+  "shown-twice||@mapped|close2|no" \
   "play|play.keys|Key script: Up down|close|yes" \
   "menu|menu.keys|The menu opens|close2|yes" \
   "pause|pause.keys|The pause begins|close-f12|yes" \
@@ -125,12 +164,15 @@ grep -q '^The retry question is answered 0 (end the game)$' "$work/retry.log" ||
   fail "retry: the question did not end the game"
 
 if [ "$failures" != 0 ]; then
-  for name in loading play menu pause retry destroyed-in-play destroyed-in-pause disconnected-in-play disconnected-in-menu; do
+  for name in loading named named-twice shown-twice play menu pause retry destroyed-in-play destroyed-in-pause \
+    disconnected-in-play disconnected-in-menu; do
     echo "----- $name -----"
     [ -e "$work/$name.out" ] && tail -5 "$work/$name.out"
     [ -e "$work/$name.log" ] && tail -15 "$work/$name.log"
+    [ -e "$work/$name.windows" ] && cat "$work/$name.windows"
   done
   exit 1
 fi
-echo "kovo in a window: the window's close ends the run in order in play, while loading, in the menu, the" \
-  "pause and the retry question (twice, and with F12); a window destroyed or a connection closed under it is named"
+echo "kovo in a window: the window's close ends the run in order in play, while loading (the moment the window" \
+  "is named or shown, once and twice), in the menu, the pause and the retry question (twice, and with F12); a" \
+  "window destroyed or a connection closed under it is named; one window from start to end in every run"

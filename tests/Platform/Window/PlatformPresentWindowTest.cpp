@@ -4,6 +4,7 @@
 // tests are skipped (the test command runs them on a virtual one).
 #include "Window/PlatformPresent.h"
 #include "Window/PlatformWindow.h"
+#include "Window/PlatformWindowTesting.h"
 #include "XwdCapture.h"
 
 #include <gtest/gtest.h>
@@ -60,6 +61,15 @@ protected:
                                       a_Height, nullptr, nullptr, nullptr, nullptr);
         if (window == nullptr)
             return "no window";
+        const std::string seen = Look(window, a_Spots);
+        DestroyWindow(window);
+        return seen;
+    }
+
+    // Shows the frame in the window and looks at the screen until the spots
+    // show; empty when they did, else what was seen.
+    static std::string Look(HWND a_Window, const std::vector<Spot>& a_Spots)
+    {
         const std::vector<uint32_t> frame = Quadrants();
         const std::string dump = "platform_present_window.xwd";
         std::string seen = "no capture";
@@ -69,7 +79,7 @@ protected:
             MSG msg;
             while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
                 DispatchMessageA(&msg);
-            if (!PlatformPresentFrame(window, frame.data(), c_FrameWidth, c_FrameHeight, c_FrameWidth))
+            if (!PlatformPresentFrame(a_Window, frame.data(), c_FrameWidth, c_FrameHeight, c_FrameWidth))
                 return "the frame was refused";
             std::this_thread::sleep_for(std::chrono::milliseconds(150));
             const std::string command = std::string("\"") + std::getenv("KOVO_XWD") + "\" -root -silent -out " + dump;
@@ -77,7 +87,7 @@ protected:
             if (std::system(command.c_str()) != 0 || !ReadXwd(dump, &capture, &seen))
                 continue;
             POINT origin{0, 0};
-            ClientToScreen(window, &origin);
+            ClientToScreen(a_Window, &origin);
             seen.clear();
             for (const Spot& s : a_Spots)
             {
@@ -94,7 +104,6 @@ protected:
             }
         }
         std::remove(dump.c_str());
-        DestroyWindow(window);
         return seen;
     }
 };
@@ -121,4 +130,49 @@ TEST_F(PlatformPresentWindow, WithADisplayAFrameIsScaledKeepingItsProportions)
     EXPECT_EQ(ShowAndLook(100, 150, {{50, 36, 0}, {10, 38, c_Red}, {90, 38, c_Green}, {10, 110, c_Blue},
                                      {90, 110, c_White}, {50, 112, 0}}),
               "");
+}
+
+// The window is one X window from its creation to its end, whichever way
+// the frames reach the screen (the surface this display's software OpenGL
+// gets, or a renderer as a graphics driver gets it): through the first frame
+// shown, a change of pacing (which makes the renderer again), full screen
+// and back. SDL makes a window anew for a renderer it was not made for: the
+// player saw the window blink, and a close sent to the first one was lost.
+TEST_F(PlatformPresentWindow, WithADisplayTheWindowIsOneXWindowFromStartToEnd)
+{
+    const std::vector<Spot> corners = {{0, 0, c_Red}, {63, 0, c_Green}, {0, 47, c_Blue}, {63, 47, c_White}};
+    for (const bool keepRenderer : {false, true})
+    {
+        SCOPED_TRACE(keepRenderer ? "a renderer kept" : "the way this display takes");
+        PlatformKeepProcessorRenderer(keepRenderer);
+        HWND window = CreateWindowExA(0, "PresentWindowTest", "Present", WS_POPUP, 30, 20, c_FrameWidth,
+                                      c_FrameHeight, nullptr, nullptr, nullptr, nullptr);
+        ASSERT_NE(window, nullptr);
+        const unsigned long first = PlatformGetXWindow(window);
+        ASSERT_NE(first, 0u);
+        EXPECT_STREQ(PlatformGetPresentPath(window), "none");
+        ShowWindow(window, SW_SHOW);
+        EXPECT_EQ(Look(window, corners), "");
+        const std::string path = PlatformGetPresentPath(window);
+        EXPECT_TRUE(path == "renderer" || path == "surface") << path;
+        if (keepRenderer && path != "renderer")
+            std::printf("no OpenGL renderer on this display: the surface only\n");
+        EXPECT_EQ(PlatformGetXWindow(window), first);
+        PlatformSetFramePacing(16);
+        EXPECT_EQ(Look(window, corners), "");
+        PlatformSetFramePacing(0);
+        EXPECT_EQ(Look(window, corners), "");
+        EXPECT_EQ(PlatformGetXWindow(window), first);
+        EXPECT_EQ(PlatformGetPresentPath(window), path);
+        const RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+        SetWindowPos(window, nullptr, 0, 0, screen.right, screen.bottom, SWP_NOZORDER);
+        ASSERT_TRUE(PlatformGetWindowState(window).m_FullScreen);
+        const std::vector<uint32_t> frame = Quadrants();
+        EXPECT_TRUE(PlatformPresentFrame(window, frame.data(), c_FrameWidth, c_FrameHeight, c_FrameWidth));
+        SetWindowPos(window, nullptr, 30, 20, c_FrameWidth, c_FrameHeight, SWP_NOZORDER);
+        EXPECT_EQ(Look(window, corners), "");
+        EXPECT_EQ(PlatformGetXWindow(window), first);
+        DestroyWindow(window);
+    }
+    PlatformKeepProcessorRenderer(false);
 }

@@ -1,0 +1,273 @@
+// Runs a program and watches the top-level windows it makes on the X display
+// (DISPLAY) from before its start to its end:
+//   kovo_window_watch NAME REPORT [--close WHEN COUNT] -- COMMAND [ARG...]
+// The root window's substructure is watched before COMMAND starts, so no
+// window the program makes, maps, unmaps or destroys escapes, however short
+// its life. REPORT gets one line an event of each window that ever bore the
+// title NAME, in the order X told them:
+//   named ID / mapped ID / unmapped ID / destroyed ID / closed ID COUNT MS
+// (IDs in hexadecimal; MS, the milliseconds from the window's creation to
+// the close sent). With --close, COUNT (1 to 9) WM_DELETE_WINDOW client
+// messages, as a window manager sends them for the title bar's close
+// button, go at once to the first such window when it is named (WHEN
+// "named": the earliest moment anyone can know it) or first mapped (WHEN
+// "mapped": the earliest a player can click it). The exit status is the
+// program's (128 + the signal that ended it); 2 for a bad command line or
+// no display. The program dies with the watcher.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <map>
+#include <poll.h>
+#include <string>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace
+{
+using Clock = std::chrono::steady_clock;
+
+struct Watched
+{
+    Clock::time_point m_Created;
+    bool m_Named = false;
+    std::vector<std::string> m_Lines; // before it was named: kept in case it is
+};
+
+Display* g_Display = nullptr;
+Atom g_NetName = None;
+Atom g_Utf8 = None;
+std::map<Window, Watched> g_Windows;
+std::vector<std::string> g_Report;
+pid_t g_Child = 0;
+
+int IgnoreErrors(Display*, XErrorEvent*)
+{
+    // A window may be gone before it is asked about: nothing to learn.
+    return 0;
+}
+
+void PassSignal(int a_Signal)
+{
+    if (g_Child > 0)
+        kill(g_Child, a_Signal);
+}
+
+std::string Hex(Window a_Window)
+{
+    char text[32];
+    std::snprintf(text, sizeof(text), "0x%lx", a_Window);
+    return text;
+}
+
+bool HasName(Window a_Window, const char* a_Name)
+{
+    bool found = false;
+    char* name = nullptr;
+    if (XFetchName(g_Display, a_Window, &name) != 0 && name != nullptr)
+    {
+        found = std::strcmp(name, a_Name) == 0;
+        XFree(name);
+    }
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (!found &&
+        XGetWindowProperty(g_Display, a_Window, g_NetName, 0, 256, False, g_Utf8, &type, &format, &count, &after,
+                           &data) == Success &&
+        data != nullptr)
+    {
+        found = format == 8 && std::string(reinterpret_cast<char*>(data), count) == a_Name;
+        XFree(data);
+    }
+    return found;
+}
+
+void Note(Window a_Window, const std::string& a_What)
+{
+    auto it = g_Windows.find(a_Window);
+    if (it == g_Windows.end())
+        return;
+    const std::string line = a_What + " " + Hex(a_Window);
+    if (it->second.m_Named)
+        g_Report.push_back(line);
+    else
+        it->second.m_Lines.push_back(line);
+}
+
+void SendClose(Window a_Window, int a_Count)
+{
+    const Atom protocols = XInternAtom(g_Display, "WM_PROTOCOLS", False);
+    const Atom deleteWindow = XInternAtom(g_Display, "WM_DELETE_WINDOW", False);
+    for (int i = 0; i < a_Count; ++i)
+    {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = a_Window;
+        event.xclient.message_type = protocols;
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = static_cast<long>(deleteWindow);
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(g_Display, a_Window, False, NoEventMask, &event);
+    }
+    XFlush(g_Display);
+}
+} // namespace
+
+int main(int a_Argc, char** a_Argv)
+{
+    int separator = 0;
+    for (int i = 1; i < a_Argc; ++i)
+        if (std::strcmp(a_Argv[i], "--") == 0)
+        {
+            separator = i;
+            break;
+        }
+    const bool closeAsked = separator == 6 && std::strcmp(a_Argv[3], "--close") == 0;
+    const std::string when = closeAsked ? a_Argv[4] : "";
+    const int closeCount = closeAsked ? std::atoi(a_Argv[5]) : 0;
+    if ((separator != 3 && !closeAsked) || separator + 1 >= a_Argc ||
+        (closeAsked && ((when != "named" && when != "mapped") || closeCount < 1 || closeCount > 9)))
+    {
+        std::fprintf(stderr, "usage: kovo_window_watch NAME REPORT [--close named|mapped COUNT] -- COMMAND [ARG...]\n");
+        return 2;
+    }
+    const char* const name = a_Argv[1];
+    const char* const reportPath = a_Argv[2];
+
+    g_Display = XOpenDisplay(nullptr);
+    if (g_Display == nullptr)
+    {
+        std::fprintf(stderr, "kovo_window_watch: cannot open the display '%s'\n", XDisplayName(nullptr));
+        return 2;
+    }
+    XSetErrorHandler(IgnoreErrors);
+    g_NetName = XInternAtom(g_Display, "_NET_WM_NAME", False);
+    g_Utf8 = XInternAtom(g_Display, "UTF8_STRING", False);
+    const Window root = DefaultRootWindow(g_Display);
+    XSelectInput(g_Display, root, SubstructureNotifyMask);
+    XSync(g_Display, False);
+    fcntl(ConnectionNumber(g_Display), F_SETFD, FD_CLOEXEC);
+
+    const pid_t parent = getpid();
+    g_Child = fork();
+    if (g_Child < 0)
+    {
+        std::perror("kovo_window_watch: fork");
+        return 2;
+    }
+    if (g_Child == 0)
+    {
+        // The program ends with the watcher, whoever ends that.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent)
+            _exit(127);
+        execvp(a_Argv[separator + 1], a_Argv + separator + 1);
+        std::fprintf(stderr, "kovo_window_watch: cannot run %s: %s\n", a_Argv[separator + 1], std::strerror(errno));
+        _exit(127);
+    }
+    for (int signal : {SIGINT, SIGTERM, SIGHUP})
+        std::signal(signal, PassSignal);
+
+    bool closeSent = false;
+    int status = 0;
+    bool ended = false;
+    while (true)
+    {
+        // Once the program has ended, what X still holds about it is taken in.
+        if (ended)
+            XSync(g_Display, False);
+        while (XPending(g_Display) > 0)
+        {
+            XEvent event;
+            XNextEvent(g_Display, &event);
+            // A client withdrawing its window also sends the root a copy of
+            // the unmap (ICCCM): the server's own events are the record.
+            if (event.xany.send_event)
+                continue;
+            Window window = None;
+            switch (event.type)
+            {
+            case CreateNotify:
+                if (event.xcreatewindow.parent != root)
+                    break;
+                window = event.xcreatewindow.window;
+                g_Windows[window].m_Created = Clock::now();
+                XSelectInput(g_Display, window, PropertyChangeMask);
+                break;
+            case PropertyNotify:
+                if (event.xproperty.atom == XA_WM_NAME || event.xproperty.atom == g_NetName)
+                    window = event.xproperty.window;
+                break;
+            case MapNotify:
+                window = event.xmap.window;
+                Note(window, "mapped");
+                break;
+            case UnmapNotify:
+                Note(event.xunmap.window, "unmapped");
+                break;
+            case DestroyNotify:
+                Note(event.xdestroywindow.window, "destroyed");
+                break;
+            default:
+                break;
+            }
+            auto it = g_Windows.find(window);
+            if (it == g_Windows.end())
+                continue;
+            Watched& watched = it->second;
+            if (!watched.m_Named && HasName(window, name))
+            {
+                watched.m_Named = true;
+                g_Report.push_back("named " + Hex(window));
+                g_Report.insert(g_Report.end(), watched.m_Lines.begin(), watched.m_Lines.end());
+                watched.m_Lines.clear();
+            }
+            const bool now = watched.m_Named && !closeSent && closeAsked && !ended &&
+                             (when == "named" || (event.type == MapNotify && event.xmap.window == window));
+            if (now)
+            {
+                SendClose(window, closeCount);
+                closeSent = true;
+                const auto ms =
+                    std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - watched.m_Created).count();
+                g_Report.push_back("closed " + Hex(window) + " " + std::to_string(closeCount) + " " +
+                                   std::to_string(ms));
+            }
+        }
+        if (ended)
+            break;
+        const pid_t done = waitpid(g_Child, &status, WNOHANG);
+        if (done == g_Child || (done < 0 && errno != EINTR))
+        {
+            ended = true;
+            continue;
+        }
+        pollfd connection{ConnectionNumber(g_Display), POLLIN, 0};
+        poll(&connection, 1, 20);
+    }
+
+    FILE* report = std::fopen(reportPath, "w");
+    if (report == nullptr)
+    {
+        std::fprintf(stderr, "kovo_window_watch: cannot write %s\n", reportPath);
+        return 2;
+    }
+    for (const std::string& line : g_Report)
+        std::fprintf(report, "%s\n", line.c_str());
+    std::fclose(report);
+    XCloseDisplay(g_Display);
+    if (WIFSIGNALED(status))
+        return 128 + WTERMSIG(status);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 2;
+}
