@@ -69,7 +69,7 @@ expected_lives=${EPISODE_LIVES:-} expected_health=${EPISODE_HEALTH:-} expected_s
 # plays Levels/LEVEL, as its play script counts them), each named
 # LEVEL-FRAME (without .bsp).
 level_shots=(
-  "Demo.bsp 40 100 110 $(seq -s ' ' 120 130) $(seq -s ' ' 140 159) $(seq -s ' ' 160 10 470) $(seq -s ' ' 161 165) 960 1000 1040 1080"
+  "Demo.bsp 40 100 110 $(seq -s ' ' 120 130) $(seq -s ' ' 139 159) $(seq -s ' ' 160 10 470) $(seq -s ' ' 161 165) 960 1000 1040 1080"
   "ArenaStatues.bsp $(seq -s ' ' 20 20 300)"
   "ArenaSpiders.bsp $(seq -s ' ' 110 10 390) 500"
   "ArenaGhosts.bsp 200"

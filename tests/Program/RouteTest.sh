@@ -187,10 +187,13 @@ if [ "$mode" != second ]; then
   # their places in the top left corner.
   [ "$(count_row "$work/first-50.bmp" 15 green 10 30)" -gt 10 ] || fail "no lives icon after frame 50"
   [ "$(count_row "$work/first-50.bmp" 45 red 10 110)" -gt 30 ] || fail "no health bar after frame 50"
-  # The teleporter's show the level script started at KeyGate: its green
-  # sparks low on the right, in the east hall.
-  [ "$(count_row "$work/first-150.bmp" 320 spark 440 640)" -gt 10 ] || fail "no teleporter show after frame 150"
-  [ "$(count_row "$work/first-150.bmp" 240 wood)" -lt 400 ] || fail "the door still fills the view after frame 150"
+  # The east hall's fixed view (HallView), from behind the hero in the
+  # passage: the hero in the picture (his blue cloth in one piece), and the
+  # teleporter's show the level script started at KeyGate, its green sparks
+  # high on the right.
+  [ "$(count_rows "$work/first-150.bmp" 100 200 spark 440 640)" -gt 10 ] || fail "no teleporter show after frame 150"
+  piece=$(pictures cloth "$work/first-150.bmp" | awk '{print $2}')
+  [ "${piece:-0}" -ge 1000 ] || fail "the hero is not in the east hall's fixed view after frame 150 (${piece:-no} pixels)"
   [ "$(count_row "$work/first-150.bmp" 264 white)" -gt 20 ] || fail "no message from KeyGate after frame 150"
   [ "$(count_row "$work/first-650.bmp" 264 white)" = 0 ] || fail "the message is still shown after frame 650"
   [ "$(count_row "$work/first-799.bmp" 400 brick)" -gt 300 ] || fail "no ledge floor in view at the end"
