@@ -4,8 +4,9 @@
 # (kovo_episode_runs): the items and the key taken, the camera triggers, the
 # button, the cut scene, every named effect of the level started, the
 # route's end asking for the next sub-level and its load; both runs alike,
-# trace and picture. In the pictures: the hero under the passage's door,
-# the follow camera never pressed against him in the fight, rain only under
+# trace and picture. In the pictures: the hero under the passage's door and
+# in the east hall's fixed view, the follow camera never pressed against him
+# in the fight, rain only under
 # the opening in the west hall's roof; and in a short run of its own the hero from the first frames
 # and a cleared border around the view shrunk with Minus. The checked
 # pictures are kept as PNG files in the test's folder of the build.
@@ -20,9 +21,11 @@ log=$work/first.log
 # The episode's pictures of this play (EpisodeTest.sh's level_shots): in the
 # west hall under the opening in its roof (40), in the brick passage (100 to
 # 130, every frame from 120 on, as the hero walks on under its still rising
-# door), through the fight by the fight yard's passage every 10 frames (160
-# to 470), on the ledge and in its cut scene (960 to 1080).
-west=40 passage="100 110 120 130" door=$(seq 120 130) fight=$(seq 160 10 470) ledgeroom="960 1000 1040 1080"
+# door), every frame of the east hall's fixed view (140 to 165) and the one
+# before it, through the fight by the fight yard's passage every 10 frames
+# (160 to 470), on the ledge and in its cut scene (960 to 1080).
+west=40 passage="100 110 120 130" door=$(seq 120 130) hall=$(seq 139 165) fight=$(seq 160 10 470)
+ledgeroom="960 1000 1040 1080"
 
 # Both runs alike: positions, motions, triggers, starts, the end.
 trace() { grep -E "^Frame [0-9]+ of play: |^Sub-level $sublevel ends |starts at [0-9]+ ms$|^Trigger " "$work/$1.log"; }
@@ -79,13 +82,33 @@ done <"$work/hero"
 # view the level script opened follows him there, and its camera stays
 # below the rising door's lower edge.
 hero_shown $(for frame in $door; do echo "$work/first-$frame.bmp"; done)
+# The hero in the picture all through the east hall's fixed view (HallView,
+# half a second from his first frame in the hall: the picture after frame
+# 139 is the follow camera's last before it, after 140 the view's first),
+# which watches from behind him in the passage. His cloth counts as one
+# piece: the teleporter's blue sparks in the hall add up to a thousand
+# pixels of that blue in a picture without him, in pieces of a few hundred
+# at most.
+shot_line() { grep -n -m1 "^Shot after frame $((start + $1 - 1)): " "$log" | cut -d: -f1; }
+view=$(grep -n -m1 "^Trigger HallView state changing to 'TS_START_TRIGGERING'" "$log" | cut -d: -f1)
+[ -n "$view" ] && [ "$(shot_line 139)" -lt "$view" ] 2>/dev/null && [ "$view" -lt "$(shot_line 140)" ] 2>/dev/null ||
+  fail "the east hall's fixed view does not begin with the picture after frame 140"
+pictures cloth $(for frame in $hall; do echo "$work/first-$frame.bmp"; done) >"$work/hall" ||
+  fail "cannot read the east hall's pictures"
+while read -r picture piece; do
+  [ "$piece" -ge 1000 ] || fail "the hero is not in the east hall's picture $picture (his cloth's largest piece: $piece pixels)"
+done <"$work/hall"
 # Rain falls through the opening in the west hall's roof and nowhere
 # indoors: no streaks in the passage, the east hall, the fight yard or the
 # ledge room (the light-blue sparks of the level's effects give a few dozen
-# streak pixels at most).
+# streak pixels at most; the teleporter's pale beam, seen from its side in
+# the east hall's fixed view, more between its sparks: the fight's pictures
+# count from the first after that view).
 rain=$(pictures rain "$work/first-$west.bmp" | awk '{print $2}')
 [ "${rain:-0}" -ge 500 ] || fail "no rain under the opening in the west hall's roof after frame $west ($rain)"
-pictures rain $(for frame in $passage $fight $ledgeroom; do echo "$work/first-$frame.bmp"; done) >"$work/rain" ||
+pictures rain $(for frame in $passage $fight $ledgeroom; do
+  [ "$frame" -gt "${hall##* }" ] || [ "$frame" -lt "${hall%% *}" ] && echo "$work/first-$frame.bmp"
+done) >"$work/rain" ||
   fail "cannot read the indoor pictures"
 while read -r picture streaks; do
   [ "$streaks" -lt 100 ] || fail "rain falls indoors in the picture $picture ($streaks streak pixels)"

@@ -2,6 +2,8 @@
 BMP files), and PNG copies of them for a look.
 
     python3 DemoPictures.py hero PICTURE...    the hero's share of each picture
+    python3 DemoPictures.py cloth PICTURE...   pixels of the largest piece of
+                                               the hero's blue cloth
     python3 DemoPictures.py rain PICTURE...    pixels of thin rain streaks
     python3 DemoPictures.py border X0 Y0 X1 Y1 PICTURE...
                                                pixels outside the rectangle
@@ -77,6 +79,37 @@ def hero_share(path):
     return hits / total if total else 0.0
 
 
+def is_cloth(r, g, b):
+    """The hero's blue cloth (as the run tests' count of it)."""
+    return b > r + 40 and b > g + 40 and r < 60 and g < 60
+
+
+def cloth_piece(path):
+    """The pixels of the largest piece (joined side by side) of the
+    hero's blue cloth below the heads-up display. The hero's body is one
+    piece of thousands; effects of that blue (the teleporter's sparks) are
+    scattered small squares, that add up to as much but give no piece of
+    more than a few hundred."""
+    width, height, rows = read_bmp(path)
+    cloth = [[is_cloth(row[3 * x], row[3 * x + 1], row[3 * x + 2]) for x in range(width)] for row in rows]
+    largest = 0
+    for y in range(HUD_ROWS, height):
+        for x in range(width):
+            if not cloth[y][x]:
+                continue
+            cloth[y][x] = False
+            stack, size = [(x, y)], 0
+            while stack:
+                px, py = stack.pop()
+                size += 1
+                for nx, ny in ((px + 1, py), (px - 1, py), (px, py + 1), (px, py - 1)):
+                    if 0 <= nx < width and HUD_ROWS <= ny < height and cloth[ny][nx]:
+                        cloth[ny][nx] = False
+                        stack.append((nx, ny))
+            largest = max(largest, size)
+    return largest
+
+
 def is_rain_colour(r, g, b):
     # Pale blue, green at least as strong as red: the dark blue of shaded
     # walls and the violet glow around enemies are no rain.
@@ -149,7 +182,8 @@ def main(argv):
         for picture in pictures:
             print(os.path.basename(picture), not_black_outside(picture, *box))
         return
-    measures = {'hero': lambda p: '%.3f' % hero_share(p), 'rain': rain_streaks, 'shotcorners': shot_corners}
+    measures = {'hero': lambda p: '%.3f' % hero_share(p), 'cloth': cloth_piece, 'rain': rain_streaks,
+                'shotcorners': shot_corners}
     if what not in measures:
         sys.exit(__doc__)
     for picture in args:

@@ -237,11 +237,30 @@ count_rows() {
               (test == "spark" && g > r + 60 && g > b + 30) || (test == "dark" && r < 24 && g < 24 && b < 24) ||
               (test == "green" && g >= 200 && r < 60 && b < 60) || (test == "red" && r >= 200 && g < 60 && b < 60) ||
               (test == "white" && r >= 200 && g >= 200 && b >= 200) ||
-              (test == "logo" && r == 224 && g == 48 && b == 48) || (test == "bar" && r == 255 && g == 128 && b == 0)) n++ } }
+              (test == "logo" && r == 224 && g == 48 && b == 48) || (test == "title" && r == 255 && g == 248 && b == 224) ||
+              (test == "bar" && r == 255 && g == 128 && b == 0)) n++ } }
       END { print n }'
 }
 # The same for row y alone.
 count_row() { count_rows "$1" "$2" "$(($2 + 1))" "$3" "${4:-0}" "${5:-640}"; }
+
+# banner PICTURE [LEFT TOP WIDTH HEIGHT]: what is wrong with the logo's
+# English row at that place of the picture (default the pages' place, 160,
+# 16, 320 x 60), nothing when it shows: its top and bottom lines its plain
+# red across its whole width (the source is that row alone), most of it
+# red, and the title "Mirkel" on it in light letters (a tenth of the row in
+# the small font's letters, their shadows beside them).
+banner() {
+  local left=${2:-160} top=${3:-16} width=${4:-320} height=${5:-60} right line area
+  right=$((left + width)) area=$((width * height))
+  for line in $((top + 1)) $((top + height - 2)); do
+    [ "$(count_row "$1" "$line" logo "$left" "$right")" = "$width" ] || { echo "its line $line is not the English row's red"; return; }
+  done
+  [ "$(count_rows "$1" "$top" $((top + height)) logo "$left" "$right")" -ge $((area * 7 / 10)) ] ||
+    echo "less than 70 percent of it is the English row's red"
+  [ "$(count_rows "$1" "$top" $((top + height)) title "$left" "$right")" -ge $((area * 6 / 100)) ] ||
+    echo "it shows no title"
+}
 
 # hero_shown PICTURE...: each picture shows the hero: at least 1000 pixels
 # of his blue cloth (count_rows' hero test) below the heads-up display; a

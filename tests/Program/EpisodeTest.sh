@@ -69,7 +69,7 @@ expected_lives=${EPISODE_LIVES:-} expected_health=${EPISODE_HEALTH:-} expected_s
 # plays Levels/LEVEL, as its play script counts them), each named
 # LEVEL-FRAME (without .bsp).
 level_shots=(
-  "Demo.bsp 40 100 110 $(seq -s ' ' 120 130) $(seq -s ' ' 160 10 470) 960 1000 1040 1080"
+  "Demo.bsp 40 100 110 $(seq -s ' ' 120 130) $(seq -s ' ' 139 159) $(seq -s ' ' 160 10 470) $(seq -s ' ' 161 165) 960 1000 1040 1080"
   "ArenaStatues.bsp $(seq -s ' ' 20 20 300)"
   "ArenaSpiders.bsp $(seq -s ' ' 110 10 390) 500"
   "ArenaGhosts.bsp 200"
@@ -279,12 +279,12 @@ for k in "${!sublevels[@]}"; do
   play=$work/second-$s-play.bmp
   if [ -s "$play" ]; then
     # Play: no page on screen, the heads-up display's lives icon.
-    [ "$(count_row "$play" 40 logo 160 480)" -lt 100 ] || fail "$s: a page is shown in play"
+    [ "$(count_row "$play" 17 logo 160 480)" -lt 100 ] || fail "$s: a page is shown in play"
     [ "$(count_row "$play" 15 green 10 30)" -gt 10 ] || fail "$s: no heads-up display in play"
   fi
   results=$work/second-$s-results.bmp
   if [ -s "$results" ]; then
-    [ "$(count_row "$results" 40 logo 160 480)" = 320 ] || fail "$s: the results page shows no logo"
+    wrong=$(banner "$results"); [ -z "$wrong" ] || fail "$s: the results page's logo: $wrong"
     for icon in "122:128 64 255:potion" "158:255 208 32:money bag" "194:64 255 64:enemy" "230:255 64 160:secret"; do
       IFS=: read -r y colour row <<<"$icon"
       [ "$(pixel "$results" 92 "$y")" = "$colour" ] || fail "$s: the results table has no $row icon"
@@ -293,7 +293,7 @@ for k in "${!sublevels[@]}"; do
   fi
   loading=$work/second-$s-loading.bmp
   if [ "$k" -gt 0 ] && [ -s "$loading" ]; then
-    [ "$(count_row "$loading" 40 logo 160 480)" = 320 ] || fail "$s: the loading page shows no logo"
+    wrong=$(banner "$loading"); [ -z "$wrong" ] || fail "$s: the loading page's logo: $wrong"
     [ "$(pixel "$loading" 320 200)" = "${pictures[$k]}" ] ||
       fail "$s: the loading page shows $(pixel "$loading" 320 200), not its picture ${pictures[$k]}"
   fi

@@ -81,6 +81,14 @@ if [ -n "$opened" ]; then
       no) [ "${no:-0}" -gt 3000 ] && [ "${yes:-1}" -lt 100 ] ;;
     esac || fail "the question ${shot%%:*} does not show ${shot#*:} chosen: bright pixels ${yes:-none} Yes, ${no:-none} No"
   done
+  # The logo with its title heads the question's panel (at 200..440,
+  # 98..143) and leaves the heads-up display over the frozen game in sight:
+  # the score's yellow icon at 440..456, 10..26 and the lower part of its
+  # first white digit at 460..476, 16..26 (the logo once stood there).
+  wrong=$(banner "$work/open.bmp" 200 98 240 45); [ -z "$wrong" ] || fail "the retry page's logo: $wrong"
+  [ "$(pixel "$work/open.bmp" 448 20)" = "255 255 0" ] ||
+    fail "the retry page covers the score's icon: $(pixel "$work/open.bmp" 448 20) at 448, 20"
+  [ "$(count_rows "$work/open.bmp" 16 26 white 460 476)" -gt 10 ] || fail "the retry page covers the score"
   # A stop signal while the question waits for its answer ends the run in
   # order (the question does not hold it): sent once the picture of its
   # fifth pass is written.

@@ -187,10 +187,13 @@ if [ "$mode" != second ]; then
   # their places in the top left corner.
   [ "$(count_row "$work/first-50.bmp" 15 green 10 30)" -gt 10 ] || fail "no lives icon after frame 50"
   [ "$(count_row "$work/first-50.bmp" 45 red 10 110)" -gt 30 ] || fail "no health bar after frame 50"
-  # The teleporter's show the level script started at KeyGate: its green
-  # sparks low on the right, in the east hall.
-  [ "$(count_row "$work/first-150.bmp" 320 spark 440 640)" -gt 10 ] || fail "no teleporter show after frame 150"
-  [ "$(count_row "$work/first-150.bmp" 240 wood)" -lt 400 ] || fail "the door still fills the view after frame 150"
+  # The east hall's fixed view (HallView), from behind the hero in the
+  # passage: the hero in the picture (his blue cloth in one piece), and the
+  # teleporter's show the level script started at KeyGate, its green sparks
+  # high on the right.
+  [ "$(count_rows "$work/first-150.bmp" 100 200 spark 440 640)" -gt 10 ] || fail "no teleporter show after frame 150"
+  piece=$(pictures cloth "$work/first-150.bmp" | awk '{print $2}')
+  [ "${piece:-0}" -ge 1000 ] || fail "the hero is not in the east hall's fixed view after frame 150 (${piece:-no} pixels)"
   [ "$(count_row "$work/first-150.bmp" 264 white)" -gt 20 ] || fail "no message from KeyGate after frame 150"
   [ "$(count_row "$work/first-650.bmp" 264 white)" = 0 ] || fail "the message is still shown after frame 650"
   [ "$(count_row "$work/first-799.bmp" 400 brick)" -gt 300 ] || fail "no ledge floor in view at the end"
@@ -202,13 +205,12 @@ if [ "$mode" != second ]; then
   [ "$(count_row "$work/first-730.bmp" 15 green 10 30)" = 0 ] || fail "the heads-up display is shown in the cut scene"
   [ "$(count_row "$work/first-799.bmp" 15 green 10 30)" -gt 10 ] || fail "the heads-up display is not back after the cut scene"
   # The results page (Settings/Debriefing.ini and the pictures kovo_demodata
-  # writes): the logo's English row alone (red, 320 wide at 160..480), the
-  # table's four row icons at x 80..104 (potion, money bag, enemy, secret,
-  # rows 36 apart from y 110), its white figures, and "Press Fire to go on"
-  # once the bonus is shown.
+  # writes): the logo's English row alone with its title (at 160..480,
+  # 16..76), the table's four row icons at x 80..104 (potion, money bag,
+  # enemy, secret, rows 36 apart from y 110), its white figures, and "Press
+  # Fire to go on" once the bonus is shown.
   results=$work/first-pass${passes[0]}.bmp
-  [ "$(count_row "$results" 40 logo 160 480)" = 320 ] || fail "the results page shows no English logo row"
-  [ "$(count_row "$results" 70 logo 160 480)" = 320 ] || fail "the results page's logo is not the English row alone"
+  wrong=$(banner "$results"); [ -z "$wrong" ] || fail "the results page's logo: $wrong"
   for icon in "122:128 64 255:potion" "158:255 208 32:money bag" "194:64 255 64:enemy" "230:255 64 160:secret"; do
     IFS=: read -r y colour row <<<"$icon"
     [ "$(pixel "$results" 92 "$y")" = "$colour" ] || fail "the results table has no $row icon"
@@ -218,11 +220,11 @@ if [ "$mode" != second ]; then
   # The loading page of SubLevel1_2: the logo's English row, the sub-level's
   # picture (ImageLvl2, teal) and the bar under way.
   loading=$work/first-pass${passes[1]}.bmp
-  [ "$(count_row "$loading" 40 logo 160 480)" = 320 ] || fail "the loading page shows no English logo row"
+  wrong=$(banner "$loading"); [ -z "$wrong" ] || fail "the loading page's logo: $wrong"
   [ "$(pixel "$loading" 320 200)" = "0 128 128" ] || fail "the loading page shows not SubLevel1_2's picture"
   [ "$(count_row "$loading" 408 bar 120 520)" -gt 0 ] || fail "the loading page shows no bar"
   # Play in SubLevel1_2: no page on screen, the heads-up display back.
-  [ "$(count_row "$work/first-845.bmp" 40 logo 160 480)" -lt 100 ] || fail "a page is still shown in SubLevel1_2"
+  [ "$(count_row "$work/first-845.bmp" 17 logo 160 480)" -lt 100 ] || fail "a page is still shown in SubLevel1_2"
   [ "$(count_row "$work/first-845.bmp" 15 green 10 30)" -gt 10 ] || fail "no heads-up display in SubLevel1_2"
   echo "at the end the middle pixel is $(pixel "$work/first-845.bmp" 320 240)"
 fi

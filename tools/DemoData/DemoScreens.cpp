@@ -54,7 +54,7 @@ std::vector<Key> PageKeys()
 {
     std::vector<Key> keys = {{"General", "FadeInTime", "0.2"}, {"General", "FadeOutTime", "0.2"}};
     Image(keys, "ImageBgnd", "ScreenBgnd", c_Screen, 64, 48);
-    Image(keys, "ImageLogo", "ScreenLogo", LOGO, 64, 12);
+    Image(keys, "ImageLogo", "ScreenLogo", LOGO, LOGO_WIDTH, LOGO_ROW_HEIGHT);
     return keys;
 }
 
@@ -63,6 +63,46 @@ std::vector<uint32_t> Rows(int a_Width, int a_RowHeight, const uint32_t* a_Colou
     std::vector<uint32_t> pixels;
     for (int r = 0; r < a_Count; ++r)
         pixels.insert(pixels.end(), static_cast<size_t>(a_Width * a_RowHeight), a_Colours[r]);
+    return pixels;
+}
+
+// The title "Mirkel" in a small pixel font, seven lines high, the letters
+// one column apart.
+constexpr const char* c_Title[7] = {
+    "#...#..#.......#.........##.",
+    "##.##..........#..........#.",
+    "#.#.#.##..#.##.#..#..##...#.",
+    "#.#.#..#..##...#.#..#..#..#.",
+    "#...#..#..#....##...####..#.",
+    "#...#..#..#....#.#..#.....#.",
+    "#...#.###.#....#..#..###.###",
+};
+static_assert(std::char_traits<char>::length(c_Title[0]) + 1 == LOGO_TEXT[2] && 7 + 1 == LOGO_TEXT[3] &&
+                  LOGO_TEXT[0] + LOGO_TEXT[2] <= LOGO_WIDTH && LOGO_TEXT[1] + LOGO_TEXT[3] <= LOGO_ROW_HEIGHT,
+              "the title fits its place in the logo's row");
+
+// The logo's rows: each its language's colour with the title on it, its
+// shadow one pixel down and right.
+std::vector<uint32_t> LogoPixels()
+{
+    std::vector<uint32_t> pixels;
+    for (const uint32_t colour : LOGO_ROWS)
+    {
+        const uint32_t shadow = (colour >> 1) & 0x7F7F7F;
+        std::vector<uint32_t> row(static_cast<size_t>(LOGO_WIDTH * LOGO_ROW_HEIGHT), colour);
+        auto at = [&row](int a_X, int a_Y) -> uint32_t& {
+            return row[static_cast<size_t>(a_Y * LOGO_WIDTH + a_X)];
+        };
+        for (const uint32_t paint : {shadow, LOGO_LETTERS})
+        {
+            const int offset = paint == shadow ? 1 : 0;
+            for (int y = 0; y < 7; ++y)
+                for (int x = 0; c_Title[y][x] != '\0'; ++x)
+                    if (c_Title[y][x] == '#')
+                        at(LOGO_TEXT[0] + x + offset, LOGO_TEXT[1] + y + offset) = paint;
+        }
+        pixels.insert(pixels.end(), row.begin(), row.end());
+    }
     return pixels;
 }
 
@@ -109,10 +149,11 @@ bool WriteLayouts(const std::filesystem::path& a_Data)
     // The question stands over the frozen game: its background is a panel.
     std::vector<Key> retry = PageKeys();
     Image(retry, "ImageBgnd", "ScreenBgnd", RETRY_PANEL, 64, 48);
+    Image(retry, "ImageLogo", "ScreenLogo", RETRY_LOGO, LOGO_WIDTH, LOGO_ROW_HEIGHT);
     Image(retry, "ImageYesBtn", "ScreenYes", YES_PLACE, 64, 24);
     Image(retry, "ImageNoBtn", "ScreenNo", NO_PLACE, 64, 24);
-    Text(retry, "Title", 28, -1, 110);
-    Text(retry, "Retry", 18, -1, 200);
+    Text(retry, "Title", 28, -1, 154);
+    Text(retry, "Retry", 18, -1, 210);
     Text(retry, "YesBtn", 16, 200, 360);
     Text(retry, "NoBtn", 16, 396, 360);
 
@@ -125,8 +166,8 @@ bool WritePictures(const std::filesystem::path& a_Data)
     const uint32_t white = 0xFFFFFF;
     const std::vector<std::pair<std::string, std::vector<uint8_t>>> pictures = {
         {"ScreenBgnd.bmp", BmpWriter::Solid24(64, 48, BACKGROUND)},
-        {"ScreenLogo.bmp", BmpWriter::Make24(64, 72, Rows(64, 12, LOGO_ROWS, 6))},
-        {"ScreenLogoA.bmp", BmpWriter::Solid24(64, 72, white)},
+        {"ScreenLogo.bmp", BmpWriter::Make24(LOGO_WIDTH, 6 * LOGO_ROW_HEIGHT, LogoPixels())},
+        {"ScreenLogoA.bmp", BmpWriter::Solid24(LOGO_WIDTH, 6 * LOGO_ROW_HEIGHT, white)},
         {"ImageLvl1.bmp", BmpWriter::Solid24(32, 24, LEVEL_PICTURES[0])},
         {"ImageLvl2.bmp", BmpWriter::Solid24(32, 24, LEVEL_PICTURES[1])},
         {"ScreenBar.bmp", BmpWriter::Solid24(64, 4, BAR)},

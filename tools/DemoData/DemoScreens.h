@@ -18,9 +18,19 @@ namespace DemoScreens
 {
 // Colours of the pictures.
 constexpr uint32_t BACKGROUND = 0x102040;
-// The logo's six language rows, top to bottom: English, Dutch, German,
-// French, Spanish, Italian.
+// The logo: a banner with the game's title, one 64 x 12 row per language,
+// top to bottom English, Dutch, German, French, Spanish, Italian. Each row
+// is its own colour, so a screenshot tells which row was drawn; the title
+// stands on it in light letters with a shadow of the row's colour darkened.
 constexpr uint32_t LOGO_ROWS[6] = {0xE03030, 0x30C030, 0x3060E0, 0xE0E030, 0xE030E0, 0x30E0E0};
+constexpr uint32_t LOGO_LETTERS = 0xFFF8E0;
+constexpr int LOGO_WIDTH = 64, LOGO_ROW_HEIGHT = 12;
+// Where the title's letters lie in a row: columns LOGO_TEXT[0] up to
+// LOGO_TEXT[0] + LOGO_TEXT[2], lines LOGO_TEXT[1] up to LOGO_TEXT[1] +
+// LOGO_TEXT[3] (shadow included); around them the row's colour is plain.
+// The first letter's stem fills the column LOGO_TEXT[0] over the letters'
+// whole height.
+constexpr int LOGO_TEXT[4] = {18, 2, 29, 8};
 constexpr uint32_t LEVEL_PICTURES[2] = {0x808000, 0x008080};
 constexpr uint32_t BAR = 0xFF8000;
 // Potion, money bag, enemy, secret.
@@ -31,6 +41,9 @@ constexpr uint32_t NO_BUTTON[2] = {0x402020, 0xFF4040};
 
 // Places in the reference screen of 640 x 480: left, top, width, height.
 constexpr int LOGO[4] = {160, 16, 320, 60};
+// On the retry page, which stands over the frozen game and its heads-up
+// display, the logo heads the question's panel.
+constexpr int RETRY_LOGO[4] = {200, 98, 240, 45};
 constexpr int LEVEL_PICTURE[4] = {192, 100, 256, 192};
 constexpr int BAR_PLACE[4] = {120, 400, 400, 16};
 constexpr int YES_PLACE[4] = {160, 300, 128, 48};

@@ -120,6 +120,21 @@ int Px(int a_X)
     return a_X;
 }
 
+// The logo drawn at a_Place shows its language row a_Row: the row's colour
+// plain beside the title, and the title's letters on it (the first
+// letter's stem), each at the middle of its source pixel.
+::testing::AssertionResult LogoShows(const Picture& a_Picture, const int (&a_Place)[4], int a_Row)
+{
+    auto x = [&](int a_Source) { return Px(a_Place[0] + (2 * a_Source + 1) * a_Place[2] / (2 * DemoScreens::LOGO_WIDTH)); };
+    auto y = [&](int a_Source) { return a_Place[1] + (2 * a_Source + 1) * a_Place[3] / (2 * DemoScreens::LOGO_ROW_HEIGHT); };
+    const int middle = DemoScreens::LOGO_TEXT[1] + 3;
+    if (auto plain = Near(a_Picture, x(DemoScreens::LOGO_TEXT[0] / 2), y(middle), DemoScreens::LOGO_ROWS[a_Row]); !plain)
+        return plain << " (the logo's row)";
+    if (auto letter = Near(a_Picture, x(DemoScreens::LOGO_TEXT[0]), y(middle), DemoScreens::LOGO_LETTERS); !letter)
+        return letter << " (the title's first letter)";
+    return ::testing::AssertionSuccess();
+}
+
 // The results page's stage: the played sub-level with the player of the
 // usual example (3 potions, 2 money bags, 10 kills, 1 secret, score 500,
 // total 1000) and the scripted input.
@@ -269,7 +284,7 @@ TEST_F(MkScreensTest, TheResultsPageCountsBooksByGameTypeAndShowsTheTable)
             // The picture: background, English logo row, the four row icons.
             const Picture picture = Stage::Shown();
             EXPECT_TRUE(Near(picture, 4, 470, DemoScreens::BACKGROUND));
-            EXPECT_TRUE(Near(picture, 320, 46, DemoScreens::LOGO_ROWS[0]));
+            EXPECT_TRUE(LogoShows(picture, DemoScreens::LOGO, 0));
             for (int r = 0; r < 4; ++r)
                 EXPECT_TRUE(Near(picture, Px(DemoScreens::TABLE_X + 12),
                                  DemoScreens::TABLE_Y + r * DemoScreens::TABLE_PITCH + 12, DemoScreens::ROW_ICONS[r]))
@@ -418,7 +433,7 @@ TEST_F(MkScreensTest, TheLoadingPageDrawsItsBarByProgressAndItsTexts)
             const Picture picture = Stage::Shown();
             EXPECT_TRUE(Near(picture, 4, 470, DemoScreens::BACKGROUND));
             // French: the logo's fourth row.
-            EXPECT_TRUE(Near(picture, 320, 46, DemoScreens::LOGO_ROWS[3]));
+            EXPECT_TRUE(LogoShows(picture, DemoScreens::LOGO, 3));
             EXPECT_TRUE(Near(picture, 320, 196, DemoScreens::LEVEL_PICTURES[0]));
             EXPECT_TRUE(Near(picture, 124, barY, percent == 0 ? DemoScreens::BACKGROUND : DemoScreens::BAR));
             EXPECT_TRUE(Near(picture, 314, barY, percent == 0 ? DemoScreens::BACKGROUND : DemoScreens::BAR));
@@ -446,10 +461,17 @@ TEST_F(MkScreensTest, TheRetryQuestionSelectsByStepsAndAnswersWithFire)
         retry.Handle();
         EXPECT_EQ(retry.GetModalCode(), 1);
         EXPECT_TRUE(shows(true));
-        EXPECT_TRUE(Near(Stage::Shown(), 320, 46, DemoScreens::LOGO_ROWS[0]));
-        // A panel: the game stays in sight around it.
-        EXPECT_TRUE(Near(Stage::Shown(), 320, 120, DemoScreens::BACKGROUND));
-        EXPECT_FALSE(Near(Stage::Shown(), 60, 470, DemoScreens::BACKGROUND));
+        // A panel headed by the logo: the game stays in sight around it,
+        // the heads-up display's rows at the top too.
+        const Picture shown = Stage::Shown();
+        EXPECT_TRUE(LogoShows(shown, DemoScreens::RETRY_LOGO, 0));
+        EXPECT_TRUE(Near(shown, DemoScreens::RETRY_PANEL[0] + 8, DemoScreens::RETRY_PANEL[1] + 8, DemoScreens::BACKGROUND));
+        EXPECT_FALSE(Near(shown, 60, 470, DemoScreens::BACKGROUND));
+        int logoAtTop = 0;
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < shown.m_Width; ++x)
+                logoAtTop += shown.Pixel(x, y) == shown.Pixel(Px(DemoScreens::RETRY_LOGO[0] + 4), DemoScreens::RETRY_LOGO[1] + 4);
+        EXPECT_EQ(logoAtTop, 0);
 
         // A step right selects No; without a message nothing is read.
         input.m_X = 1.0f;
