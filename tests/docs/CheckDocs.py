@@ -102,7 +102,7 @@ HEAVY_CMAKE = 1800          # configures or builds
 HEAVY_CTEST = 3600          # runs tests
 HEAVY_BENCH = 1800          # a benchmark, or a script that runs them
 HEAVY_FUZZ = 900            # a fuzz target's or fuzz script's run
-HEAVY_VALGRIND = 1200
+HEAVY_VALGRIND = 1800
 HEAVY_EPISODE = 1800        # kovo playing the whole episode: minutes under the
                             # sanitizers, and test kovo_episode_runs plays it
 
