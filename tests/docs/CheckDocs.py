@@ -31,8 +31,11 @@ Each command is checked twice.
     last line)". A kovo run that plays without a key script (-game, -map
     or -file, no --keys) waits for a player: it plays 5 s, then gets
     SIGTERM, the player's quit, and must end in order (exit 143). Exit 77
-    with "SKIPPED" (no Xvfb) skips. A command with a fault by name does not
-    run, nor one that runs this check with --run-all (the run itself).
+    with "SKIPPED" (no Xvfb) skips. A command that asks for an X display
+    (SDL_VIDEODRIVER=x11) without bringing one runs on a virtual display
+    (tools/with-xvfb.sh), as on a desktop. A command with a fault by name
+    does not run, nor one that runs this check with --run-all (the run
+    itself).
     By default (the test) build/ and build-test/ of the scratch copy are
     BUILD_DIR, and the scratch starts as tools/run-demo.sh leaves a clone:
     the demo data in out/demo and its copy out/demo-run (copied from
@@ -93,7 +96,7 @@ CTEST_LISTS = {"-N", "--show-only", "--print-labels", "--help", "--version"}
 # --run-all, each within its own limit in seconds. The limits hold a cold
 # build on four cores of a busy machine.
 HEAVY_SCRIPTS = {
-    "tools/test-all.sh": 3600,   # builds everything and runs every test
+    "tools/test-all.sh": 5400,   # builds everything and runs every test
     "tools/run-demo.sh": 1800,   # builds build/ and plays the episode
     "tools/install-deps.sh": 900,
     "tests/docs/CheckDocs.py": 3600,  # runs the pages' commands itself
@@ -194,6 +197,10 @@ class Command:
         self.by_hand = False       # waits for a player's quit
         self.run_demo = False      # runs tools/run-demo.sh
         self.itself = False        # runs this check with --run-all: never run
+        # Asks for an X display (SDL_VIDEODRIVER=x11) without bringing one:
+        # meant for a desktop, it gets a virtual one.
+        self.needs_display = "SDL_VIDEODRIVER=x11" in line and not (
+            "tools/with-xvfb.sh" in line or "xvfb-run" in line)
         try:
             commands = split_line(line)
         except ValueError:
@@ -518,7 +525,10 @@ class Runner:
         with open(log_path, "w") as log:
             log.write(f"# {command.where[0]}:{command.where[1]}: {command.line}\n")
             log.flush()
-            process = subprocess.Popen(["bash", "-c", command.line], cwd=self.clone, env=self.env,
+            args = ["bash", "-c", command.line]
+            if command.needs_display:
+                args = [os.path.join(self.clone, "tools", "with-xvfb.sh")] + args
+            process = subprocess.Popen(args, cwd=self.clone, env=self.env,
                                        stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT,
                                        start_new_session=True)
             try:
