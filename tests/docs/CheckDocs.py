@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
-"""Checks that the commands README.md and docs/*.md show still work as written.
+"""Checks that the commands README.md and docs/*.md show work as written.
 
-usage: CheckDocs.py SOURCE_DIR BUILD_DIR [MARKDOWN...]
-       CheckDocs.py --expect SOURCE_DIR BUILD_DIR MARKDOWN...
+usage: CheckDocs.py [--run-all] [--limit SECONDS] [--scratch DIR] SOURCE_DIR BUILD_DIR [MARKDOWN...]
+       CheckDocs.py --expect [--limit SECONDS] [--scratch DIR] SOURCE_DIR BUILD_DIR MARKDOWN...
 
 What counts as a command (docs/testing.md says the same for writers):
   - every line of a fenced block opened with ```sh (a line ending in a
@@ -13,14 +13,46 @@ target names a CTest test, a CTest label or a CMake target, and an inline
 code span that is a path starting with one of the repository's top folders
 names a file or folder of the source tree (<NAME> and * stand for any text).
 
-For each command: every script, file and folder it names in the source tree
-exists; a program under build/ exists in BUILD_DIR (the test build stands
-for the build/ that tools/run-demo.sh makes); ctest's -L and -R name a label
-and at least one test; cmake's --target names targets and -D names options
-the build knows; every kovo option is one that `kovo --help` lists; and a
-cheap form runs: `PROGRAM --help` for kovo, the tools and the scripts that
-take --help. Without MARKDOWN files the repository's own are read.
-Prints one line per fault ("FILE:LINE: ...") and exits 1 if there was one.
+Each command is checked twice.
+ 1. By name: every script, file and folder it names in the source tree
+    exists; a program under build/ exists in BUILD_DIR (the test build
+    stands for the build/ that tools/run-demo.sh makes); ctest's -L and -R
+    name a label and at least one test; cmake's --target names targets and
+    -D names options the build knows; every kovo option is one that
+    `kovo --help` lists; and `PROGRAM --help` runs for kovo, the tools and
+    the scripts that take --help.
+ 2. By running it: the pages' commands run in order (README.md, then
+    docs/*.md by name; or the MARKDOWN files as given), each once the one
+    before it has ended, with bash from the top of a scratch copy of
+    SOURCE_DIR (its files without build*, out and dot folders), so nothing
+    in the clone changes. A command must end within its limit (--limit,
+    default 300 s; the heavy ones below have their own) with exit status 0,
+    else "FILE:LINE: did not end within N s" or "FILE:LINE: exits N (its
+    last line)". A kovo run that plays without a key script (-game, -map
+    or -file, no --keys) waits for a player: it plays 5 s, then gets
+    SIGTERM, the player's quit, and must end in order (exit 143). Exit 77
+    with "SKIPPED" (no Xvfb) skips. A command that asks for an X display
+    (SDL_VIDEODRIVER=x11) without bringing one runs on a virtual display
+    (tools/with-xvfb.sh), as on a desktop. A command with a fault by name
+    does not run, nor one that runs this check with --run-all (the run
+    itself).
+    By default (the test) build/ and build-test/ of the scratch copy are
+    BUILD_DIR, and the scratch starts as tools/run-demo.sh leaves a clone:
+    the demo data in out/demo and its copy out/demo-run (copied from
+    $DEMO_TREE when the test command has written that tree, else written by
+    BUILD_DIR's kovo_demodata). The heavy commands (HEAVY_* below: the build
+    and test scripts, cmake, ctest runs of tests, benchmarks, fuzz runs,
+    valgrind, kovo playing the whole episode, this check) are then checked
+    by name only; in place of tools/run-demo.sh the demo data is put back.
+    With --run-all every command runs, the heavy ones too, in a scratch
+    copy with no build and no data: the pages' own commands make build/,
+    build-test/ and out/ (tools/run-demo.sh, tools/test-all.sh), as in a
+    fresh clone.
+Without MARKDOWN files the repository's own are read. --scratch DIR keeps
+the scratch copy and each command's output there (DIR is emptied first);
+without it a temporary folder is used and removed.
+Prints what each command took, one line per fault ("FILE:LINE: ...") and
+exits 1 if there was a fault.
 With --expect it checks the checker: the lines marked "stale" (a "# stale"
 comment in a command block, "<!-- stale -->" in prose) must be the lines
 with faults, no more and no fewer.
@@ -30,8 +62,12 @@ import glob
 import os
 import re
 import shlex
+import shutil
+import signal
 import subprocess
 import sys
+import tempfile
+import time
 
 # Programs that run the command after their own options; the value is the
 # set of their options that take a value of their own.
@@ -39,19 +75,149 @@ WRAPPERS = {
     "env": set(),
     "nice": {"-n"},
     "taskset": {"-c"},
-    "chrt": {"-r", "-f", "-o"},
+    "chrt": set(),
     "xvfb-run": {"-s", "-n", "-e", "-f", "-p"},
     "valgrind": set(),
     "time": set(),
     "sudo": set(),
 }
-# A wrapper's positional words before the command (chrt's priority).
+# A wrapper's positional words before the command (chrt's priority, after
+# its policy flags such as -r).
 WRAPPER_POSITIONALS = {"chrt": 1}
 # The project's own scripts that run the command after them: each is checked
 # as a script (it exists, its --help runs), then the command it runs.
 SCRIPT_WRAPPERS = {"tools/with-xvfb.sh"}
 # ctest's options with a value.
 CTEST_VALUES = {"--test-dir", "-L", "-R", "-E", "-LE", "-j", "--timeout", "-C", "--repeat"}
+# ctest's options that only list: such a ctest runs no test.
+CTEST_LISTS = {"-N", "--show-only", "--print-labels", "--help", "--version"}
+
+# The heavy commands: too long for the test command, run only with
+# --run-all, each within its own limit in seconds. The limits hold a cold
+# build on four cores of a busy machine.
+HEAVY_SCRIPTS = {
+    "tools/test-all.sh": 5400,   # builds everything and runs every test
+    "tools/run-demo.sh": 1800,   # builds build/ and plays the episode
+    "tools/install-deps.sh": 900,
+    "tests/docs/CheckDocs.py": 3600,  # runs the pages' commands itself
+}
+HEAVY_CMAKE = 1800          # configures or builds
+HEAVY_CTEST = 3600          # runs tests
+HEAVY_BENCH = 1800          # a benchmark, or a script that runs them
+HEAVY_FUZZ = 900            # a fuzz target's or fuzz script's run
+HEAVY_VALGRIND = 1800
+HEAVY_EPISODE = 1800        # kovo playing the whole episode: minutes under the
+                            # sanitizers, and test kovo_episode_runs plays it
+
+# How long a run that waits for a player plays before its quit (SIGTERM).
+BY_HAND_SECONDS = 5
+DEFAULT_LIMIT = 300
+
+
+def split_line(line):
+    """The simple commands of a command line, each a list of words."""
+    lexer = shlex.shlex(line, posix=True, punctuation_chars=True)
+    lexer.whitespace_split = True
+    commands, simple = [], []
+    for word in list(lexer) + ["&&"]:
+        if word in ("&&", "||", "|", ";", "&", "(", ")"):
+            if simple:
+                commands.append(simple)
+            simple = []
+        else:
+            simple.append(word)
+    return commands
+
+
+def is_assignment(word):
+    return re.match(r"^[A-Za-z_][A-Za-z0-9_]*=", word) is not None
+
+
+def unwrap(words):
+    """(the wrappers met, the words of the command they run)."""
+    wrappers = []
+    while words and is_assignment(words[0]):
+        words = words[1:]
+    while words and (words[0] in WRAPPERS or words[0] in SCRIPT_WRAPPERS):
+        name, words = words[0], words[1:]
+        wrappers.append(name)
+        if name in SCRIPT_WRAPPERS:
+            continue
+        while words and words[0].startswith("-"):
+            words = words[2:] if words[0] in WRAPPERS[name] else words[1:]
+        words = words[WRAPPER_POSITIONALS.get(name, 0):]
+        while words and is_assignment(words[0]):
+            words = words[1:]
+    return wrappers, words
+
+
+def is_kovo_play(program, args):
+    """Whether kovo plays with these arguments without a key script: a run
+    that waits for a player's quit."""
+    if os.path.basename(program) != "kovo":
+        return False
+    lowered = [a.lower() for a in args]
+    if "--keys" in lowered or any(a in ("--help", "-h", "/h", "-?", "/?") for a in lowered):
+        return False
+    return any(a in ("-game", "/game", "-map", "/map", "-file", "/file") for a in lowered)
+
+
+def heavy_limit(program, args):
+    """The limit of a heavy command, None for one the test command runs."""
+    if "--help" in args or "-h" in args:
+        return None
+    if program in ("bash", "sh", "python3") and args:
+        program, args = args[0], args[1:]
+    if program in HEAVY_SCRIPTS:
+        return HEAVY_SCRIPTS[program]
+    if program == "cmake":
+        return HEAVY_CMAKE
+    if program == "ctest":
+        return None if CTEST_LISTS & set(args) else HEAVY_CTEST
+    if program == "valgrind":
+        return HEAVY_VALGRIND
+    if os.path.basename(program) == "kovo":
+        keys = [args[i + 1] for i, a in enumerate(args[:-1]) if a == "--keys"]
+        return HEAVY_EPISODE if any(os.path.basename(k) == "Episode.keys" for k in keys) else None
+    parts = program.split("/")
+    if parts[0] == "bench" or (parts[0].startswith("build") and len(parts) > 1 and parts[1] == "bench"):
+        return HEAVY_BENCH
+    if parts[0] == "fuzz" or (parts[0].startswith("build") and len(parts) > 1 and parts[1] == "fuzz"):
+        return HEAVY_FUZZ
+    return None
+
+
+class Command:
+    """A command a page shows, in the order of the pages."""
+
+    def __init__(self, where, line):
+        self.where, self.line = where, line
+        self.sound = True          # no fault by name
+        self.heavy = None          # its limit when heavy
+        self.by_hand = False       # waits for a player's quit
+        self.run_demo = False      # runs tools/run-demo.sh
+        self.itself = False        # runs this check with --run-all: never run
+        # Asks for an X display (SDL_VIDEODRIVER=x11) without bringing one:
+        # meant for a desktop, it gets a virtual one.
+        self.needs_display = "SDL_VIDEODRIVER=x11" in line and not (
+            "tools/with-xvfb.sh" in line or "xvfb-run" in line)
+        try:
+            commands = split_line(line)
+        except ValueError:
+            return
+        for words in commands:
+            wrappers, words = unwrap(words)
+            if not words:
+                continue
+            program, args = words[0], words[1:]
+            limit = HEAVY_VALGRIND if "valgrind" in wrappers else heavy_limit(program, args)
+            if limit is not None:
+                self.heavy = max(self.heavy or 0, limit)
+            if program == "tools/run-demo.sh" and "--help" not in args:
+                self.run_demo = True
+            if "--run-all" in args and any(os.path.basename(w) == "CheckDocs.py" for w in [program] + args):
+                self.itself = True
+            self.by_hand = self.by_hand or is_kovo_play(program, args)
 
 
 class Checker:
@@ -59,6 +225,7 @@ class Checker:
         self.source = os.path.abspath(source)
         self.build = os.path.abspath(build)
         self.faults = []
+        self.commands = []
         self.top = {e for e in os.listdir(self.source)
                     if not e.startswith(".") and e not in ("build", "build-test", "out")}
         self._tests = self._labels = self._targets = self._cache = self._kovo_options = None
@@ -150,40 +317,27 @@ class Checker:
     def in_build(self, path):
         return os.path.join(self.build, path.split("/", 1)[1]) if "/" in path else self.build
 
-    # --- commands --------------------------------------------------------
+    # --- commands by name ------------------------------------------------
 
     def check_command(self, where, line):
+        command = Command(where, line)
+        self.commands.append(command)
+        before = len(self.faults)
         try:
-            lexer = shlex.shlex(line, posix=True, punctuation_chars=True)
-            lexer.whitespace_split = True
-            words = list(lexer)
+            simple_commands = split_line(line)
         except ValueError as error:
             self.fault(where, f"cannot read the command ({error}): {line}")
-            return
-        simple = []
-        for word in words + ["&&"]:
-            if word in ("&&", "||", "|", ";", "&", "(", ")"):
-                if simple:
-                    self.check_simple(where, simple)
-                simple = []
-            else:
-                simple.append(word)
+            simple_commands = []
+        for words in simple_commands:
+            self.check_simple(where, words)
+        command.sound = len(self.faults) == before
 
     def check_simple(self, where, words):
-        while words and re.match(r"^[A-Za-z_][A-Za-z0-9_]*=", words[0]):
-            words = words[1:]
-        while words and (words[0] in WRAPPERS or words[0] in SCRIPT_WRAPPERS):
-            name, words = words[0], words[1:]
-            if name in SCRIPT_WRAPPERS:
-                if not self.check_path(where, name):
-                    return
-                self.help(os.path.join(self.source, name), where)
-                continue
-            while words and words[0].startswith("-"):
-                words = words[2:] if words[0] in WRAPPERS[name] else words[1:]
-            words = words[WRAPPER_POSITIONALS.get(name, 0):]
-            while words and re.match(r"^[A-Za-z_][A-Za-z0-9_]*=", words[0]):
-                words = words[1:]
+        wrappers, words = unwrap(words)
+        for name in (w for w in wrappers if w in SCRIPT_WRAPPERS):
+            if not self.check_path(where, name):
+                return
+            self.help(os.path.join(self.source, name), where)
         if not words:
             return
         program, args = words[0], words[1:]
@@ -295,7 +449,8 @@ class Checker:
         for m in re.finditer(r"(\w*)\s*`([^`]+)`", line):
             before, span = m.group(1).lower(), m.group(2)
             if span.startswith("$ "):
-                self.check_command(where, span[2:])
+                if span[2:].strip():
+                    self.check_command(where, span[2:])
             elif before in ("test", "tests") and span not in self.tests():
                 self.fault(where, f"no CTest test {span}")
             elif before == "label" and span not in self.labels():
@@ -304,6 +459,161 @@ class Checker:
                 self.fault(where, f"no CMake target {span}")
             elif " " not in span and self.is_source_path(span) and not self.in_source(span):
                 self.fault(where, f"{span} is not in the source tree")
+
+
+class Runner:
+    """Runs the pages' commands in order in a scratch copy of the source."""
+
+    def __init__(self, checker, scratch, run_all, limit, keep):
+        self.checker = checker
+        self.keep = keep
+        self.scratch = scratch
+        self.clone = os.path.join(scratch, "clone")
+        self.logs = os.path.join(scratch, "logs")
+        self.run_all = run_all
+        self.limit = limit
+        self.count = 0
+        self.demo_tree = None
+        env = dict(checker.env)
+        # A terminal without a display: kovo runs headless unless a command
+        # gives it one (tools/with-xvfb.sh).
+        for name in ("DISPLAY", "WAYLAND_DISPLAY"):
+            env.pop(name, None)
+        self.env = env
+
+    def prepare(self):
+        source = self.checker.source
+        scratch = os.path.abspath(self.scratch)
+
+        def ignore(folder, names):
+            if os.path.abspath(folder) == source:
+                return [n for n in names if n.startswith(".") or n.startswith("build") or n == "out"]
+            return [n for n in names if os.path.abspath(os.path.join(folder, n)) == scratch]
+        shutil.copytree(source, self.clone, symlinks=True, ignore=ignore)
+        os.makedirs(self.logs)
+        if not self.run_all:
+            # The test build stands for both builds, and the pages' commands
+            # start after tools/run-demo.sh.
+            for name in ("build", "build-test"):
+                os.symlink(self.checker.build, os.path.join(self.clone, name))
+            self.demo_stand_in()
+
+    def say(self, command, text):
+        print(f"{command.where[0]}:{command.where[1]}: {text}: {command.line}", flush=True)
+
+    def run(self, command):
+        if not command.sound:
+            self.say(command, "not run (a fault by name)")
+            return
+        if command.itself:
+            self.say(command, "not run (this check's whole run)")
+            return
+        if command.heavy is not None and not self.run_all:
+            if command.run_demo:
+                self.demo_stand_in()
+                self.say(command, "not run (heavy; --run-all runs it); its demo data made in its place")
+            else:
+                self.say(command, "not run (heavy; --run-all runs it)")
+            return
+        limit = command.heavy if command.heavy is not None else self.limit
+        self.execute(command, limit)
+
+    def execute(self, command, limit):
+        self.count += 1
+        log_path = os.path.join(self.logs, f"{self.count:03d}.log")
+        start = time.monotonic()
+        with open(log_path, "w") as log:
+            log.write(f"# {command.where[0]}:{command.where[1]}: {command.line}\n")
+            log.flush()
+            args = ["bash", "-c", command.line]
+            if command.needs_display:
+                args = [os.path.join(self.clone, "tools", "with-xvfb.sh")] + args
+            process = subprocess.Popen(args, cwd=self.clone, env=self.env,
+                                       stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT,
+                                       start_new_session=True)
+            try:
+                status, why = self.wait(process, command, limit)
+            finally:
+                stop_group(process)
+        took = time.monotonic() - start
+        if why == "quit":
+            self.say(command, f"played {BY_HAND_SECONDS} s, then ended in order on SIGTERM after {took:.1f} s")
+            return
+        if why is None and status == 77 and "SKIPPED" in tail(log_path, 5):
+            self.say(command, f"skipped after {took:.1f} s ({tail(log_path, 1)})")
+            return
+        if why is None and status != 0:
+            why = f"exits {status} ({tail(log_path, 1)})"
+        if why is not None:
+            where = f"; its output: {log_path}" if self.keep else ""
+            self.checker.fault(command.where, f"{why}{where}: {command.line}")
+            self.say(command, f"FAULT after {took:.1f} s")
+        else:
+            self.say(command, f"ended in {took:.1f} s")
+
+    def wait(self, process, command, limit):
+        """(exit status, None), (0, "quit") for a run by hand that ended in
+        order on its quit, or (None, why it failed)."""
+        if command.by_hand:
+            try:
+                return process.wait(BY_HAND_SECONDS), None
+            except subprocess.TimeoutExpired:
+                pass
+            # The player's quit: SIGTERM to the command alone, as a terminal's
+            # kill would send it; wrappers hand it on.
+            process.send_signal(signal.SIGTERM)
+            try:
+                status = process.wait(limit)
+            except subprocess.TimeoutExpired:
+                return None, f"played {BY_HAND_SECONDS} s, then did not end within {limit} s of SIGTERM"
+            if status != 128 + signal.SIGTERM:
+                return None, (f"played {BY_HAND_SECONDS} s, then ended with status {status} after SIGTERM, "
+                              f"not in order (143)")
+            return 0, "quit"
+        try:
+            return process.wait(limit), None
+        except subprocess.TimeoutExpired:
+            return None, f"did not end within {limit} s"
+
+    def demo_stand_in(self):
+        """What tools/run-demo.sh leaves for the commands after it: the demo
+        data in out/demo and its copy in out/demo-run."""
+        if self.demo_tree is None:
+            tree = os.environ.get("DEMO_TREE", "")
+            if not (tree and os.path.isfile(tree + ".written")):
+                tree = os.path.join(self.scratch, "demo-tree")
+                shutil.copytree(os.path.join(self.checker.source, "Data"), tree)
+                demodata = os.path.join(self.checker.build, "tools", "DemoData", "kovo_demodata")
+                subprocess.run([demodata, tree], env=self.env, stdin=subprocess.DEVNULL,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.STDOUT, check=True, timeout=600)
+            self.demo_tree = tree
+        out = os.path.join(self.clone, "out")
+        for name in ("demo", "demo-run"):
+            shutil.rmtree(os.path.join(out, name), ignore_errors=True)
+        shutil.copytree(self.demo_tree, os.path.join(out, "demo"), symlinks=True)
+        shutil.copytree(self.demo_tree, os.path.join(out, "demo-run"), symlinks=True)
+
+
+def stop_group(process):
+    """Ends what the command left running in its process group."""
+    if process.poll() is None:
+        try:
+            os.killpg(process.pid, signal.SIGTERM)
+            process.wait(10)
+        except (ProcessLookupError, subprocess.TimeoutExpired):
+            pass
+    try:
+        os.killpg(process.pid, signal.SIGKILL)
+    except (ProcessLookupError, PermissionError):
+        pass
+    if process.poll() is None:
+        process.wait()
+
+
+def tail(path, count):
+    with open(path, encoding="utf-8", errors="replace") as f:
+        lines = [line.strip() for line in f.read().splitlines()[1:] if line.strip()]
+    return "; ".join(lines[-count:]) if lines else "no output"
 
 
 def expand_braces(text):
@@ -321,17 +631,57 @@ def expected_faults(path):
 
 
 def main(argv):
-    expect = len(argv) > 1 and argv[1] == "--expect"
-    if expect:
-        argv = argv[:1] + argv[2:]
-    if len(argv) < 3 or argv[1] in ("-h", "--help"):
+    args = argv[1:]
+    if not args or args[0] in ("-h", "--help"):
         print(__doc__.strip())
-        return 0 if len(argv) > 1 and argv[1] in ("-h", "--help") else 2
-    checker = Checker(argv[1], argv[2])
-    files = [os.path.abspath(f) for f in argv[3:]] or [os.path.join(checker.source, "README.md")] + sorted(
+        return 0 if args else 2
+    expect = run_all = False
+    limit, scratch = DEFAULT_LIMIT, None
+    while args and args[0].startswith("--"):
+        option, args = args[0], args[1:]
+        if option == "--expect":
+            expect = True
+        elif option == "--run-all":
+            run_all = True
+        elif option in ("--limit", "--scratch") and args:
+            value, args = args[0], args[1:]
+            if option == "--scratch":
+                scratch = os.path.abspath(value)
+            elif value.isdigit() and int(value) > 0:
+                limit = int(value)
+            else:
+                print(f"CheckDocs.py: --limit {value}: not a whole number of seconds above 0")
+                return 2
+        else:
+            print(f"CheckDocs.py: unknown option {option} (--help lists them)")
+            return 2
+    if len(args) < 2 or (expect and len(args) < 3):
+        print(__doc__.strip())
+        return 2
+    checker = Checker(args[0], args[1])
+    files = [os.path.abspath(f) for f in args[2:]] or [os.path.join(checker.source, "README.md")] + sorted(
         glob.glob(os.path.join(checker.source, "docs", "*.md")))
     for path in files:
         checker.check_file(path)
+
+    if scratch is None:
+        temporary = tempfile.mkdtemp(prefix="kovo-docs-check.")
+        scratch = temporary
+    else:
+        temporary = None
+        shutil.rmtree(scratch, ignore_errors=True)
+        os.makedirs(scratch)
+    start = time.monotonic()
+    try:
+        runner = Runner(checker, scratch, run_all, limit, temporary is None)
+        runner.prepare()
+        for command in checker.commands:
+            runner.run(command)
+    finally:
+        if temporary:
+            shutil.rmtree(temporary, ignore_errors=True)
+    print(f"{runner.count} commands run in {time.monotonic() - start:.0f} s")
+
     for fault in checker.faults:
         print(fault)
     if expect:
