@@ -10,6 +10,8 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include "KovoCloseMessage.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -59,23 +61,11 @@ int main(int a_Argc, char** a_Argv)
     }
     std::vector<Window> windows;
     FindNamed(display, DefaultRootWindow(display), name, windows);
-    const Atom protocols = XInternAtom(display, "WM_PROTOCOLS", False);
-    const Atom deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
     for (Window window : windows)
         if (kill)
             XKillClient(display, window);
     for (Window window : kill ? std::vector<Window>() : windows)
-        for (int i = 0; i < count; ++i)
-        {
-            XEvent event{};
-            event.xclient.type = ClientMessage;
-            event.xclient.window = window;
-            event.xclient.message_type = protocols;
-            event.xclient.format = 32;
-            event.xclient.data.l[0] = static_cast<long>(deleteWindow);
-            event.xclient.data.l[1] = CurrentTime;
-            XSendEvent(display, window, False, NoEventMask, &event);
-        }
+        KovoQueueCloseMessages(display, window, count);
     XSync(display, False);
     XCloseDisplay(display);
     if (windows.empty())

@@ -17,6 +17,8 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include "KovoCloseMessage.h"
+
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -107,19 +109,7 @@ void Note(Window a_Window, const std::string& a_What)
 
 void SendClose(Window a_Window, int a_Count)
 {
-    const Atom protocols = XInternAtom(g_Display, "WM_PROTOCOLS", False);
-    const Atom deleteWindow = XInternAtom(g_Display, "WM_DELETE_WINDOW", False);
-    for (int i = 0; i < a_Count; ++i)
-    {
-        XEvent event{};
-        event.xclient.type = ClientMessage;
-        event.xclient.window = a_Window;
-        event.xclient.message_type = protocols;
-        event.xclient.format = 32;
-        event.xclient.data.l[0] = static_cast<long>(deleteWindow);
-        event.xclient.data.l[1] = CurrentTime;
-        XSendEvent(g_Display, a_Window, False, NoEventMask, &event);
-    }
+    KovoQueueCloseMessages(g_Display, a_Window, a_Count);
     XFlush(g_Display);
 }
 } // namespace
