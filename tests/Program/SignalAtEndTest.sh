@@ -25,8 +25,9 @@ demo_work kovo-signal-at-end
 demo_data
 printf 'game 5 F12\n' >"$work/quit.keys"
 
-python3 - "$kovo" "$work" "$runs" <<'PY'
+PYTHONDONTWRITEBYTECODE=1 PYTHONPATH="$(dirname "${BASH_SOURCE[0]}")" python3 - "$kovo" "$work" "$runs" <<'PY'
 import os, random, re, signal, statistics, subprocess, sys, time
+from ProcessState import all_threads_in
 
 kovo, work, runs = sys.argv[1], sys.argv[2], int(sys.argv[3])
 keys = os.path.join(work, 'quit.keys')
@@ -171,12 +172,9 @@ for i in range(runs):
 # the ordered end may take; a further signal, sent meanwhile, ends the
 # program at once when it goes on. A run that ended faster than the stop
 # proves nothing and is tried again.
+# Threads that have already ended (Z, X) count as stopped.
 def all_stopped(pid):
-    try:
-        tasks = os.listdir(f'/proc/{pid}/task')
-        return all(open(f'/proc/{pid}/task/{t}/stat').read().rsplit(')', 1)[1].split()[0] in 'tTZX' for t in tasks)
-    except OSError:
-        return False
+    return all_threads_in(pid, 'tTZX')
 
 def hang():
     log = os.path.join(work, 'KovoDebug%02d.log' % (log_number() % 5 + 1))

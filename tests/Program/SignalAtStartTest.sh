@@ -26,8 +26,9 @@ demo_data
 printf 'game 1000 F12\n' >"$work/play.keys"
 printf 'game 5 F12\ngame x F12\n' >"$work/faulty.keys"
 
-python3 - "$kovo" "$work" <<'PY'
+PYTHONDONTWRITEBYTECODE=1 PYTHONPATH="$(dirname "${BASH_SOURCE[0]}")" python3 - "$kovo" "$work" <<'PY'
 import os, re, signal, subprocess, sys, time
+from ProcessState import all_threads_in
 
 kovo, work = sys.argv[1], sys.argv[2]
 # The runs start with the signals' default actions, whatever this test was
@@ -179,11 +180,7 @@ for delay in (None, 0, 0.01, 0.05, 0.15):
 # program is stopped) in both orders, and one after the other (the second
 # once the program logged that it took the first).
 def all_stopped(pid):
-    try:
-        tasks = os.listdir(f'/proc/{pid}/task')
-        return all(open(f'/proc/{pid}/task/{t}/stat').read().rsplit(')', 1)[1].split()[0] in 'tT' for t in tasks)
-    except OSError:
-        return False
+    return all_threads_in(pid, 'tT')
 
 def wait_for(p, log, text):
     deadline = time.monotonic() + 300
