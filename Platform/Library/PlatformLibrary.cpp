@@ -165,23 +165,21 @@ HMODULE LoadLibraryA(LPCSTR a_FileName)
     // Every failure's text starts with the path it tried and gives the
     // system's reason: a folder that cannot be entered is not "no such file".
     const std::string path = PlatformLibraryHostPath(a_FileName);
-    struct stat st;
-    if (::stat(path.c_str(), &st) != 0)
-    {
-        t_ErrorText = path + ": " + std::strerror(errno);
-        SetLastError(ERROR_MOD_NOT_FOUND);
-        return nullptr;
-    }
-    if (!S_ISREG(st.st_mode))
-    {
-        t_ErrorText = path + ": not a file";
-        SetLastError(ERROR_MOD_NOT_FOUND);
-        return nullptr;
-    }
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // The kind and the size come from the file opened, the one whose headers
+    // are read: a path looked at apart from it may name another file by then.
+    // O_NONBLOCK: opening a pipe by that name does not wait for a writer.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
     {
         t_ErrorText = path + ": " + std::strerror(errno);
+        SetLastError(ERROR_MOD_NOT_FOUND);
+        return nullptr;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+    {
+        t_ErrorText = path + ": not a file";
+        ::close(fd);
         SetLastError(ERROR_MOD_NOT_FOUND);
         return nullptr;
     }

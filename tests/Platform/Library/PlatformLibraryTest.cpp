@@ -4,10 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <thread>
 
+#include <link.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
@@ -19,6 +23,40 @@ struct Record
     int32_t m_Calls;
 };
 using DriverHookFunction = int (*)(void**);
+
+// Where a library's program headers end and where its last loaded segment
+// lies in the file, read from its headers; zeros when they cannot be read.
+struct LoadLayout
+{
+    size_t m_HeadersEnd = 0;
+    size_t m_LastLoadStart = 0;
+    size_t m_LastLoadEnd = 0;
+};
+
+LoadLayout ReadLoadLayout(const std::string& a_Library)
+{
+    LoadLayout layout;
+    ElfW(Ehdr) header;
+    if (a_Library.size() < sizeof header)
+        return layout;
+    std::memcpy(&header, a_Library.data(), sizeof header);
+    const size_t headersEnd = header.e_phoff + size_t{header.e_phnum} * sizeof(ElfW(Phdr));
+    if (header.e_phentsize != sizeof(ElfW(Phdr)) || headersEnd > a_Library.size())
+        return layout;
+    layout.m_HeadersEnd = headersEnd;
+    for (size_t i = 0; i < header.e_phnum; ++i)
+    {
+        ElfW(Phdr) segment;
+        std::memcpy(&segment, a_Library.data() + header.e_phoff + i * sizeof segment, sizeof segment);
+        const size_t end = segment.p_offset + segment.p_filesz;
+        if (segment.p_type == PT_LOAD && segment.p_filesz > 0 && end > layout.m_LastLoadEnd)
+        {
+            layout.m_LastLoadStart = segment.p_offset;
+            layout.m_LastLoadEnd = end;
+        }
+    }
+    return layout;
+}
 
 TEST(PlatformLibrary, LoadsTheSharedLibraryOfADllNameWithoutRegardToCase)
 {
@@ -66,6 +104,12 @@ TEST(PlatformLibrary, MissingAndBrokenLibrariesFailCleanly)
     std::filesystem::create_directories("Folder.so");
     EXPECT_EQ(LoadLibraryA("Folder.dll"), nullptr);
     EXPECT_EQ(PlatformLibraryErrorText(), "./Folder.so: not a file");
+    // Nor a named pipe, which is refused without waiting for a writer.
+    std::filesystem::remove("Pipe.so");
+    ASSERT_EQ(::mkfifo("Pipe.so", 0600), 0);
+    EXPECT_EQ(LoadLibraryA("Pipe.dll"), nullptr);
+    EXPECT_EQ(PlatformLibraryErrorText(), "./Pipe.so: not a file");
+    std::filesystem::remove("Pipe.so");
     // A file in place of a folder on the way.
     std::ofstream("Plain") << "x";
     EXPECT_EQ(LoadLibraryA("Plain\\SoftDrv.dll"), nullptr);
@@ -81,19 +125,48 @@ TEST(PlatformLibrary, MissingAndBrokenLibrariesFailCleanly)
     EXPECT_EQ(text.find("D3DDrvRGB", 10), std::string::npos) << text;
     EXPECT_GT(text.size(), std::string("Broken/D3DDrvRGB.so: ").size()) << text;
 
-    // A library cut short after its headers is refused before the loader
-    // maps it past its end (the loader's write there would kill the process).
-    for (const size_t keep : {size_t{100}, size_t{3000}})
+    // A library cut short is refused before the loader maps it past its end
+    // (the loader's write there would kill the process); one that keeps all
+    // its program headers say is loaded (the section table after them is
+    // not loaded). The cuts are placed by the headers: how much a library
+    // keeps after its loaded contents depends on the compiler and linker.
+    std::ifstream whole("Drivers/TestDrv.so", std::ios::binary);
+    const std::string library((std::istreambuf_iterator<char>(whole)), std::istreambuf_iterator<char>());
+    const LoadLayout layout = ReadLoadLayout(library);
+    ASSERT_GT(layout.m_LastLoadEnd, layout.m_LastLoadStart) << "no loaded contents in Drivers/TestDrv.so";
+    ASSERT_GT(layout.m_HeadersEnd, 100u);
+    ASSERT_GT(layout.m_LastLoadStart + (layout.m_LastLoadEnd - layout.m_LastLoadStart) / 2, layout.m_HeadersEnd);
+    ASSERT_GE(library.size(), layout.m_LastLoadEnd);
+    const struct
     {
-        std::filesystem::create_directories("Short");
-        std::ifstream whole("Drivers/TestDrv.so", std::ios::binary);
-        std::string bytes(keep, '\0');
-        ASSERT_TRUE(whole.read(bytes.data(), static_cast<std::streamsize>(keep)));
-        std::ofstream("Short/TestDrv.so", std::ios::binary | std::ios::trunc) << bytes;
-        EXPECT_EQ(LoadLibraryA("Short\\TestDrv.dll"), nullptr);
+        const char* m_Where;
+        size_t m_Keep;
+        size_t m_Needed; // 0: the cut loads
+    } cuts[] = {
+        {"inside the program headers", 100, layout.m_HeadersEnd},
+        {"in the middle of the last loaded segment",
+         layout.m_LastLoadStart + (layout.m_LastLoadEnd - layout.m_LastLoadStart) / 2, layout.m_LastLoadEnd},
+        {"one byte short of the loaded contents", layout.m_LastLoadEnd - 1, layout.m_LastLoadEnd},
+        {"right after the loaded contents", layout.m_LastLoadEnd, 0},
+    };
+    std::filesystem::create_directories("Short");
+    for (const auto& cut : cuts)
+    {
+        SCOPED_TRACE(std::string(cut.m_Where) + ": " + std::to_string(cut.m_Keep) + " bytes kept");
+        std::ofstream("Short/TestDrv.so", std::ios::binary | std::ios::trunc) << library.substr(0, cut.m_Keep);
+        HMODULE module = LoadLibraryA("Short\\TestDrv.dll");
+        if (cut.m_Needed == 0)
+        {
+            ASSERT_NE(module, nullptr) << PlatformLibraryErrorText();
+            EXPECT_NE(GetProcAddress(module, "DriverHook"), nullptr);
+            EXPECT_EQ(FreeLibrary(module), TRUE);
+            continue;
+        }
+        EXPECT_EQ(module, nullptr);
         EXPECT_EQ(GetLastError(), ERROR_BAD_EXE_FORMAT);
-        const std::string said = "Short/TestDrv.so: file too short (cut off?): " + std::to_string(keep) + " bytes";
-        EXPECT_EQ(PlatformLibraryErrorText().rfind(said, 0), 0u) << PlatformLibraryErrorText();
+        EXPECT_EQ(PlatformLibraryErrorText(), "Short/TestDrv.so: file too short (cut off?): " +
+                                                  std::to_string(cut.m_Keep) + " bytes, its contents need " +
+                                                  std::to_string(cut.m_Needed));
     }
 
     // A folder that cannot be entered is named as such, not as a missing
