@@ -1,6 +1,8 @@
 // The program kovo run for a benchmark through its own start.
 #include "KovoBenchRun.h"
 
+#include "BenchChild.h"
+
 #include "KovoProgram.h"
 
 #include "KovoEngine.h"
@@ -85,7 +87,7 @@ std::string DemoBenchDataCopy(const std::string& a_Name, std::string& a_Error)
         return std::string();
     }
     const std::string command = std::string(KOVO_DEMODATA) + " " + folder.string() + " >/dev/null";
-    if (std::system(command.c_str()) != 0)
+    if (BenchSystem(command) != 0)
     {
         a_Error = "kovo_demodata failed";
         return std::string();

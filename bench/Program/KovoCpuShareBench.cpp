@@ -20,6 +20,8 @@
 // processor time than on eight.
 #include "KovoBenchRun.h"
 
+#include "BenchChild.h"
+
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -85,7 +87,7 @@ bool DisplayAnswers(int a_Display, int a_Seconds)
     const Clock::time_point until = Clock::now() + std::chrono::seconds(a_Seconds);
     do
     {
-        if (std::system(ask.c_str()) == 0)
+        if (BenchSystem(ask) == 0)
             return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
     } while (Clock::now() < until);
@@ -110,6 +112,7 @@ int Display(std::string& a_Error)
             error = "no pipe for Xvfb";
         else if ((server = ::fork()) == 0)
         {
+            BenchChildTakesStopSignals();
             ::close(fds[0]);
             const int null = ::open("/dev/null", O_WRONLY);
             ::dup2(null, 1);
@@ -219,6 +222,7 @@ public:
         m_Pid = ::fork();
         if (m_Pid == 0)
         {
+            BenchChildTakesStopSignals();
             const int out = ::open((a_Folder + "/kovo.out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             ::dup2(out, 1);
             ::dup2(out, 2);
@@ -289,8 +293,8 @@ public:
     {
         const std::string env = "DISPLAY=:" + std::to_string(m_Display) + " ";
         const std::string tool = std::string(KOVO_XDOTOOL);
-        (void)std::system((env + tool + " search --name '^Mirkel$' windowfocus >/dev/null 2>&1").c_str());
-        (void)std::system((env + tool + " key " + a_Key + " >/dev/null 2>&1").c_str());
+        (void)BenchSystem(env + tool + " search --name '^Mirkel$' windowfocus >/dev/null 2>&1");
+        (void)BenchSystem(env + tool + " key " + a_Key + " >/dev/null 2>&1");
     }
     // The program's processor share over a_Seconds from now; -1 when it ended.
     double CpuShare(double a_Seconds)
