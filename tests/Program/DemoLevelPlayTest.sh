@@ -24,8 +24,8 @@ log=$work/first.log
 # door), every frame of the east hall's fixed view (140 to 165) and the one
 # before it, through the fight by the fight yard's passage every 10 frames
 # (160 to 470), on the ledge and in its cut scene (960 to 1080).
-west=40 passage="100 110 120 130" door=$(seq 120 130) hall=$(seq 139 165) fight=$(seq 160 10 470)
-ledgeroom="960 1000 1040 1080"
+west=40 passage="100 110 120 130" door=$(seq 120 130) hall_first=139 hall_last=165 fight=$(seq 160 10 470)
+hall=$(seq $hall_first $hall_last) ledgeroom="960 1000 1040 1080"
 
 # Both runs alike: positions, motions, triggers, starts, the end.
 trace() { grep -E "^Frame [0-9]+ of play: |^Sub-level $sublevel ends |starts at [0-9]+ ms$|^Trigger " "$work/$1.log"; }
@@ -106,10 +106,12 @@ done <"$work/hall"
 # count from the first after that view).
 rain=$(pictures rain "$work/first-$west.bmp" | awk '{print $2}')
 [ "${rain:-0}" -ge 500 ] || fail "no rain under the opening in the west hall's roof after frame $west ($rain)"
-pictures rain $(for frame in $passage $fight $ledgeroom; do
-  [ "$frame" -gt "${hall##* }" ] || [ "$frame" -lt "${hall%% *}" ] && echo "$work/first-$frame.bmp"
-done) >"$work/rain" ||
-  fail "cannot read the indoor pictures"
+indoors=$(for frame in $passage $fight $ledgeroom; do
+  [ "$frame" -gt "$hall_last" ] || [ "$frame" -lt "$hall_first" ] && echo "$work/first-$frame.bmp"
+done)
+# The passage's 4, the fight's 31 after the east hall's view, the ledge room's 4.
+[ "$(wc -w <<<"$indoors")" = 39 ] || fail "$(wc -w <<<"$indoors") indoor pictures chosen, not 39"
+pictures rain $indoors >"$work/rain" || fail "cannot read the indoor pictures"
 while read -r picture streaks; do
   [ "$streaks" -lt 100 ] || fail "rain falls indoors in the picture $picture ($streaks streak pixels)"
 done <"$work/rain"

@@ -16,7 +16,9 @@ BMP files), and PNG copies of them for a look.
     python3 DemoPictures.py png FOLDER PICTURE...
                                                PNG copies into FOLDER
 
-Each measure prints one line a picture: its file name and the figure.
+Each measure prints one line a picture: its file name and the figure. A
+measure (or png) given no picture fails: a check whose choice of pictures
+came out empty would otherwise pass without looking at any.
 """
 
 import os
@@ -170,23 +172,26 @@ def main(argv):
     if len(argv) < 2:
         sys.exit(__doc__)
     what, args = argv[1], argv[2:]
+    measures = {'hero': lambda p: '%.3f' % hero_share(p), 'cloth': cloth_piece, 'rain': rain_streaks,
+                'shotcorners': shot_corners}
+    if what not in measures and what not in ('png', 'border'):
+        sys.exit(__doc__)
+    pictures = args[1:] if what == 'png' else args[4:] if what == 'border' else args
+    if not pictures:
+        sys.exit('DemoPictures.py %s: no picture given' % what)
     if what == 'png':
-        folder, pictures = args[0], args[1:]
+        folder = args[0]
         os.makedirs(folder, exist_ok=True)
         for picture in pictures:
             name = os.path.splitext(os.path.basename(picture))[0] + '.png'
             write_png(os.path.join(folder, name), *read_bmp(picture))
         return
     if what == 'border':
-        box, pictures = [int(v) for v in args[:4]], args[4:]
+        box = [int(v) for v in args[:4]]
         for picture in pictures:
             print(os.path.basename(picture), not_black_outside(picture, *box))
         return
-    measures = {'hero': lambda p: '%.3f' % hero_share(p), 'cloth': cloth_piece, 'rain': rain_streaks,
-                'shotcorners': shot_corners}
-    if what not in measures:
-        sys.exit(__doc__)
-    for picture in args:
+    for picture in pictures:
         print(os.path.basename(picture), measures[what](picture))
 
 

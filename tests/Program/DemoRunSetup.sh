@@ -11,7 +11,7 @@ if [ -x "$KOVO_PYTHON" ]; then python3() { "$KOVO_PYTHON" "$@"; }; fi
 
 # pictures MEASURE PICTURE...: DemoPictures.py's measures of kovo's
 # pictures (the hero's share, rain streaks, a cleared border, the shot's
-# corners), one line a picture.
+# corners), one line a picture; false when it is given no picture.
 demo_pictures_py="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/DemoPictures.py"
 pictures() { python3 "$demo_pictures_py" "$@"; }
 
@@ -264,9 +264,11 @@ banner() {
 
 # hero_shown PICTURE...: each picture shows the hero: at least 1000 pixels
 # of his blue cloth (count_rows' hero test) below the heads-up display; a
-# picture without him (a few dozen at most) counts as failed.
+# picture without him (a few dozen at most) counts as failed, and so does
+# no picture at all (a choice of frames that came out empty).
 hero_shown() {
   local picture cloth
+  [ $# -gt 0 ] || fail "hero_shown: no picture given"
   for picture in "$@"; do
     cloth=$(count_rows "$picture" 60 480 hero)
     [ "${cloth:-0}" -ge 1000 ] 2>/dev/null ||
