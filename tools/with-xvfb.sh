@@ -43,9 +43,12 @@ trap 'stopped TERM 15' TERM
 trap 'stopped HUP 1' HUP
 
 # The server writes its display number to the pipe once it takes clients;
-# it closes the pipe unwritten when it fails to start.
+# it closes the pipe unwritten when it fails to start. It never resets:
+# by default it does whenever its last client leaves, and a client that
+# connects meanwhile (the next window of a test) is refused.
 mkfifo "$work/display"
-"$xvfb" -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" </dev/null >"$work/server.log" 2>&1 &
+"$xvfb" -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" </dev/null \
+  >"$work/server.log" 2>&1 &
 server=$!
 exec 3<"$work/display"
 number=""

@@ -1,7 +1,12 @@
 // Frames shown in a window on an X display, read back from the screen: the
 // frame as it is where the window's size is the frame's, else scaled keeping
-// its proportions and centred between black bars. Without a display the
-// tests are skipped (the test command runs them on a virtual one).
+// its proportions and centred between black bars. Without a display or xwd
+// the tests are skipped; the test command runs them on a virtual display
+// and names xwd (KOVO_XWD), and then a display that cannot be opened fails.
+// The renderer's half of the one-window test is skipped on a display
+// without OpenGL, where no window can take that path; on one with OpenGL a
+// window that does not take it fails.
+#include "DisplayOpenGl.h"
 #include "Window/PlatformPresent.h"
 #include "Window/PlatformWindow.h"
 #include "Window/PlatformWindowTesting.h"
@@ -43,8 +48,15 @@ class PlatformPresentWindow : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (PlatformIsHeadless() || std::getenv("KOVO_XWD") == nullptr)
-            GTEST_SKIP() << "needs a display and xwd";
+        if (std::getenv("KOVO_XWD") == nullptr)
+            GTEST_SKIP() << "needs xwd (KOVO_XWD names it)";
+        if (PlatformIsHeadless())
+        {
+            const char* display = std::getenv("DISPLAY");
+            if (display == nullptr || display[0] == '\0')
+                GTEST_SKIP() << "needs a display";
+            FAIL() << "the display " << display << " cannot be opened";
+        }
         WNDCLASSA windowClass{};
         windowClass.lpfnWndProc = DefWindowProcA;
         windowClass.lpszClassName = "PresentWindowTest";
@@ -65,6 +77,8 @@ protected:
         DestroyWindow(window);
         return seen;
     }
+
+    static bool OneWindowThroughout(bool a_KeepRenderer);
 
     // Shows the frame in the window and looks at the screen until the spots
     // show; empty when they did, else what was seen.
@@ -138,41 +152,67 @@ TEST_F(PlatformPresentWindow, WithADisplayAFrameIsScaledKeepingItsProportions)
 // shown, a change of pacing (which makes the renderer again), full screen
 // and back. SDL makes a window anew for a renderer it was not made for: the
 // player saw the window blink, and a close sent to the first one was lost.
-TEST_F(PlatformPresentWindow, WithADisplayTheWindowIsOneXWindowFromStartToEnd)
+// False when a renderer was asked for and the first frame took another path
+// (no OpenGL renderer on this display): then nothing was checked.
+bool PlatformPresentWindow::OneWindowThroughout(bool a_KeepRenderer)
 {
     const std::vector<Spot> corners = {{0, 0, c_Red}, {63, 0, c_Green}, {0, 47, c_Blue}, {63, 47, c_White}};
-    for (const bool keepRenderer : {false, true})
+    PlatformKeepProcessorRenderer(a_KeepRenderer);
+    HWND window = CreateWindowExA(0, "PresentWindowTest", "Present", WS_POPUP, 30, 20, c_FrameWidth, c_FrameHeight,
+                                  nullptr, nullptr, nullptr, nullptr);
+    EXPECT_NE(window, nullptr);
+    const unsigned long first = window != nullptr ? PlatformGetXWindow(window) : 0;
+    EXPECT_NE(first, 0u);
+    if (window == nullptr || first == 0)
+        return true;
+    EXPECT_STREQ(PlatformGetPresentPath(window), "none");
+    ShowWindow(window, SW_SHOW);
+    const std::string seen = Look(window, corners);
+    const std::string path = PlatformGetPresentPath(window);
+    if (a_KeepRenderer && path != "renderer")
     {
-        SCOPED_TRACE(keepRenderer ? "a renderer kept" : "the way this display takes");
-        PlatformKeepProcessorRenderer(keepRenderer);
-        HWND window = CreateWindowExA(0, "PresentWindowTest", "Present", WS_POPUP, 30, 20, c_FrameWidth,
-                                      c_FrameHeight, nullptr, nullptr, nullptr, nullptr);
-        ASSERT_NE(window, nullptr);
-        const unsigned long first = PlatformGetXWindow(window);
-        ASSERT_NE(first, 0u);
-        EXPECT_STREQ(PlatformGetPresentPath(window), "none");
-        ShowWindow(window, SW_SHOW);
-        EXPECT_EQ(Look(window, corners), "");
-        const std::string path = PlatformGetPresentPath(window);
-        EXPECT_TRUE(path == "renderer" || path == "surface") << path;
-        if (keepRenderer && path != "renderer")
-            std::printf("no OpenGL renderer on this display: the surface only\n");
-        EXPECT_EQ(PlatformGetXWindow(window), first);
-        PlatformSetFramePacing(16);
-        EXPECT_EQ(Look(window, corners), "");
-        PlatformSetFramePacing(0);
-        EXPECT_EQ(Look(window, corners), "");
-        EXPECT_EQ(PlatformGetXWindow(window), first);
-        EXPECT_EQ(PlatformGetPresentPath(window), path);
-        const RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-        SetWindowPos(window, nullptr, 0, 0, screen.right, screen.bottom, SWP_NOZORDER);
-        ASSERT_TRUE(PlatformGetWindowState(window).m_FullScreen);
-        const std::vector<uint32_t> frame = Quadrants();
-        EXPECT_TRUE(PlatformPresentFrame(window, frame.data(), c_FrameWidth, c_FrameHeight, c_FrameWidth));
-        SetWindowPos(window, nullptr, 30, 20, c_FrameWidth, c_FrameHeight, SWP_NOZORDER);
-        EXPECT_EQ(Look(window, corners), "");
-        EXPECT_EQ(PlatformGetXWindow(window), first);
         DestroyWindow(window);
+        PlatformKeepProcessorRenderer(false);
+        return false;
     }
+    EXPECT_EQ(seen, "");
+    EXPECT_TRUE(path == "renderer" || path == "surface") << path;
+    EXPECT_EQ(PlatformGetXWindow(window), first);
+    PlatformSetFramePacing(16);
+    EXPECT_EQ(Look(window, corners), "");
+    PlatformSetFramePacing(0);
+    EXPECT_EQ(Look(window, corners), "");
+    EXPECT_EQ(PlatformGetXWindow(window), first);
+    EXPECT_EQ(PlatformGetPresentPath(window), path);
+    const RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    SetWindowPos(window, nullptr, 0, 0, screen.right, screen.bottom, SWP_NOZORDER);
+    EXPECT_TRUE(PlatformGetWindowState(window).m_FullScreen);
+    const std::vector<uint32_t> frame = Quadrants();
+    EXPECT_TRUE(PlatformPresentFrame(window, frame.data(), c_FrameWidth, c_FrameHeight, c_FrameWidth));
+    SetWindowPos(window, nullptr, 30, 20, c_FrameWidth, c_FrameHeight, SWP_NOZORDER);
+    EXPECT_EQ(Look(window, corners), "");
+    EXPECT_EQ(PlatformGetXWindow(window), first);
+    DestroyWindow(window);
     PlatformKeepProcessorRenderer(false);
+    return true;
+}
+
+TEST_F(PlatformPresentWindow, WithADisplayTheWindowIsOneXWindowFromStartToEnd)
+{
+    EXPECT_TRUE(OneWindowThroughout(false));
+}
+
+// The same through a renderer, the path a machine with a graphics driver
+// takes (kept here though this display's OpenGL draws on the processor).
+// Without OpenGL no window takes it: the test is skipped and says so.
+TEST_F(PlatformPresentWindow, WithADisplayARenderersWindowIsOneXWindowFromStartToEnd)
+{
+    if (OneWindowThroughout(true))
+        return;
+    if (!DisplayOffersOpenGl())
+    {
+        std::printf("SKIPPED: no OpenGL renderer on this display: the renderer's path is not checked\n");
+        GTEST_SKIP() << "no OpenGL renderer on this display";
+    }
+    ADD_FAILURE() << "the display offers OpenGL (GLX, libGL), but the window's frames did not take a renderer";
 }
