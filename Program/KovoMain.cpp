@@ -12,9 +12,11 @@
 namespace
 {
 // SIGINT and SIGTERM wait for the program from its first instruction on:
-// the loader runs the executable's pre-initialisers before the shared
-// libraries' start-up and every static object, so no moment of the program
-// is left to the signals' default action, which would end it with no word.
+// the loader runs the executable's pre-initialisers before any shared
+// library's start-up (a preloaded one's too) and every static object. Only
+// the loader's own work before them (mapping and relocating the libraries,
+// a few milliseconds) is left to the signals' default action, which ends
+// the process with no word but before it has written anything.
 void HoldStopSignalsAtStart(int, char**, char**)
 {
     KovoHoldStopSignals();

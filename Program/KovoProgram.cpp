@@ -112,6 +112,32 @@ int CountErrorReports(std::string& a_First)
     return count;
 }
 
+// The run's failure as the terminal tells it: what failed and why. The
+// cause known in memory (a render driver that could not be loaded) or, with
+// logs, the error report before the failure, which names the file or the
+// setting; a window that could not be made in the video driver's words; then
+// the failure's own words, unless they are only a failed internal check the
+// cause explains already. Where in the code it was caught stays in the logs.
+std::string FailureLine(bool a_LogsSaved)
+{
+    const std::string words = OneLine(CNaloTrace::SummarizeAssertionReport(GetKovoRunFailureCause()));
+    std::string cause = CKovoEngine::GetDriverLoadFailure();
+    if (cause.empty() && a_LogsSaved)
+    {
+        // A failure that is its own report (bad data) is told once.
+        cause = CauseFromErrorLog(OneLine(GetKovoRunFailure()));
+        if (OneLine(GetKovoRunFailure()).find(cause) != std::string::npos)
+            cause.clear();
+    }
+    if (!PlatformWindowFailure().empty())
+        cause += (cause.empty() ? "" : ": ") + PlatformWindowFailure();
+    if (cause.empty())
+        return words;
+    if (words.rfind("an internal check failed", 0) == 0)
+        return cause;
+    return cause + " (" + words + ")";
+}
+
 const char* const c_HeadlessNotice =
     "kovo: no display: running headless until Ctrl+C (SIGINT) or SIGTERM ends the run in order\n";
 const char* const c_HeadlessScriptNotice =
@@ -255,29 +281,8 @@ int RunKovoProgram(int a_Argc, char** a_Argv, const std::vector<IKovoProgramHook
     // Without logs (a folder that takes no files) only the failure itself is
     // told: log files there are an earlier run's.
     const std::string number = GetDebugLogFileName().substr(9, 2);
-    if (status != 0 && !check.m_LogsSaved)
-    {
-        // Without logs the cause known in memory: a render driver that could
-        // not be loaded.
-        const std::string& driver = CKovoEngine::GetDriverLoadFailure();
-        std::fprintf(stderr, "kovo: the run failed: %s%s%s\n", driver.c_str(), driver.empty() ? "" : " (",
-                     (OneLine(GetKovoRunFailure()) + (driver.empty() ? "" : ")")).c_str());
-    }
-    else if (status != 0)
-    {
-        // A failure that is its own report (bad data) gives the report before
-        // it as its cause; the same text once.
-        std::string cause = CauseFromErrorLog(OneLine(GetKovoRunFailure()));
-        if (OneLine(GetKovoRunFailure()).find(cause) != std::string::npos)
-            cause.clear();
-        // A window that could not be made says why in the video driver's words.
-        if (!PlatformWindowFailure().empty())
-            cause += (cause.empty() ? "" : ": ") + PlatformWindowFailure();
-        std::fprintf(stderr, "kovo: the run failed: %s%s%s\n", cause.c_str(), cause.empty() ? "" : " (",
-                     (OneLine(CNaloTrace::SummarizeAssertionReport(GetKovoRunFailure())) +
-                      (cause.empty() ? "" : ")"))
-                         .c_str());
-    }
+    if (status != 0)
+        std::fprintf(stderr, "kovo: the run failed: %s\n", FailureLine(check.m_LogsSaved).c_str());
     // A window closed from outside ends the run as its close button does;
     // the terminal says which.
     if (!PlatformWindowGone().empty())

@@ -297,6 +297,7 @@ void CKovoApplication::Start()
     const int assertMode = CNaloTrace::SetAssertMode(1);
     bool quit = false;
     std::string error;
+    std::string cause;
     try
     {
         StartGuarded();
@@ -312,22 +313,15 @@ void CKovoApplication::Start()
         // names the file and the run ends in order with it.
         error = e.m_Message;
     }
-    catch (const CNaloException& e)
-    {
-        error = NaloFormat("CKovoApplication::Start() caught CNaloException: %s", e.m_Message.c_str());
-    }
-    catch (const std::exception& e)
-    {
-        error = NaloFormat("CKovoApplication::Start() caught VC/RTL exception: %s",
-                           *e.what() != '\0' ? e.what() : "no info");
-    }
     catch (...)
     {
-        error = "CKovoApplication::Start() caught unknown type exception";
+        const KovoCaughtFailure failure = KovoDescribeCaughtException("CKovoApplication::Start()");
+        error = failure.m_Report;
+        cause = failure.m_Cause;
     }
     if (!error.empty())
     {
-        SetKovoRunFailure(error);
+        SetKovoRunFailure(error, cause);
         NaloError(__FILE__, __LINE__, error);
     }
     if (CKovoEngine::Exists() && CKovoEngine::Instance().GetInitialized())
@@ -344,7 +338,7 @@ void CKovoApplication::Start()
         NaloError(__FILE__, __LINE__, NaloFormat("CKovoApplication::Cleanup() failed: %s", e.what()));
         if (error.empty())
             error = e.what();
-        SetKovoRunFailure(NaloFormat("CKovoApplication::Cleanup() failed: %s", e.what()));
+        SetKovoRunFailure(NaloFormat("CKovoApplication::Cleanup() failed: %s", e.what()), e.what());
     }
     if (!error.empty())
         MessageBoxA(m_MainWindow != nullptr ? m_MainWindow->GetWindowHandle() : nullptr,

@@ -30,6 +30,7 @@ const char* const KOVO_WINMAIN_FAILURE_TEXT = "Er is een onverwachte fout opgetr
 namespace
 {
 std::string g_RunFailure;
+std::string g_RunFailureCause;
 
 struct BuildSwitch
 {
@@ -73,10 +74,39 @@ const std::string& GetKovoRunFailure()
     return g_RunFailure;
 }
 
-void SetKovoRunFailure(const std::string& a_Report)
+const std::string& GetKovoRunFailureCause()
 {
-    if (g_RunFailure.empty())
-        g_RunFailure = a_Report.empty() ? "unknown failure" : a_Report;
+    return g_RunFailureCause;
+}
+
+void SetKovoRunFailure(const std::string& a_Report, const std::string& a_Cause)
+{
+    if (!g_RunFailure.empty())
+        return;
+    g_RunFailure = a_Report.empty() ? "unknown failure" : a_Report;
+    g_RunFailureCause = a_Cause.empty() ? g_RunFailure : a_Cause;
+}
+
+KovoCaughtFailure KovoDescribeCaughtException(const char* a_Where)
+{
+    try
+    {
+        throw;
+    }
+    catch (const CNaloException& e)
+    {
+        return {NaloFormat("%s caught CNaloException: %s", a_Where, e.m_Message.c_str()), e.m_Message};
+    }
+    catch (const std::exception& e)
+    {
+        const char* const what = *e.what() != '\0' ? e.what() : "no info";
+        return {NaloFormat("%s caught VC/RTL exception: %s", a_Where, what),
+                *e.what() != '\0' ? e.what() : "an exception without a text"};
+    }
+    catch (...)
+    {
+        return {NaloFormat("%s caught unknown type exception", a_Where), "an exception of unknown type"};
+    }
 }
 
 void ClampDisplaySettings()
@@ -112,9 +142,10 @@ void LogEndRun()
 
 int KovoWinMain(HINSTANCE a_Instance, const std::string& a_CommandLine)
 {
-    std::string error;
+    KovoCaughtFailure failure;
     bool applicationGone = false;
     g_RunFailure.clear();
+    g_RunFailureCause.clear();
     try
     {
         // Settings written during the run wait and reach their files together
@@ -154,22 +185,14 @@ int KovoWinMain(HINSTANCE a_Instance, const std::string& a_CommandLine)
         CNaloObject::MemReport(false, "WinMain() after CNaloIniFileSystem::DeleteInstance()");
         NaloTrace("** WinMain() cleanup finished **");
     }
-    catch (const CNaloException& e)
-    {
-        error = NaloFormat("WinMain() caught CNaloException: %s", e.m_Message.c_str());
-    }
-    catch (const std::exception& e)
-    {
-        error = NaloFormat("WinMain() caught VC/RTL exception: %s", *e.what() != '\0' ? e.what() : "no info");
-    }
     catch (...)
     {
-        error = "WinMain() caught unknown type exception";
+        failure = KovoDescribeCaughtException("WinMain()");
     }
-    if (!error.empty())
+    if (!failure.m_Report.empty())
     {
-        SetKovoRunFailure(error);
-        NaloError(__FILE__, __LINE__, error);
+        SetKovoRunFailure(failure.m_Report, failure.m_Cause);
+        NaloError(__FILE__, __LINE__, failure.m_Report);
         MessageBoxA(nullptr, KOVO_WINMAIN_FAILURE_TEXT, "", MB_ICONERROR);
         if (!applicationGone)
         {

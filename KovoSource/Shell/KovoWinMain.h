@@ -16,10 +16,25 @@
 int KovoWinMain(HINSTANCE a_Instance, const std::string& a_CommandLine);
 
 // The report of the first failure caught during the last KovoWinMain (by
-// itself or by the application's Start); empty when there was none.
+// itself or by the application's Start), in the code's own words for the
+// logs; empty when there was none.
 const std::string& GetKovoRunFailure();
-// Records a_Report as the run's failure unless one is recorded already.
-void SetKovoRunFailure(const std::string& a_Report);
+// The same failure as a person reads it: what went wrong, without where in
+// the code it was caught ("" when there was none).
+const std::string& GetKovoRunFailureCause();
+// Records a_Report as the run's failure unless one is recorded already;
+// a_Cause is its text for a person (the report itself when empty).
+void SetKovoRunFailure(const std::string& a_Report, const std::string& a_Cause = std::string());
+
+// The exception being handled (called inside a catch block) as a failure
+// caught by a_Where: the report "a_Where caught CNaloException: ..." for
+// the logs, and the exception's own words as its cause.
+struct KovoCaughtFailure
+{
+    std::string m_Report;
+    std::string m_Cause;
+};
+KovoCaughtFailure KovoDescribeCaughtException(const char* a_Where);
 
 // Puts Display/Quality and Display/Effects of the player file back to 3
 // when they lie outside 0..3, reporting each.

@@ -31,7 +31,6 @@ using namespace PlatformWindowDetail;
 namespace
 {
 int OpenGlRendererIndex();
-bool g_KeepProcessorRenderer = false; // tests only: see PlatformKeepProcessorRenderer
 } // namespace
 
 namespace PlatformWindowDetail
@@ -40,9 +39,6 @@ SDL_Window* MakeSdlWindow(const char* a_Title, int a_X, int a_Y, int a_Width, in
 {
     if (!PlatformIsHeadless())
     {
-        // The window's surface is shown as it is: SDL would otherwise make it
-        // a texture of a renderer of its choice, which may make the window anew.
-        SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
         // SDL makes a window anew (destroys the X window, makes another) when
         // an OpenGL renderer is made for a window not made for OpenGL: the
         // window a player saw blinks out and back, and a close sent to the
@@ -195,6 +191,15 @@ bool ShowOnSurface(Window& a_Window)
     return SDL_UpdateWindowSurface(a_Window.m_Sdl) == 0;
 }
 
+// True when the person running the program chose the OpenGL renderer
+// (SDL_RENDER_DRIVER=opengl, SDL's own variable): it is kept even where it
+// draws on the processor.
+bool RendererChosen()
+{
+    const char* chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    return chosen != nullptr && SDL_strcasecmp(chosen, "opengl") == 0;
+}
+
 // The way frames reach the screen is chosen at the first frame shown, once:
 // the renderer, or the window's surface when there is no renderer or it
 // would draw on the processor too.
@@ -202,7 +207,7 @@ void ChoosePath(Window& a_Window)
 {
     a_Window.m_PathChosen = true;
     a_Window.m_Renderer = CreateRenderer(a_Window.m_Sdl);
-    if (a_Window.m_Renderer != nullptr && (g_KeepProcessorRenderer || !DrawsOnProcessor(a_Window.m_Renderer)))
+    if (a_Window.m_Renderer != nullptr && (RendererChosen() || !DrawsOnProcessor(a_Window.m_Renderer)))
         return;
     ReleasePresentation(a_Window);
     a_Window.m_OnSurface = true;
@@ -313,9 +318,4 @@ const char* PlatformGetPresentPath(HWND a_Window)
     if (window == nullptr || !window->m_PathChosen)
         return "none";
     return window->m_OnSurface ? "surface" : "renderer";
-}
-
-void PlatformKeepProcessorRenderer(bool a_Keep)
-{
-    g_KeepProcessorRenderer = a_Keep;
 }

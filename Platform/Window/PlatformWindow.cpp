@@ -85,8 +85,13 @@ bool EnsureVideo()
     if (!StartVideo())
         return false;
     // With a display, message boxes are shown; headless they are only logged.
+    // A window's surface is shown as it is: SDL would otherwise make it a
+    // texture of a renderer of its choice, which may make the window anew.
     if (!IsHeadlessDriver())
+    {
         PlatformSetMessageBoxPresenter(&PresentMessageBox);
+        SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
+    }
     WatchForGoneWindows();
     return true;
 }

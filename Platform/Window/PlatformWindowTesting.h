@@ -47,8 +47,3 @@ unsigned long PlatformGetXWindow(HWND a_Window);
 // How the window's frames reach the screen: "renderer", "surface", or
 // "none" before the first frame shown (and headless).
 const char* PlatformGetPresentPath(HWND a_Window);
-// Keeps a renderer that draws on the processor (an OpenGL software
-// rasterizer, as on a virtual display) instead of the window's surface:
-// the path a machine with a graphics driver takes. Windows whose path is
-// chosen from then on take it.
-void PlatformKeepProcessorRenderer(bool a_Keep);

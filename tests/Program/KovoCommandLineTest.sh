@@ -51,7 +51,7 @@ cases=(
   "missing-level|1|^kovo: the level file Levels/Missing.bsp does not exist|--data @GAME -map Missing"
   "missing-file|1|^kovo: the level file .*Nothing.bsp does not exist|--data @GAME -file Levels/Nothing.bsp"
   "broken-level|1|^kovo: the run failed: Cannot create world from file Levels.Broken.bsp|--data @GAME --keys @WORK/quit.keys -map Broken"
-  "failed-factory|1|^kovo: the run failed: WinMain\(\) caught VC/RTL exception: no game today$|--data @GAME --fail-game-factory no#game#today -game"
+  "failed-factory|1|^kovo: the run failed: no game today$|--data @GAME --fail-game-factory no#game#today -game"
   "unknown-long|2|^kovo: unknown option '--bogus'|--data @GAME --bogus -game"
   "unknown-short|2|^kovo: unknown option '-bogus'|--data @GAME -bogus"
   "stray-word|2|^kovo: unexpected word 'stray'|--data @GAME -game stray"

@@ -60,12 +60,12 @@ cases=(
   "key script is binary|$work/fresh|$work/binary.keys|2|key script '$work/binary.keys', line 2: holds a zero byte|no|"
   "read-only data folder|$work/ro|$work/quit.keys|0|^kovo: the data folder cannot be written \(Permission denied\): the game plays, but its settings and logs are not saved|no|"
   "read-only settings folder|$work/rs|$work/quit.keys|0|^kovo: Settings cannot be written \(Permission denied\): the game plays, but its changed settings are not saved|yes|"
-  "driver is text|$work/fresh|$work/quit.keys|1|$failed $work/drv-text/SoftDrv.so: invalid ELF header \(.*Cannot initialize engine.*\)$|no|$work/drv-text"
-  "driver is truncated|$work/fresh|$work/quit.keys|1|$failed $work/drv-short/SoftDrv.so: file too short \(cut off\?\): 3000 bytes, its contents need [0-9]+ \(.*Cannot initialize engine.*\)$|no|$work/drv-short"
-  "driver folder missing|$work/fresh|$work/quit.keys|1|$failed $work/nowhere/SoftDrv.so: No such file or directory \(|no|$work/nowhere"
-  "driver folder holds none|$work/fresh|$work/quit.keys|1|$failed $work/drv-none/SoftDrv.so: No such file or directory \(|no|$work/drv-none"
-  "user: driver file unreadable|$work/own|$work/quit.keys|1|$failed $work/drv-closed-file/SoftDrv.so: Permission denied \(|no|$work/drv-closed-file"
-  "user: driver folder unreadable, read-only data folder|$work/ro|$work/quit.keys|1|$failed $work/drv-closed/SoftDrv.so: Permission denied \(.*Cannot initialize engine.*\)$|no|$work/drv-closed"
+  "driver is text|$work/fresh|$work/quit.keys|1|$failed $work/drv-text/SoftDrv.so: invalid ELF header$|no|$work/drv-text"
+  "driver is truncated|$work/fresh|$work/quit.keys|1|$failed $work/drv-short/SoftDrv.so: file too short \(cut off\?\): 3000 bytes, its contents need [0-9]+$|no|$work/drv-short"
+  "driver folder missing|$work/fresh|$work/quit.keys|1|$failed $work/nowhere/SoftDrv.so: No such file or directory$|no|$work/nowhere"
+  "driver folder holds none|$work/fresh|$work/quit.keys|1|$failed $work/drv-none/SoftDrv.so: No such file or directory$|no|$work/drv-none"
+  "user: driver file unreadable|$work/own|$work/quit.keys|1|$failed $work/drv-closed-file/SoftDrv.so: Permission denied$|no|$work/drv-closed-file"
+  "user: driver folder unreadable, read-only data folder|$work/ro|$work/quit.keys|1|$failed $work/drv-closed/SoftDrv.so: Permission denied$|no|$work/drv-closed"
 )
 for row in "${cases[@]}"; do
   IFS='|' read -r name folder keys status pattern normal drivers <<<"$row"
@@ -106,6 +106,12 @@ for row in "${cases[@]}"; do
     ;;
   "read-only settings folder")
     [ "$rs_before" = "$(snapshot "$work/rs/Settings")" ] || fail "$name: the settings changed"
+    ;;
+  "user: driver file unreadable")
+    # The terminal says what failed; the log keeps where the code caught it.
+    number=$(tr -d '\r' <"$folder/DAREVED.INI" | sed -n 's/^DebugFileNumber=//p')
+    grep -q 'CKovoApplication::Start() caught CNaloException: ' \
+      "$folder/KovoError0$number.log" || fail "$name: the error log does not keep the caught exception"
     ;;
   esac
   # Said once: the run's own failed writes say nothing more on the terminal.

@@ -2,7 +2,7 @@
 // button is clicked: a WM_PROTOCOLS client message naming WM_DELETE_WINDOW.
 //   kovo_send_close NAME [COUNT]
 //   kovo_send_close --kill NAME
-// Every window named NAME on the display (DISPLAY) gets COUNT such messages
+// Every window named NAME (WM_NAME or _NET_WM_NAME) on the display (DISPLAY) gets COUNT such messages
 // (1 to 9, default 1), all sent at once. With --kill the X server closes
 // the connection of the program that made the window instead (as xkill
 // does): for that program it is as if the server had ended. Exit status 0
@@ -20,16 +20,40 @@
 
 namespace
 {
+// Whether a_Window's name, WM_NAME or the UTF-8 _NET_WM_NAME (which alone
+// names a message box SDL shows), is a_Name.
+bool Named(Display* a_Display, Window a_Window, const char* a_Name)
+{
+    char* name = nullptr;
+    bool named = false;
+    if (XFetchName(a_Display, a_Window, &name) != 0 && name != nullptr)
+    {
+        named = std::strcmp(name, a_Name) == 0;
+        XFree(name);
+    }
+    if (named)
+        return true;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* text = nullptr;
+    if (XGetWindowProperty(a_Display, a_Window, XInternAtom(a_Display, "_NET_WM_NAME", False), 0, 1024, False,
+                           XInternAtom(a_Display, "UTF8_STRING", False), &type, &format, &count, &after,
+                           &text) == Success &&
+        text != nullptr)
+    {
+        named = format == 8 && std::string(reinterpret_cast<char*>(text), count) == a_Name;
+        XFree(text);
+    }
+    return named;
+}
+
 // The windows named a_Name under a_Window, a_Window among them.
 void FindNamed(Display* a_Display, Window a_Window, const char* a_Name, std::vector<Window>& a_Found)
 {
-    char* name = nullptr;
-    if (XFetchName(a_Display, a_Window, &name) != 0 && name != nullptr)
-    {
-        if (std::strcmp(name, a_Name) == 0)
-            a_Found.push_back(a_Window);
-        XFree(name);
-    }
+    if (Named(a_Display, a_Window, a_Name))
+        a_Found.push_back(a_Window);
     Window root = 0;
     Window parent = 0;
     Window* children = nullptr;

@@ -3,7 +3,8 @@
 # once. Signals already waiting when the program starts (blocked and sent by
 # the starting process) end it before the run, in order: 128 + N with the
 # line "ended in order after a signal before the run started; nothing was
-# written" and no file of the data folder touched; after the usage with
+# written" and no file of the data folder touched, as does SIGTERM sent by a
+# preloaded library as the program loads; after the usage with
 # --help; SIGINT's 130 when both wait; a wrong command line or a missing data
 # folder keeps its own status and line. A signal sent at once, and 0, 10, 50
 # and 150 ms after the program holds the signals, ends the program in order,
@@ -130,6 +131,29 @@ for name, sent, args, want, pattern, closing in cases:
     if files() != before:
         fail(f'{name}: files of the data folder were written')
 
+# A signal from a preloaded library's start-up (the test command names the
+# library; by hand the build's layout finds it): it comes after the
+# program's first instruction and before its main, when only the program's
+# first act holds it. The library goes first: a sanitizer runtime loaded as
+# a library of its own would refuse to come after it, so its check of the
+# order is off.
+preload = os.environ.get('KOVO_SIGNAL_AT_LOAD') or os.path.join(
+    os.path.dirname(kovo), 'tests', 'Program', 'libkovo_signal_at_load.so')
+if not os.path.exists(preload):
+    fail(f'no library that signals at load: {preload}')
+else:
+    name = 'SIGTERM from a preloaded library'
+    env = dict(os.environ, LD_PRELOAD=':'.join(filter(None, [preload, os.environ.get('LD_PRELOAD')])),
+               ASAN_OPTIONS=':'.join(filter(None, [os.environ.get('ASAN_OPTIONS'), 'verify_asan_link_order=0'])))
+    before = files()
+    p = subprocess.Popen([kovo] + play, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=env)
+    status, text = finish(p, name)
+    if status != 128 + TERM or closing_lines(text) != [BEFORE]:
+        fail(f'{name}: exit status {status}, not {128 + TERM} with the line "{BEFORE}"; '
+             f'the terminal said {text[-300:]!r}')
+    if files() != before:
+        fail(f'{name}: files of the data folder were written')
+
 # A signal sent at once (Popen returns once the program is executing), and
 # 0, 10, 50 and 150 ms after the program holds the signals: once /proc shows
 # both blocked, only an ordered end is right. Before that the system is still
@@ -218,7 +242,7 @@ for sent, together, want in [([TERM, INT], True, 130), ([INT, TERM], True, 130),
         signalled_in_run(name, status, text, log)
 
 print('signal at the start: ' + ', '.join(f'{n} {k}' for k, n in sorted(outcomes.items())))
-print(f'{len(cases)} runs with signals waiting at the start, 10 signals in the first moments, '
-      '4 runs with two signals in play')
+print(f'{len(cases)} runs with signals waiting at the start, 1 signal from a preloaded library, '
+      '10 signals in the first moments, 4 runs with two signals in play')
 sys.exit(1 if failures else 0)
 PY

@@ -43,6 +43,18 @@ struct Spot
     uint32_t Colour;
 };
 
+// Keeps a renderer that draws on the processor (an OpenGL software
+// rasterizer, as on a virtual display) instead of the window's surface, as
+// a person who names SDL's OpenGL renderer (SDL_RENDER_DRIVER) gets it: the
+// path a machine with a graphics driver takes.
+void KeepProcessorRenderer(bool a_Keep)
+{
+    if (a_Keep)
+        ::setenv("SDL_RENDER_DRIVER", "opengl", 1);
+    else
+        ::unsetenv("SDL_RENDER_DRIVER");
+}
+
 class PlatformPresentWindow : public ::testing::Test
 {
 protected:
@@ -157,7 +169,7 @@ TEST_F(PlatformPresentWindow, WithADisplayAFrameIsScaledKeepingItsProportions)
 bool PlatformPresentWindow::OneWindowThroughout(bool a_KeepRenderer)
 {
     const std::vector<Spot> corners = {{0, 0, c_Red}, {63, 0, c_Green}, {0, 47, c_Blue}, {63, 47, c_White}};
-    PlatformKeepProcessorRenderer(a_KeepRenderer);
+    KeepProcessorRenderer(a_KeepRenderer);
     HWND window = CreateWindowExA(0, "PresentWindowTest", "Present", WS_POPUP, 30, 20, c_FrameWidth, c_FrameHeight,
                                   nullptr, nullptr, nullptr, nullptr);
     EXPECT_NE(window, nullptr);
@@ -172,7 +184,7 @@ bool PlatformPresentWindow::OneWindowThroughout(bool a_KeepRenderer)
     if (a_KeepRenderer && path != "renderer")
     {
         DestroyWindow(window);
-        PlatformKeepProcessorRenderer(false);
+        KeepProcessorRenderer(false);
         return false;
     }
     EXPECT_EQ(seen, "");
@@ -193,7 +205,7 @@ bool PlatformPresentWindow::OneWindowThroughout(bool a_KeepRenderer)
     EXPECT_EQ(Look(window, corners), "");
     EXPECT_EQ(PlatformGetXWindow(window), first);
     DestroyWindow(window);
-    PlatformKeepProcessorRenderer(false);
+    KeepProcessorRenderer(false);
     return true;
 }
 
