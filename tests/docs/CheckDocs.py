@@ -16,7 +16,14 @@ names a file or folder of the source tree (<NAME> and * stand for any text).
 Each command is checked twice.
  1. By name: every script, file and folder it names in the source tree
     exists; a program under build/ exists in BUILD_DIR (the test build
-    stands for the build/ that tools/run-demo.sh makes); ctest's -L and -R
+    stands for the build/ that tools/run-demo.sh makes) and an earlier
+    command builds it (the pages start after tools/run-demo.sh, which builds
+    kovo, kovo_demodata and SoftDrv in build/ without tests, fuzz targets or
+    benchmarks; tools/test-all.sh builds everything in build-test/; a
+    benchmark needs its folder configured with -DKOVO_BENCH=ON and built
+    whole or for its target); where BUILD_DIR has no fuzz targets or no
+    benchmarks, their programs and labels are left unchecked and their
+    commands are not run (so said); ctest's -L and -R
     name a label and at least one test; cmake's --target names targets and
     -D names options the build knows; every kovo option is one that
     `kovo --help` lists; and `PROGRAM --help` runs for kovo, the tools and
@@ -55,7 +62,7 @@ Prints what each command took, one line per fault ("FILE:LINE: ...") and
 exits 1 if there was a fault.
 With --expect it checks the checker: the lines marked "stale" (a "# stale"
 comment in a command block, "<!-- stale -->" in prose) must be the lines
-with faults, no more and no fewer.
+with faults, no more and no fewer (a line left unchecked counts as neither).
 """
 
 import glob
@@ -91,6 +98,17 @@ SCRIPT_WRAPPERS = {"tools/with-xvfb.sh"}
 CTEST_VALUES = {"--test-dir", "-L", "-R", "-E", "-LE", "-j", "--timeout", "-C", "--repeat"}
 # ctest's options that only list: such a ctest runs no test.
 CTEST_LISTS = {"-N", "--show-only", "--print-labels", "--help", "--version"}
+
+# The build options that decide which programs a build folder has, by the
+# top folder of the program in the build tree, with the build's defaults.
+GROUP_OPTIONS = {"bench": "KOVO_BENCH", "fuzz": "KOVO_FUZZ", "tests": "KOVO_TESTS"}
+OPTION_DEFAULTS = {"KOVO_BENCH": True, "KOVO_FUZZ": False, "KOVO_TESTS": True}
+# What tools/run-demo.sh leaves in build/: a Release build without tests,
+# fuzz targets or (configured the first time) benchmarks, and these targets.
+RUN_DEMO_OPTIONS = {"KOVO_TESTS": False, "KOVO_FUZZ": False}
+RUN_DEMO_TARGETS = {"kovo", "kovo_demodata", "SoftDrv"}
+# The labels only a build with the group's programs has.
+GROUP_LABELS = {"bench", "fuzz"}
 
 # The heavy commands: too long for the test command, run only with
 # --run-all, each within its own limit in seconds. The limits hold a cold
@@ -197,6 +215,7 @@ class Command:
         self.by_hand = False       # waits for a player's quit
         self.run_demo = False      # runs tools/run-demo.sh
         self.itself = False        # runs this check with --run-all: never run
+        self.unchecked = None      # why it is not checked (the test build lacks what it names)
         # Asks for an X display (SDL_VIDEODRIVER=x11) without bringing one:
         # meant for a desktop, it gets a virtual one.
         self.needs_display = "SDL_VIDEODRIVER=x11" in line and not (
@@ -230,7 +249,15 @@ class Checker:
                     if not e.startswith(".") and e not in ("build", "build-test", "out")}
         self._tests = self._labels = self._targets = self._cache = self._kovo_options = None
         self._helped = {}
+        self._outputs = None
         self.env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy")
+        # What the pages' commands have built so far, in their order: for each
+        # build folder its options and the targets built (None: all it has).
+        # The pages start after tools/run-demo.sh.
+        self.built = {}
+        self.unchecked = None
+        self.unchecked_lines = set()
+        self.run_demo()
 
     # --- what the build knows, read once -------------------------------
 
@@ -268,6 +295,34 @@ class Checker:
                     if m:
                         self._cache.add(m.group(1))
         return self._cache
+
+    def outputs(self):
+        """The test build's programs and libraries: their path in the build
+        tree to their target (build.ninja's phony names)."""
+        if self._outputs is None:
+            self._outputs = {}
+            with open(os.path.join(self.build, "build.ninja"), encoding="utf-8", errors="replace") as f:
+                for line in f:
+                    m = re.match(r"build ([^\s/:$]+): (phony (\S+)$)?", line)
+                    if m:
+                        self._outputs[m.group(3) or m.group(1)] = m.group(1)
+        return self._outputs
+
+    def has_group(self, group):
+        """Whether the test build has any program of GROUP (fuzz, bench)."""
+        return any(path.split("/", 1)[0] == group for path in self.outputs())
+
+    def lacks(self, where, group, what):
+        """True, and the command left unchecked, when the test build has no
+        program of GROUP: a build without fuzz targets or benchmarks cannot
+        tell whether WHAT is sound."""
+        if group not in GROUP_OPTIONS or group == "tests" or self.has_group(group):
+            return False
+        reason = f"the test build has no {group} programs ({GROUP_OPTIONS[group]} off): {what} not checked"
+        print(f"{where[0]}:{where[1]}: {reason}", flush=True)
+        self.unchecked = self.unchecked or reason
+        self.unchecked_lines.add(where)
+        return True
 
     def kovo_options(self):
         if self._kovo_options is None:
@@ -323,6 +378,7 @@ class Checker:
         command = Command(where, line)
         self.commands.append(command)
         before = len(self.faults)
+        self.unchecked = None
         try:
             simple_commands = split_line(line)
         except ValueError as error:
@@ -331,8 +387,10 @@ class Checker:
         for words in simple_commands:
             self.check_simple(where, words)
         command.sound = len(self.faults) == before
+        command.unchecked = self.unchecked
 
     def check_simple(self, where, words):
+        settings = dict(w.split("=", 1) for w in words if is_assignment(w))
         wrappers, words = unwrap(words)
         for name in (w for w in wrappers if w in SCRIPT_WRAPPERS):
             if not self.check_path(where, name):
@@ -344,6 +402,8 @@ class Checker:
         base = os.path.basename(program)
         if self.is_build_path(program):
             built = self.in_build(program)
+            if self.lacks(where, program.split("/")[1], program):
+                return
             if not os.access(built, os.X_OK):
                 self.fault(where, f"{program} is not in the test build ({built})")
                 return
@@ -351,6 +411,7 @@ class Checker:
                 self.check_kovo(where, args)
             if base == "kovo" or base.startswith("kovo_"):
                 self.help(built, where)
+            self.check_built(where, program)
         elif program == "kovo":
             self.check_kovo(where, args)
         elif program == "ctest":
@@ -370,6 +431,86 @@ class Checker:
         for arg in args:
             if self.is_source_path(arg):
                 self.check_path(where, arg)
+            elif self.is_build_path(arg) and not self.lacks(where, arg.split("/")[1], arg) \
+                    and os.path.isfile(self.in_build(arg)) and os.access(self.in_build(arg), os.X_OK):
+                # A program a script runs (a benchmark for a comparison).
+                self.check_built(where, arg)
+        self.record_build(program, args, settings)
+
+    # --- what the pages' commands build ----------------------------------
+
+    @staticmethod
+    def as_bool(value):
+        return value.upper() in ("ON", "TRUE", "YES", "Y", "1")
+
+    def run_demo(self):
+        state = self.built.get("build")
+        options = dict(state["options"]) if state else dict(OPTION_DEFAULTS, KOVO_BENCH=False)
+        options.update(RUN_DEMO_OPTIONS)
+        targets = state["targets"] if state else set()
+        self.built["build"] = {"options": options,
+                               "targets": None if targets is None else targets | RUN_DEMO_TARGETS}
+
+    def configure(self, folder, options):
+        state = self.built.setdefault(folder, {"options": dict(OPTION_DEFAULTS), "targets": set()})
+        state["options"].update(options)
+
+    def record_build(self, program, args, settings):
+        """What the command builds, for the commands after it."""
+        if program in ("bash", "sh") and args:
+            program, args = args[0], args[1:]
+        if "--help" in args or "-h" in args:
+            return
+        if program == "tools/run-demo.sh":
+            self.run_demo()
+        elif program == "tools/test-all.sh":
+            # Everything, with its fuzz targets and benchmarks.
+            folder = settings.get("KOVO_BUILD_DIR", "build-test").rstrip("/")
+            self.configure(folder, {"KOVO_TESTS": True, "KOVO_FUZZ": True, "KOVO_BENCH": True})
+            self.built[folder]["targets"] = None
+        elif program == "cmake" and "--build" in args:
+            i = args.index("--build")
+            folder = args[i + 1].rstrip("/") if i + 1 < len(args) else ""
+            state = self.built.get(folder)
+            if state is None or state["targets"] is None:
+                return
+            if "--target" not in args:
+                state["targets"] = None
+                return
+            j = args.index("--target") + 1
+            while j < len(args) and not args[j].startswith("-"):
+                state["targets"].add(args[j])
+                j += 1
+        elif program == "cmake" and "-B" in args:
+            i = args.index("-B")
+            folder = args[i + 1].rstrip("/") if i + 1 < len(args) else ""
+            options = {}
+            for k, arg in enumerate(args):
+                if arg.startswith("-D"):
+                    setting = arg[2:] or (args[k + 1] if k + 1 < len(args) else "")
+                    name, _, value = setting.partition("=")
+                    name = name.split(":")[0]
+                    if name in OPTION_DEFAULTS:
+                        options[name] = self.as_bool(value)
+            self.configure(folder, options)
+
+    def check_built(self, where, path):
+        """PATH (under a build folder) is made by an earlier command: its
+        folder built whole, or its target built, with the option its group
+        needs (benchmarks: -DKOVO_BENCH=ON)."""
+        folder, inside = path.split("/", 1)
+        target = self.outputs().get(inside)
+        if target is None:
+            return
+        group = inside.split("/", 1)[0]
+        option = GROUP_OPTIONS.get(group)
+        state = self.built.get(folder)
+        if state is None:
+            self.fault(where, f"{path}: no earlier command configures or builds {folder}/")
+        elif option and not state["options"].get(option):
+            self.fault(where, f"{path}: no earlier command configures {folder}/ with -D{option}=ON")
+        elif state["targets"] is not None and target not in state["targets"]:
+            self.fault(where, f"{path}: no earlier command builds it (cmake --build {folder} --target {target})")
 
     def check_path(self, where, path):
         if self.is_build_path(path):
@@ -392,7 +533,9 @@ class Checker:
         i = 0
         while i < len(args):
             arg, value = args[i], args[i + 1] if i + 1 < len(args) else ""
-            if arg == "-L" and value not in self.labels():
+            if arg == "-L" and value in GROUP_LABELS and self.lacks(where, value, f"label {value}"):
+                pass
+            elif arg == "-L" and value not in self.labels():
                 self.fault(where, f"ctest has no label {value}")
             elif arg == "-R" and not any(re.search(value, t) for t in self.tests()):
                 self.fault(where, f"ctest -R {value} matches no test")
@@ -407,7 +550,9 @@ class Checker:
             if arg == "--target":
                 i += 1
                 while i < len(args) and not args[i].startswith("-"):
-                    if args[i] not in self.targets():
+                    if args[i] in self.targets() or self.lacks(where, args[i].split("_")[0], f"target {args[i]}"):
+                        pass
+                    elif args[i] not in self.targets():
                         self.fault(where, f"cmake has no target {args[i]}")
                     i += 1
                 continue
@@ -453,9 +598,12 @@ class Checker:
                     self.check_command(where, span[2:])
             elif before in ("test", "tests") and span not in self.tests():
                 self.fault(where, f"no CTest test {span}")
+            elif before == "label" and span in GROUP_LABELS and self.lacks(where, span, f"label {span}"):
+                pass
             elif before == "label" and span not in self.labels():
                 self.fault(where, f"no CTest label {span}")
-            elif before == "target" and span not in self.targets():
+            elif before == "target" and span not in self.targets() and not self.lacks(
+                    where, span.split("_")[0], f"target {span}"):
                 self.fault(where, f"no CMake target {span}")
             elif " " not in span and self.is_source_path(span) and not self.in_source(span):
                 self.fault(where, f"{span} is not in the source tree")
@@ -507,6 +655,9 @@ class Runner:
             return
         if command.itself:
             self.say(command, "not run (this check's whole run)")
+            return
+        if command.unchecked:
+            self.say(command, f"not run ({command.unchecked})")
             return
         if command.heavy is not None and not self.run_all:
             if command.run_demo:
@@ -687,6 +838,9 @@ def main(argv):
     if expect:
         wanted = {(os.path.relpath(p, checker.source) if p.startswith(checker.source) else p, n)
                   for p in files for n in expected_faults(p)}
+        # A line this build cannot check (no fuzz targets, no benchmarks) is
+        # neither found nor missed.
+        wanted -= checker.unchecked_lines
         found = {(f.split(":")[0], int(f.split(":")[1])) for f in checker.faults}
         for name, number in sorted(wanted - found):
             print(f"{name}:{number}: marked stale, but the check passed it")
