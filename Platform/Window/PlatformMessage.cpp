@@ -10,7 +10,10 @@
 #include "Runtime/PlatformCodePage.h"
 
 #include <algorithm>
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
+#include <iterator>
 
 namespace PlatformWindowDetail
 {
@@ -53,6 +56,30 @@ bool QueuePosted(HWND a_Window, UINT a_Message, WPARAM a_WParam, LPARAM a_LParam
     entry.m_Msg = MakeMsg(a_Window, a_Message, a_WParam, a_LParam);
     GetState().m_Queue.push_back(std::move(entry));
     return true;
+}
+
+namespace
+{
+PlatformWindowTrace g_Trace = nullptr;
+} // namespace
+
+void TraceWindow(const char* a_Format, ...)
+{
+    if (g_Trace == nullptr)
+        return;
+    char line[256];
+    va_list arguments;
+    va_start(arguments, a_Format);
+    std::vsnprintf(line, sizeof(line), a_Format, arguments);
+    va_end(arguments);
+    g_Trace(line);
+}
+
+void QueueClose(HWND a_Window, const char* a_Why)
+{
+    TraceWindow("close queued for window %p (%s), %zu messages before it", static_cast<void*>(a_Window), a_Why,
+                GetState().m_Queue.size());
+    QueueSent(a_Window, WM_SYSCOMMAND, SC_CLOSE, 0);
 }
 
 void PurgeWindowMessages(HWND a_Window)
@@ -326,11 +353,22 @@ void ConvertWheel(const SDL_MouseWheelEvent& a_Event)
                 MAKELPARAM(static_cast<WORD>(state.m_Cursor.x), static_cast<WORD>(state.m_Cursor.y)));
 }
 
+const char* WindowEventName(Uint8 a_Event)
+{
+    static const char* const c_Names[] = {"none",      "shown",        "hidden",     "exposed",   "moved",
+                                          "resized",   "size changed", "minimized",  "maximized", "restored",
+                                          "enter",     "leave",        "focus gained", "focus lost", "close",
+                                          "take focus", "hit test",    "colour profile changed", "display changed"};
+    return a_Event < std::size(c_Names) ? c_Names[a_Event] : "other";
+}
+
 void ConvertWindowEvent(const SDL_WindowEvent& a_Event, bool& a_CloseSeen)
 {
     State& state = GetState();
     const HWND target = WindowOfSdl(a_Event.windowID);
     Window* window = FindWindow(target);
+    TraceWindow("window event: %s (SDL window %u, window %p)", WindowEventName(a_Event.event), a_Event.windowID,
+                static_cast<void*>(target));
     if (window == nullptr)
         return;
     switch (a_Event.event)
@@ -344,7 +382,7 @@ void ConvertWindowEvent(const SDL_WindowEvent& a_Event, bool& a_CloseSeen)
         break;
     case SDL_WINDOWEVENT_CLOSE:
         a_CloseSeen = true;
-        QueueSent(target, WM_SYSCOMMAND, SC_CLOSE, 0);
+        QueueClose(target, "its close button");
         break;
     case SDL_WINDOWEVENT_EXPOSED:
         window->m_Invalid = true;
@@ -414,12 +452,14 @@ void PlatformPumpEvents()
                 OnSystemEvent(*event.syswm.msg);
             break;
         case SDL_QUIT:
-            // A quit request from outside (a signal, the desktop) closes the main window.
+            // A quit request from outside (a signal, the desktop) closes the
+            // main window; SDL sends one after the last window's close too.
+            TraceWindow("quit request%s", closeSeen ? " after the close" : "");
             if (!closeSeen)
                 for (auto& [id, window] : GetState().m_Windows)
                     if (IsTopLevel(*window))
                     {
-                        QueueSent(window->m_Handle, WM_SYSCOMMAND, SC_CLOSE, 0);
+                        QueueClose(window->m_Handle, "a quit request");
                         break;
                     }
             break;
@@ -501,6 +541,9 @@ BOOL PeekMessageA(LPMSG a_Msg, HWND a_Window, UINT a_FilterMin, UINT a_FilterMax
                 // Taken out before the call: the procedure may peek again.
                 const MSG sent = entry.m_Msg;
                 state.m_Queue.erase(state.m_Queue.begin() + static_cast<std::ptrdiff_t>(i));
+                const bool close = sent.message == WM_SYSCOMMAND && (sent.wParam & 0xFFF0) == SC_CLOSE;
+                if (close)
+                    TraceWindow("close handled by window %p", static_cast<void*>(sent.hwnd));
                 CallProc(sent.hwnd, sent.message, sent.wParam, sent.lParam);
                 restart = true;
                 break;
@@ -697,6 +740,11 @@ LRESULT SendMessageA(HWND a_Window, UINT a_Message, WPARAM a_WParam, LPARAM a_LP
         return 0;
     }
     return CallProc(a_Window, a_Message, a_WParam, a_LParam);
+}
+
+void PlatformSetWindowTrace(PlatformWindowTrace a_Trace)
+{
+    g_Trace = a_Trace;
 }
 
 void PostQuitMessage(int a_ExitCode)

@@ -397,6 +397,13 @@ const std::string& PlatformWindowGone();
 // pressed and let go between two looks at the key state is seen this way.
 void PlatformTakeKeyPresses(BYTE a_Pressed[256]);
 
+// A debug log's line for each event the window system sends a window, each
+// close queued for a window (its close button, a quit request, the window
+// gone) and each close handled (the window's procedure called with it);
+// null (the default) says nothing. Called on the thread that pumps events.
+using PlatformWindowTrace = void (*)(const char* a_Line);
+void PlatformSetWindowTrace(PlatformWindowTrace a_Trace);
+
 // Destroys every window, forgets every class, empties the queue and the key,
 // cursor and clip state, and shuts SDL's video down (program end, tests).
 void PlatformWindowShutdown();

@@ -60,7 +60,7 @@ void MarkGone(Window& a_Window, const char* a_Why)
         g_Gone = a_Why;
     // As the close button asks: the application ends its run in order.
     if (IsTopLevel(a_Window))
-        QueueSent(a_Window.m_Handle, WM_SYSCOMMAND, SC_CLOSE, 0);
+        QueueClose(a_Window.m_Handle, a_Why);
 }
 
 #if defined(SDL_VIDEO_DRIVER_X11)

@@ -115,6 +115,13 @@ struct State
 
 State& GetState();
 
+// Gives the installed window trace (PlatformSetWindowTrace) a line made as
+// printf makes it; nothing without one.
+void TraceWindow(const char* a_Format, ...) __attribute__((format(printf, 1, 2)));
+// Queues the close (WM_SYSCOMMAND SC_CLOSE) for a top-level window, as its
+// close button does; a_Why names the cause for the trace.
+void QueueClose(HWND a_Window, const char* a_Why);
+
 // SDL video, started on first use; false when no video driver works at all.
 // With a display it installs PresentMessageBox as the message-box presenter.
 bool EnsureVideo();

@@ -1,6 +1,6 @@
 // Runs a program and watches the top-level windows it makes on the X display
 // (DISPLAY) from before its start to its end:
-//   kovo_window_watch NAME REPORT [--close WHEN COUNT] -- COMMAND [ARG...]
+//   kovo_window_watch NAME REPORT [--close WHEN COUNT] [--log FILE] -- COMMAND [ARG...]
 // The root window's substructure is watched before COMMAND starts, so no
 // window the program makes, maps, unmaps or destroys escapes, however short
 // its life. REPORT gets one line an event of each window that ever bore the
@@ -11,7 +11,11 @@
 // messages, as a window manager sends them for the title bar's close
 // button, go at once to the first such window when it is named (WHEN
 // "named": the earliest moment anyone can know it) or first mapped (WHEN
-// "mapped": the earliest a player can click it). The exit status is the
+// "mapped": the earliest a player can click it), or, with WHEN "line:TEXT"
+// and --log FILE, the moment the program's log FILE (looked at every 20 ms;
+// it must not exist before the program makes it) holds a line that starts
+// with TEXT, once the window is mapped: a moment of the program's own
+// steps, met within milliseconds. The exit status is the
 // program's (128 + the signal that ended it); 2 for a bad command line or
 // no display. The program dies with the watcher.
 #include <X11/Xatom.h>
@@ -107,6 +111,33 @@ void Note(Window a_Window, const std::string& a_What)
         it->second.m_Lines.push_back(line);
 }
 
+// Lines that start with a_Text in what a_Path holds beyond a_Read (the
+// bytes looked at before); the last, unfinished line waits for its end.
+bool LogHasLine(const char* a_Path, const std::string& a_Text, std::string& a_Pending, off_t& a_Read)
+{
+    const int file = open(a_Path, O_RDONLY | O_CLOEXEC);
+    if (file < 0)
+        return false;
+    char buffer[65536];
+    ssize_t got = 0;
+    bool found = false;
+    while (!found && (got = pread(file, buffer, sizeof(buffer), a_Read)) > 0)
+    {
+        a_Read += got;
+        a_Pending.append(buffer, static_cast<size_t>(got));
+        size_t start = 0;
+        for (size_t end = a_Pending.find('\n'); end != std::string::npos; end = a_Pending.find('\n', start))
+        {
+            if (a_Pending.compare(start, a_Text.size(), a_Text) == 0)
+                found = true;
+            start = end + 1;
+        }
+        a_Pending.erase(0, start);
+    }
+    close(file);
+    return found;
+}
+
 void SendClose(Window a_Window, int a_Count)
 {
     KovoQueueCloseMessages(g_Display, a_Window, a_Count);
@@ -123,13 +154,31 @@ int main(int a_Argc, char** a_Argv)
             separator = i;
             break;
         }
-    const bool closeAsked = separator == 6 && std::strcmp(a_Argv[3], "--close") == 0;
-    const std::string when = closeAsked ? a_Argv[4] : "";
-    const int closeCount = closeAsked ? std::atoi(a_Argv[5]) : 0;
-    if ((separator != 3 && !closeAsked) || separator + 1 >= a_Argc ||
-        (closeAsked && ((when != "named" && when != "mapped") || closeCount < 1 || closeCount > 9)))
+    bool closeAsked = false;
+    std::string when;
+    int closeCount = 0;
+    const char* logPath = nullptr;
+    bool wrong = separator < 3 || separator + 1 >= a_Argc;
+    for (int i = 3; !wrong && i < separator; ++i)
     {
-        std::fprintf(stderr, "usage: kovo_window_watch NAME REPORT [--close named|mapped COUNT] -- COMMAND [ARG...]\n");
+        if (std::strcmp(a_Argv[i], "--close") == 0 && i + 2 < separator)
+        {
+            closeAsked = true;
+            when = a_Argv[++i];
+            closeCount = std::atoi(a_Argv[++i]);
+        }
+        else if (std::strcmp(a_Argv[i], "--log") == 0 && i + 1 < separator)
+            logPath = a_Argv[++i];
+        else
+            wrong = true;
+    }
+    const bool onLine = when.rfind("line:", 0) == 0 && when.size() > 5;
+    const std::string lineText = onLine ? when.substr(5) : "";
+    if (wrong || (closeAsked && ((when != "named" && when != "mapped" && !onLine) || closeCount < 1 || closeCount > 9)) ||
+        onLine != (logPath != nullptr))
+    {
+        std::fprintf(stderr, "usage: kovo_window_watch NAME REPORT [--close named|mapped|line:TEXT COUNT] [--log FILE]"
+                             " -- COMMAND [ARG...]\n");
         return 2;
     }
     const char* const name = a_Argv[1];
@@ -170,6 +219,9 @@ int main(int a_Argc, char** a_Argv)
         std::signal(signal, PassSignal);
 
     bool closeSent = false;
+    Window mapped = None; // the named window, once it is mapped
+    std::string pending;
+    off_t logRead = 0;
     int status = 0;
     bool ended = false;
     while (true)
@@ -223,7 +275,9 @@ int main(int a_Argc, char** a_Argv)
                 g_Report.insert(g_Report.end(), watched.m_Lines.begin(), watched.m_Lines.end());
                 watched.m_Lines.clear();
             }
-            const bool now = watched.m_Named && !closeSent && closeAsked && !ended &&
+            if (watched.m_Named && mapped == None && event.type == MapNotify && event.xmap.window == window)
+                mapped = window;
+            const bool now = watched.m_Named && !closeSent && closeAsked && !onLine && !ended &&
                              (when == "named" || (event.type == MapNotify && event.xmap.window == window));
             if (now)
             {
@@ -237,6 +291,15 @@ int main(int a_Argc, char** a_Argv)
         }
         if (ended)
             break;
+        if (onLine && !closeSent && mapped != None && LogHasLine(logPath, lineText, pending, logRead))
+        {
+            SendClose(mapped, closeCount);
+            closeSent = true;
+            const auto ms =
+                std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - g_Windows[mapped].m_Created)
+                    .count();
+            g_Report.push_back("closed " + Hex(mapped) + " " + std::to_string(closeCount) + " " + std::to_string(ms));
+        }
         const pid_t done = waitpid(g_Child, &status, WNOHANG);
         if (done == g_Child || (done < 0 && errno != EINTR))
         {
