@@ -7,6 +7,7 @@
 #include "KovoDemoShots.h"
 #include "KovoFailingGameHook.h"
 #include "KovoKeyScriptHook.h"
+#include "KovoMessageBoxStopHook.h"
 #include "KovoProgramOptions.h"
 #include "KovoRunReportHook.h"
 #include "KovoStopSignals.h"
@@ -168,6 +169,9 @@ int RunKovoProgram(int a_Argc, char** a_Argv, const std::vector<IKovoProgramHook
     // line, a data folder that cannot serve) is told with its own status
     // even when a signal came too: a signal never hides a failure.
     KovoCatchStopSignals();
+    // From here on a stop signal ends a message box too, which waits for
+    // its answer where the run loop's passes do not come.
+    CKovoMessageBoxStopHook boxStop;
     CKovoRunReportHook report(static_cast<uint32_t>(CKovoClock::GetSystemTime()));
     CKovoKeyScriptHook keyScript;
     KovoProgramOptions options;
@@ -247,6 +251,7 @@ int RunKovoProgram(int a_Argc, char** a_Argv, const std::vector<IKovoProgramHook
     SetKovoCreateApplication(a_CreateApplication != nullptr ? a_CreateApplication : CreateApplication);
     keyScript.SetHeadlessNotice(keys.empty() ? c_HeadlessNotice : c_HeadlessScriptNotice);
     KovoAddProgramHook(&keyScript);
+    KovoAddProgramHook(&boxStop);
     KovoAddProgramHook(&report);
     CKovoCursorReportHook cursors;
     KovoAddProgramHook(&cursors);
@@ -267,6 +272,7 @@ int RunKovoProgram(int a_Argc, char** a_Argv, const std::vector<IKovoProgramHook
     KovoRemoveProgramHook(&failingGame);
     KovoRemoveProgramHook(&cursors);
     KovoRemoveProgramHook(&report);
+    KovoRemoveProgramHook(&boxStop);
     KovoRemoveProgramHook(&keyScript);
     // The settings the run's end wrote reach the disk before the terminal is
     // told that the run ended; a stop signal meanwhile waits for the writes.

@@ -3,8 +3,10 @@
 // message boxes (shown through SDL when there is a display).
 #include "Window/PlatformDialog.h"
 #include "Window/PlatformDialogInternal.h"
+#include "Window/PlatformMessageBoxStop.h"
 #include "Window/PlatformWindowInternal.h"
 #include "Runtime/PlatformCodePage.h"
+#include "Runtime/PlatformMessageBox.h"
 
 #include <cstring>
 #include <map>
@@ -358,8 +360,22 @@ int PlatformWindowDetail::PresentMessageBox(HWND a_Owner, LPCSTR a_Text, LPCSTR 
     const std::string utf8Caption = PlatformCp1252ToUtf8(a_Caption != nullptr && a_Caption[0] != '\0' ? a_Caption : "Error");
     SDL_MessageBoxData data{flags, owner != nullptr ? owner->m_Sdl : nullptr, utf8Caption.c_str(), utf8Text.c_str(),
                             count, choices, nullptr};
+    // A program asked to end shows no box; one that shows ends (as
+    // dismissed) once the end is asked for while it waits for its answer.
+    const PlatformMessageBoxStop stop = PlatformGetMessageBoxStop();
+    if (stop != nullptr && stop())
+        return PlatformDismissedMessageBoxAnswer(a_Type);
     int answer = 0;
-    if (SDL_ShowMessageBox(&data, &answer) != 0 || answer < 0)
+    int shown = 0;
+    bool stopped = false;
+    {
+        const MessageBoxStopWatch watch;
+        shown = SDL_ShowMessageBox(&data, &answer);
+        stopped = watch.Stopped();
+    }
+    if (stopped)
+        return PlatformDismissedMessageBoxAnswer(a_Type);
+    if (shown != 0 || answer < 0)
         return 0;
     return answer;
 }

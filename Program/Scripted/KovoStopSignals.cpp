@@ -131,6 +131,18 @@ int KovoStopSignal()
     return signal;
 }
 
+bool KovoStopSignalCame()
+{
+    if (g_StopSignal.load() > 0)
+        return true;
+    // A signal sent to the process waits in its set of pending signals
+    // while every thread holds it blocked.
+    sigset_t waiting;
+    sigemptyset(&waiting);
+    sigpending(&waiting);
+    return sigismember(&waiting, SIGINT) == 1 || sigismember(&waiting, SIGTERM) == 1;
+}
+
 int KovoCloseStopSignals()
 {
     // A signal that waits now came before: taken. One sent later waits

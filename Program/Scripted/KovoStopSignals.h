@@ -27,6 +27,11 @@ void KovoCatchStopSignals();
 // The first stop signal, taking those that wait; 0 when none came.
 int KovoStopSignal();
 
+// Whether a stop signal came, taken or still waiting for the program to
+// take it; takes none, so that the program's passes and its end still see
+// it as they do. Safe on any thread.
+bool KovoStopSignalCame();
+
 // The program tells the run's end now: returns the first stop signal that
 // came before this call (0 when none). A signal after it is too late to
 // change the exit status: it is ignored, and none ends the program.

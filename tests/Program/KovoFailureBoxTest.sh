@@ -3,8 +3,10 @@
 # message box on the display while the main window is still there; the run
 # ends, with status 1 and the failure's line on the terminal, once the box
 # is answered (Return, a click on OK) or closed by the window manager (a
-# WM_DELETE_WINDOW sent to it). Headless the same failure is told on the
-# terminal only and nothing waits.
+# WM_DELETE_WINDOW sent to it); a stop signal while it shows (SIGTERM,
+# SIGINT, Ctrl+C's SIGINT to the process group) ends it the same way, with
+# no window and no process of the box left. Headless the same failure is
+# told on the terminal only and nothing waits.
 #   KovoFailureBoxTest.sh KOVO_DEMODATA KOVO DATA_FOLDER XWD XDOTOOL KOVO_SEND_CLOSE
 set -uo pipefail
 demodata=$1 kovo=$2 data=$3 xwd=$4 xdotool=$5 send_close=$6
@@ -25,6 +27,10 @@ window_named() {
     [ "$("$xdotool" getwindowname "$id" 2>/dev/null)" = "$1" ] && { echo "$id"; return; }
   done
 }
+
+# children_of PID: the processes PID made that are still there (SDL shows
+# the box in one of its own).
+children_of() { cat /proc/"$1"/task/*/children 2>/dev/null; }
 
 # shows_text XWD_FILE: true when the captured window holds light text on a
 # darker ground (not one colour, not blank).
@@ -52,10 +58,17 @@ cases=(
   "answered with Return|key"
   "answered by a click on OK|click"
   "closed by the window manager|close"
+  "SIGTERM while the box shows|TERM"
+  "SIGINT while the box shows|INT"
+  "Ctrl+C's SIGINT to the process group while the box shows|group"
 )
 for row in "${cases[@]}"; do
   IFS='|' read -r name how <<<"$row"
-  "$kovo" --data "$work" --drivers "$work/drivers" --keys "$work/quit.keys" -game >"$work/out" 2>&1 &
+  # Ctrl+C reaches the terminal's process group: kovo gets one of its own
+  # (setsid runs it in place), which its box's process joins.
+  start=()
+  [ "$how" = group ] && start=(setsid)
+  "${start[@]}" "$kovo" --data "$work" --drivers "$work/drivers" --keys "$work/quit.keys" -game >"$work/out" 2>&1 &
   pid=$!
   box=""
   for _ in $(seq 1 1200); do
@@ -78,6 +91,9 @@ for row in "${cases[@]}"; do
     sleep 0.1
   done
   [ "$drawn" = 0 ] || fail "$name: the box shows no text"
+  children=$(children_of "$pid")
+  # A signal's end comes by itself: it has a shorter bound than an answer's.
+  bound=600
   case $how in
   key) "$xdotool" key --window "$box" Return ;;
   click)
@@ -86,14 +102,16 @@ for row in "${cases[@]}"; do
     "$xdotool" mousemove --window "$box" $((WIDTH / 2)) $((HEIGHT - 28)) click 1
     ;;
   close) "$send_close" Error || fail "$name: kovo_send_close found no box" ;;
+  TERM | INT) kill -"$how" "$pid" && bound=300 ;;
+  group) kill -INT -- -"$pid" && bound=300 ;;
   esac
   ended=1
-  for _ in $(seq 1 600); do
+  for _ in $(seq 1 "$bound"); do
     kill -0 "$pid" 2>/dev/null || { ended=0; break; }
     sleep 0.1
   done
   if [ "$ended" != 0 ]; then
-    fail "$name: the run did not end within 60 s of the box's end"
+    fail "$name: the run did not end within $((bound / 10)) s"
     kill "$pid" 2>/dev/null
     "$xdotool" key --window "$box" Return 2>/dev/null
   fi
@@ -104,6 +122,10 @@ for row in "${cases[@]}"; do
   grep -qE "$failed" "$work/out" || fail "$name: no line matching $failed: $(head -c 400 "$work/out")"
   grep -q '^kovo: ended after a failure; ' "$work/out" || fail "$name: the end is not told"
   [ -z "$(window_named Error)" ] && [ -z "$(window_named Mirkel)" ] || fail "$name: a window outlived the run"
+  for child in $children; do
+    [ "$(cat /proc/"$child"/comm 2>/dev/null)" != kovo ] ||
+      { fail "$name: process $child of the box outlived the run"; kill -KILL "$child"; }
+  done
 done
 
 # Headless with the display at hand: the terminal only, and no wait.
@@ -118,4 +140,5 @@ if [ "$failures" != 0 ]; then
   echo "$failures failure(s)"
   exit 1
 fi
-echo "the failure's box: shown, answered by Return and by a click, closed by the window manager; headless no wait"
+echo "the failure's box: shown, answered by Return and by a click, closed by the window manager and by SIGTERM," \
+  "SIGINT and Ctrl+C's SIGINT to the process group; headless no wait"

@@ -39,6 +39,7 @@ census=("framework: script environment" "framework: player game link" "framework
   "framework: way-point builder" "framework: effect hooks" "framework: bitmap scroll cell maker"
   "framework: missions source" "framework: sound listener" "framework: navigation current sub-level"
   "framework: menu input" "program hook: key script, clock step and stop signals"
+  "program hook: stop signals end a message box"
   "program hook: run report and pictures" "program hook: cursor actors' walks" "game: target list"
   "game: hero's game" "game: entity factories \(37\)" "game: projectile explosion maker")
 for name in "${census[@]}"; do
