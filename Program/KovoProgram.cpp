@@ -11,6 +11,7 @@
 #include "KovoProgramOptions.h"
 #include "KovoRunReportHook.h"
 #include "KovoStopSignals.h"
+#include "KovoWindowTraceHook.h"
 #include "MKApplication.h"
 #include "KovoClock.h"
 #include "KovoEngine.h"
@@ -255,6 +256,8 @@ int RunKovoProgram(int a_Argc, char** a_Argv, const std::vector<IKovoProgramHook
     KovoAddProgramHook(&report);
     CKovoCursorReportHook cursors;
     KovoAddProgramHook(&cursors);
+    CKovoWindowTraceHook windowTrace;
+    KovoAddProgramHook(&windowTrace);
     if (options.m_FailGameFactory)
         KovoAddProgramHook(&failingGame);
     for (IKovoProgramHook* hook : a_Hooks)
@@ -270,6 +273,7 @@ int RunKovoProgram(int a_Argc, char** a_Argv, const std::vector<IKovoProgramHook
     for (auto hook = a_Hooks.rbegin(); hook != a_Hooks.rend(); ++hook)
         KovoRemoveProgramHook(*hook);
     KovoRemoveProgramHook(&failingGame);
+    KovoRemoveProgramHook(&windowTrace);
     KovoRemoveProgramHook(&cursors);
     KovoRemoveProgramHook(&report);
     KovoRemoveProgramHook(&boxStop);

@@ -40,7 +40,8 @@ census=("framework: script environment" "framework: player game link" "framework
   "framework: missions source" "framework: sound listener" "framework: navigation current sub-level"
   "framework: menu input" "program hook: key script, clock step and stop signals"
   "program hook: stop signals end a message box"
-  "program hook: run report and pictures" "program hook: cursor actors' walks" "game: target list"
+  "program hook: run report and pictures" "program hook: cursor actors' walks" "program hook: window events' trace"
+  "game: target list"
   "game: hero's game" "game: entity factories \(37\)" "game: projectile explosion maker")
 for name in "${census[@]}"; do
   expect first "^Start-up installs: $name$"

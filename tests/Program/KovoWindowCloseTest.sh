@@ -14,9 +14,14 @@
 # one line on the terminal. Every run is watched from its start
 # (kovo_window_watch): one window titled Mirkel from start to end, shown
 # once, never made anew, so a close finds it whenever it is sent.
-#   KovoWindowCloseTest.sh KOVO_DEMODATA KOVO DATA_FOLDER XDOTOOL KOVO_SEND_CLOSE KOVO_WINDOW_WATCH
+# With GROUP "start", the close goes instead at each step of the start, from
+# the window's mapping to the first frames of play (the sub-level's load
+# among them), sent by the watcher the moment the program's log says the
+# step began, and twice at once in the load; each run traces its window's
+# events (DebugWindowsMessage), so the close is seen queued and handled.
+#   KovoWindowCloseTest.sh KOVO_DEMODATA KOVO DATA_FOLDER XDOTOOL KOVO_SEND_CLOSE KOVO_WINDOW_WATCH [GROUP]
 set -uo pipefail
-demodata=$1 kovo=$2 data=$3 xdotool=$4 closer=$5 watcher=$6
+demodata=$1 kovo=$2 data=$3 xdotool=$4 closer=$5 watcher=$6 group=${7:-states}
 . "$(dirname "${BASH_SOURCE[0]}")/DemoRunSetup.sh"
 demo_work kovo-window-close
 
@@ -105,9 +110,15 @@ one_window() {
 # of a state's own loop).
 close_case() {
   local name=$1 keys=$2 line=$3 how=$4 byloop=$5
-  local watch=("$watcher" Mirkel "$work/$name.windows") run=("$kovo" --data "$work")
+  local watch=("$watcher" Mirkel "$work/$name.windows") run=("$kovo" --data "$work") log
   fresh_settings
+  log="$work/KovoDebug0$(($(demo_log_number) % 5 + 1)).log"
   case $line in
+    @line:*)
+      # The watcher reads the log as the program writes it: not an older one.
+      rm -f "$log"
+      watch+=(--close "${line#@}" "$([ "$how" = close2 ] && echo 2 || echo 1)" --log "$log")
+      ;;
     @*) watch+=(--close "${line#@}" "$([ "$how" = close2 ] && echo 2 || echo 1)") ;;
   esac
   [ -n "$keys" ] && run+=(--keys "$work/$keys" --step 20)
@@ -120,7 +131,7 @@ close_case() {
       send "$how" || fail "$name: could not send $how"
       ;;
     *)
-      wait_for_line "$work/KovoDebug0$(($(demo_log_number) % 5 + 1)).log" "^$line" "$pid" ||
+      wait_for_line "$log" "^$line" "$pid" ||
         fail "$name: the log never said '$line'"
       send "$how" || fail "$name: could not send $how"
       ;;
@@ -146,6 +157,55 @@ close_case() {
   # The run's settings are written, the menu's and the pause's too.
   grep -q '^DebugFileNumber=' "$work/DAREVED.INI" || fail "$name: DAREVED.INI not written"
 }
+
+if [ "$group" = start ]; then
+  # Every step of the start the log names, in order, from the window's
+  # first moments to the first frames of play; the sub-level's load among
+  # them (the loading page, then the world, the hero, the sub-level's
+  # settings, the way points, the preloads). Each run's window trace says
+  # where the close was queued and handled.
+  sed -i 's/^\[Debug\]\r\?$/&\nDebugWindowsMessage=1/' "$work/DAREVED.INI"
+  grep -q '^DebugWindowsMessage=1' "$work/DAREVED.INI" || fail "DAREVED.INI takes no DebugWindowsMessage"
+  steps=("CNaloMainWindow::WindowProc( WM_ACTIVATE ) active 1" "CKovoEngine::Init(): DisplayAutoSelectDriver"
+    "QueryDrivers(): found Driver" "CKovoEngine::SelectDevice(): result: driver=" "Engine Mode 640 X 480"
+    "Initializing sound system" "CKovoGame::DoCreateGameState() creates type CMkGStateLOADING"
+    "Start-up census: " "CMkGStateLOADING::CreateFontFromIni(Title) done" "Key script: sub-level load 1 "
+    "Sub-level SubLevel1_1 loads: " "CKovoSubLevel::CreateWorldFromFile(" "CKovoGame::CreatePlayer() creates type"
+    "CKovoGame::CreateSubLevelSettings() creates type" "Adding Actor GO to a_NewSubLevel"
+    "Trigger HighView resets code" "Preloading the sounds and bitmaps"
+    "Frame 1 of play: " "First frame of play ")
+  rows=("start-named||@named|close|no" "start-mapped||@mapped|close|no")
+  for i in "${!steps[@]}"; do rows+=("start-step$((i + 1))||@line:${steps[$i]}|close|no"); done
+  rows+=("start-load-twice||@line:Sub-level SubLevel1_1 loads: |close2|no"
+    "start-preload-twice||@line:Preloading the sounds and bitmaps|close2|no")
+  each_case close_case "${rows[@]}"
+  names=()
+  where=()
+  for row in "${rows[@]}"; do
+    name=${row%%|*}
+    names+=("$name")
+    [ -f "$work/$name.log" ] || continue
+    grep -q '^Window: close queued for window .* (its close button)' "$work/$name.log" ||
+      fail "$name: the window trace shows no close queued"
+    handled=$(grep -m1 '^Window: close handled by window ' "$work/$name.log")
+    [ -n "$handled" ] || fail "$name: the window trace shows no close handled"
+    where+=("$name: ${handled#*(}")
+  done
+  if [ "$failures" != 0 ]; then
+    for name in "${names[@]}"; do
+      echo "----- $name -----"
+      [ -e "$work/$name.out" ] && tail -5 "$work/$name.out"
+      [ -e "$work/$name.log" ] && grep -E '^Window: |WM_CLOSE|^Caught' "$work/$name.log" | tail -15
+      [ -e "$work/$name.windows" ] && cat "$work/$name.windows"
+    done
+    exit 1
+  fi
+  printf 'handled at %s\n' "${where[@]}"
+  echo "kovo in a window: a close sent at each of ${#rows[@]} moments of the start (the window named and shown, each" \
+    "step the log names through the sub-level's load to the first frames of play, twice at once in the load)" \
+    "ends the run in order; one window from start to end in every run"
+  exit 0
+fi
 
 each_case close_case \
   "loading|||close|no" \
