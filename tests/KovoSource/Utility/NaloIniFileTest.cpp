@@ -217,16 +217,20 @@ TEST_F(IniFile, DamagedFilesAreReportedOnceByName)
         CNaloIniFile* file = Load(c.m_Text, c.m_Name);
         EXPECT_EQ(file->GetDamagedLine(), c.m_DamagedLine) << c.m_Name;
         if (c.m_DamagedLine >= 2) // what comes before the damage is read
+        {
             EXPECT_EQ(Value(file, "A", "x"), "1") << c.m_Name;
+        }
         // Parsed again after a change: still one report.
         Load(c.m_Text + "\n[C]\nz=1\n", c.m_Name);
         const size_t expected = c.m_DamagedLine > 0 ? 1 : 0;
         ASSERT_EQ(g_Reports.size(), expected) << c.m_Name;
         if (expected == 1)
+        {
             EXPECT_NE(g_Reports[0].find(std::string(c.m_Name) + " is damaged (line " +
                                         std::to_string(c.m_DamagedLine) + " holds"),
                       std::string::npos)
                 << g_Reports[0];
+        }
     }
     SetNaloReportErrorAtHook(nullptr);
 }

@@ -514,7 +514,9 @@ TEST_F(MKPlayerMoves, HurtSoundsDeathLivesAndRespawn)
         {
             level.Step({"MoveForward"});
             if (hero->IsRespawning())
+            {
                 EXPECT_LT(Horizontal(waiting, hero->GetPosition()), 0.01f);
+            }
             ++frames;
         }
         EXPECT_FALSE(hero->IsRespawning());

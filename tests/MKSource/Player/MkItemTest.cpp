@@ -194,7 +194,9 @@ TEST_F(MkItems, EachKindGivesItsGainStartsItsEffectAndTellsTheScript)
             EXPECT_EQ(item->GetPickUpEffect()->m_ScoreSprite.m_ScoreIndex, c.m_EffectValue);
             // A small medikit is taken at full health, which it keeps.
             if (std::string(c.m_Name) == "Medikit")
+            {
                 EXPECT_FLOAT_EQ(p.GetHealth(), p.GetMaxHealth());
+            }
             // Taken once only.
             EXPECT_FALSE(item->TryPickUp());
         }

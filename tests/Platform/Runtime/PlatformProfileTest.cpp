@@ -197,7 +197,9 @@ TEST_F(Profile, TheWholeTextIsTheFilesOnceABurstEpoch)
         EXPECT_EQ(text, "[A]\nk=3\n");
         Write(m_Root / "t.ini", odd);
         if (burst)
+        {
             EXPECT_TRUE(PlatformProfileFlush());
+        }
     }
 }
 
