@@ -99,9 +99,9 @@ KovoCaughtFailure KovoDescribeCaughtException(const char* a_Where)
     }
     catch (const std::exception& e)
     {
-        const char* const what = *e.what() != '\0' ? e.what() : "no info";
-        return {NaloFormat("%s caught VC/RTL exception: %s", a_Where, what),
-                *e.what() != '\0' ? e.what() : "an exception without a text"};
+        const bool said = *e.what() != '\0';
+        return {NaloFormat("%s caught VC/RTL exception: %s", a_Where, said ? e.what() : "no info"),
+                said ? e.what() : "an exception without a text"};
     }
     catch (...)
     {

@@ -20,39 +20,10 @@
 
 namespace
 {
-// Whether a_Window's name, WM_NAME or the UTF-8 _NET_WM_NAME (which alone
-// names a message box SDL shows), is a_Name.
-bool Named(Display* a_Display, Window a_Window, const char* a_Name)
-{
-    char* name = nullptr;
-    bool named = false;
-    if (XFetchName(a_Display, a_Window, &name) != 0 && name != nullptr)
-    {
-        named = std::strcmp(name, a_Name) == 0;
-        XFree(name);
-    }
-    if (named)
-        return true;
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long after = 0;
-    unsigned char* text = nullptr;
-    if (XGetWindowProperty(a_Display, a_Window, XInternAtom(a_Display, "_NET_WM_NAME", False), 0, 1024, False,
-                           XInternAtom(a_Display, "UTF8_STRING", False), &type, &format, &count, &after,
-                           &text) == Success &&
-        text != nullptr)
-    {
-        named = format == 8 && std::string(reinterpret_cast<char*>(text), count) == a_Name;
-        XFree(text);
-    }
-    return named;
-}
-
 // The windows named a_Name under a_Window, a_Window among them.
 void FindNamed(Display* a_Display, Window a_Window, const char* a_Name, std::vector<Window>& a_Found)
 {
-    if (Named(a_Display, a_Window, a_Name))
+    if (KovoWindowNamed(a_Display, a_Window, a_Name))
         a_Found.push_back(a_Window);
     Window root = 0;
     Window parent = 0;

@@ -51,7 +51,6 @@ struct Watched
 
 Display* g_Display = nullptr;
 Atom g_NetName = None;
-Atom g_Utf8 = None;
 std::map<Window, Watched> g_Windows;
 std::vector<std::string> g_Report;
 pid_t g_Child = 0;
@@ -73,30 +72,6 @@ std::string Hex(Window a_Window)
     char text[32];
     std::snprintf(text, sizeof(text), "0x%lx", a_Window);
     return text;
-}
-
-bool HasName(Window a_Window, const char* a_Name)
-{
-    bool found = false;
-    char* name = nullptr;
-    if (XFetchName(g_Display, a_Window, &name) != 0 && name != nullptr)
-    {
-        found = std::strcmp(name, a_Name) == 0;
-        XFree(name);
-    }
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    if (!found &&
-        XGetWindowProperty(g_Display, a_Window, g_NetName, 0, 256, False, g_Utf8, &type, &format, &count, &after,
-                           &data) == Success &&
-        data != nullptr)
-    {
-        found = format == 8 && std::string(reinterpret_cast<char*>(data), count) == a_Name;
-        XFree(data);
-    }
-    return found;
 }
 
 void Note(Window a_Window, const std::string& a_What)
@@ -192,7 +167,6 @@ int main(int a_Argc, char** a_Argv)
     }
     XSetErrorHandler(IgnoreErrors);
     g_NetName = XInternAtom(g_Display, "_NET_WM_NAME", False);
-    g_Utf8 = XInternAtom(g_Display, "UTF8_STRING", False);
     const Window root = DefaultRootWindow(g_Display);
     XSelectInput(g_Display, root, SubstructureNotifyMask);
     XSync(g_Display, False);
@@ -268,7 +242,7 @@ int main(int a_Argc, char** a_Argv)
             if (it == g_Windows.end())
                 continue;
             Watched& watched = it->second;
-            if (!watched.m_Named && HasName(window, name))
+            if (!watched.m_Named && KovoWindowNamed(g_Display, window, name))
             {
                 watched.m_Named = true;
                 g_Report.push_back("named " + Hex(window));
