@@ -14,8 +14,10 @@ namespace
 // SIGINT and SIGTERM wait for the program from its first instruction on:
 // the loader runs the executable's pre-initialisers before any shared
 // library's start-up (a preloaded one's too) and every static object. Only
-// the loader's own work before them (mapping and relocating the libraries,
-// a few milliseconds) is left to the signals' default action, which ends
+// the loader's own work before them (mapping and relocating the shared
+// libraries, measured at 20 to 35 ms on a quiet core and up to 135 ms on a
+// loaded one, the sanitizers' start on top in the test build:
+// docs/reliability.md) is left to the signals' default action, which ends
 // the process with no word but before it has written anything.
 void HoldStopSignalsAtStart(int, char**, char**)
 {

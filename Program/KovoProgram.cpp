@@ -294,10 +294,10 @@ int RunKovoProgram(int a_Argc, char** a_Argv, const std::vector<IKovoProgramHook
     if (status != 0)
         std::fprintf(stderr, "kovo: the run failed: %s\n", FailureLine(check.m_LogsSaved).c_str());
     // A window closed from outside ends the run as its close button does;
-    // the terminal says which.
+    // the terminal says which. After a failure the run was ending anyway.
     if (!PlatformWindowGone().empty())
-        std::fprintf(stderr, "kovo: the window is gone (%s); the run ends as when it is closed\n",
-                     PlatformWindowGone().c_str());
+        std::fprintf(stderr, "kovo: the window is gone (%s)%s\n", PlatformWindowGone().c_str(),
+                     status == 0 ? "; the run ends as when it is closed" : "");
     std::string first;
     if (const int reports = check.m_LogsSaved ? CountErrorReports(first) : 0; status == 0 && reports > 0)
         std::printf("kovo: the error log holds %s; the first: %s\n", KovoCount(reports, "report", "reports").c_str(),

@@ -6,7 +6,8 @@
 # libFuzzer, the lld linker, GoogleTest, Google Benchmark, Lua 5.4 for the
 # script benchmarks' twins, Xvfb, xwd and xdotool for the window tests, the
 # X server's core fonts SDL's message box draws with (without them a failed
-# start's box cannot be shown on the virtual display), the EGL/GLES headers
+# start's box cannot be shown on the virtual display), strace (which process
+# writes the settings when the X server goes), the EGL/GLES headers
 # and Mesa's llvmpipe the fill-rate comparison uses) and every program the
 # test scripts start (python3 with its standard library only, awk, and the
 # base system's timeout, cmp, setpriv and the like).
@@ -24,7 +25,7 @@ RUN_PKGS=(cmake ninja-build g++ pkg-config ccache libsdl2-dev libx11-dev libfree
           fonts-liberation fonts-dejavu-core)
 TEST_PKGS=(clang libclang-rt-14-dev lld googletest libgtest-dev libgmock-dev
            libbenchmark-dev liblua5.4-dev lua5.4 xvfb x11-apps xdotool
-           libegl-dev libgles-dev libgl1-mesa-dri xfonts-base
+           libegl-dev libgles-dev libgl1-mesa-dri xfonts-base strace
            python3 mawk coreutils diffutils util-linux findutils grep sed)
 
 PKGS=("${RUN_PKGS[@]}")

@@ -191,6 +191,13 @@ HMODULE LoadLibraryA(LPCSTR a_FileName)
         SetLastError(ERROR_BAD_EXE_FORMAT);
         return nullptr;
     }
+    // The loader opens the path again. The check above guards against a
+    // driver file cut short or damaged by accident (a half-copied install),
+    // not against one swapped for another between the check and here: who
+    // can replace the file can put any library there. It is not loaded
+    // through /proc/self/fd/N either: the loader then keeps that name for
+    // the library, a later driver opened under the same number would be
+    // taken for it, and debuggers and the sanitizers' reports lose its name.
     void* dl = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (dl == nullptr)
     {

@@ -1,7 +1,8 @@
-// Message boxes. The box's caption and text always go to stderr as one line;
-// a presenter installed by the window layer (when it has a display) shows
-// the box and gives the answer. Without one the box answers as a person who
-// dismisses it would: IDOK for an OK-only box, else IDCANCEL or IDNO.
+// Message boxes. A presenter installed by the window layer (when it has a
+// display) shows the box and gives the answer. A box it cannot show, or
+// any box without one, goes to stderr instead (caption and text, the
+// text's closing line end dropped) and answers as a person who dismisses
+// it would: IDOK for an OK-only box, else IDCANCEL or IDNO.
 #pragma once
 
 #include "Runtime/PlatformTypes.h"

@@ -362,20 +362,27 @@ int PlatformWindowDetail::PresentMessageBox(HWND a_Owner, LPCSTR a_Text, LPCSTR 
                             count, choices, nullptr};
     // A program asked to end shows no box; one that shows ends (as
     // dismissed) once the end is asked for while it waits for its answer.
+    // Nor is a box shown on a display that is gone, or that the end could
+    // not reach (no watch): the terminal has the text then.
     const PlatformMessageBoxStop stop = PlatformGetMessageBoxStop();
-    if (stop != nullptr && stop())
-        return PlatformDismissedMessageBoxAnswer(a_Type);
+    if ((stop != nullptr && stop()) || DisplayLost())
+        return 0;
     int answer = 0;
     int shown = 0;
     bool stopped = false;
     {
         const MessageBoxStopWatch watch;
+        if (stop != nullptr && !watch.Watching())
+            return 0;
         shown = SDL_ShowMessageBox(&data, &answer);
         stopped = watch.Stopped();
     }
-    if (stopped)
+    // The X server may have gone while the box showed (its process then
+    // fails): found now, before anything else waits for the server.
+    DisplayLost();
+    // Ended by a stop signal, or closed by the window manager (no button):
+    // seen, and dismissed.
+    if (stopped || (shown == 0 && answer < 0))
         return PlatformDismissedMessageBoxAnswer(a_Type);
-    if (shown != 0 || answer < 0)
-        return 0;
-    return answer;
+    return shown == 0 ? answer : 0;
 }

@@ -420,6 +420,14 @@ void PlatformPumpEvents()
 {
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0)
         return;
+    // A connection the X server closed is not read again: SDL would go on
+    // asking the server about what it read (a changed key map, say), and
+    // Xlib ends the process on some of the answers it never gets.
+    if (DisplayLost())
+    {
+        TakeGoneWindows();
+        return;
+    }
     bool closeSeen = false;
     NoteXWindows();
     SDL_Event event;

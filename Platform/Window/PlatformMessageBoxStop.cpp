@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <system_error>
 
 #include <dirent.h>
 #include <sys/syscall.h>
@@ -72,8 +73,10 @@ void KillChild(pid_t a_Pid)
         close(process);
         return;
     }
-    if (errno != ENOSYS)
+    if (errno == ESRCH)
         return; // gone
+    // Without a descriptor (no such call, one a seccomp profile denies, no
+    // descriptor left) the box must still end: the checked kill it is.
 #endif
     if (ParentOf(a_Pid) == getpid())
         kill(a_Pid, SIGKILL);
@@ -100,7 +103,15 @@ MessageBoxStopWatch::MessageBoxStopWatch()
     m_ChildrenBefore = Children();
     // The thread inherits this one's signal mask: the stop signals a
     // program holds blocked stay blocked in it.
-    m_Thread = std::thread([this, stop] { Watch(stop); });
+    try
+    {
+        m_Thread = std::thread([this, stop] { Watch(stop); });
+    }
+    catch (const std::system_error&)
+    {
+        // No thread to be had (out of processes or memory): no watch, which
+        // Watching() tells; the box itself may still be shown.
+    }
 }
 
 MessageBoxStopWatch::~MessageBoxStopWatch()

@@ -43,6 +43,10 @@ public:
 
     // Whether the watch was asked to stop, and so ended the box.
     bool Stopped() const { return m_Stopped.load(); }
+    // Whether a watch runs over the box: a stop is installed and its thread
+    // was made. Without one a shown box waits for a person, whatever the
+    // stop says; a caller that must end on a stop should show no box then.
+    bool Watching() const { return m_Thread.joinable(); }
 
 private:
     void Watch(PlatformMessageBoxStop a_Stop);

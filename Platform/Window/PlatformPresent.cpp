@@ -31,6 +31,7 @@ using namespace PlatformWindowDetail;
 namespace
 {
 int OpenGlRendererIndex();
+bool RendererChosen();
 } // namespace
 
 namespace PlatformWindowDetail
@@ -43,8 +44,9 @@ SDL_Window* MakeSdlWindow(const char* a_Title, int a_X, int a_Y, int a_Width, in
         // an OpenGL renderer is made for a window not made for OpenGL: the
         // window a player saw blinks out and back, and a close sent to the
         // first is lost. So the window is made for OpenGL from the start
-        // where OpenGL loads, before anyone can see or close it.
-        if (OpenGlRendererIndex() >= 0)
+        // where OpenGL loads and may draw on a graphics card (or is asked
+        // for by name), before anyone can see or close it.
+        if (OpenGlRendererIndex() >= 0 && (RendererChosen() || DisplayOffersDirectRendering()))
             if (SDL_Window* window =
                     SDL_CreateWindow(a_Title, a_X, a_Y, a_Width, a_Height, a_Flags | SDL_WINDOW_OPENGL))
                 return window;
@@ -287,7 +289,10 @@ bool PlatformPresentFrame(HWND a_Window, const uint32_t* a_Pixels, int a_Width, 
                     static_cast<size_t>(a_Width) * sizeof(uint32_t));
     window->m_FrameWidth = a_Width;
     window->m_FrameHeight = a_Height;
-    if (window->m_Sdl != nullptr && window->m_Visible && !window->m_Gone && !PlatformIsHeadless())
+    // Not on a display that is gone: SDL's making of a renderer reads what
+    // the server no longer answers (and ends the process on it).
+    if (window->m_Sdl != nullptr && window->m_Visible && !window->m_Gone && !PlatformIsHeadless() &&
+        !DisplayLost())
     {
         ShowOnScreen(*window);
         NoteXWindows(); // (should SDL have made the window anew after all)

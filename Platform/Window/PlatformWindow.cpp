@@ -82,6 +82,7 @@ bool EnsureVideo()
 {
     if (SDL_WasInit(SDL_INIT_VIDEO) != 0)
         return true;
+    WatchForLostServer();
     if (!StartVideo())
         return false;
     // With a display, message boxes are shown; headless they are only logged.
@@ -93,6 +94,7 @@ bool EnsureVideo()
         SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
     }
     WatchForGoneWindows();
+    TraceWindow("video started (%s)", SDL_GetCurrentVideoDriver());
     return true;
 }
 
@@ -119,7 +121,7 @@ void ApplyToSdl(Window& a_Window)
 {
     // A window gone from under the program has nothing left to change (SDL
     // would wait for X events about it that never come).
-    if (a_Window.m_Sdl == nullptr || a_Window.m_Gone)
+    if (a_Window.m_Sdl == nullptr || a_Window.m_Gone || DisplayLost())
         return;
     const RECT screen = ScreenRect();
     const RECT& r = a_Window.m_Rect;
@@ -378,6 +380,12 @@ HWND CreateWindowExA(DWORD a_ExStyle, LPCSTR a_ClassName, LPCSTR a_WindowName, D
     const int height = a_Width == CW_USEDEFAULT ? 480 : std::max(0, a_Height);
     window->m_Rect = RECT{x, y, x + width, y + height};
 
+    if (!child && DisplayLost())
+    {
+        g_WindowFailure = "no window can be made (the connection to the X server was lost)";
+        SetLastError(ERROR_INVALID_HANDLE);
+        return nullptr;
+    }
     if (!child)
     {
         Uint32 flags = SDL_WINDOW_HIDDEN;
@@ -439,7 +447,7 @@ BOOL DestroyWindow(HWND a_Window)
     if (window->m_Visible)
     {
         window->m_Visible = false;
-        if (window->m_Sdl != nullptr && !window->m_Gone)
+        if (window->m_Sdl != nullptr && !window->m_Gone && !DisplayLost())
             SDL_HideWindow(window->m_Sdl);
     }
     CallProc(a_Window, WM_DESTROY, 0, 0);
@@ -452,7 +460,7 @@ BOOL DestroyWindow(HWND a_Window)
         if (window->m_Sdl != nullptr)
         {
             state.m_BySdlId.erase(SDL_GetWindowID(window->m_Sdl));
-            if (window->m_Gone)
+            if (window->m_Gone || DisplayLost())
                 ForgetGoneWindow(*window);
             SDL_DestroyWindow(window->m_Sdl);
         }
@@ -497,7 +505,7 @@ BOOL ShowWindow(HWND a_Window, int a_Command)
                           a_Command != SW_SHOWMINNOACTIVE && a_Command != SW_MINIMIZE && IsTopLevel(*window);
     if (activate)
     {
-        if (window->m_Sdl != nullptr && !window->m_Gone)
+        if (window->m_Sdl != nullptr && !window->m_Gone && !DisplayLost())
             SDL_RaiseWindow(window->m_Sdl);
         Activate(a_Window, true);
     }
@@ -827,7 +835,7 @@ BOOL SetForegroundWindow(HWND a_Window)
     Window* window = FindWindow(a_Window);
     if (window == nullptr || !IsTopLevel(*window))
         return FALSE;
-    if (window->m_Sdl != nullptr && !window->m_Gone)
+    if (window->m_Sdl != nullptr && !window->m_Gone && !DisplayLost())
         SDL_RaiseWindow(window->m_Sdl);
     Activate(a_Window, true);
     return TRUE;
@@ -923,6 +931,7 @@ void PlatformWindowShutdown()
     {
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        ForgetDisplay();
         PlatformSetMessageBoxPresenter(nullptr);
     }
 }

@@ -14,6 +14,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <vector>
 
 #if defined(SDL_VIDEO_DRIVER_X11)
@@ -69,6 +72,20 @@ constexpr const char* c_ServerGone = "the connection to the X server was lost";
 
 XErrorHandler g_PreviousErrorHandler = nullptr;
 Display* g_Display = nullptr;
+// The process that installed the handlers. A copy made by fork (SDL shows a
+// message box in one) inherits them; where Xlib would end such a copy with
+// exit(), it ends with _exit() instead: exit() would run the program's exit
+// handlers there, which write its settings files a second time, or hang on
+// a lock another thread of the program held at the fork.
+pid_t g_Owner = 0;
+// The connections whose loss the program takes without Xlib's exit: SDL's
+// (once its first window tells it) and the program's own.
+std::vector<Display*> g_Watched;
+
+bool InACopy()
+{
+    return g_Owner != 0 && getpid() != g_Owner;
+}
 
 int OnXError(Display* a_Display, XErrorEvent* a_Error)
 {
@@ -84,12 +101,31 @@ int OnXError(Display* a_Display, XErrorEvent* a_Error)
             g_WindowFailed = true;
         return 0;
     }
+    if (InACopy())
+    {
+        // What the program's handler passes on ends the process (SDL's,
+        // then Xlib's): said and ended here, without the exit handlers.
+        std::fprintf(stderr, "%s: X error %d (request %d) in a forked process\n", program_invocation_short_name,
+                     a_Error->error_code, a_Error->request_code);
+        std::fflush(stderr);
+        _exit(1);
+    }
     return g_PreviousErrorHandler != nullptr ? g_PreviousErrorHandler(a_Display, a_Error) : 0;
 }
 
-int OnXIOError(Display*)
+int OnXIOError(Display* a_Display)
 {
+    if (InACopy())
+        _exit(1);
     g_ConnectionLost = true;
+    // SDL's connection before its first window (its video starting): not
+    // to be had, so Xlib ends the process after this handler. Said first.
+    if (std::find(g_Watched.begin(), g_Watched.end(), a_Display) == g_Watched.end())
+    {
+        std::fprintf(stderr, "%s: the window is gone (%s); the run cannot end in order\n",
+                     program_invocation_short_name, c_ServerGone);
+        std::fflush(stderr);
+    }
     return 0;
 }
 
@@ -97,6 +133,8 @@ int OnXIOError(Display*)
 // process after the IO error handler: the line is said first, at least.
 int OnXIOErrorFinal(Display*)
 {
+    if (InACopy())
+        _exit(1);
     std::fprintf(stderr, "%s: the window is gone (%s); the run cannot end in order\n", program_invocation_short_name,
                  c_ServerGone);
     std::fflush(stderr);
@@ -106,12 +144,58 @@ int OnXIOErrorFinal(Display*)
 // The program goes on after the connection is lost: Xlib stops using it.
 void OnXIOErrorExit(Display*, void*)
 {
+    if (InACopy())
+        _exit(1);
     g_ConnectionLost = true;
+}
+
+// Whether the X server has closed the program's connection, as the socket
+// tells without anything being read from it. Xlib takes the loss only when
+// it next reads; a loss while nothing reads (a message box shows, the
+// program is cleaning up) would otherwise be found inside one of SDL's
+// waits for a window's map or unmap, which then never ends.
+bool ConnectionClosed()
+{
+    if (g_Display == nullptr)
+        return false;
+    const int socket = ConnectionNumber(g_Display);
+    if (socket < 0)
+        return true;
+    pollfd look{socket, POLLIN, 0};
+    if (poll(&look, 1, 0) <= 0)
+        return false;
+    if ((look.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0)
+        return true;
+    // Readable: events or replies waiting, or the end of the stream.
+    char byte = 0;
+    const ssize_t got = recv(socket, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+    return got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
 }
 
 using SetExitHandler = void (*)(Display*, void (*)(Display*, void*), void*);
 #endif
 } // namespace
+
+void ForgetDisplay()
+{
+#if defined(SDL_VIDEO_DRIVER_X11)
+    g_Display = nullptr;
+    g_Watched.clear();
+    g_ConnectionLost = false;
+#endif
+}
+
+void WatchForLostServer()
+{
+#if defined(SDL_VIDEO_DRIVER_X11)
+    g_Owner = getpid();
+    // A new connection (video started again after a shut-down).
+    ForgetDisplay();
+    // Found at run time: older libX11 has no such function.
+    const auto setExitHandler = reinterpret_cast<SetExitHandler>(dlsym(RTLD_DEFAULT, "XSetIOErrorExitHandler"));
+    XSetIOErrorHandler(setExitHandler != nullptr ? OnXIOError : OnXIOErrorFinal);
+#endif
+}
 
 void WatchForGoneWindows()
 {
@@ -125,11 +209,33 @@ void WatchForGoneWindows()
     XErrorHandler previous = XSetErrorHandler(OnXError);
     if (previous != OnXError)
         g_PreviousErrorHandler = previous;
-    // Found at run time: older libX11 has no such function.
-    const auto setExitHandler = reinterpret_cast<SetExitHandler>(dlsym(RTLD_DEFAULT, "XSetIOErrorExitHandler"));
-    XSetIOErrorHandler(setExitHandler != nullptr ? OnXIOError : OnXIOErrorFinal);
     // SDL passes on the X events it gets; the one of a destroyed window is among them.
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+#endif
+}
+
+void WatchOwnConnection(void* a_Display)
+{
+#if defined(SDL_VIDEO_DRIVER_X11)
+    const auto setExitHandler = reinterpret_cast<SetExitHandler>(dlsym(RTLD_DEFAULT, "XSetIOErrorExitHandler"));
+    Display* display = static_cast<Display*>(a_Display);
+    if (setExitHandler == nullptr || display == nullptr)
+        return;
+    setExitHandler(display, OnXIOErrorExit, nullptr);
+    if (std::find(g_Watched.begin(), g_Watched.end(), display) == g_Watched.end())
+        g_Watched.push_back(display);
+#else
+    (void)a_Display;
+#endif
+}
+
+void UnwatchOwnConnection(void* a_Display)
+{
+#if defined(SDL_VIDEO_DRIVER_X11)
+    g_Watched.erase(std::remove(g_Watched.begin(), g_Watched.end(), static_cast<Display*>(a_Display)),
+                    g_Watched.end());
+#else
+    (void)a_Display;
 #endif
 }
 
@@ -142,9 +248,7 @@ void NoteSdlWindow(Window& a_Window)
     {
         a_Window.m_XWindow = info.info.x11.window;
         g_Display = info.info.x11.display;
-        const auto setExitHandler = reinterpret_cast<SetExitHandler>(dlsym(RTLD_DEFAULT, "XSetIOErrorExitHandler"));
-        if (setExitHandler != nullptr)
-            setExitHandler(info.info.x11.display, OnXIOErrorExit, nullptr);
+        WatchOwnConnection(info.info.x11.display);
     }
 #else
     (void)a_Window;
@@ -194,6 +298,17 @@ void OnSystemEvent(const SDL_SysWMmsg& a_Message)
 
 bool DisplayLost()
 {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    if (!g_ConnectionLost && ConnectionClosed())
+        g_ConnectionLost = true;
+    // Xlib's handler may have found it first, with no pump since.
+    if (g_ConnectionLost && g_Gone.empty())
+    {
+        // Said even when the loss is found as the last window goes.
+        g_Gone = c_ServerGone;
+        TakeGoneWindows();
+    }
+#endif
     return g_ConnectionLost;
 }
 

@@ -137,6 +137,11 @@ int PresentMessageBox(HWND a_Owner, LPCSTR a_Text, LPCSTR a_Caption, UINT a_Type
 // the handlers found gone, each sending itself the close (WM_SYSCOMMAND
 // SC_CLOSE) once.
 void WatchForGoneWindows();
+// Before SDL's video starts: the process's handler of a lost connection,
+// so that a loss while SDL opens its display is told in the program's words.
+void WatchForLostServer();
+// Once SDL's video has ended: its connection is closed, none is lost.
+void ForgetDisplay();
 void NoteSdlWindow(Window& a_Window);
 // The X window SDL shows a window in now (0: none, or not on X).
 unsigned long XWindowOf(Window& a_Window);
@@ -147,8 +152,20 @@ void TakeGoneWindows();
 // X to say it is unmapped, which X no longer can; the event is put in front
 // of SDL's queue for it.
 void ForgetGoneWindow(Window& a_Window);
+// Whether OpenGL on the display may draw on a graphics card (on X: the
+// server offers direct rendering); true for other video drivers.
+bool DisplayOffersDirectRendering();
+// A connection to the X server of the program's own, besides SDL's (an
+// Xlib Display): its loss is taken as the loss of SDL's, without Xlib's
+// exit.
+void WatchOwnConnection(void* a_Display);
+// Forgets such a connection once it is closed.
+void UnwatchOwnConnection(void* a_Display);
 // True once the connection to the X server was lost: nothing may be asked
-// of SDL's video any more.
+// of SDL's video any more. Asked before each call that waits for the server
+// (a window shown, hidden, resized or destroyed, a message box): a loss
+// while nothing read from the connection is found here, from its socket,
+// and the windows are marked gone then, as at a pump of events.
 bool DisplayLost();
 
 Window* FindWindow(HWND a_Window);

@@ -160,6 +160,32 @@ wait_for_line() {
   return 1
 }
 
+# window_named NAME: the id of a window on $DISPLAY named NAME (WM_NAME or
+# _NET_WM_NAME, which alone names SDL's message box), "" when there is
+# none; $xdotool is xdotool.
+window_named() {
+  local id
+  for id in $("$xdotool" search --classname '' 2>/dev/null); do
+    [ "$("$xdotool" getwindowname "$id" 2>/dev/null)" = "$1" ] && { echo "$id"; return; }
+  done
+}
+
+# wait_box PID: the id of the message box (the window named Error) once it
+# shows (two minutes at most); "" when the process PID ends first.
+wait_box() {
+  local box
+  for _ in $(seq 1 1200); do
+    box=$(window_named Error)
+    [ -n "$box" ] && { echo "$box"; return; }
+    kill -0 "$1" 2>/dev/null || return
+    sleep 0.1
+  done
+}
+
+# children_of PID: the processes PID made that are still there (SDL shows
+# a message box in one of its own).
+children_of() { cat /proc/"$1"/task/*/children 2>/dev/null; }
+
 # The newest debug and error logs of the data folder $work, without
 # carriage returns.
 demo_log_number() { tr -d '\r' <"$work/DAREVED.INI" | sed -n 's/^DebugFileNumber=//p'; }

@@ -5,8 +5,10 @@
 # is answered (Return, a click on OK) or closed by the window manager (a
 # WM_DELETE_WINDOW sent to it); a stop signal while it shows (SIGTERM,
 # SIGINT, Ctrl+C's SIGINT to the process group) ends it the same way, with
-# no window and no process of the box left. Headless the same failure is
-# told on the terminal only and nothing waits.
+# no window and no process of the box left. The terminal then has the
+# failure's line alone (the box was seen), with no empty line. Headless the
+# same failure is told on the terminal only, the box's text a line before
+# it, and nothing waits.
 #   KovoFailureBoxTest.sh KOVO_DEMODATA KOVO DATA_FOLDER XWD XDOTOOL KOVO_SEND_CLOSE
 set -uo pipefail
 demodata=$1 kovo=$2 data=$3 xwd=$4 xdotool=$5 send_close=$6
@@ -18,19 +20,6 @@ printf 'not a shared library, only a line of text long enough for a header\n' >"
 printf 'game 2 F12\n' >"$work/quit.keys"
 box_text='[MessageBox] : Er is een onverwachte fout opgetreden in Mirkel.'
 failed="^kovo: the run failed: cannot load the render driver $work/drivers/SoftDrv.so: invalid ELF header\$"
-
-# window_named NAME: the id of a window named NAME (WM_NAME or _NET_WM_NAME,
-# which alone names SDL's box), "" when there is none.
-window_named() {
-  local id
-  for id in $("$xdotool" search --classname '' 2>/dev/null); do
-    [ "$("$xdotool" getwindowname "$id" 2>/dev/null)" = "$1" ] && { echo "$id"; return; }
-  done
-}
-
-# children_of PID: the processes PID made that are still there (SDL shows
-# the box in one of its own).
-children_of() { cat /proc/"$1"/task/*/children 2>/dev/null; }
 
 # shows_text XWD_FILE: true when the captured window holds light text on a
 # darker ground (not one colour, not blank).
@@ -70,13 +59,7 @@ for row in "${cases[@]}"; do
   [ "$how" = group ] && start=(setsid)
   "${start[@]}" "$kovo" --data "$work" --drivers "$work/drivers" --keys "$work/quit.keys" -game >"$work/out" 2>&1 &
   pid=$!
-  box=""
-  for _ in $(seq 1 1200); do
-    box=$(window_named Error)
-    [ -n "$box" ] && break
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
+  box=$(wait_box "$pid")
   if [ -z "$box" ]; then
     kill "$pid" 2>/dev/null
     wait "$pid"
@@ -118,8 +101,11 @@ for row in "${cases[@]}"; do
   wait "$pid"
   status=$?
   [ "$status" = 1 ] || fail "$name: exit status $status, not 1"
-  grep -qxF "$box_text" "$work/out" || fail "$name: the terminal lacks: $box_text"
-  grep -qE "$failed" "$work/out" || fail "$name: no line matching $failed: $(head -c 400 "$work/out")"
+  # The box was seen: the terminal has the failure's line alone, once.
+  grep -qF "[MessageBox]" "$work/out" && fail "$name: the shown box's text is on the terminal too"
+  [ "$(grep -cE "$failed" "$work/out")" = 1 ] ||
+    fail "$name: not one line matching $failed: $(head -c 400 "$work/out")"
+  grep -q '^$' "$work/out" && fail "$name: an empty line on the terminal"
   grep -q '^kovo: ended after a failure; ' "$work/out" || fail "$name: the end is not told"
   [ -z "$(window_named Error)" ] && [ -z "$(window_named Mirkel)" ] || fail "$name: a window outlived the run"
   for child in $children; do
@@ -135,6 +121,7 @@ status=$?
 [ "$status" = 1 ] || fail "headless: exit status $status, not 1 (124: it waited)"
 grep -qxF "$box_text" "$work/out" || fail "headless: the terminal lacks: $box_text"
 grep -qE "$failed" "$work/out" || fail "headless: no line matching $failed: $(head -c 400 "$work/out")"
+grep -q '^$' "$work/out" && fail "headless: an empty line on the terminal"
 
 if [ "$failures" != 0 ]; then
   echo "$failures failure(s)"

@@ -24,7 +24,7 @@ Each command is checked twice.
     whole or for its target); where BUILD_DIR has no fuzz targets or no
     benchmarks, their programs and labels are left unchecked and their
     commands are not run (so said); ctest's -L and -R
-    name a label and at least one test; cmake's --target names targets and
+    name a label and at least one test; cmake's --target and -t name targets and
     -D names options the build knows; every kovo option is one that
     `kovo --help` lists; and `PROGRAM --help` runs for kovo, the tools and
     the scripts that take --help.
@@ -145,6 +145,26 @@ def split_line(line):
         else:
             simple.append(word)
     return commands
+
+
+def build_targets(args):
+    """The targets the arguments of a cmake --build name, in order, and
+    whether it builds the whole folder (no target named, or all).
+    --target and -t take the words after them up to the next option and may
+    come again; their =-form takes one word; what follows -- is the native
+    tool's."""
+    names = []
+    i = 0
+    while i < len(args) and args[i] != "--":
+        arg = args[i]
+        i += 1
+        if arg in ("--target", "-t"):
+            while i < len(args) and not args[i].startswith("-"):
+                names.append(args[i])
+                i += 1
+        elif arg.startswith(("--target=", "-t=")):
+            names.append(arg.split("=", 1)[1])
+    return names, not names or "all" in names
 
 
 def is_assignment(word):
@@ -474,13 +494,11 @@ class Checker:
             state = self.built.get(folder)
             if state is None or state["targets"] is None:
                 return
-            if "--target" not in args:
+            names, whole = build_targets(args)
+            if whole:
                 state["targets"] = None
-                return
-            j = args.index("--target") + 1
-            while j < len(args) and not args[j].startswith("-"):
-                state["targets"].add(args[j])
-                j += 1
+            else:
+                state["targets"].update(names)
         elif program == "cmake" and "-B" in args:
             i = args.index("-B")
             folder = args[i + 1].rstrip("/") if i + 1 < len(args) else ""
@@ -544,18 +562,12 @@ class Checker:
             i += 2 if arg in CTEST_VALUES else 1
 
     def check_cmake(self, where, args):
+        for name in build_targets(args)[0] if "--build" in args else []:
+            if name not in self.targets() and not self.lacks(where, name.split("_")[0], f"target {name}"):
+                self.fault(where, f"cmake has no target {name}")
         i = 0
         while i < len(args):
             arg = args[i]
-            if arg == "--target":
-                i += 1
-                while i < len(args) and not args[i].startswith("-"):
-                    if args[i] in self.targets() or self.lacks(where, args[i].split("_")[0], f"target {args[i]}"):
-                        pass
-                    elif args[i] not in self.targets():
-                        self.fault(where, f"cmake has no target {args[i]}")
-                    i += 1
-                continue
             if arg.startswith("-D"):
                 name = (arg[2:] or (args[i + 1] if i + 1 < len(args) else "")).split("=")[0].split(":")[0]
                 if name not in self.cache():

@@ -21,6 +21,8 @@
 #include <thread>
 #include <vector>
 
+#include <unistd.h>
+
 namespace
 {
 constexpr int c_FrameWidth = 64, c_FrameHeight = 48;
@@ -97,7 +99,9 @@ protected:
     static std::string Look(HWND a_Window, const std::vector<Spot>& a_Spots)
     {
         const std::vector<uint32_t> frame = Quadrants();
-        const std::string dump = "platform_present_window.xwd";
+        // One file a process: the surface's and the renderer's runs of this
+        // program may run at once in the same folder.
+        const std::string dump = "platform_present_window." + std::to_string(::getpid()) + ".xwd";
         std::string seen = "no capture";
         // A try takes 0.15 s and more; a loaded machine may need many.
         for (int attempt = 0; attempt < 100 && !seen.empty(); ++attempt)
