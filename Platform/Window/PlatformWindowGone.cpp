@@ -113,6 +113,15 @@ int OnXError(Display* a_Display, XErrorEvent* a_Error)
     return g_PreviousErrorHandler != nullptr ? g_PreviousErrorHandler(a_Display, a_Error) : 0;
 }
 
+// The one line a lost server gets when Xlib ends the process after the
+// handler.
+void SayCannotEndInOrder()
+{
+    std::fprintf(stderr, "%s: the window is gone (%s); the run cannot end in order\n", program_invocation_short_name,
+                 c_ServerGone);
+    std::fflush(stderr);
+}
+
 int OnXIOError(Display* a_Display)
 {
     if (InACopy())
@@ -121,11 +130,7 @@ int OnXIOError(Display* a_Display)
     // SDL's connection before its first window (its video starting): not
     // to be had, so Xlib ends the process after this handler. Said first.
     if (std::find(g_Watched.begin(), g_Watched.end(), a_Display) == g_Watched.end())
-    {
-        std::fprintf(stderr, "%s: the window is gone (%s); the run cannot end in order\n",
-                     program_invocation_short_name, c_ServerGone);
-        std::fflush(stderr);
-    }
+        SayCannotEndInOrder();
     return 0;
 }
 
@@ -135,9 +140,7 @@ int OnXIOErrorFinal(Display*)
 {
     if (InACopy())
         _exit(1);
-    std::fprintf(stderr, "%s: the window is gone (%s); the run cannot end in order\n", program_invocation_short_name,
-                 c_ServerGone);
-    std::fflush(stderr);
+    SayCannotEndInOrder();
     std::_Exit(1);
 }
 
